@@ -1,0 +1,73 @@
+#pragma once
+// A behaviour is game code attached to a game object. The runtime calls it at fixed moments, in
+// this order: creation (awake) when its object is first active; on_enable / on_disable whenever
+// the object or the behaviour is switched; start once before its first per-frame step, only while
+// enabled; then update, late_update and fixed_update (physics step), trigger and collision
+// callbacks; on_destroy when it goes, if it was created. Application pause/resume and quit too.
+//
+// A behaviour's routines stop when its object is deactivated or destroyed; its timed invocations
+// keep running while the object is inactive and stop only when the behaviour goes or cancels them.
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/component.h"
+#include "engine/core/method_table.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+
+class Collider;
+struct Collision;
+
+class Behaviour : public Component {
+public:
+    bool enabled() const { return m_enabled; }
+    void set_enabled(bool enabled);
+    bool is_active_and_enabled() const;
+
+    virtual void awake() {}
+    virtual void on_enable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void late_update() {}
+    virtual void fixed_update() {}
+    virtual void on_trigger_enter(Collider&) {}
+    virtual void on_trigger_exit(Collider&) {}
+    virtual void on_collision_enter(const Collision&) {}
+    virtual void on_disable() {}
+    virtual void on_destroy() {}
+    virtual void on_application_pause(bool) {}
+    virtual void on_application_quit() {}
+
+    // The methods this class exposes by name (invocations, routines by name, object messages).
+    virtual const MethodTable& methods() const;
+
+    // Routines. A routine cannot start on an inactive object (logged, nothing runs).
+    RoutineHandle start_routine(Routine routine);
+    RoutineHandle start_routine(std::string_view method, const std::string& argument = {});
+    void stop_routine(RoutineHandle handle);
+    void stop_routine(std::string_view method);
+    void stop_all_routines();
+
+    // Timed invocations by method name, in scaled time.
+    void invoke(std::string_view method, double delay);
+    void invoke_repeating(std::string_view method, double delay, double rate);
+    void cancel_invoke();
+    void cancel_invoke(std::string_view method);
+    bool is_invoking(std::string_view method) const;
+
+    // Whether this behaviour has had its creation call and its first-frame call.
+    bool awoken() const { return m_awoken; }
+    bool started() const { return m_started; }
+
+private:
+    friend class World;
+    bool m_enabled = true;
+    bool m_awoken = false;
+    bool m_started = false;
+    bool m_start_queued = false;
+    bool m_enable_delivered = false;  // on_enable was called and on_disable not yet
+};
+
+}  // namespace engine

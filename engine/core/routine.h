@@ -1,0 +1,144 @@
+#pragma once
+// Routines are the runtime's resumable procedures: C++20 coroutines returning `Routine`, started on
+// a behaviour and resumed by the frame loop at its routine point (after the per-frame calls) once
+// their wait is over. A started routine runs at once up to its first wait.
+//
+// Awaitables: next_frame(), wait_seconds(s) (scaled game time, frozen at time scale 0),
+// wait_real_seconds(s) (goes on while the game is frozen), wait_until(predicate), an async scene
+// operation, and another Routine (runs it to its end, then continues). Every wait lasts at least
+// until the next frame, so a routine cannot spin inside one frame.
+//
+// A routine belongs to its behaviour: deactivating or destroying the behaviour's object stops it,
+// which destroys the coroutine frame and everything it holds (an awaited web request included).
+// A stop asked for while the routine itself is running takes effect at its next wait.
+// Limit: a Routine object owns its frame and is move-only; a routine must not be awaited twice.
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace engine {
+
+class AsyncOperation;
+
+enum class WaitKind { None, NextFrame, ScaledSeconds, RealSeconds, Predicate, Child };
+
+struct WaitState {
+    WaitKind kind = WaitKind::None;
+    std::uint64_t since_frame = 0;
+    double until = 0;
+    std::function<bool()> predicate;
+};
+
+class Routine {
+public:
+    struct promise_type {
+        WaitState wait;
+        std::coroutine_handle<promise_type> child;
+        std::coroutine_handle<promise_type> continuation;
+        bool finished = false;
+
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        struct FinalAwaiter {
+            bool await_ready() noexcept { return false; }
+            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+                h.promise().finished = true;
+                if (auto c = h.promise().continuation) return c;
+                return std::noop_coroutine();
+            }
+            void await_resume() noexcept {}
+        };
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception();
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : m_handle(h) {}
+    Routine(Routine&& other) noexcept : m_handle(std::exchange(other.m_handle, {})) {}
+    Routine& operator=(Routine&& other) noexcept {
+        if (this != &other) {
+            destroy();
+            m_handle = std::exchange(other.m_handle, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() { destroy(); }
+
+    bool valid() const { return bool(m_handle); }
+    bool done() const { return !m_handle || m_handle.promise().finished; }
+    Handle handle() const { return m_handle; }
+    Handle release() { return std::exchange(m_handle, {}); }
+
+    // Awaiting a routine runs it as a child: it starts at once and the parent continues after
+    // the child's end.
+    struct ChildAwaiter;
+    friend ChildAwaiter operator co_await(Routine&& r);
+
+private:
+    void destroy() {
+        if (m_handle) m_handle.destroy();
+        m_handle = {};
+    }
+    Handle m_handle;
+};
+
+struct Routine::ChildAwaiter {
+    Routine child;
+    bool await_ready() const noexcept { return child.done(); }
+    std::coroutine_handle<> await_suspend(Handle parent) noexcept {
+        parent.promise().child = child.handle();
+        parent.promise().wait.kind = WaitKind::Child;
+        child.handle().promise().continuation = parent;
+        return child.handle();
+    }
+    void await_resume() const noexcept {}
+};
+inline Routine::ChildAwaiter operator co_await(Routine&& r) { return Routine::ChildAwaiter{std::move(r)}; }
+
+// The frame and clock values the awaitables read; defined by the frame loop.
+std::uint64_t routine_clock_frame();
+double routine_clock_game_time();
+double routine_clock_real_time();
+
+namespace detail {
+struct WaitAwaiter {
+    WaitState state;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) {
+        // A Child wait set by an earlier await is cleared here, the routine waits on its own again.
+        h.promise().child = {};
+        state.since_frame = routine_clock_frame();
+        h.promise().wait = std::move(state);
+    }
+    void await_resume() const noexcept {}
+};
+}  // namespace detail
+
+inline detail::WaitAwaiter next_frame() { return {WaitState{WaitKind::NextFrame, 0, 0, {}}}; }
+inline detail::WaitAwaiter wait_seconds(double seconds) {
+    return {WaitState{WaitKind::ScaledSeconds, 0, routine_clock_game_time() + seconds, {}}};
+}
+inline detail::WaitAwaiter wait_real_seconds(double seconds) {
+    return {WaitState{WaitKind::RealSeconds, 0, routine_clock_real_time() + seconds, {}}};
+}
+inline detail::WaitAwaiter wait_until(std::function<bool()> predicate) {
+    return {WaitState{WaitKind::Predicate, 0, 0, std::move(predicate)}};
+}
+detail::WaitAwaiter wait_for(std::shared_ptr<AsyncOperation> operation);
+
+// Identifies a started routine so it can be stopped; 0 is "no routine".
+struct RoutineHandle {
+    std::uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+    friend bool operator==(RoutineHandle, RoutineHandle) = default;
+};
+
+}  // namespace engine

@@ -1,0 +1,109 @@
+#pragma once
+// The trace is the record of every observable effect of a launch: log lines, host calls, object
+// messages, analytics events, scene loads and unloads, settings writes, time-scale changes, URL
+// opens, video plays, quit. Each event carries the simulated clocks (frame, game time, real time),
+// never the wall clock, so the same seed and script give the same trace byte for byte.
+// Sinks receive events as they happen; an in-memory sink serves tests, and the text and JSON-lines
+// writers serve the session runner.
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class TraceKind {
+    Log,            // name: text; detail: "info" | "warning" | "error"
+    HostCall,       // name: method; args: arguments; ok: the host had the method
+    ObjectMessage,  // name: method; args: {object, value}; ok: delivered to a receiver
+    Analytics,      // name: event name; args: {service, value}
+    SceneLoad,      // name: scene name; args: {build index, "single" | "additive"}
+    SceneUnload,    // name: scene name
+    SettingsWrite,  // name: key; args: {type, value}
+    TimeScale,      // name: new value
+    UrlOpen,        // name: url
+    VideoPlay,      // name: file; args: {background colour, control mode}
+    Quit,           // (no fields)
+    Mark,           // name: label (a bookmark set by a script)
+    Launch,         // name: flavour; args: {platform, seed}
+};
+
+const char* trace_kind_name(TraceKind kind);
+
+struct TraceEvent {
+    std::uint64_t frame = 0;
+    double game_time = 0;
+    double real_time = 0;
+    TraceKind kind = TraceKind::Log;
+    std::string name;
+    std::vector<std::string> args;
+    std::string detail;
+    bool ok = true;
+};
+
+class TraceSink {
+public:
+    virtual ~TraceSink() = default;
+    virtual void write(const TraceEvent& event) = 0;
+};
+
+// Keeps every event in memory, for tests and for the runner's expectations.
+class MemoryTraceSink final : public TraceSink {
+public:
+    void write(const TraceEvent& event) override { m_events.push_back(event); }
+    const std::vector<TraceEvent>& events() const { return m_events; }
+    void clear() { m_events.clear(); }
+
+private:
+    std::vector<TraceEvent> m_events;
+};
+
+// One readable line per event: "[frame 12 t=0.200 rt=0.200] host_call ShowOPPO()".
+class TextTraceWriter final : public TraceSink {
+public:
+    explicit TextTraceWriter(std::ostream& out) : m_out(out) {}
+    void write(const TraceEvent& event) override;
+
+private:
+    std::ostream& m_out;
+};
+
+// One JSON object per line with fixed key order.
+class JsonTraceWriter final : public TraceSink {
+public:
+    explicit JsonTraceWriter(std::ostream& out) : m_out(out) {}
+    void write(const TraceEvent& event) override;
+
+private:
+    std::ostream& m_out;
+};
+
+std::string format_trace_text(const TraceEvent& event);
+std::string format_trace_json(const TraceEvent& event);
+
+// The trace of one launch. Clock values are read through a callback so the trace does not
+// depend on the frame loop.
+class Trace {
+public:
+    struct Clock {
+        std::uint64_t frame = 0;
+        double game_time = 0;
+        double real_time = 0;
+    };
+
+    void set_clock(std::function<Clock()> clock) { m_clock = std::move(clock); }
+    void add_sink(std::shared_ptr<TraceSink> sink) { m_sinks.push_back(std::move(sink)); }
+    void remove_sink(const std::shared_ptr<TraceSink>& sink);
+
+    void record(TraceKind kind, std::string name, std::vector<std::string> args = {},
+                std::string detail = {}, bool ok = true);
+
+private:
+    std::function<Clock()> m_clock;
+    std::vector<std::shared_ptr<TraceSink>> m_sinks;
+};
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+// Keyboard state as game code reads it: a key held, and a key that went down this frame (the
+// phone's back button is the key "Escape"). The runner presses and releases keys between frames.
+
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Input {
+public:
+    bool get_key(std::string_view key) const { return m_held.count(std::string(key)) > 0; }
+    bool get_key_down(std::string_view key) const { return m_down.count(std::string(key)) > 0; }
+    bool get_key_up(std::string_view key) const { return m_up.count(std::string(key)) > 0; }
+
+    void press(std::string_view key);
+    void release(std::string_view key);
+    // Clears the this-frame sets; called by the frame loop at the end of a frame.
+    void end_frame();
+
+private:
+    std::set<std::string, std::less<>> m_held, m_down, m_up;
+};
+
+}  // namespace engine
