@@ -1,0 +1,494 @@
+#include "engine/io/settings_store.h"
+
+#include <sqlite3.h>
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+namespace engine {
+
+namespace {
+
+constexpr const char* k_create_table =
+    "CREATE TABLE IF NOT EXISTS settings ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')),"
+    " value"
+    ") WITHOUT ROWID";
+
+constexpr const char* k_upsert =
+    "INSERT INTO settings (key, type, value) VALUES (?1, ?2, ?3)"
+    " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
+
+const char* type_name(const SettingsStore::Value& value)
+{
+    switch (value.index()) {
+    case 0: return "int";
+    case 1: return "float";
+    default: return "string";
+    }
+}
+
+SettingsType type_of_value(const SettingsStore::Value& value)
+{
+    switch (value.index()) {
+    case 0: return SettingsType::Int;
+    case 1: return SettingsType::Float;
+    default: return SettingsType::String;
+    }
+}
+
+std::string value_text(const SettingsStore::Value& value)
+{
+    if (const auto* i = std::get_if<std::int32_t>(&value))
+        return std::to_string(*i);
+    if (const auto* f = std::get_if<float>(&value)) {
+        // Shortest text that reads back as the same float, and free of the C locale.
+        char buffer[32];
+        auto result = std::to_chars(buffer, buffer + sizeof buffer, *f);
+        return std::string(buffer, result.ptr);
+    }
+    return std::get<std::string>(value);
+}
+
+// sqlite3_bind_text reads a null pointer as SQL NULL, which an empty string_view may carry.
+const char* text_pointer(std::string_view text)
+{
+    return text.data() ? text.data() : "";
+}
+
+std::string not_readable(const std::string& path, const std::string& detail)
+{
+    return "settings store " + path + " is not a readable settings database (" + detail
+        + "); move it aside or delete it to start with empty settings";
+}
+
+std::string cannot_open(const std::string& path, const std::string& detail)
+{
+    return "settings store " + path + " cannot be opened (" + detail
+        + "); make sure the path is a file in a folder this program may write to";
+}
+
+struct ConnectionCloser {
+    void operator()(sqlite3* db) const noexcept { sqlite3_close_v2(db); }
+};
+struct StatementCloser {
+    void operator()(sqlite3_stmt* stmt) const noexcept { sqlite3_finalize(stmt); }
+};
+using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
+using Statement = std::unique_ptr<sqlite3_stmt, StatementCloser>;
+
+// An SQLite failure while reading an existing file: a damaged or foreign file reads as "not a
+// settings database", anything else (locks, I/O) as "cannot be opened".
+[[noreturn]] void throw_read_failure(const std::string& path, sqlite3* db, int rc)
+{
+    std::string detail = sqlite3_errmsg(db);
+    int primary = rc & 0xff;
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+        throw SettingsStoreError(not_readable(path, detail));
+    throw SettingsStoreError(cannot_open(path, detail));
+}
+
+Statement prepare_read(const std::string& path, sqlite3* db, const char* sql)
+{
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    Statement stmt(raw);
+    if (rc != SQLITE_OK)
+        throw_read_failure(path, db, rc);
+    return stmt;
+}
+
+std::string column_string(sqlite3_stmt* stmt, int column)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)))
+                : std::string();
+}
+
+// Whether the file holds no tables at all (new or empty), so the settings table may be created.
+bool check_schema(const std::string& path, sqlite3* db)
+{
+    Statement tables = prepare_read(path, db,
+        "SELECT count(*), count(CASE WHEN name = 'settings' THEN 1 END) FROM sqlite_master"
+        " WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+    int rc = sqlite3_step(tables.get());
+    if (rc != SQLITE_ROW)
+        throw_read_failure(path, db, rc);
+    int table_count = sqlite3_column_int(tables.get(), 0);
+    bool has_settings = sqlite3_column_int(tables.get(), 1) > 0;
+    if (table_count == 0)
+        return true;
+    if (!has_settings)
+        throw SettingsStoreError(not_readable(path, "it has no settings table"));
+
+    Statement columns = prepare_read(path, db, "PRAGMA table_info(settings)");
+    std::vector<std::string> names;
+    bool key_is_primary = false;
+    while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) {
+        names.push_back(column_string(columns.get(), 1));
+        if (names.back() == "key" && sqlite3_column_int(columns.get(), 5) == 1)
+            key_is_primary = true;
+    }
+    if (rc != SQLITE_DONE)
+        throw_read_failure(path, db, rc);
+    if (names != std::vector<std::string>{"key", "type", "value"} || !key_is_primary)
+        throw SettingsStoreError(not_readable(path, "its settings table has the wrong columns"));
+    return false;
+}
+
+std::optional<SettingsStore::Value> row_value(sqlite3_stmt* stmt, std::string_view type)
+{
+    int storage = sqlite3_column_type(stmt, 2);
+    if (type == "int" && storage == SQLITE_INTEGER) {
+        sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
+        if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+            return std::nullopt;
+        return SettingsStore::Value(static_cast<std::int32_t>(v));
+    }
+    if (type == "float") {
+        // SQLite stores a NaN as NULL.
+        if (storage == SQLITE_NULL)
+            return SettingsStore::Value(std::numeric_limits<float>::quiet_NaN());
+        if (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)
+            return SettingsStore::Value(static_cast<float>(sqlite3_column_double(stmt, 2)));
+    }
+    if (type == "string" && storage == SQLITE_TEXT)
+        return SettingsStore::Value(column_string(stmt, 2));
+    return std::nullopt;
+}
+
+} // namespace
+
+void SettingsStore::DbCloser::operator()(sqlite3* db) const noexcept
+{
+    // close_v2 waits for statements still alive, so the order of member teardown cannot leak.
+    sqlite3_close_v2(db);
+}
+
+void SettingsStore::StmtFinalizer::operator()(sqlite3_stmt* stmt) const noexcept
+{
+    sqlite3_finalize(stmt);
+}
+
+SettingsStore::SettingsStore(std::string path) : m_path(std::move(path))
+{
+    namespace fs = std::filesystem;
+    const fs::path file(m_path);
+    std::error_code ec;
+    if (file.has_parent_path()) {
+        fs::create_directories(file.parent_path(), ec);
+        if (ec)
+            throw SettingsStoreError(cannot_open(m_path,
+                "its folder " + file.parent_path().string() + " cannot be created: " + ec.message()));
+    }
+    const fs::file_status status = fs::status(file, ec);
+    const bool exists = fs::exists(status);
+    if (exists && !fs::is_regular_file(status))
+        throw SettingsStoreError(cannot_open(m_path, "something other than a file is in its place"));
+
+    // An existing file is read and checked on a read-only connection first, so a file that is
+    // refused keeps its bytes: no journal-mode switch, no table, no recovery write.
+    bool needs_table = true;
+    if (exists) {
+        // A reader of a WAL-mode file creates the -wal and -shm files; a refused file should be
+        // left as it was found, so those are removed again if the check made them.
+        const std::string wal = m_path + "-wal";
+        const std::string shm = m_path + "-shm";
+        const bool had_wal = fs::exists(wal, ec);
+        const bool had_shm = fs::exists(shm, ec);
+        try {
+            needs_table = load_existing();
+        } catch (const SettingsStoreError&) {
+            if (!had_wal && fs::exists(wal, ec) && fs::file_size(wal, ec) == 0)
+                fs::remove(wal, ec);
+            if (!had_shm)
+                fs::remove(shm, ec);
+            throw;
+        }
+    }
+
+    sqlite3* raw = nullptr;
+    int flags = SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE);
+    int rc = sqlite3_open_v2(m_path.c_str(), &raw, flags, nullptr);
+    m_db.reset(raw);
+    if (rc != SQLITE_OK)
+        throw SettingsStoreError(cannot_open(m_path, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
+
+    auto exec = [this](const char* sql) {
+        char* error = nullptr;
+        if (sqlite3_exec(m_db.get(), sql, nullptr, nullptr, &error) != SQLITE_OK) {
+            std::string detail = error ? error : sqlite3_errmsg(m_db.get());
+            sqlite3_free(error);
+            throw SettingsStoreError(cannot_open(m_path, detail));
+        }
+    };
+    // WAL with synchronous=FULL: a commit returns only after its WAL frames are fsync-ed.
+    std::string mode;
+    {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db.get(), "PRAGMA journal_mode=WAL", -1, &stmt, nullptr) == SQLITE_OK
+            && sqlite3_step(stmt) == SQLITE_ROW)
+            mode = column_string(stmt, 0);
+        sqlite3_finalize(stmt);
+    }
+    if (mode != "wal")
+        throw SettingsStoreError(cannot_open(m_path,
+            "write-ahead logging could not be switched on: " + std::string(sqlite3_errmsg(m_db.get()))));
+    exec("PRAGMA synchronous=FULL");
+    if (needs_table)
+        exec(k_create_table);
+
+    auto prepare = [this](const char* sql) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v3(m_db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            throw SettingsStoreError(cannot_open(m_path, sqlite3_errmsg(m_db.get())));
+        }
+        return StmtHandle(stmt);
+    };
+    m_upsert = prepare(k_upsert);
+    m_begin = prepare("BEGIN IMMEDIATE");
+    m_commit = prepare("COMMIT");
+    m_rollback = prepare("ROLLBACK");
+}
+
+bool SettingsStore::load_existing()
+{
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(m_path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    Connection reader(raw);
+    if (rc != SQLITE_OK)
+        throw SettingsStoreError(cannot_open(m_path, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
+
+    Statement check = prepare_read(m_path, reader.get(), "PRAGMA quick_check");
+    rc = sqlite3_step(check.get());
+    if (rc != SQLITE_ROW)
+        throw_read_failure(m_path, reader.get(), rc);
+    std::string verdict = column_string(check.get(), 0);
+    if (verdict != "ok")
+        throw SettingsStoreError(not_readable(m_path, "integrity check: " + verdict));
+    check.reset();
+
+    if (check_schema(m_path, reader.get()))
+        return true;
+    Statement rows = prepare_read(m_path, reader.get(), "SELECT key, type, value FROM settings");
+    while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+        std::string key = column_string(rows.get(), 0);
+        std::optional<Value> value = row_value(rows.get(), column_string(rows.get(), 1));
+        if (!value)
+            throw SettingsStoreError(not_readable(m_path,
+                "the value of key \"" + key + "\" does not match its type"));
+        m_values.assign(key, std::move(*value));
+    }
+    if (rc != SQLITE_DONE)
+        throw_read_failure(m_path, reader.get(), rc);
+    return false;
+}
+
+SettingsStore::~SettingsStore() = default;
+SettingsStore::SettingsStore(SettingsStore&&) noexcept = default;
+SettingsStore& SettingsStore::operator=(SettingsStore&&) noexcept = default;
+
+const SettingsStore::Value* SettingsStore::find(std::string_view key) const
+{
+    return m_values.find(key);
+}
+
+int SettingsStore::get_int(std::string_view key, int default_value) const
+{
+    const Value* value = find(key);
+    const auto* i = value ? std::get_if<std::int32_t>(value) : nullptr;
+    return i ? *i : default_value;
+}
+
+float SettingsStore::get_float(std::string_view key, float default_value) const
+{
+    const Value* value = find(key);
+    const auto* f = value ? std::get_if<float>(value) : nullptr;
+    return f ? *f : default_value;
+}
+
+std::string SettingsStore::get_string(std::string_view key) const
+{
+    const std::string* s = find_string(key);
+    return s ? *s : std::string();
+}
+
+const std::string* SettingsStore::find_string(std::string_view key) const
+{
+    const Value* value = find(key);
+    return value ? std::get_if<std::string>(value) : nullptr;
+}
+
+bool SettingsStore::has_key(std::string_view key) const
+{
+    return find(key) != nullptr;
+}
+
+std::optional<SettingsType> SettingsStore::type_of(std::string_view key) const
+{
+    const Value* value = find(key);
+    if (!value)
+        return std::nullopt;
+    return type_of_value(*value);
+}
+
+void SettingsStore::set_int(std::string_view key, std::int32_t value)
+{
+    write(key, Value(value));
+}
+
+void SettingsStore::set_float(std::string_view key, float value)
+{
+    write(key, Value(value));
+}
+
+void SettingsStore::set_string(std::string_view key, std::string_view value)
+{
+    write(key, Value(std::string(value)));
+}
+
+void SettingsStore::set_write_observer(std::function<void(const SettingsWrite&)> observer)
+{
+    m_observer = std::move(observer);
+}
+
+void SettingsStore::write(std::string_view key, Value value)
+{
+    if (m_in_group)
+        throw std::logic_error("settings store " + m_path + ": key \"" + std::string(key)
+            + "\" written on the store inside a transaction; write it through the Batch");
+    // Outside an explicit transaction the statement is its own transaction: one commit, one fsync.
+    bind_and_step(key, value, "write");
+    apply(key, std::move(value));
+    notify(key, *find(key));
+}
+
+void SettingsStore::begin_group()
+{
+    if (m_in_group)
+        throw std::logic_error("settings store " + m_path + ": transactions do not nest");
+    m_in_group = true;
+}
+
+void SettingsStore::commit_group(Batch& batch)
+{
+    if (batch.m_writes.empty())
+        return;
+    exec_stmt(m_begin.get(), "begin a transaction");
+    try {
+        for (const Batch::Pending& pending : batch.m_writes)
+            bind_and_step(pending.key, pending.value, "write");
+        exec_stmt(m_commit.get(), "commit a transaction");
+    } catch (...) {
+        // A failed COMMIT may leave the transaction open; a failed I/O may already have ended it.
+        if (!sqlite3_get_autocommit(m_db.get())) {
+            sqlite3_step(m_rollback.get());
+            sqlite3_reset(m_rollback.get());
+        }
+        throw;
+    }
+    for (const Batch::Pending& pending : batch.m_writes)
+        apply(pending.key, pending.value);
+    for (const Batch::Pending& pending : batch.m_writes)
+        notify(pending.key, pending.value);
+}
+
+void SettingsStore::bind_and_step(std::string_view key, const Value& value, const char* what)
+{
+    sqlite3_stmt* stmt = m_upsert.get();
+    sqlite3_bind_text(stmt, 1, text_pointer(key), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_text(stmt, 2, type_name(value), -1, SQLITE_STATIC);
+    if (const auto* i = std::get_if<std::int32_t>(&value))
+        sqlite3_bind_int(stmt, 3, *i);
+    else if (const auto* f = std::get_if<float>(&value))
+        sqlite3_bind_double(stmt, 3, static_cast<double>(*f));
+    else {
+        const std::string& s = std::get<std::string>(value);
+        sqlite3_bind_text(stmt, 3, s.c_str(), static_cast<int>(s.size()), SQLITE_STATIC);
+    }
+    int rc = sqlite3_step(stmt);
+    std::string error = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(m_db.get());
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (rc != SQLITE_DONE)
+        throw SettingsStoreError("settings store " + m_path + ": could not " + what + " key \""
+            + std::string(key) + "\": " + error);
+}
+
+void SettingsStore::exec_stmt(sqlite3_stmt* stmt, const char* what)
+{
+    int rc = sqlite3_step(stmt);
+    std::string error = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(m_db.get());
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_DONE)
+        throw SettingsStoreError("settings store " + m_path + ": could not " + what + ": " + error);
+}
+
+void SettingsStore::apply(std::string_view key, Value value)
+{
+    m_values.assign(key, std::move(value));
+}
+
+void SettingsStore::notify(std::string_view key, const Value& value) const
+{
+    if (m_observer)
+        m_observer(SettingsWrite{std::string(key), type_of_value(value), value_text(value)});
+}
+
+// Batch: pending writes shadow the store's values until the group commits.
+
+const SettingsStore::Value* SettingsStore::Batch::find(std::string_view key) const
+{
+    for (auto it = m_writes.rbegin(); it != m_writes.rend(); ++it)
+        if (it->key == key)
+            return &it->value;
+    return m_store.find(key);
+}
+
+void SettingsStore::Batch::set_int(std::string_view key, std::int32_t value)
+{
+    m_writes.push_back({std::string(key), Value(value)});
+}
+
+void SettingsStore::Batch::set_float(std::string_view key, float value)
+{
+    m_writes.push_back({std::string(key), Value(value)});
+}
+
+void SettingsStore::Batch::set_string(std::string_view key, std::string_view value)
+{
+    m_writes.push_back({std::string(key), Value(std::string(value))});
+}
+
+int SettingsStore::Batch::get_int(std::string_view key, int default_value) const
+{
+    const Value* value = find(key);
+    const auto* i = value ? std::get_if<std::int32_t>(value) : nullptr;
+    return i ? *i : default_value;
+}
+
+float SettingsStore::Batch::get_float(std::string_view key, float default_value) const
+{
+    const Value* value = find(key);
+    const auto* f = value ? std::get_if<float>(value) : nullptr;
+    return f ? *f : default_value;
+}
+
+std::string SettingsStore::Batch::get_string(std::string_view key) const
+{
+    const Value* value = find(key);
+    const auto* s = value ? std::get_if<std::string>(value) : nullptr;
+    return s ? *s : std::string();
+}
+
+bool SettingsStore::Batch::has_key(std::string_view key) const
+{
+    return find(key) != nullptr;
+}
+
+} // namespace engine
