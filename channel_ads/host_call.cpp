@@ -1,0 +1,18 @@
+#include "channel_ads/host_call.h"
+
+#include <exception>
+
+#include "engine/core/world.h"
+
+namespace channel_ads {
+
+bool host_call(const std::string& method, const std::vector<std::string>& args) {
+    try {
+        engine::current_world().android().call(method, args);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace channel_ads
