@@ -12,10 +12,11 @@ namespace engine {
 
 namespace {
 
+// The type check is spelled with OR: an IN list would build a temporary index on every write.
 constexpr const char* k_create_table =
     "CREATE TABLE IF NOT EXISTS settings ("
     " key TEXT PRIMARY KEY NOT NULL,"
-    " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')),"
+    " type TEXT NOT NULL CHECK (type = 'int' OR type = 'float' OR type = 'string'),"
     " value"
     ") WITHOUT ROWID";
 
