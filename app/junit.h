@@ -1,0 +1,20 @@
+#pragma once
+// JUnit XML for `wreckfield check --junit FILE`: one test suite, one test case per session script.
+
+#include <string>
+#include <vector>
+
+#include "app/session.h"
+
+namespace app {
+
+struct SessionReport {
+    std::string name;
+    SessionResult result;
+    std::string script_error;  // set when the script did not parse
+    double wall_seconds = 0;
+};
+
+std::string junit_xml(const std::vector<SessionReport>& sessions);
+
+}  // namespace app

@@ -1,0 +1,13 @@
+#pragma once
+// The screen as text: the loaded scenes, then each scene's hierarchy with its active state and
+// widget state (texts, images, buttons and whether they can be pressed).
+
+#include <string>
+
+#include "engine/core/world.h"
+
+namespace app {
+
+std::string dump_screen(engine::World& world);
+
+}  // namespace app

@@ -1,0 +1,48 @@
+#include "game/launch.h"
+
+#include <cstdlib>
+
+#include "game/scene_list.h"
+
+#ifndef WF_ASSETS_DIR
+#define WF_ASSETS_DIR "assets"
+#endif
+
+namespace game {
+
+const char* flavor_name(Flavor flavor) { return flavor == Flavor::Store ? "store" : "channel"; }
+
+bool parse_flavor(const std::string& text, Flavor& out) {
+    if (text == "channel") out = Flavor::Channel;
+    else if (text == "store") out = Flavor::Store;
+    else return false;
+    return true;
+}
+
+std::filesystem::path default_assets_folder() {
+    if (const char* env = std::getenv("WRECKFIELD_ASSETS"); env && *env) return env;
+    return WF_ASSETS_DIR;
+}
+
+Launch launch(const LaunchOptions& options,
+              const std::function<void(engine::World&, kit::host::HostStandIn&)>& before_first_scene) {
+    engine::WorldConfig config;
+    config.data_folder = options.data_folder;
+    config.assets_folder = options.assets_folder.empty() ? default_assets_folder() : options.assets_folder;
+    config.platform = options.platform;
+    config.seed = options.seed;
+    config.frame_step = options.frame_step;
+
+    Launch out;
+    out.world = std::make_unique<engine::World>(config);
+    engine::World& world = *out.world;
+    out.host = &kit::host::install_host(world);
+    if (before_first_scene) before_first_scene(world, *out.host);
+    world.trace().record(engine::TraceKind::Launch, flavor_name(options.flavor),
+                         {engine::platform_kind_name(options.platform), std::to_string(options.seed)});
+    world.set_build_list(build_scene_list(options.flavor, load_content(config.assets_folder)));
+    world.load_first_scene();
+    return out;
+}
+
+}  // namespace game
