@@ -1,0 +1,324 @@
+#include "channel_ads/bad_word_list.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+#include <utility>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace channel_ads {
+
+namespace {
+
+constexpr std::string_view kIdeographicComma = "\xE3\x80\x81";  // U+3001
+
+// Texts at least this long are scanned as several interleaved streams: each step's table load
+// depends on the previous one, so one stream waits on memory while several keep the core busy.
+// Below these lengths the pieces' overlap would cost more than the parallel walk wins.
+constexpr std::size_t kStreams = 8;
+constexpr std::size_t kInterleaveMinLength = 128;
+
+struct FreeDeleter {
+    void operator()(std::uint32_t* p) const { std::free(p); }
+};
+
+// The table can be tens of megabytes; huge pages keep the walk off the page-table walker.
+std::uint32_t* allocate_table(std::size_t count) {
+    std::size_t bytes = count * sizeof(std::uint32_t);
+    constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    if (bytes >= kHugePage) {
+        bytes = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+        void* p = std::aligned_alloc(kHugePage, bytes);
+#if defined(__linux__)
+        if (p != nullptr) {
+            madvise(p, bytes, MADV_HUGEPAGE);
+        }
+#endif
+        if (p != nullptr) {
+            return static_cast<std::uint32_t*>(p);
+        }
+    }
+    void* p = std::malloc(std::max<std::size_t>(bytes, sizeof(std::uint32_t)));
+    if (p == nullptr) {
+        throw std::bad_alloc();
+    }
+    return static_cast<std::uint32_t*>(p);
+}
+
+inline void pin(std::uint32_t& state) { asm volatile("" : "+r"(state)); }
+
+// Walks kStreams pieces of the text side by side; the fold expressions spell the streams out, so
+// each state stays in a register and the loads of different streams overlap.
+template <std::size_t... K>
+bool walk_streams(const std::uint32_t* t, const std::uint8_t* cls, std::uint32_t root,
+                  const unsigned char* const (&p)[sizeof...(K)], std::size_t span,
+                  std::index_sequence<K...>) {
+    std::uint32_t s[sizeof...(K)] = {((void)K, root)...};
+    auto step = [&](std::size_t j) {
+        ((s[K] = t[s[K] + cls[p[K][j]]]), ...);
+        // Keeps the compiler from regrouping the steps stream by stream, which would put the
+        // dependent loads of one stream back to back.
+        (pin(s[K]), ...);
+    };
+    // The match state loops onto itself, so the check can wait for the end of a block.
+    auto any_match = [&] { return ((s[K] == 0) | ...); };
+    constexpr std::size_t kBlock = 8;
+    std::size_t i = 0;
+    for (; i + kBlock <= span; i += kBlock) {
+        step(i);
+        step(i + 1);
+        step(i + 2);
+        step(i + 3);
+        step(i + 4);
+        step(i + 5);
+        step(i + 6);
+        step(i + 7);
+        if (any_match()) {
+            return true;
+        }
+    }
+    for (; i < span; ++i) {
+        step(i);
+    }
+    return any_match();
+}
+
+}  // namespace
+
+// A dense DFA over byte classes. Every transition is the row offset (state × classes) of its
+// target, so a step is one add and one load. Row 0 is the match state and loops onto itself,
+// row 1 is the root. Any state from which a pattern ends (directly or through its suffix links)
+// is folded into the match state: the first hit ends the search, so what follows it never
+// matters, and states below it are never built.
+struct BadWordList::Automaton {
+    std::array<std::uint8_t, 256> byte_class{};
+    std::uint32_t classes = 0;
+    std::uint32_t root = 0;
+    std::size_t min_length = 0;
+    std::size_t max_length = 0;
+    std::size_t rows = 0;
+    std::unique_ptr<std::uint32_t[], FreeDeleter> table;
+
+    explicit Automaton(const std::vector<std::string>& entries);
+
+    bool scan(const unsigned char* text, std::size_t length) const;
+    bool scan_one(const unsigned char* text, std::size_t length) const;
+    bool scan_interleaved(const unsigned char* text, std::size_t length) const;
+};
+
+BadWordList::Automaton::Automaton(const std::vector<std::string>& entries) {
+    // Bytes that occur in no entry all behave alike, so they share class 0.
+    std::array<bool, 256> used{};
+    std::size_t total_length = 0;
+    min_length = SIZE_MAX;
+    for (const std::string& e : entries) {
+        for (unsigned char b : e) {
+            used[b] = true;
+        }
+        total_length += e.size();
+        min_length = std::min(min_length, e.size());
+        max_length = std::max(max_length, e.size());
+    }
+    classes = std::all_of(used.begin(), used.end(), [](bool u) { return u; }) ? 0 : 1;
+    for (int b = 0; b < 256; ++b) {
+        if (used[b]) {
+            byte_class[b] = static_cast<std::uint8_t>(classes++);
+        }
+    }
+
+    // The trie, with sibling lists: it is only walked while building.
+    struct Node {
+        std::uint32_t first_child = 0;
+        std::uint32_t next_sibling = 0;
+        std::uint8_t cls = 0;
+        bool ends = false;
+    };
+    std::vector<Node> trie;
+    trie.reserve(total_length + 1);
+    trie.emplace_back();
+    for (const std::string& e : entries) {
+        std::uint32_t node = 0;
+        bool redundant = false;
+        for (unsigned char b : e) {
+            if (trie[node].ends) {
+                redundant = true;  // a shorter entry is a prefix of this one and always hits first
+                break;
+            }
+            const std::uint8_t c = byte_class[b];
+            std::uint32_t child = trie[node].first_child;
+            while (child != 0 && trie[child].cls != c) {
+                child = trie[child].next_sibling;
+            }
+            if (child == 0) {
+                child = static_cast<std::uint32_t>(trie.size());
+                Node n;
+                n.cls = c;
+                n.next_sibling = trie[node].first_child;
+                trie.push_back(n);
+                trie[node].first_child = child;
+            }
+            node = child;
+        }
+        if (!redundant) {
+            trie[node].ends = true;
+        }
+    }
+
+    const std::size_t k = classes;
+    if ((trie.size() + 1) * k > UINT32_MAX) {
+        throw std::length_error("blocked-word list too large for the automaton's 32-bit table");
+    }
+    table.reset(allocate_table((trie.size() + 1) * k));
+    std::uint32_t* t = table.get();
+    root = static_cast<std::uint32_t>(k);
+    std::fill_n(t, k, 0u);  // the match state stays put
+
+    if (trie[0].ends) {
+        // An empty entry is inside every text: the root itself is the match state.
+        root = 0;
+        rows = 1;
+        return;
+    }
+
+    struct Pending {
+        std::uint32_t node;
+        std::uint32_t row;   // offset of its own row
+        std::uint32_t fail;  // offset of its suffix-link state's row
+    };
+    std::vector<Pending> queue;
+    queue.reserve(trie.size());
+    std::uint32_t next_row = 2 * static_cast<std::uint32_t>(k);
+    auto expand = [&](std::uint32_t node, std::uint32_t row, std::uint32_t fail) {
+        for (std::uint32_t child = trie[node].first_child; child != 0; child = trie[child].next_sibling) {
+            const std::uint8_t c = trie[child].cls;
+            // The child's suffix link is where its parent's suffix link goes on the same byte.
+            const std::uint32_t child_fail = node == 0 ? root : t[fail + c];
+            if (trie[child].ends || child_fail == 0) {
+                t[row + c] = 0;
+            } else {
+                t[row + c] = next_row;
+                queue.push_back({child, next_row, child_fail});
+                next_row += static_cast<std::uint32_t>(k);
+            }
+        }
+    };
+
+    std::fill_n(t + root, k, root);
+    expand(0, root, root);
+    // Breadth-first, so a state's suffix link, always shallower, has its row filled already,
+    // and the shallow states that nearly every text walks sit together at the table's start.
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        const Pending p = queue[i];
+        std::memcpy(t + p.row, t + p.fail, k * sizeof(std::uint32_t));
+        expand(p.node, p.row, p.fail);
+    }
+    rows = next_row / k;
+}
+
+bool BadWordList::Automaton::scan(const unsigned char* text, std::size_t length) const {
+    if (root == 0) {
+        return true;
+    }
+    if (length < min_length) {
+        return false;
+    }
+    // Both bounds together also give length >= (max_length - 1) + (kStreams - 1)^2, which the
+    // cut into pieces needs for every piece to stay inside the text.
+    if (length >= kInterleaveMinLength && length >= 2 * kStreams * max_length) {
+        return scan_interleaved(text, length);
+    }
+    return scan_one(text, length);
+}
+
+bool BadWordList::Automaton::scan_one(const unsigned char* text, std::size_t length) const {
+    const std::uint32_t* t = table.get();
+    std::uint32_t s = root;
+    for (std::size_t i = 0; i < length; ++i) {
+        s = t[s + byte_class[text[i]]];
+        if (s == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool BadWordList::Automaton::scan_interleaved(const unsigned char* text, std::size_t length) const {
+    // The text is cut into kStreams pieces that overlap by max_length - 1 bytes, so every
+    // occurrence lies wholly inside one piece; each piece is walked from the root. All pieces
+    // have the same span, the last one ending exactly at the end of the text.
+    const std::size_t overlap = max_length - 1;
+    const std::size_t span = (length + (kStreams - 1) * overlap + kStreams - 1) / kStreams;
+    const std::size_t stride = span - overlap;
+    const unsigned char* p[kStreams];
+    for (std::size_t k = 0; k + 1 < kStreams; ++k) {
+        p[k] = text + k * stride;
+    }
+    p[kStreams - 1] = text + (length - span);
+    return walk_streams(table.get(), byte_class.data(), root, p, span, std::make_index_sequence<kStreams>{});
+}
+
+BadWordList::BadWordList() = default;
+
+BadWordList::BadWordList(std::vector<std::string> entries)
+    : m_entries(std::move(entries)), m_exact(m_entries.begin(), m_entries.end()) {
+    if (!m_entries.empty()) {
+        m_automaton = std::make_shared<const Automaton>(m_entries);
+    }
+}
+
+std::vector<std::string> BadWordList::split(std::string_view file_text) {
+    std::vector<std::string> entries;
+    auto keep = [&](std::string_view entry) {
+        // Windows line ends leave a '\r' before each '\n'; an entry ending in it would only
+        // match texts that carry that '\r'.
+        if (!entry.empty() && entry.back() == '\r') {
+            entry.remove_suffix(1);
+        }
+        // An empty entry would be inside every text and block everything.
+        if (!entry.empty()) {
+            entries.emplace_back(entry);
+        }
+    };
+    std::size_t start = 0;
+    std::size_t i = 0;
+    while (i < file_text.size()) {
+        if (file_text[i] == ',' || file_text[i] == '\n') {
+            keep(file_text.substr(start, i - start));
+            start = ++i;
+        } else if (file_text.substr(i, kIdeographicComma.size()) == kIdeographicComma) {
+            keep(file_text.substr(start, i - start));
+            i += kIdeographicComma.size();
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    keep(file_text.substr(start));
+    return entries;
+}
+
+bool BadWordList::contains_any(std::string_view text) const {
+    return m_automaton != nullptr &&
+           m_automaton->scan(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+}
+
+bool BadWordList::equals_any(std::string_view text) const {
+    return m_exact.find(text) != m_exact.end();
+}
+
+BadWordList::AutomatonSize BadWordList::automaton_size() const {
+    if (m_automaton == nullptr) {
+        return {};
+    }
+    return {m_automaton->rows, m_automaton->classes,
+            m_automaton->rows * m_automaton->classes * sizeof(std::uint32_t)};
+}
+
+}  // namespace channel_ads

@@ -1,0 +1,61 @@
+#pragma once
+
+// The blocked-word list of the sensitive-word filter: the entries of the "BadWord" text file and
+// the two tests run against them. It promises exactly the answers of the plain per-entry search
+// (byte-wise, case-sensitive), but finds them with one pass of a prebuilt automaton.
+// Its limit: it only answers yes or no; it never says which entry matched or where.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace channel_ads {
+
+class BadWordList {
+public:
+    // An empty list: blocks nothing.
+    BadWordList();
+
+    // Takes the entries as given, empty ones included (an empty entry is inside every text).
+    explicit BadWordList(std::vector<std::string> entries);
+
+    // Splits the file text at every separator (U+3001 "、", ',' and '\n'), strips one trailing
+    // '\r' per entry and drops the entries left empty. Keeps file order; trims nothing else.
+    static std::vector<std::string> split(std::string_view file_text);
+    static BadWordList parse(std::string_view file_text) { return BadWordList(split(file_text)); }
+
+    const std::vector<std::string>& entries() const { return m_entries; }
+    bool empty() const { return m_entries.empty(); }
+
+    // True when some entry occurs in the text as a byte substring.
+    bool contains_any(std::string_view text) const;
+
+    // True when the text equals some entry exactly.
+    bool equals_any(std::string_view text) const;
+
+    // The automaton's shape, for the benchmark: states, byte classes and table bytes.
+    struct AutomatonSize {
+        std::size_t states = 0;
+        std::size_t byte_classes = 0;
+        std::size_t table_bytes = 0;
+    };
+    AutomatonSize automaton_size() const;
+
+    struct Automaton;
+
+private:
+    struct StringHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+
+    std::vector<std::string> m_entries;
+    std::unordered_set<std::string, StringHash, std::equal_to<>> m_exact;
+    // Immutable once built, so copies of the list share it.
+    std::shared_ptr<const Automaton> m_automaton;
+};
+
+}  // namespace channel_ads
