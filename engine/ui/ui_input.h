@@ -4,8 +4,9 @@
 // handlers run on the nearest object, from `go` up through its parents, that has an enabled
 // behaviour implementing them (a button's click runs its onClick, a toggle flips). Nothing is
 // reached while the object is inactive in the hierarchy, while a canvas above it is disabled, or
-// while a canvas group above it does not block raycasts; a selectable handler that is not
-// interactable (its flag or a canvas group) is passed over. These calls log nothing: the caller
+// while a canvas group above it does not block raycasts. A widget that is not interactable (its
+// flag or a canvas group) refuses the press but still catches it, so nothing behind it gets it; a
+// disabled behaviour is passed over as if absent. These calls log nothing: the caller
 // decides what a refused press means. Call them from the input step (world.queue_input).
 // Limit: there is no hit-testing by screen position; the caller names the object.
 
