@@ -4,7 +4,8 @@
 // bytes and as text, and the HTTP status. Transfers run on libcurl's multi interface and advance
 // only inside `WebClient::pump()`, which the frame loop calls once per frame, so nothing here ever
 // blocks a frame. Limit: GET only, the whole body is held in memory (bounded by the settings), and
-// a request belongs to the thread that pumps its client.
+// a request belongs to the thread that pumps its client. In a routine, `co_await wait_for(request)`
+// resumes once the request is done.
 
 #include <chrono>
 #include <cstddef>
@@ -12,6 +13,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/core/routine.h"
 
 namespace engine {
 
@@ -113,5 +116,15 @@ public:
 private:
     std::shared_ptr<WebClientState> m_state;
 };
+
+// Awaitable in a routine: resumes at the routine point of the first frame in which the request is
+// done (the frame loop pumps the client just before). The wait holds the request, so stopping the
+// routine releases it and so cancels its transfer. An empty request waits one frame.
+inline detail::WaitAwaiter wait_for(std::shared_ptr<WebRequest> request) {
+    if (!request) {
+        return next_frame();
+    }
+    return wait_until([request = std::move(request)] { return request->is_done(); });
+}
 
 }  // namespace engine

@@ -143,7 +143,7 @@ int png_filter_flags(PngFilter filter) {
         case PngFilter::Paeth: return PNG_FILTER_PAETH;
         case PngFilter::Adaptive: return PNG_ALL_FILTERS;
     }
-    return PNG_FILTER_SUB;
+    return PNG_FILTER_NONE;
 }
 
 // Same rule as decode_jpeg_rows: nothing with a destructor in this frame.

@@ -22,13 +22,15 @@ struct DecodedImage {
 // memory is taken. On failure returns false, leaves `out` untouched and sets `error`.
 bool decode_image(std::span<const std::uint8_t> bytes, int max_side, DecodedImage& out, std::string& error);
 
-// Filter choice for PNG encoding. `Sub` is the default: as fast as `None` and it compresses game
-// art much better (bench/bench_image_codec.cpp measures all of them).
+// Filter choice for PNG encoding. `None` is the default: on game-art-like content with grain or
+// dithering (GIF frames are dithered) it is both the fastest and the smallest at zlib level 1;
+// on perfectly smooth art `Sub` is some 15% smaller at about the same speed, and adaptive
+// filtering costs twice the time for no gain (bench/bench_image_codec.cpp measures them all).
 enum class PngFilter { None, Sub, Up, Average, Paeth, Adaptive };
 
 struct PngEncodeOptions {
     int compression_level = 1;  // zlib level, 0 to 9
-    PngFilter filter = PngFilter::Sub;
+    PngFilter filter = PngFilter::None;
 };
 
 enum class PngChannels { RGB, RGBA };
