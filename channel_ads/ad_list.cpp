@@ -45,9 +45,15 @@ ADList::ADList() {
 }
 
 namespace {
-// One copy per launch: a launch is a process, and the world that loaded it is remembered so a
-// test that runs two worlds in one process does not see the first one's edits.
+// One copy per launch. A launch is a process, but tests run several worlds one after another in
+// one process, and a later world may be built at the address of an earlier one. So the copy is
+// tied to a do-nothing trace sink that the loading world owns: when that world goes, the sink goes
+// with it and the copy is no longer taken for this launch's.
+struct LaunchMarker final : engine::TraceSink {
+    void write(const engine::TraceEvent&) override {}
+};
 struct LoadedList {
+    std::weak_ptr<LaunchMarker> launch;
     const engine::World* world = nullptr;
     std::shared_ptr<ADList> list;
 };
@@ -56,7 +62,7 @@ LoadedList g_loaded;
 
 std::shared_ptr<ADList> load_btn_manager() {
     engine::World& world = engine::current_world();
-    if (g_loaded.world == &world && g_loaded.list) return g_loaded.list;
+    if (g_loaded.world == &world && !g_loaded.launch.expired() && g_loaded.list) return g_loaded.list;
     const nlohmann::json* data = world.resources().load_data("btnManager");
     if (!data) return nullptr;
     auto list = std::make_shared<ADList>();
@@ -71,7 +77,9 @@ std::shared_ptr<ADList> load_btn_manager() {
                     if (n.is_string()) list->按钮列表[i].按钮列表.push_back(n.get<std::string>());
         }
     }
-    g_loaded = {&world, list};
+    auto marker = std::make_shared<LaunchMarker>();
+    world.trace().add_sink(marker);
+    g_loaded = {marker, &world, list};
     return list;
 }
 

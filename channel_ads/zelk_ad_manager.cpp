@@ -1,6 +1,7 @@
 #include "channel_ads/zelk_ad_manager.h"
 
 #include "channel_ads/host_call.h"
+#include "channel_ads/show_ad_manager.h"
 #include "channel_ads/zelk_kuozhan.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -33,6 +34,11 @@ void ZelkADManager::awake() {
     }
     _instance = this;
     _ADList = load_btn_manager();
+}
+
+void ZelkADManager::editor_setup() {
+    engine::log("广告管理器已就绪");
+    if (!game_object().get_component<ShowADManager>()) game_object().add_component<ShowADManager>();
 }
 
 void ZelkADManager::ShowTestNative() { host_call_logged("ShowTestNative"); }

@@ -20,6 +20,8 @@ public:
     static std::shared_ptr<ADList> _ADList;
 
     void awake() override;
+    // Logs "广告管理器已就绪" and adds the button ad detector that carries this object along.
+    void editor_setup() override;
 
     // Placements: each is one host call without arguments.
     static void ShowTestNative();
