@@ -1,0 +1,71 @@
+#include "channel_ads/zelk_bgm_manager.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace channel_ads {
+
+engine::Ref<Zelk_BgmManager> Zelk_BgmManager::instance;
+BGM_Event Zelk_BgmManager::BGM_ON{"Zelk_BgmManager.BGM_ON"};
+BGM_Event Zelk_BgmManager::BGM_OFF{"Zelk_BgmManager.BGM_OFF"};
+
+void Zelk_BgmManager::editor_setup() {
+    transform().set_local_position({0, 0, 0});
+    transform().set_local_scale(engine::Vector3::one());
+    transform().set_local_rotation({});
+    game_object().set_name(ObjectName);
+    engine::AudioSource* source = game_object().get_component<engine::AudioSource>();
+    if (!source) source = &game_object().add_component<engine::AudioSource>();
+    source->set_loop(true);
+    // The music goes on when the game pauses the listener (menus that silence sound effects).
+    source->set_ignore_listener_pause(true);
+}
+
+void Zelk_BgmManager::awake() {
+    _aud = game_object().get_component<engine::AudioSource>();
+    BGM_ON.subscribe(this, &Zelk_BgmManager::BGM_Play);
+    BGM_OFF.subscribe(this, &Zelk_BgmManager::BGM_Stop);
+    if (!instance) {
+        instance = this;
+        world().dont_destroy_on_load(game_object());
+    } else {
+        // The subscriptions go with the object, in on_destroy.
+        world().destroy(game_object());
+    }
+}
+
+void Zelk_BgmManager::start() {
+    if (_backGroundMusic && _aud) _aud->set_clip(_backGroundMusic);
+    if (frontend::prefs().get_int(BGM_TYPE, frontend::keys::BGM_TYPE_default) == 1)
+        BGM_ON.raise();
+    else
+        BGM_OFF.raise();
+}
+
+void Zelk_BgmManager::on_destroy() {
+    BGM_ON.unsubscribe(this, &Zelk_BgmManager::BGM_Play);
+    BGM_OFF.unsubscribe(this, &Zelk_BgmManager::BGM_Stop);
+}
+
+void Zelk_BgmManager::BGM_Play() {
+    engine::log("BGM 开启");
+    frontend::prefs().set_int(BGM_TYPE, 1);
+    if (_aud) _aud->play();
+}
+
+void Zelk_BgmManager::BGM_Stop() {
+    engine::log("BGM 关闭");
+    frontend::prefs().set_int(BGM_TYPE, 0);
+    if (_aud) _aud->pause();
+}
+
+const engine::MethodTable& Zelk_BgmManager::methods() const {
+    static const auto table = engine::MethodTable::of<Zelk_BgmManager>({
+        {"BGM_Play", &Zelk_BgmManager::BGM_Play},
+        {"BGM_Stop", &Zelk_BgmManager::BGM_Stop},
+    });
+    return table;
+}
+
+}  // namespace channel_ads
