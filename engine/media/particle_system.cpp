@@ -44,7 +44,8 @@ void ParticleSystem::update() {
     if (m_state == State::Paused) return;
     const double dt = world().time().delta_time();
     for (double& age : m_ages) age += dt;
-    std::erase_if(m_ages, [&](double age) { return age >= m_lifetime; });
+    // The epsilon keeps summed frame steps (ten of 0.1 make 0.999...) from living a frame long.
+    std::erase_if(m_ages, [&](double age) { return age >= m_lifetime - 1e-9; });
     if (m_state != State::Playing) return;
 
     if (m_emitting) {
@@ -53,7 +54,7 @@ void ParticleSystem::update() {
         const double whole = std::floor(owed);
         m_emit_carry = owed - whole;
         spawn(int(whole));
-        if (!m_loop && m_time >= m_duration) m_emitting = false;
+        if (!m_loop && m_time >= m_duration - 1e-9) m_emitting = false;
     }
     if (!m_emitting && m_ages.empty()) m_state = State::Stopped;
 }
