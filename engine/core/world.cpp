@@ -114,12 +114,11 @@ void World::step_frame() {
         queue.swap(m_start_queue);
         for (Behaviour* b : queue) {
             if (!b) continue;
+            b->m_start_queued = false;
+            // One disabled again before its first frame leaves the queue; enabling it queues it anew.
             if (b->m_enabled && b->game_object().m_active_in_hierarchy) {
-                b->m_start_queued = false;
                 b->m_started = true;
                 b->start();
-            } else {
-                m_start_queue.push_back(b);  // disabled again before its first frame
             }
         }
     }
@@ -222,13 +221,13 @@ void World::run_physics_steps() {
 
 // ---- routines -----------------------------------------------------------------------------
 
-RoutineHandle World::start_routine(Behaviour& owner, Routine routine) {
+RoutineHandle World::start_routine(Behaviour& owner, Routine routine, std::string_view name) {
     if (!routine.valid()) return {};
     if (!owner.game_object().active_in_hierarchy()) {
         log_error("Coroutine couldn't be started because the game object '" + owner.name() + "' is inactive!");
         return {};
     }
-    RoutineEntry entry{m_next_routine_id++, &owner, owner.life_token(), routine.release()};
+    RoutineEntry entry{m_next_routine_id++, &owner, owner.life_token(), routine.release(), std::string(name)};
     const std::size_t index = m_routines.size();
     const RoutineHandle id{entry.id};
     m_routines.push_back(std::move(entry));
@@ -243,6 +242,11 @@ RoutineHandle World::start_routine(Behaviour& owner, Routine routine) {
 void World::stop_routine(Behaviour& owner, RoutineHandle handle) {
     for (auto& r : m_routines)
         if (r.id == handle.id && r.owner == &owner) r.stopped = true;
+}
+
+void World::stop_routines_named(const Behaviour& owner, std::string_view name) {
+    for (auto& r : m_routines)
+        if (r.owner == &owner && r.name == name) r.stopped = true;
 }
 
 void World::stop_routines_of(const Behaviour& owner) {
@@ -289,11 +293,19 @@ void World::resume_routines() {
         if (m_routines[i].handle.promise().finished) m_routines[i].stopped = true;
     }
     // Frames of stopped and finished routines are destroyed here, outside any routine.
-    std::erase_if(m_routines, [](RoutineEntry& r) {
-        if (!r.stopped) return false;
-        r.handle.destroy();
+    destroy_stopped_routines();
+}
+
+void World::destroy_stopped_routines() {
+    // The entries leave the list before the frames go: a frame's locals may call back into the
+    // world (start or stop a routine) from their destructors.
+    std::vector<Routine::Handle> frames;
+    std::erase_if(m_routines, [&frames](const RoutineEntry& r) {
+        if (!r.stopped || r.running) return false;
+        frames.push_back(r.handle);
         return true;
     });
+    for (Routine::Handle h : frames) h.destroy();
 }
 
 // ---- timed invocations ----------------------------------------------------------------------
@@ -343,7 +355,7 @@ void World::run_invocations() {
         if (entry->call)
             entry->call(*owner, {});
         else if (owner->game_object().active_in_hierarchy())
-            owner->start_routine(entry->start(*owner, {}));
+            owner->start_routine(method);
     }
     std::erase_if(m_invocations, [](const Invocation& inv) { return inv.cancelled; });
 }
@@ -359,6 +371,7 @@ GameObject& World::make_object(std::string name, Transform* parent, bool ui) {
     if (!scene) scene = m_persistent.get();
     go.m_scene = scene;
     go.m_authoring = m_authoring > 0;
+    if (go.m_authoring) m_authored.push_back(&go);
     if (parent) {
         go.m_transform->m_parent = parent;
         parent->m_children.push_back(go.m_transform);
@@ -455,11 +468,7 @@ void World::destroy_now(GameObject& root) {
     }
     if (!*tokens[0]) return;
     // Routine frames may refer to their owners, so they go before the objects do.
-    std::erase_if(m_routines, [](RoutineEntry& r) {
-        if (!r.stopped || r.running) return false;
-        r.handle.destroy();
-        return true;
-    });
+    destroy_stopped_routines();
     Transform* parent = root.m_transform->m_parent;
     if (parent) {
         auto& siblings = parent->m_children;
@@ -478,11 +487,7 @@ void World::destroy_component_now(Component& c) {
         if (b->m_enable_delivered) disable_behaviour(*b);
         if (b->m_awoken) b->on_destroy();
         release_behaviour(*b);
-        std::erase_if(m_routines, [](RoutineEntry& r) {
-            if (!r.stopped || r.running) return false;
-            r.handle.destroy();
-            return true;
-        });
+        destroy_stopped_routines();
     }
     std::erase_if(go.m_components, [&c](const std::unique_ptr<Component>& p) { return p.get() == &c; });
 }
@@ -555,27 +560,37 @@ GameObject* World::instantiate(std::string_view template_name, Vector3 position,
         log_error("The object you want to instantiate is null: no template named '" + std::string(template_name) + "'");
         return nullptr;
     }
-    // The template is authored like a scene object, then created and enabled as one piece.
+    // The template is authored like a scene object, then created and enabled as one piece; made
+    // while a scene is built, it comes to life with the rest of that scene.
+    const std::size_t mark = m_authored.size();
     ++m_authoring;
     GameObject& go = make_object(std::string(template_name) + "(Clone)", parent, false);
     it->second(*this, go);
     --m_authoring;
     go.m_transform->set_position(position);
     go.m_transform->set_rotation(rotation);
-    finish_authoring(go);
+    finish_authoring(mark);
     return &go;
 }
 
-void World::finish_authoring(GameObject& root) {
-    std::vector<GameObject*> stack{&root};
-    while (!stack.empty()) {
-        GameObject* g = stack.back();
-        stack.pop_back();
-        g->m_authoring = false;
-        for (Transform* c : g->m_transform->m_children) stack.push_back(&c->game_object());
+void World::finish_authoring(std::size_t mark) {
+    if (m_authoring > 0 || mark >= m_authored.size()) return;
+    const std::vector<GameObject*> batch(m_authored.begin() + std::ptrdiff_t(mark), m_authored.end());
+    m_authored.resize(mark);
+    // The tops of the batch: objects whose parent is not being authored with them (a builder may
+    // hang an object under one that already lives, a persistent one for instance).
+    std::vector<GameObject*> tops;
+    for (GameObject* g : batch) {
+        const Transform* parent = g->m_transform->m_parent;
+        if (!parent || !parent->game_object().m_authoring) tops.push_back(g);
     }
-    Transform* parent = root.m_transform->m_parent;
-    refresh_active(root, parent ? parent->game_object().m_active_in_hierarchy : true);
+    for (GameObject* g : batch) g->m_authoring = false;
+    std::vector<GameObject*> changed;
+    for (GameObject* top : tops) {
+        const Transform* parent = top->m_transform->m_parent;
+        collect_active_changes(*top, parent ? parent->game_object().m_active_in_hierarchy : true, changed);
+    }
+    deliver_active_changes(changed);
 }
 
 // ---- lifecycle ------------------------------------------------------------------------------
@@ -622,27 +637,42 @@ void World::on_behaviour_enabled_changed(Behaviour& b) {
 }
 
 void World::refresh_active(GameObject& go, bool parent_active) {
+    std::vector<GameObject*> changed;
+    collect_active_changes(go, parent_active, changed);
+    if (!changed.empty()) deliver_active_changes(changed);
+}
+
+void World::collect_active_changes(GameObject& go, bool parent_active, std::vector<GameObject*>& changed) {
     const bool now = parent_active && go.m_active_self && !go.m_authoring;
     if (now != go.m_active_in_hierarchy) {
         go.m_active_in_hierarchy = now;
-        const std::shared_ptr<bool> alive = go.life_token();
-        std::vector<Behaviour*> behaviours = go.get_components<Behaviour>();
+        changed.push_back(&go);
+    }
+    for (Transform* child : go.m_transform->m_children) collect_active_changes(child->game_object(), now, changed);
+}
+
+void World::deliver_active_changes(const std::vector<GameObject*>& changed) {
+    std::vector<std::shared_ptr<bool>> alive;
+    alive.reserve(changed.size());
+    for (GameObject* g : changed) alive.push_back(g->life_token());
+    // A call may switch an object back (an on_enable that deactivates its own object), so each
+    // behaviour is brought to the state its object has when its turn comes; the calls made by
+    // that nested switch are not repeated.
+    for (std::size_t i = 0; i < changed.size(); ++i) {
+        if (!*alive[i]) continue;
+        GameObject& go = *changed[i];
+        const std::vector<Behaviour*> behaviours = go.get_components<Behaviour>();
         for (Behaviour* b : behaviours) {
-            if (!*alive) return;
-            if (now) {
-                if (!go.m_active_in_hierarchy) break;  // an earlier behaviour switched it off again
+            if (!*alive[i]) break;
+            if (go.m_active_in_hierarchy) {
                 if (!b->m_awoken) create_behaviour(*b);
                 if (b->m_enabled && !b->m_enable_delivered && go.m_active_in_hierarchy) enable_behaviour(*b);
             } else {
-                if (go.m_active_in_hierarchy) break;
                 if (b->m_enable_delivered) disable_behaviour(*b);
                 stop_routines_of(*b);
             }
         }
     }
-    const bool active = go.m_active_in_hierarchy;
-    const std::vector<Transform*> children = go.m_transform->m_children;
-    for (Transform* child : children) refresh_active(child->game_object(), active);
 }
 
 void World::create_behaviour(Behaviour& b) {
@@ -835,6 +865,7 @@ void World::do_load(int build_index, LoadSceneMode mode) {
 
     Scene* previous_building = m_building_scene;
     m_building_scene = &scene;
+    const std::size_t mark = m_authored.size();
     ++m_authoring;
     m_build_list[std::size_t(build_index)].build(*this, scene);
     --m_authoring;
@@ -842,13 +873,22 @@ void World::do_load(int build_index, LoadSceneMode mode) {
     scene.m_loaded = true;
     if (!m_active_scene) m_active_scene = &scene;
 
-    // Every behaviour of the scene is created and enabled now; first frames come later.
-    for (GameObject* root : std::vector<GameObject*>(scene.m_roots)) finish_authoring(*root);
+    // Every object of the scene turns active first, then every behaviour of it is created and
+    // enabled, so creation calls find the whole scene; first frames come later.
+    finish_authoring(mark);
     scene_loaded.raise(scene, mode);
 }
 
 void World::unload_scene(Scene& scene) {
-    for (GameObject* root : std::vector<GameObject*>(scene.m_roots)) destroy_now(*root);
+    // Destroy calls may make new objects in this scene; they go too, before the scene does.
+    for (int pass = 0; !scene.m_roots.empty(); ++pass) {
+        if (pass == 64) {
+            std::fprintf(stderr, "fatal: unloading scene '%s' never ends: its objects keep making new ones in their "
+                                 "destroy calls\n", scene.m_name.c_str());
+            std::abort();
+        }
+        for (GameObject* root : std::vector<GameObject*>(scene.m_roots)) destroy_now(*root);
+    }
     auto it = std::find_if(m_scenes.begin(), m_scenes.end(), [&](const auto& s) { return s.get() == &scene; });
     if (it == m_scenes.end()) return;
     std::unique_ptr<Scene> owned = std::move(*it);

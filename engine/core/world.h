@@ -170,8 +170,10 @@ public:
     std::filesystem::path streaming_assets_path() const;
 
     // ---- routines and invocations (used through Behaviour) ---------------------------------
-    RoutineHandle start_routine(Behaviour& owner, Routine routine);
+    // `name` is the table name when the routine was started by name, so it can be stopped by it.
+    RoutineHandle start_routine(Behaviour& owner, Routine routine, std::string_view name = {});
     void stop_routine(Behaviour& owner, RoutineHandle handle);
+    void stop_routines_named(const Behaviour& owner, std::string_view name);
     void stop_routines_of(const Behaviour& owner);
     std::size_t running_routine_count() const;
     void invoke(Behaviour& owner, std::string method, double delay, double rate);
@@ -203,6 +205,7 @@ private:
         Behaviour* owner;
         std::shared_ptr<bool> owner_alive;
         Routine::Handle handle;
+        std::string name;  // set when started by name
         bool running = false;
         bool stopped = false;
     };
@@ -217,8 +220,15 @@ private:
     };
 
     GameObject& make_object(std::string name, Transform* parent, bool ui);
-    void finish_authoring(GameObject& root);
+    // Ends the authoring of the objects made since `mark` (an index into m_authored) and brings
+    // them to life together, unless an outer authoring (a scene build) is still going on.
+    void finish_authoring(std::size_t mark);
     void refresh_active(GameObject& go, bool parent_active);
+    // Activation in two passes: the active-in-hierarchy flags of a whole subtree change first,
+    // then its behaviours get their calls, so each call sees the hierarchy in its final state.
+    void collect_active_changes(GameObject& go, bool parent_active, std::vector<GameObject*>& changed);
+    void deliver_active_changes(const std::vector<GameObject*>& changed);
+    void destroy_stopped_routines();
     void create_behaviour(Behaviour& b);
     void enable_behaviour(Behaviour& b);
     void disable_behaviour(Behaviour& b);
@@ -269,6 +279,7 @@ private:
     std::unique_ptr<Scene> m_persistent;
     Scene* m_active_scene = nullptr;
     Scene* m_building_scene = nullptr;
+    std::vector<GameObject*> m_authored;  // objects made while authoring, not yet brought to life
     int m_next_scene_handle = 1;
     std::vector<PendingLoad> m_sync_loads;
     std::vector<PendingLoad> m_async_loads;
