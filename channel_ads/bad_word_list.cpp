@@ -133,91 +133,87 @@ BadWordList::Automaton::Automaton(const std::vector<std::string>& entries) {
         }
     }
 
-    // The trie, with sibling lists: it is only walked while building.
-    struct Node {
-        std::uint32_t first_child = 0;
-        std::uint32_t next_sibling = 0;
-        std::uint8_t cls = 0;
-        bool ends = false;
-    };
-    std::vector<Node> trie;
-    trie.reserve(total_length + 1);
-    trie.emplace_back();
-    for (const std::string& e : entries) {
-        std::uint32_t node = 0;
-        bool redundant = false;
-        for (unsigned char b : e) {
-            if (trie[node].ends) {
-                redundant = true;  // a shorter entry is a prefix of this one and always hits first
-                break;
-            }
-            const std::uint8_t c = byte_class[b];
-            std::uint32_t child = trie[node].first_child;
-            while (child != 0 && trie[child].cls != c) {
-                child = trie[child].next_sibling;
-            }
-            if (child == 0) {
-                child = static_cast<std::uint32_t>(trie.size());
-                Node n;
-                n.cls = c;
-                n.next_sibling = trie[node].first_child;
-                trie.push_back(n);
-                trie[node].first_child = child;
-            }
-            node = child;
-        }
-        if (!redundant) {
-            trie[node].ends = true;
-        }
+    // The trie is never built as nodes: in the sorted entries, the entries below a trie node
+    // are one contiguous range, and its children split that range by the byte at its depth.
+    // Packing the sorted entries into one buffer makes each level of the walk a forward sweep.
+    std::vector<std::string_view> sorted(entries.begin(), entries.end());
+    std::sort(sorted.begin(), sorted.end());
+    std::string packed;
+    packed.reserve(total_length);
+    std::vector<std::size_t> start;
+    start.reserve(sorted.size() + 1);
+    for (std::string_view e : sorted) {
+        start.push_back(packed.size());
+        packed += e;
     }
+    start.push_back(packed.size());
+    auto length_of = [&](std::size_t i) { return start[i + 1] - start[i]; };
+    auto byte_at = [&](std::size_t i, std::size_t depth) {
+        return static_cast<unsigned char>(packed[start[i] + depth]);
+    };
 
     const std::size_t k = classes;
-    if ((trie.size() + 1) * k > UINT32_MAX) {
+    // Rows: the match state, then at most one per byte of the entries, the root included.
+    const std::size_t row_bound = total_length + 2;
+    if (row_bound * k > UINT32_MAX) {
         throw std::length_error("blocked-word list too large for the automaton's 32-bit table");
     }
-    table.reset(allocate_table((trie.size() + 1) * k));
+    table.reset(allocate_table(row_bound * k));
     std::uint32_t* t = table.get();
-    root = static_cast<std::uint32_t>(k);
     std::fill_n(t, k, 0u);  // the match state stays put
+    root = static_cast<std::uint32_t>(k);
 
-    if (trie[0].ends) {
+    if (length_of(0) == 0) {
         // An empty entry is inside every text: the root itself is the match state.
         root = 0;
         rows = 1;
         return;
     }
 
+    // A trie node that is no match yet: its entries, its depth, its row and its suffix link's row.
+    // No entry in its range ends at its depth, or it would be a match.
     struct Pending {
-        std::uint32_t node;
-        std::uint32_t row;   // offset of its own row
-        std::uint32_t fail;  // offset of its suffix-link state's row
+        std::size_t lo;
+        std::size_t hi;
+        std::size_t depth;
+        std::uint32_t row;
+        std::uint32_t fail;
     };
     std::vector<Pending> queue;
-    queue.reserve(trie.size());
+    queue.reserve(row_bound);
     std::uint32_t next_row = 2 * static_cast<std::uint32_t>(k);
-    auto expand = [&](std::uint32_t node, std::uint32_t row, std::uint32_t fail) {
-        for (std::uint32_t child = trie[node].first_child; child != 0; child = trie[child].next_sibling) {
-            const std::uint8_t c = trie[child].cls;
+    auto expand = [&](const Pending& p) {
+        std::size_t i = p.lo;
+        while (i < p.hi) {
+            const unsigned char b = byte_at(i, p.depth);
+            std::size_t j = i + 1;
+            while (j < p.hi && byte_at(j, p.depth) == b) {
+                ++j;
+            }
+            const std::uint8_t c = byte_class[b];
             // The child's suffix link is where its parent's suffix link goes on the same byte.
-            const std::uint32_t child_fail = node == 0 ? root : t[fail + c];
-            if (trie[child].ends || child_fail == 0) {
-                t[row + c] = 0;
+            const std::uint32_t child_fail = p.depth == 0 ? root : t[p.fail + c];
+            // The shortest entry of a range sorts first; if it ends at the child, the child is a
+            // match, and the longer entries below it are never needed.
+            if (length_of(i) == p.depth + 1 || child_fail == 0) {
+                t[p.row + c] = 0;
             } else {
-                t[row + c] = next_row;
-                queue.push_back({child, next_row, child_fail});
+                t[p.row + c] = next_row;
+                queue.push_back({i, j, p.depth + 1, next_row, child_fail});
                 next_row += static_cast<std::uint32_t>(k);
             }
+            i = j;
         }
     };
 
     std::fill_n(t + root, k, root);
-    expand(0, root, root);
+    expand({0, sorted.size(), 0, root, root});
     // Breadth-first, so a state's suffix link, always shallower, has its row filled already,
     // and the shallow states that nearly every text walks sit together at the table's start.
     for (std::size_t i = 0; i < queue.size(); ++i) {
         const Pending p = queue[i];
         std::memcpy(t + p.row, t + p.fail, k * sizeof(std::uint32_t));
-        expand(p.node, p.row, p.fail);
+        expand(p);
     }
     rows = next_row / k;
 }
