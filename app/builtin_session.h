@@ -19,17 +19,21 @@ expect active LoadingPanel
 wait-for text InfoText == "进入游戏" within 10
 expect scene MainMenu
 expect timescale 1
-expect calls since start == ShowOPPO, ShowVIVO
+expect calls since start count ShowOPPO == 1
+expect calls since start count ShowVIVO == 1
+# The menu asks the host for its service controls.
+expect calls since start count SetEmail == 1
+expect text Zelk_EmailManager == "客服邮箱：wreckfield_service@163.com"
 dump
 
 # The health reminder comes after 45 s of play.
 wait-game 46
 expect active TipPanel
-press TipConfirmButton
+press Zelk_TipConfirmButton
 expect active Zelk_PausePanel
 expect timescale 0
 wait 2.5
-press ContinueButton
+press Zelk_PauseContinueButton
 expect timescale 1
 
 # The next launch finds the state the first one kept.

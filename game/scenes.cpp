@@ -1,6 +1,11 @@
 #include <fstream>
 
-#include "channel_ads/zelk_ad_manager.h"
+#include "channel_ads/entry_canvas_builder.h"
+#include "channel_ads/framework_builders.h"
+#include "channel_ads/show_ad_manager.h"
+#include "channel_ads/zelk_canvas_controller.h"
+#include "channel_ads/zelk_pause_panel_manager.h"
+#include "engine/core/behaviour.h"
 #include "engine/core/log.h"
 #include "frontend/game_id.h"
 #include "game/launch.h"
@@ -26,14 +31,58 @@ Content load_content(const std::filesystem::path& assets_folder) {
 
 namespace {
 
-// The entry scene of the channel build: the framework objects that survive every load.
-void build_entry(engine::World& world, engine::Scene&, const Content& content) {
-    engine::GameObject& id = world.create_object("GameId");
-    id.add_component<frontend::GameId>().gameid = content.game_id;
-    world.create_object("Zelk_ADManager").add_component<channel_ads::ZelkADManager>();
+const nlohmann::json& framework(const Content& content) {
+    static const nlohmann::json none = nlohmann::json::object();
+    auto it = content.json.find("framework");
+    return it != content.json.end() && it->is_object() ? *it : none;
 }
 
-void build_main_menu(engine::World&, engine::Scene&, const Content&) {}
+// The objects of the channel framework that every build's first scene carries; each marks
+// itself to survive scene loads.
+void build_framework(engine::World& world, const Content& content) {
+    const nlohmann::json& tunables = framework(content);
+    world.create_object("GameId").add_component<frontend::GameId>().gameid = content.game_id;
+    world.create_object("Zelk_ADManager").add_component<channel_ads::ShowADManager>();
+    channel_ads::Zelk_PausePanelManager& reminder =
+        channel_ads::build_pause_panel_manager(world, tunables.value("timed_reminder", true));
+    reminder.TipDelay = tunables.value("reminder_interval", reminder.TipDelay);
+    reminder.跨场景展示 = tunables.value("reminder_survives_loads", reminder.跨场景展示);
+    channel_ads::build_bgm_manager(world);
+}
+
+// The entry scene of the channel build: the entry canvas with its start button, and the
+// framework objects.
+void build_entry(engine::World& world, engine::Scene&, const Content& content) {
+    engine::GameObject& canvas = channel_ads::build_entry_canvas(world);
+    canvas.get_component<channel_ads::Zelk_CanvasController>()->MINI_LOADING_TIME =
+        framework(content).value("min_loading_time", 2.0f);
+    build_framework(world, content);
+}
+
+// Loads build index 1 at its first frame: the store build's way into the game until its consent
+// screen takes index 0 over.
+class LoadMainMenuAtStart : public engine::Behaviour {
+public:
+    void start() override { world().load_scene(1); }
+};
+
+void build_store_boot(engine::World& world, engine::Scene&, const Content& content) {
+    build_framework(world, content);
+    world.create_object("StoreBoot").add_component<LoadMainMenuAtStart>();
+}
+
+// The main menu. Until the menu itself is built, it carries the framework's own controls.
+void build_main_menu(engine::World& world, engine::Scene&, const Content&) {
+    engine::GameObject& canvas = channel_ads::build_framework_canvas(world, "MainMenuCanvas");
+    engine::Transform& root = canvas.transform();
+    channel_ads::build_music_setting(world, root);
+    channel_ads::build_email_label(world, root);
+    channel_ads::build_policy_button(world, root);
+    channel_ads::build_more_game_button(world, root);
+    channel_ads::build_log_out_button(world, root);
+    channel_ads::build_video_icon(world, root);
+    channel_ads::build_tip_timer(world, root);
+}
 
 // Build indices 2 and 3 belong to the promotion scenes; they are empty in this build.
 void build_empty(engine::World&, engine::Scene&, const Content&) {}
@@ -50,7 +99,7 @@ std::vector<engine::SceneEntry> build_scene_list(Flavor flavor, const Content& c
     if (flavor == Flavor::Channel)
         list.push_back(entry(scenes::Entry, build_entry, content));
     else
-        list.push_back(entry(scenes::Consent, build_entry, content));
+        list.push_back(entry(scenes::Consent, build_store_boot, content));
     list.push_back(entry(scenes::MainMenu, build_main_menu, content));
     list.push_back(entry(scenes::PromotionGif, build_empty, content));
     list.push_back(entry(scenes::HouseFullScreen, build_empty, content));

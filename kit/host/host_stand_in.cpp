@@ -50,7 +50,7 @@ const std::vector<std::string>& HostStandIn::default_methods() {
 HostStandIn::HostStandIn(engine::World& world)
     : m_world(world),
       m_methods(default_methods().begin(), default_methods().end()),
-      m_answers{{"SetEmail", "service@example.com"}, {"SetPolicy", "1"}, {"SetMoreGame", "1"}} {}
+      m_answers{{"SetEmail", "wreckfield_service"}, {"SetPolicy", "1"}, {"SetMoreGame", "1"}} {}
 
 void HostStandIn::call(const std::string& method, const std::vector<std::string>& args) {
     const bool ok = has_method(method);

@@ -15,7 +15,7 @@
 //   "ShowVideo"(object, method, value): after the video delay (default 1 s), `method` of `object`
 //       with `value`; never when the outcome is VideoOutcome::Skip.
 //   "SetEmail", "SetPolicy", "SetMoreGame"(object, method, value): `method` of `object` with the
-//       configured answer (defaults "service@example.com", "1", "1"); none once the answer is cleared.
+//       configured answer (defaults "wreckfield_service" — the mailbox name before the label's domain — "1", "1"); none once the answer is cleared.
 //   "CleanPackageData"(): "CleanPackageCallBack" of "Zelk_LogOutButton" with "".
 // set_answer() gives any other method an answer of the same shape as the Set* methods. Calls
 // without an object and a method name to answer to get no answer.

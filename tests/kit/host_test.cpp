@@ -236,7 +236,7 @@ TEST_F(HostTest, ServiceSettingsAreAnswered) {
         const char* expected;
     };
     const Case cases[] = {
-        {"SetEmail", "Zelk_EmailManager", "setEmail", nullptr, "service@example.com"},
+        {"SetEmail", "Zelk_EmailManager", "setEmail", nullptr, "wreckfield_service"},
         {"SetEmail", "Zelk_EmailManager", "setEmail", "-1", "-1"},
         {"SetPolicy", "Zelk_PolicyManager", "setPolicy", nullptr, "1"},
         {"SetPolicy", "Zelk_PolicyManager", "setPolicy", "-1", "-1"},
