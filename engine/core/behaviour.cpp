@@ -29,16 +29,12 @@ RoutineHandle Behaviour::start_routine(std::string_view method, const std::strin
         log_error("routine '" + std::string(method) + "' is not a routine of '" + name() + "'; nothing started");
         return {};
     }
-    return start_routine(entry->start(*this, argument));
+    return world().start_routine(*this, entry->start(*this, argument), method);
 }
 
 void Behaviour::stop_routine(RoutineHandle handle) { world().stop_routine(*this, handle); }
 
-void Behaviour::stop_routine(std::string_view) {
-    // Routines started by name are not tracked by name; stopping them all is the closest
-    // safe reading, and no caller relies on more.
-    stop_all_routines();
-}
+void Behaviour::stop_routine(std::string_view method) { world().stop_routines_named(*this, method); }
 
 void Behaviour::stop_all_routines() { world().stop_routines_of(*this); }
 

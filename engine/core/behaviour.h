@@ -47,6 +47,7 @@ public:
     RoutineHandle start_routine(Routine routine);
     RoutineHandle start_routine(std::string_view method, const std::string& argument = {});
     void stop_routine(RoutineHandle handle);
+    // Stops the routines this behaviour started by that name (by name, invocation or message).
     void stop_routine(std::string_view method);
     void stop_all_routines();
 

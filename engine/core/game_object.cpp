@@ -36,7 +36,7 @@ bool GameObject::send_message(std::string_view method, const std::string& value)
         if (entry->call)
             entry->call(*b, value);
         else if (entry->start)
-            b->start_routine(entry->start(*b, value));
+            b->start_routine(method, value);
     }
     if (!received) log_warning("SendMessage " + std::string(method) + " has no receiver on '" + m_name + "'");
     return received;
