@@ -29,6 +29,7 @@ public:
 
     // Subscribes a member function of an object. A runtime Object is watched for destruction.
     template <typename T, typename Method>
+        requires std::is_member_function_pointer_v<Method>
     void subscribe(T* object, Method method) {
         Entry e;
         e.object = object;
@@ -38,6 +39,7 @@ public:
         m_entries.push_back(std::move(e));
     }
     template <typename T, typename Method>
+        requires std::is_member_function_pointer_v<Method>
     void unsubscribe(T* object, Method method) {
         const Key key = key_of(method);
         for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {

@@ -61,7 +61,8 @@ private:
     std::vector<TraceEvent> m_events;
 };
 
-// One readable line per event: "[frame 12 t=0.200 rt=0.200] host_call ShowOPPO()".
+// One readable line per event: frame, game time and real time, then the event, as in
+// "[    12     0.200     0.200] host  ShowOPPO()".
 class TextTraceWriter final : public TraceSink {
 public:
     explicit TextTraceWriter(std::ostream& out) : m_out(out) {}

@@ -1,0 +1,84 @@
+// Handles: a Ref stays true until the end of the frame in which its object was destroyed, then
+// turns false (a destroyed instance counts as absent); a dead handle is never dereferenced.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "test_world.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Ref;
+using wf_test::CallLog;
+using wf_test::Recorder;
+using wf_test::TestWorld;
+
+class HandleTest : public testing::Test {
+protected:
+    CallLog log;
+    TestWorld world{{}, wf_test::DataFolder::None};
+};
+
+TEST_F(HandleTest, HandleTurnsFalseAtTheEndOfTheFrameOfItsDestruction) {
+    GameObject& go = world->create_object("Target");
+    Recorder& r = go.add_component<Recorder>(log, "T");
+    Ref<GameObject> object_ref(go);
+    Ref<Recorder> component_ref(r);
+    Ref<engine::Behaviour> base_ref = component_ref;
+    bool alive_later_in_frame = false;
+    GameObject& killer = world->create_object("Killer");
+    killer.add_component<Recorder>(log, "K")
+        .on("update", [&](Recorder&) { world->destroy(go); })
+        .on("late_update", [&](Recorder&) { alive_later_in_frame = bool(object_ref) && object_ref->is_pending_destroy(); });
+    world.frames(1);
+    EXPECT_TRUE(alive_later_in_frame) << "still usable for the rest of the frame";
+    EXPECT_FALSE(object_ref);
+    EXPECT_FALSE(component_ref) << "its components go with it";
+    EXPECT_FALSE(base_ref) << "a converted handle shares the liveness";
+    EXPECT_EQ(object_ref.get(), nullptr);
+    EXPECT_TRUE(object_ref == nullptr) << "a destroyed instance counts as absent";
+}
+
+TEST_F(HandleTest, DelayedDestroyFollowsScaledTime) {
+    GameObject& go = world->create_object("Target");
+    Ref<GameObject> ref(go);
+    world->destroy(go, 0.5);
+    world.frames(29);
+    EXPECT_TRUE(ref);
+    world.frames(1);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(HandleTest, CastKeepsTheLivenessAndFailsToNull) {
+    GameObject& go = world->create_object("Target");
+    Ref<engine::Component> as_component(go.add_component<Recorder>(log, "T"));
+    Ref<Recorder> back = as_component.as<Recorder>();
+    EXPECT_TRUE(back);
+    EXPECT_FALSE(as_component.as<engine::Transform>());
+    world->destroy(go);
+    world.frames(1);
+    EXPECT_FALSE(back);
+}
+
+TEST_F(HandleTest, TransformCannotBeDestroyedOnItsOwn) {
+    GameObject& go = world->create_object("Target");
+    Ref<engine::Transform> t(go.transform());
+    world->destroy(static_cast<engine::Object&>(go.transform()));
+    world.frames(1);
+    EXPECT_TRUE(t);
+    EXPECT_TRUE(world.logged("Destroying the transform component is not permitted"));
+}
+
+using HandleDeathTest = HandleTest;
+
+TEST_F(HandleDeathTest, DereferencingADeadHandleAbortsWithAMessage) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GameObject& go = world->create_object("Target");
+    Ref<GameObject> ref(go);
+    world->destroy(go);
+    world.frames(1);
+    EXPECT_DEATH((void)ref->name(), "a handle to a destroyed or missing .* was dereferenced");
+}
+
+}  // namespace

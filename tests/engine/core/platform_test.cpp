@@ -1,0 +1,83 @@
+// The platform services of a launch: the Android bridge, the application's URL opener and quit,
+// and keyboard input within a frame.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "test_world.h"
+
+namespace {
+
+using engine::AndroidBridgeError;
+using engine::PlatformKind;
+using engine::TraceKind;
+using wf_test::TestWorld;
+
+class RecordingHost : public engine::HostActivity {
+public:
+    std::vector<std::string> calls;
+    void call(const std::string& method, const std::vector<std::string>& args) override {
+        if (method == "Missing") throw AndroidBridgeError("no method " + method);
+        calls.push_back(method + "/" + std::to_string(args.size()));
+    }
+};
+
+engine::WorldConfig on(PlatformKind kind) {
+    engine::WorldConfig config;
+    config.platform = kind;
+    return config;
+}
+
+TEST(AndroidBridge, CallsReachTheHostAndEveryFailureIsAnAndroidBridgeError) {
+    TestWorld world(on(PlatformKind::Android), wf_test::DataFolder::None);
+    EXPECT_THROW(world->android().call("ShowAD"), AndroidBridgeError) << "no host activity installed";
+    auto host = std::make_shared<RecordingHost>();
+    world->android().set_host(host);
+    world->android().call("ShowVideo", {"a", "b", "c"});
+    EXPECT_THAT(host->calls, testing::ElementsAre("ShowVideo/3"));
+    EXPECT_THROW(world->android().call("ShowVideo", {"a", "b", "c", "d"}), AndroidBridgeError);
+    EXPECT_THROW(world->android().call("Missing"), AndroidBridgeError);
+}
+
+TEST(AndroidBridge, OffAndroidThereIsNoHostActivity) {
+    TestWorld world(on(PlatformKind::Desktop), wf_test::DataFolder::None);
+    world->android().set_host(std::make_shared<RecordingHost>());
+    EXPECT_THROW(world->android().call("ShowAD"), AndroidBridgeError);
+    EXPECT_FALSE(world->application().is_mobile());
+}
+
+TEST(Application, UrlOpensAndQuitAreTracedAndQuitOnlyOnce) {
+    TestWorld world({}, wf_test::DataFolder::None);
+    world->application().open_url("market://details?id=com.example");
+    world->application().quit();
+    world->application().quit();
+    EXPECT_TRUE(world->application().quit_requested());
+    ASSERT_EQ(world.events(TraceKind::UrlOpen).size(), 1u);
+    EXPECT_EQ(world.events(TraceKind::UrlOpen)[0].name, "market://details?id=com.example");
+    EXPECT_EQ(world.events(TraceKind::Quit).size(), 1u);
+}
+
+TEST(Application, PlatformNamesRoundTrip) {
+    for (PlatformKind kind : {PlatformKind::Android, PlatformKind::IPhone, PlatformKind::Desktop}) {
+        PlatformKind parsed{};
+        ASSERT_TRUE(engine::parse_platform_kind(engine::platform_kind_name(kind), parsed));
+        EXPECT_EQ(parsed, kind);
+    }
+    PlatformKind untouched = PlatformKind::Desktop;
+    EXPECT_FALSE(engine::parse_platform_kind("symbian", untouched));
+    EXPECT_EQ(untouched, PlatformKind::Desktop);
+}
+
+TEST(Input, KeyDownLastsOneFrameWhileTheKeyIsHeld) {
+    TestWorld world({}, wf_test::DataFolder::None);
+    world->input().press("Escape");
+    EXPECT_TRUE(world->input().get_key_down("Escape"));
+    world.frames(1);
+    EXPECT_FALSE(world->input().get_key_down("Escape"));
+    EXPECT_TRUE(world->input().get_key("Escape"));
+    world->input().release("Escape");
+    EXPECT_TRUE(world->input().get_key_up("Escape"));
+    EXPECT_FALSE(world->input().get_key("Escape"));
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// The trace: events carry the simulated clocks, reach every sink, and are written as readable text
+// lines or as JSON lines with a fixed key order.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "test_world.h"
+
+namespace {
+
+using engine::TraceEvent;
+using engine::TraceKind;
+using testing::ElementsAre;
+using wf_test::TestWorld;
+
+TraceEvent event(TraceKind kind, std::string name, std::vector<std::string> args = {}, bool ok = true) {
+    TraceEvent e;
+    e.frame = 12;
+    e.game_time = 0.2;
+    e.real_time = 0.25;
+    e.kind = kind;
+    e.name = std::move(name);
+    e.args = std::move(args);
+    e.ok = ok;
+    return e;
+}
+
+TEST(Trace, EventsCarryTheSimulatedClocksAndTheLogLevel) {
+    TestWorld world({}, wf_test::DataFolder::None);
+    world.frames(3);
+    world->set_time_scale(0.5);
+    world.frames(3);
+    engine::log("hello");
+    engine::log_error("bad");
+    const auto logs = world.events(TraceKind::Log);
+    ASSERT_EQ(logs.size(), 2u);
+    EXPECT_EQ(logs[0].frame, 6u);
+    EXPECT_NEAR(logs[0].game_time, 4.5 / 60, 1e-9);
+    EXPECT_NEAR(logs[0].real_time, 6.0 / 60, 1e-9);
+    EXPECT_EQ(logs[0].detail, "info");
+    EXPECT_EQ(logs[1].detail, "error");
+    EXPECT_THAT(world.log_lines("error"), ElementsAre("bad"));
+}
+
+struct GoldenCase {
+    TraceEvent event;
+    const char* text;
+    const char* json;
+};
+
+class TraceGoldenTest : public testing::TestWithParam<GoldenCase> {};
+
+TEST_P(TraceGoldenTest, TextAndJsonLines) {
+    EXPECT_EQ(engine::format_trace_text(GetParam().event), GetParam().text);
+    EXPECT_EQ(engine::format_trace_json(GetParam().event), GetParam().json);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, TraceGoldenTest,
+    testing::Values(
+        GoldenCase{event(TraceKind::HostCall, "ShowVideo", {"Zelk_RewardManager", "RewardCallBack", ""}),
+                   R"([    12     0.200     0.250] host  ShowVideo("Zelk_RewardManager", "RewardCallBack", ""))",
+                   R"({"frame":12,"game_time":0.2,"real_time":0.25,"kind":"host_call","name":"ShowVideo",)"
+                   R"("args":["Zelk_RewardManager","RewardCallBack",""]})"},
+        GoldenCase{event(TraceKind::HostCall, "ShowOPPO", {}, false),
+                   "[    12     0.200     0.250] host  ShowOPPO()  [host lacks method]",
+                   R"({"frame":12,"game_time":0.2,"real_time":0.25,"kind":"host_call","name":"ShowOPPO","ok":false})"},
+        GoldenCase{event(TraceKind::ObjectMessage, "RewardCallBack", {"Zelk_RewardManager", "ok \"1\""}),
+                   R"([    12     0.200     0.250] msg   Zelk_RewardManager.RewardCallBack("ok \"1\""))",
+                   R"({"frame":12,"game_time":0.2,"real_time":0.25,"kind":"message","name":"RewardCallBack",)"
+                   R"("args":["Zelk_RewardManager","ok \"1\""]})"},
+        GoldenCase{event(TraceKind::SettingsWrite, "TotalEarning", {"int", "1500"}),
+                   "[    12     0.200     0.250] prefs TotalEarning = 1500 (int)",
+                   R"({"frame":12,"game_time":0.2,"real_time":0.25,"kind":"settings","name":"TotalEarning",)"
+                   R"("args":["int","1500"]})"},
+        GoldenCase{event(TraceKind::SceneLoad, "GamePlay", {"4", "single"}),
+                   "[    12     0.200     0.250] scene load GamePlay #4 (single)",
+                   R"({"frame":12,"game_time":0.2,"real_time":0.25,"kind":"scene_load","name":"GamePlay",)"
+                   R"("args":["4","single"]})"}));
+
+TEST(Trace, WritersWriteOneLinePerEventToEverySink) {
+    TestWorld world({}, wf_test::DataFolder::None);
+    std::ostringstream text, json;
+    auto text_sink = std::make_shared<engine::TextTraceWriter>(text);
+    world->trace().add_sink(text_sink);
+    world->trace().add_sink(std::make_shared<engine::JsonTraceWriter>(json));
+    world.frames(1);
+    engine::log_warning("careful");
+    world->application().open_url("market://details?id=x");
+    world->trace().remove_sink(text_sink);
+    world->application().quit();
+    EXPECT_EQ(text.str(),
+              "[     1     0.017     0.017] warn  careful\n"
+              "[     1     0.017     0.017] open  market://details?id=x\n");
+    EXPECT_EQ(json.str(),
+              R"({"frame":1,"game_time":0.016667,"real_time":0.016667,"kind":"log","name":"careful","detail":"warning"})"
+              "\n"
+              R"({"frame":1,"game_time":0.016667,"real_time":0.016667,"kind":"open_url","name":"market://details?id=x"})"
+              "\n"
+              R"({"frame":1,"game_time":0.016667,"real_time":0.016667,"kind":"quit","name":""})"
+              "\n");
+    EXPECT_EQ(world.trace().size(), 3u) << "the memory sink saw them all";
+}
+
+}  // namespace
