@@ -1,0 +1,41 @@
+// The button list asset is loaded once per launch and shared; a later launch in the same process
+// (tests run worlds one after another) reads its own asset, not the edited copy of the last one.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "channel_ads/ad_list.h"
+#include "channel_fixture.h"
+#include "engine/io/resources.h"
+#include "test_world.h"
+
+namespace {
+
+using channel_ads::ADType;
+
+TEST(ADListTest, OneCopyPerLaunch) {
+    std::unique_ptr<wf_test::TestWorld> first = std::make_unique<wf_test::TestWorld>();
+    first->world().resources().add_data("btnManager", channel_test::btn_manager({{ADType::OV都弹广告按钮, {"A"}}}));
+    std::shared_ptr<channel_ads::ADList> list = channel_ads::load_btn_manager();
+    ASSERT_NE(list, nullptr);
+    list->按钮列表[0].Add("EditedAtRunTime");
+    EXPECT_EQ(channel_ads::load_btn_manager(), list);
+    first.reset();
+
+    // Likely built where the first world was.
+    wf_test::TestWorld second;
+    second.world().resources().add_data("btnManager", channel_test::btn_manager({{ADType::不接广告的按钮, {"B"}}}));
+    std::shared_ptr<channel_ads::ADList> fresh = channel_ads::load_btn_manager();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_FALSE(fresh->按钮列表[0].Contains("A"));
+    EXPECT_FALSE(fresh->按钮列表[0].Contains("EditedAtRunTime"));
+    EXPECT_TRUE(fresh->按钮列表[7].Contains("B"));
+}
+
+TEST(ADListTest, NoAssetMeansNoList) {
+    wf_test::TestWorld world;
+    EXPECT_EQ(channel_ads::load_btn_manager(), nullptr);
+}
+
+}  // namespace
