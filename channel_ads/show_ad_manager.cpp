@@ -1,6 +1,7 @@
 #include "channel_ads/show_ad_manager.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "channel_ads/zelk_ad_manager.h"
 #include "channel_ads/zelk_kuozhan.h"
