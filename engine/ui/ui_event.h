@@ -35,6 +35,14 @@ public:
     void remove_listener(T* object, R (T::*method)(Params...)) {
         m_event.unsubscribe(object, method);
     }
+    template <typename T, typename R, typename... Params>
+    void add_listener(T* object, R (T::*method)(Params...) const) {
+        m_event.subscribe(object, method);
+    }
+    template <typename T, typename R, typename... Params>
+    void remove_listener(T* object, R (T::*method)(Params...) const) {
+        m_event.unsubscribe(object, method);
+    }
 
     void remove_all_listeners() { m_event.clear(); }
     void invoke(Args... args) const { m_event.raise(args...); }

@@ -17,6 +17,7 @@ struct Listener {
     std::string label;
     void clicked() { calls->push_back(label + ".clicked"); }
     void other() { calls->push_back(label + ".other"); }
+    void seen() const { calls->push_back(label + ".seen"); }
 };
 
 TEST(UiEvent, ListenersRunInTheOrderTheyWereAdded) {
@@ -26,8 +27,11 @@ TEST(UiEvent, ListenersRunInTheOrderTheyWereAdded) {
     event.add_listener(&a, &Listener::clicked);
     event.add_listener([&] { calls.push_back("lambda"); });
     event.add_listener(&b, &Listener::clicked);
+    event.add_listener(&b, &Listener::seen);
     event.invoke();
-    EXPECT_EQ(calls, (std::vector<std::string>{"a.clicked", "lambda", "b.clicked"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.clicked", "lambda", "b.clicked", "b.seen"}));
+    EXPECT_EQ(event.listener_count(), 4u);
+    event.remove_listener(&b, &Listener::seen);
     EXPECT_EQ(event.listener_count(), 3u);
 }
 
