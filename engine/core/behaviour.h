@@ -64,6 +64,10 @@ public:
 
 private:
     friend class World;
+    // Whether the frame loop calls the per-frame steps. on_enable/on_disable are delivered at
+    // once whenever the behaviour or its object switches, so "enable delivered" is "enabled and
+    // active in hierarchy" whenever the loop looks, and the loop need not reach the game object.
+    bool runs_frames() const { return m_started && m_enable_delivered; }
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;

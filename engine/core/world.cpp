@@ -155,7 +155,7 @@ void World::step_frame() {
     //    a finished request resumes its routine this frame); then timed invocations that are due.
     for (std::size_t i = 0; i < m_behaviours.size(); ++i) {
         Behaviour* b = m_behaviours[i];
-        if (b && b->m_started && b->m_enabled && b->m_game_object->m_active_in_hierarchy) b->update();
+        if (b && b->runs_frames()) b->update();
     }
     if (m_web) m_web->pump();
     resume_routines();
@@ -164,7 +164,7 @@ void World::step_frame() {
     // 7. Late per-frame calls.
     for (std::size_t i = 0; i < m_behaviours.size(); ++i) {
         Behaviour* b = m_behaviours[i];
-        if (b && b->m_started && b->m_enabled && b->m_game_object->m_active_in_hierarchy) b->late_update();
+        if (b && b->runs_frames()) b->late_update();
     }
 
     // 8. End of frame: synchronous scene loads asked for this frame happen, then destroyed
@@ -211,7 +211,7 @@ void World::run_physics_steps() {
         m_time.m_delta = fixed;  // inside a physics step, the step is the frame's delta
         for (std::size_t i = 0; i < m_behaviours.size(); ++i) {
             Behaviour* b = m_behaviours[i];
-            if (b && b->m_started && b->m_enabled && b->m_game_object->m_active_in_hierarchy) b->fixed_update();
+            if (b && b->runs_frames()) b->fixed_update();
         }
         physics_step.raise(fixed);
     }
@@ -227,7 +227,12 @@ RoutineHandle World::start_routine(Behaviour& owner, Routine routine, std::strin
         log_error("Coroutine couldn't be started because the game object '" + owner.name() + "' is inactive!");
         return {};
     }
-    RoutineEntry entry{m_next_routine_id++, &owner, owner.life_token(), routine.release(), std::string(name)};
+    RoutineEntry entry;
+    entry.id = m_next_routine_id++;
+    entry.owner = &owner;
+    entry.owner_alive = owner.life_token();
+    entry.handle = routine.release();
+    entry.name = std::string(name);
     const std::size_t index = m_routines.size();
     const RoutineHandle id{entry.id};
     m_routines.push_back(std::move(entry));
@@ -235,40 +240,61 @@ RoutineHandle World::start_routine(Behaviour& owner, Routine routine, std::strin
     m_routines[index].running = true;
     m_routines[index].handle.resume();
     m_routines[index].running = false;
-    if (m_routines[index].handle.promise().finished) m_routines[index].stopped = true;
+    after_resume(m_routines[index]);
     return id;
+}
+
+void World::mark_stopped(RoutineEntry& r) {
+    r.stopped = true;
+    m_routines_stopped = true;
+}
+
+void World::after_resume(RoutineEntry& r) {
+    if (r.handle.promise().finished) {
+        mark_stopped(r);
+        return;
+    }
+    // The routine waits in its innermost unfinished child; its wait is copied into the entry so
+    // the per-frame scan reads the entries alone, not every coroutine frame.
+    Routine::Handle leaf = r.handle;
+    while (leaf.promise().child && !leaf.promise().child.promise().finished) leaf = leaf.promise().child;
+    const WaitState& w = leaf.promise().wait;
+    r.leaf = leaf;
+    r.wait_kind = w.kind;
+    r.since_frame = w.since_frame;
+    r.until = w.until;
 }
 
 void World::stop_routine(Behaviour& owner, RoutineHandle handle) {
     for (auto& r : m_routines)
-        if (r.id == handle.id && r.owner == &owner) r.stopped = true;
+        if (r.id == handle.id && r.owner == &owner) mark_stopped(r);
 }
 
 void World::stop_routines_named(const Behaviour& owner, std::string_view name) {
     for (auto& r : m_routines)
-        if (r.owner == &owner && r.name == name) r.stopped = true;
+        if (r.owner == &owner && r.name == name) mark_stopped(r);
 }
 
 void World::stop_routines_of(const Behaviour& owner) {
     for (auto& r : m_routines)
-        if (r.owner == &owner) r.stopped = true;
+        if (r.owner == &owner) mark_stopped(r);
 }
 
 std::size_t World::running_routine_count() const {
     return std::size_t(std::count_if(m_routines.begin(), m_routines.end(), [](const RoutineEntry& r) { return !r.stopped; }));
 }
 
-bool World::resume_ready(RoutineEntry& entry) {
-    Routine::Handle leaf = entry.handle;
-    while (leaf.promise().child && !leaf.promise().child.promise().finished) leaf = leaf.promise().child;
-    const WaitState& w = leaf.promise().wait;
-    if (m_time.m_frame <= w.since_frame) return false;
-    switch (w.kind) {
+bool World::resume_ready(const RoutineEntry& entry) const {
+    if (m_time.m_frame <= entry.since_frame) return false;
+    switch (entry.wait_kind) {
         case WaitKind::None:
         case WaitKind::NextFrame: return true;
-        case WaitKind::ScaledSeconds: return m_time.m_time + kTimeEpsilon >= w.until;
-        case WaitKind::RealSeconds: return m_time.m_real_time + kTimeEpsilon >= w.until;
-        case WaitKind::Predicate: return !w.predicate || w.predicate();
+        case WaitKind::ScaledSeconds: return m_time.m_time + kTimeEpsilon >= entry.until;
+        case WaitKind::RealSeconds: return m_time.m_real_time + kTimeEpsilon >= entry.until;
+        case WaitKind::Predicate: {
+            const auto& predicate = entry.leaf.promise().wait.predicate;
+            return !predicate || predicate();
+        }
         case WaitKind::Child: return false;
     }
     return false;
@@ -279,18 +305,15 @@ void World::resume_routines() {
     // from the next frame on.
     const std::size_t count = m_routines.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (m_routines[i].stopped) continue;
-        if (!*m_routines[i].owner_alive) {
-            m_routines[i].stopped = true;
+        if (m_routines[i].stopped || !resume_ready(m_routines[i])) continue;
+        if (!*m_routines[i].owner_alive) {  // a safety net: a going behaviour stops its routines
+            mark_stopped(m_routines[i]);
             continue;
         }
-        if (!resume_ready(m_routines[i])) continue;
-        Routine::Handle leaf = m_routines[i].handle;
-        while (leaf.promise().child && !leaf.promise().child.promise().finished) leaf = leaf.promise().child;
         m_routines[i].running = true;
-        leaf.resume();
+        m_routines[i].leaf.resume();
         m_routines[i].running = false;
-        if (m_routines[i].handle.promise().finished) m_routines[i].stopped = true;
+        after_resume(m_routines[i]);
     }
     // Frames of stopped and finished routines are destroyed here, outside any routine.
     destroy_stopped_routines();
@@ -299,12 +322,19 @@ void World::resume_routines() {
 void World::destroy_stopped_routines() {
     // The entries leave the list before the frames go: a frame's locals may call back into the
     // world (start or stop a routine) from their destructors.
+    if (!m_routines_stopped) return;
     std::vector<Routine::Handle> frames;
-    std::erase_if(m_routines, [&frames](const RoutineEntry& r) {
-        if (!r.stopped || r.running) return false;
+    bool kept_running = false;
+    std::erase_if(m_routines, [&](const RoutineEntry& r) {
+        if (!r.stopped) return false;
+        if (r.running) {  // stopped from inside itself: its frame goes once it has suspended
+            kept_running = true;
+            return false;
+        }
         frames.push_back(r.handle);
         return true;
     });
+    m_routines_stopped = kept_running;
     for (Routine::Handle h : frames) h.destroy();
 }
 
@@ -427,7 +457,7 @@ void World::flush_destroyed() {
 
 void World::release_behaviour(Behaviour& b) {
     for (auto& r : m_routines)
-        if (r.owner == &b) r.stopped = true;
+        if (r.owner == &b) mark_stopped(r);
     for (auto& inv : m_invocations)
         if (inv.owner == &b) inv.cancelled = true;
     for (auto& slot : m_start_queue)

@@ -201,13 +201,18 @@ private:
         std::shared_ptr<AsyncOperation> operation;
     };
     struct RoutineEntry {
-        std::uint64_t id;
-        Behaviour* owner;
+        std::uint64_t id = 0;
+        Behaviour* owner = nullptr;
         std::shared_ptr<bool> owner_alive;
         Routine::Handle handle;
         std::string name;  // set when started by name
         bool running = false;
         bool stopped = false;
+        // The wait of the innermost unfinished routine, copied after each resume.
+        WaitKind wait_kind = WaitKind::None;
+        std::uint64_t since_frame = 0;
+        double until = 0;
+        Routine::Handle leaf;
     };
     struct Invocation {
         Behaviour* owner;
@@ -243,7 +248,9 @@ private:
     void resume_routines();
     void run_invocations();
     void move_to_scene(GameObject& go, Scene& scene);
-    bool resume_ready(RoutineEntry& entry);
+    bool resume_ready(const RoutineEntry& entry) const;
+    void after_resume(RoutineEntry& entry);
+    void mark_stopped(RoutineEntry& entry);
     std::shared_ptr<AsyncOperation> queue_async_load(int build_index, LoadSceneMode mode);
     Scene* scene_by_handle(int handle) const;
 
@@ -293,6 +300,7 @@ private:
 
     std::vector<RoutineEntry> m_routines;
     std::uint64_t m_next_routine_id = 1;
+    bool m_routines_stopped = false;  // some entry is stopped and waits for its frame to go
     std::vector<Invocation> m_invocations;
     std::uint64_t m_next_invocation_sequence = 1;
 
