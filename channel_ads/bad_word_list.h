@@ -3,7 +3,8 @@
 // The blocked-word list of the sensitive-word filter: the entries of the "BadWord" text file and
 // the two tests run against them. It promises exactly the answers of the plain per-entry search
 // (byte-wise, case-sensitive), but finds them with one pass of a prebuilt automaton.
-// Its limit: it only answers yes or no; it never says which entry matched or where.
+// Its limits: it answers only yes or no, never which entry or where, and its table grows with
+// the list, about 35 MB for 20,000 mixed Chinese and ASCII words.
 
 #include <cstddef>
 #include <memory>
