@@ -1,5 +1,7 @@
 #include "channel_ads/show_ad_manager.h"
 
+#include <unordered_set>
+
 #include <algorithm>
 #include <type_traits>
 
@@ -85,7 +87,8 @@ void ShowADManager::CreateListener() {
     engine::Scene* active = world().active_scene();
     _thisScene = active ? active->handle() : 0;
     engine::log("新场景已加载，场景名字" + (active ? active->name() : std::string()));
-    // Listeners that earlier wirings gave to surviving objects stay; these come on top.
+    // Listeners that earlier wirings gave to surviving objects stay in place; wire() gives such
+    // an object no second one, so a press still makes one request.
     for_each_widget([this](auto& widget) { wire(widget); });
 }
 
@@ -100,8 +103,19 @@ void ShowADManager::RefreshBtnList_Con() {
     });
 }
 
+namespace {
+// Widgets that carry the detector's listener. Object ids are never reused within a process, so
+// an id stays in the set as long as it matters: a surviving widget is never wired twice, which
+// would make one press request one ad per scene it has lived through.
+bool first_wiring(const engine::Object& widget) {
+    static std::unordered_set<engine::ObjectId> wired;
+    return wired.insert(widget.instance_id()).second;
+}
+}  // namespace
+
 void ShowADManager::wire(engine::Button& button) {
     _allButton.emplace_back(button);
+    if (!first_wiring(button)) return;
     // The name is read at press time: the decision goes by the pressed object's current name.
     button.onClick.add_listener([go = engine::Ref<engine::GameObject>(button.game_object())] {
         if (engine::GameObject* g = go.get()) ClickEvent(g->name());
@@ -110,6 +124,7 @@ void ShowADManager::wire(engine::Button& button) {
 
 void ShowADManager::wire(engine::Toggle& toggle) {
     _allToggle.emplace_back(toggle);
+    if (!first_wiring(toggle)) return;
     // Every change, on or off, is a press.
     toggle.onValueChanged.add_listener([go = engine::Ref<engine::GameObject>(toggle.game_object())](bool) {
         if (engine::GameObject* g = go.get()) ClickEvent(g->name());

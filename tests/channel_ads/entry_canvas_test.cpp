@@ -202,13 +202,12 @@ TEST_F(EntryWithDetectorTest, TheStartFlowMakesOnlyThePairedRequests) {
     EXPECT_EQ(host_calls(), (Strings{"ShowOPPO", "ShowVIVO"}));
     EXPECT_TRUE(Zelk_CanvasController::instance->PausePanel->active_self());
 
-    // The pause panel's own button is in no list: it asks for the anywhere placement. The canvas
-    // survived the load, so its button was wired in the entry scene and again for MainMenu, and
-    // each wiring's listener makes its own request.
+    // The pause panel's own button is in no list: it asks for the anywhere placement, once,
+    // although the canvas survived the load and was seen by the wiring of both scenes.
     tw.clear_trace();
     press("PauseCloseButton");
     EXPECT_FALSE(Zelk_CanvasController::instance->PausePanel->active_self());
-    EXPECT_EQ(host_calls(), (Strings{"ShowADOnAnyWhere", "ShowADOnAnyWhere"}));
+    EXPECT_EQ(host_calls(), (Strings{"ShowADOnAnyWhere"}));
 }
 
 }  // namespace

@@ -180,14 +180,15 @@ TEST_F(DetectorTest, AButtonMadeAfterWiringWaitsForTheNextScene) {
 
 // Every wiring adds its listener to whatever it finds, and listeners of earlier wirings stay, so
 // a button that survives a scene load then requests once per wiring it has seen.
-TEST_F(DetectorTest, ASurvivingButtonKeepsItsListenerAndGetsOneMore) {
+TEST_F(DetectorTest, ASurvivingButtonKeepsItsOneListenerAcrossLoads) {
     ASSERT_TRUE(object("Survivor").scene()->is_persistent());
     EXPECT_EQ(button("Survivor").onClick.listener_count(), 1u);
     load("MainMenu");
-    EXPECT_EQ(button("Survivor").onClick.listener_count(), 2u);
+    load("MainMenu");
+    EXPECT_EQ(button("Survivor").onClick.listener_count(), 1u);
     tw.clear_trace();
     press("Survivor");
-    EXPECT_EQ(host_calls(), (Strings{"ShowADOnAnyWhere", "ShowADOnAnyWhere"}));
+    EXPECT_EQ(host_calls(), (Strings{"ShowADOnAnyWhere"}));
 }
 
 TEST_F(DetectorTest, EditorKeysAssignAndRemoveNames) {
