@@ -17,26 +17,16 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/widget_builder.h"
 
 namespace channel_ads {
 
 namespace {
 
-engine::Text& add_text(engine::World& world, const char* name, engine::Transform& parent, const char* caption) {
-    engine::Text& text = world.create_ui_object(name, &parent).add_component<engine::Text>();
-    text.set_text(caption);
-    text.set_alignment(engine::TextAnchor::MiddleCenter);
-    return text;
-}
-
-// A button object with an image and a caption "Text" under it, before any framework component.
 engine::GameObject& add_button_object(engine::World& world, const char* name, engine::Transform& parent,
                                       const char* caption) {
-    engine::GameObject& go = world.create_ui_object(name, &parent);
+    engine::GameObject& go = engine::make_button(world, name, parent, caption).game_object();
     go.rect_transform()->set_size(225, 75);
-    engine::Image& image = go.add_component<engine::Image>();
-    go.add_component<engine::Button>().set_target_graphic(&image);
-    add_text(world, "Text", go.transform(), caption);
     return go;
 }
 
@@ -81,14 +71,14 @@ Zelk_MusicSetting& build_music_setting(engine::World& world, engine::Transform& 
     engine::Image& check = toggle_object.add_component<engine::Image>();
     engine::Toggle& toggle = toggle_object.add_component<engine::Toggle>();
     toggle.set_target_graphic(&check);
-    add_text(world, "Text", toggle_object.transform(), "音乐");
+    engine::make_text(world, "Text", toggle_object.transform(), "音乐");
 
     engine::Slider& slider =
         world.create_ui_object(widget_names::MusicVolumeSlider, &panel.transform()).add_component<engine::Slider>();
     slider.set_min_value(0);
     slider.set_max_value(10);
 
-    engine::Text& label = add_text(world, widget_names::MusicVolumeLabel, panel.transform(), "音量：");
+    engine::Text& label = engine::make_text(world, widget_names::MusicVolumeLabel, panel.transform(), "音量：");
 
     Zelk_MusicSetting& setting = panel.add_component<Zelk_MusicSetting>();
     setting._BGMController = toggle;
@@ -101,7 +91,7 @@ EmailManager& build_email_label(engine::World& world, engine::Transform& parent)
     engine::GameObject& go = world.create_ui_object(EmailManager::ObjectName, &parent);
     go.rect_transform()->set_size(400, 30);
     // The text comes first: the label's set-up takes and styles the first text under it.
-    add_text(world, "Text", go.transform(), "");
+    engine::make_text(world, "Text", go.transform(), "");
     return go.add_component<EmailManager>();
 }
 
@@ -130,7 +120,7 @@ TipTimer& build_tip_timer(engine::World& world, engine::Transform& parent) {
     engine::GameObject& go = world.create_ui_object("Zelk_TipTimer", &parent);
     engine::GameObject& panel = world.create_ui_object("Zelk_TipTimerPanel", &go.transform());
     panel.add_component<engine::Image>();
-    add_text(world, "Text", panel.transform(), "健康游戏提醒：请合理安排游戏时间。");
+    engine::make_text(world, "Text", panel.transform(), "健康游戏提醒：请合理安排游戏时间。");
     engine::GameObject& confirm = add_button_object(world, widget_names::TipTimerConfirmButton, panel.transform(), "确认");
     TipTimer& timer = go.add_component<TipTimer>();
     timer.Confirm_btn = confirm.get_component<engine::Button>();
