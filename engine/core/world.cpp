@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_set>
 
 #include "engine/core/collider.h"
 #include "engine/core/log.h"
@@ -472,43 +473,64 @@ void World::release_behaviour(Behaviour& b) {
 }
 
 void World::destroy_now(GameObject& root) {
-    std::vector<GameObject*> subtree;
-    std::vector<GameObject*> stack{&root};
-    while (!stack.empty()) {
-        GameObject* go = stack.back();
-        stack.pop_back();
-        subtree.push_back(go);
-        const auto& children = go->m_transform->m_children;
-        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->game_object());
-    }
-    std::vector<std::shared_ptr<bool>> tokens;
-    for (GameObject* go : subtree) tokens.push_back(go->life_token());
-    // Disable calls first, for the whole subtree, then destroy calls.
-    for (std::size_t i = 0; i < subtree.size(); ++i) {
-        if (!*tokens[i]) continue;
-        for (Behaviour* b : subtree[i]->get_components<Behaviour>())
+    // Everything in the subtree goes, and so does whatever its disable and destroy calls add to
+    // it (a component, a child): the calls repeat for newcomers until none come.
+    std::vector<GameObject*> doomed;
+    std::vector<std::shared_ptr<bool>> alive;
+    std::unordered_set<const GameObject*> doomed_set;
+    std::unordered_set<const Behaviour*> called;
+    for (int pass = 0;; ++pass) {
+        if (pass == 64) {
+            std::fprintf(stderr, "fatal: destroying '%s' never ends: its destroy calls keep adding to it\n",
+                         root.m_name.c_str());
+            std::abort();
+        }
+        std::vector<GameObject*> stack{&root};
+        while (!stack.empty()) {
+            GameObject* go = stack.back();
+            stack.pop_back();
+            if (doomed_set.insert(go).second) {
+                doomed.push_back(go);
+                alive.push_back(go->life_token());
+            }
+            const auto& children = go->m_transform->m_children;
+            for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->game_object());
+        }
+        std::vector<Behaviour*> fresh;
+        for (std::size_t i = 0; i < doomed.size(); ++i) {
+            if (!*alive[i]) continue;
+            for (Behaviour* b : doomed[i]->get_components<Behaviour>())
+                if (called.insert(b).second) fresh.push_back(b);
+        }
+        if (fresh.empty()) break;
+        // Disable calls first, for the whole subtree, then destroy calls.
+        for (Behaviour* b : fresh)
             if (b->m_enable_delivered) disable_behaviour(*b);
-    }
-    for (std::size_t i = 0; i < subtree.size(); ++i) {
-        if (!*tokens[i]) continue;
-        for (Behaviour* b : subtree[i]->get_components<Behaviour>()) {
+        for (Behaviour* b : fresh) {
             if (b->m_awoken) b->on_destroy();
             release_behaviour(*b);
         }
     }
-    if (!*tokens[0]) return;
+    if (!*alive[0]) return;
     // Routine frames may refer to their owners, so they go before the objects do.
     destroy_stopped_routines();
-    Transform* parent = root.m_transform->m_parent;
-    if (parent) {
-        auto& siblings = parent->m_children;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), root.m_transform), siblings.end());
-    } else if (root.m_scene) {
-        auto& roots = root.m_scene->m_roots;
-        roots.erase(std::remove(roots.begin(), roots.end(), &root), roots.end());
+    // Unhook each object from what stays: its parent, or its scene's roots. A destroy call may
+    // have moved one out of the subtree; it goes all the same, having had its calls.
+    for (std::size_t i = 0; i < doomed.size(); ++i) {
+        if (!*alive[i]) continue;
+        GameObject& go = *doomed[i];
+        if (Transform* parent = go.m_transform->m_parent) {
+            if (!doomed_set.count(&parent->game_object())) {
+                auto& siblings = parent->m_children;
+                siblings.erase(std::remove(siblings.begin(), siblings.end(), go.m_transform), siblings.end());
+            }
+        } else if (go.m_scene) {
+            auto& roots = go.m_scene->m_roots;
+            roots.erase(std::remove(roots.begin(), roots.end(), &go), roots.end());
+        }
     }
-    for (std::size_t i = subtree.size(); i-- > 0;)
-        if (*tokens[i]) m_objects.erase(subtree[i]->instance_id());
+    for (std::size_t i = doomed.size(); i-- > 0;)
+        if (*alive[i]) m_objects.erase(doomed[i]->instance_id());
 }
 
 void World::destroy_component_now(Component& c) {

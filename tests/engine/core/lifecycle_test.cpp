@@ -186,6 +186,23 @@ TEST_F(LifecycleTest, DestroyAskedForDuringADestroyCallIsHonouredInTheSameFrame)
     EXPECT_FALSE(b_ref);
 }
 
+TEST_F(LifecycleTest, WhatDestroyCallsAddToADyingObjectGoesWithIt) {
+    GameObject& go = world->create_object("Dying");
+    go.add_component<Recorder>(log, "D").on("on_destroy", [&](Recorder& r) {
+        r.game_object().add_component<Recorder>(log, "Added").record_frames = true;
+        world->create_object("Kid", &r.transform()).add_component<Recorder>(log, "Kid").record_frames = true;
+    });
+    world.frames(1);
+    log.clear();
+    world->destroy(go);
+    world.frames(3);  // nothing of the dying object may be called, or even touched, again
+    EXPECT_THAT(log, ElementsAre("D.on_disable", "D.on_destroy", "Added.awake", "Added.on_enable", "Kid.awake",
+                                 "Kid.on_enable", "Added.on_disable", "Kid.on_disable", "Added.on_destroy",
+                                 "Kid.on_destroy"));
+    EXPECT_EQ(world->find("Kid"), nullptr);
+    EXPECT_EQ(world->all_objects(true).size(), 0u);
+}
+
 TEST_F(LifecycleTest, DestroyingOneComponentLeavesItsObject) {
     GameObject& go = world->create_object("Go");
     Recorder& keep = go.add_component<Recorder>(log, "Keep");
