@@ -6,6 +6,13 @@
 //
 // One world is current per process at a time (a launch is a process); game code reaches it
 // through current_world(). Statics of the game live for one launch.
+//
+// Deferred work and its flushes: input events and object messages queued while they are being
+// delivered wait for the next frame; routines started while routines are resumed ran up to their
+// first wait already and resume from the next frame; invocations made during the invocation
+// flush run in a later flush; destroy() asked for during the end-of-frame destruction (from a
+// destroy call) is done in that same flush. A scene (or a template copy) comes to life in two
+// passes: every object of it turns active, then each behaviour is created and enabled.
 
 #include <cstdint>
 #include <filesystem>
@@ -103,7 +110,8 @@ public:
         return out;
     }
 
-    // Object templates (prefabs built in code) registered by name, and copies of them.
+    // Object templates (prefabs built in code) registered by name, and copies of them. A copy
+    // made while a scene is built comes to life with the rest of that scene.
     using TemplateBuild = std::function<void(World&, GameObject&)>;
     void register_template(std::string name, TemplateBuild build);
     bool has_template(std::string_view name) const;
