@@ -11,6 +11,7 @@ launch flavor=channel platform=android
 frames 1
 expect scene Entry
 expect active StartButton
+expect prefs GameId == "wreckfield"
 
 mark start
 press StartButton
@@ -24,9 +25,26 @@ expect calls since start count ShowVIVO == 1
 # The menu asks the host for its service controls.
 expect calls since start count SetEmail == 1
 expect text Zelk_EmailManager == "客服邮箱：wreckfield_service@163.com"
+press PauseCloseButton
+expect inactive PausePanel
 dump
 
-# The health reminder comes after 45 s of play.
+# The framework's controls in the menu: music off and quieter, the service pages, log-out.
+mark controls
+toggle Zelk_MusicToggle off
+expect prefs BGM_TYPE == 0
+slide Zelk_MusicVolumeSlider 8
+expect prefs BGM_VOLUME_TYPE == 8
+expect text Zelk_MusicVolumeLabel == "音量：8"
+press Zelk_PolicyManager
+press Zelk_MoreGameManager
+press Zelk_LogOutButton
+frames 2
+expect calls since controls count Policy == 1
+expect calls since controls count MoreGame == 1
+expect calls since controls count CleanPackageData == 1
+
+# The health reminder comes after 45 s of play; its pause panel freezes the game.
 wait-game 46
 expect active TipPanel
 press Zelk_TipConfirmButton
@@ -34,13 +52,16 @@ expect active Zelk_PausePanel
 expect timescale 0
 wait 2.5
 press Zelk_PauseContinueButton
+expect inactive Zelk_PausePanel
 expect timescale 1
 
 # The next launch finds the state the first one kept.
 relaunch
 frames 2
 expect prefs GameId == "wreckfield"
-expect prefs BGM_TYPE == 1
+expect prefs BGM_TYPE == 0
+expect prefs BGM_VOLUME_TYPE == 8
+expect log has "BGM 关闭"
 )";
 
 }  // namespace app

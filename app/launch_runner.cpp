@@ -72,6 +72,9 @@ public:
                 // As the system killing the app: no destroy calls, no clean close of anything.
                 std::raise(SIGKILL);
             }
+            // The script's actions appear in the output where they happen; expectations speak only
+            // when they fail.
+            if (c.kind != CommandKind::Expect && c.kind != CommandKind::Dump) note("> " + c.text);
             try {
                 execute(c);
             } catch (const Failure& f) {
