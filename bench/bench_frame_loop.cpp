@@ -77,6 +77,25 @@ void BM_DirectCalls(benchmark::State& state) {
 }
 BENCHMARK(BM_DirectCalls)->Arg(1000);
 
+// A single load of a scene of N counting behaviours replacing the same scene: the unload of
+// every object with its calls, the build, and the creation of every behaviour, in one frame.
+void BM_SceneReload(benchmark::State& state) {
+    const int behaviours = int(state.range(0));
+    engine::World world(engine::WorldConfig{});
+    world.set_build_list({engine::SceneEntry{"Level", [behaviours](engine::World& w, engine::Scene&) {
+                                                 for (int i = 0; i < behaviours; ++i)
+                                                     w.create_object("C" + std::to_string(i)).add_component<Counter>();
+                                             }}});
+    world.load_first_scene();
+    for (auto _ : state) {
+        world.load_scene(0);
+        world.step_frame();
+    }
+    state.counters["per_behaviour"] = benchmark::Counter(double(state.iterations()) * behaviours,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SceneReload)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

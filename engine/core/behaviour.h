@@ -8,6 +8,7 @@
 // A behaviour's routines stop when its object is deactivated or destroyed; its timed invocations
 // keep running while the object is inactive and stop only when the behaviour goes or cancels them.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -73,6 +74,8 @@ private:
     bool m_started = false;
     bool m_start_queued = false;
     bool m_enable_delivered = false;  // on_enable was called and on_disable not yet
+    std::size_t m_slot = 0;           // index in the world's list of created behaviours
+    bool m_destroy_called = false;    // its object is going and it has had its calls
 };
 
 }  // namespace engine

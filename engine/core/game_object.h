@@ -107,6 +107,7 @@ private:
     bool m_active_self = true;
     bool m_active_in_hierarchy = false;
     bool m_authoring = false;  // being built by a scene builder or template
+    bool m_dying = false;      // being destroyed: its calls are under way, it is freed after them
     Scene* m_scene = nullptr;
     Transform* m_transform = nullptr;
     std::vector<std::unique_ptr<Component>> m_components;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <unordered_set>
 
 #include "engine/core/collider.h"
 #include "engine/core/log.h"
@@ -186,6 +185,7 @@ void World::step_frame() {
     flush_destroyed();
     if (m_behaviours_dirty) {
         std::erase(m_behaviours, nullptr);
+        for (std::size_t i = 0; i < m_behaviours.size(); ++i) m_behaviours[i]->m_slot = i;
         m_behaviours_dirty = false;
     }
     m_input.end_frame();
@@ -463,12 +463,9 @@ void World::release_behaviour(Behaviour& b) {
         if (inv.owner == &b) inv.cancelled = true;
     for (auto& slot : m_start_queue)
         if (slot == &b) slot = nullptr;
-    if (b.m_awoken) {
-        auto it = std::find(m_behaviours.begin(), m_behaviours.end(), &b);
-        if (it != m_behaviours.end()) {
-            *it = nullptr;
-            m_behaviours_dirty = true;
-        }
+    if (b.m_awoken && b.m_slot < m_behaviours.size() && m_behaviours[b.m_slot] == &b) {
+        m_behaviours[b.m_slot] = nullptr;
+        m_behaviours_dirty = true;
     }
 }
 
@@ -477,8 +474,6 @@ void World::destroy_now(GameObject& root) {
     // it (a component, a child): the calls repeat for newcomers until none come.
     std::vector<GameObject*> doomed;
     std::vector<std::shared_ptr<bool>> alive;
-    std::unordered_set<const GameObject*> doomed_set;
-    std::unordered_set<const Behaviour*> called;
     for (int pass = 0;; ++pass) {
         if (pass == 64) {
             std::fprintf(stderr, "fatal: destroying '%s' never ends: its destroy calls keep adding to it\n",
@@ -489,7 +484,8 @@ void World::destroy_now(GameObject& root) {
         while (!stack.empty()) {
             GameObject* go = stack.back();
             stack.pop_back();
-            if (doomed_set.insert(go).second) {
+            if (!go->m_dying) {
+                go->m_dying = true;
                 doomed.push_back(go);
                 alive.push_back(go->life_token());
             }
@@ -499,8 +495,11 @@ void World::destroy_now(GameObject& root) {
         std::vector<Behaviour*> fresh;
         for (std::size_t i = 0; i < doomed.size(); ++i) {
             if (!*alive[i]) continue;
-            for (Behaviour* b : doomed[i]->get_components<Behaviour>())
-                if (called.insert(b).second) fresh.push_back(b);
+            for (Behaviour* b : doomed[i]->get_components<Behaviour>()) {
+                if (b->m_destroy_called) continue;
+                b->m_destroy_called = true;
+                fresh.push_back(b);
+            }
         }
         if (fresh.empty()) break;
         // Disable calls first, for the whole subtree, then destroy calls.
@@ -520,7 +519,7 @@ void World::destroy_now(GameObject& root) {
         if (!*alive[i]) continue;
         GameObject& go = *doomed[i];
         if (Transform* parent = go.m_transform->m_parent) {
-            if (!doomed_set.count(&parent->game_object())) {
+            if (!parent->game_object().m_dying) {
                 auto& siblings = parent->m_children;
                 siblings.erase(std::remove(siblings.begin(), siblings.end(), go.m_transform), siblings.end());
             }
@@ -729,6 +728,7 @@ void World::deliver_active_changes(const std::vector<GameObject*>& changed) {
 
 void World::create_behaviour(Behaviour& b) {
     b.m_awoken = true;
+    b.m_slot = m_behaviours.size();
     m_behaviours.push_back(&b);
     b.awake();
 }
@@ -939,7 +939,14 @@ void World::unload_scene(Scene& scene) {
                                  "destroy calls\n", scene.m_name.c_str());
             std::abort();
         }
-        for (GameObject* root : std::vector<GameObject*>(scene.m_roots)) destroy_now(*root);
+        // The list is taken out first, so no root has to be searched for in it as it goes.
+        std::vector<GameObject*> roots;
+        roots.swap(scene.m_roots);
+        std::vector<std::shared_ptr<bool>> alive;
+        alive.reserve(roots.size());
+        for (GameObject* root : roots) alive.push_back(root->life_token());
+        for (std::size_t i = 0; i < roots.size(); ++i)
+            if (*alive[i]) destroy_now(*roots[i]);
     }
     auto it = std::find_if(m_scenes.begin(), m_scenes.end(), [&](const auto& s) { return s.get() == &scene; });
     if (it == m_scenes.end()) return;
