@@ -38,6 +38,14 @@ void TestWorld::launch(std::vector<engine::SceneEntry> scenes) {
     m_world->load_first_scene();
 }
 
+bool TestWorld::run_until(const std::function<bool()>& done, int max_frames) {
+    for (int i = 0; i < max_frames; ++i) {
+        if (done()) return true;
+        m_world->step_frame();
+    }
+    return done();
+}
+
 std::vector<engine::TraceEvent> TestWorld::events(engine::TraceKind kind) const {
     std::vector<engine::TraceEvent> out;
     for (const auto& e : m_sink->events())

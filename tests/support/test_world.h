@@ -47,6 +47,9 @@ public:
 
     void frames(int count) { m_world->run_frames(count); }
     void seconds(double seconds) { m_world->run_seconds(seconds); }
+    // Runs frames until `done` holds (checked before each frame); false if it still does not
+    // after `max_frames`.
+    bool run_until(const std::function<bool()>& done, int max_frames = 10000);
 
     // Sets the build list and loads scene 0, as a launch does.
     void launch(std::vector<engine::SceneEntry> scenes);

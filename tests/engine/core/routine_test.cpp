@@ -119,8 +119,7 @@ TEST_P(AwaitableTest, ResumesWhenItsWaitIsOver) {
     bool done = false;
     runner->start_routine(GetParam().make(&done, world.world()));
     const std::uint64_t started = frame();
-    while (!done && frame() < started + 100) world.frames(1);
-    EXPECT_TRUE(done);
+    EXPECT_TRUE(world.run_until([&] { return done; }, 100));
     EXPECT_EQ(frame() - started, std::uint64_t(GetParam().frames_to_resume));
 }
 

@@ -16,7 +16,8 @@ using engine::TraceKind;
 using testing::ElementsAre;
 using wf_test::TestWorld;
 
-TraceEvent event(TraceKind kind, std::string name, std::vector<std::string> args = {}, bool ok = true) {
+TraceEvent event(TraceKind kind, std::string name, std::vector<std::string> args = {}, bool ok = true,
+                 std::string detail = {}) {
     TraceEvent e;
     e.frame = 12;
     e.game_time = 0.2;
@@ -25,6 +26,7 @@ TraceEvent event(TraceKind kind, std::string name, std::vector<std::string> args
     e.name = std::move(name);
     e.args = std::move(args);
     e.ok = ok;
+    e.detail = std::move(detail);
     return e;
 }
 
@@ -76,6 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "[    12     0.200     0.250] prefs TotalEarning = 1500 (int)",
                    R"({"frame":12,"game_time":0.2,"real_time":0.25,"kind":"settings","name":"TotalEarning",)"
                    R"("args":["int","1500"]})"},
+        GoldenCase{event(TraceKind::Log, "广告管理器已就绪", {}, true, "info"),
+                   "[    12     0.200     0.250] log   广告管理器已就绪",
+                   R"({"frame":12,"game_time":0.2,"real_time":0.25,"kind":"log","name":"广告管理器已就绪","detail":"info"})"},
         GoldenCase{event(TraceKind::SceneLoad, "GamePlay", {"4", "single"}),
                    "[    12     0.200     0.250] scene load GamePlay #4 (single)",
                    R"({"frame":12,"game_time":0.2,"real_time":0.25,"kind":"scene_load","name":"GamePlay",)"
