@@ -61,13 +61,13 @@ std::string describe(const Component& c) {
     if (const auto* btn = dynamic_cast<const Button*>(&c)) return "button " + state_of(*btn);
     if (const auto* t = dynamic_cast<const Toggle*>(&c)) {
         d = std::string("toggle ") + (t->is_on() ? "on" : "off");
-        if (!t->enabled() || !t->is_interactable()) d += " " + state_of(*t);
+        if (!t->enabled() || !t->is_interactable()) d.append(" ").append(state_of(*t));
         return d;
     }
     if (const auto* s = dynamic_cast<const Slider*>(&c)) {
         d = "slider " + short_number(s->min_value()) + ".." + short_number(s->max_value()) + " = " +
             short_number(s->value());
-        if (!s->enabled() || !s->is_interactable()) d += " " + state_of(*s);
+        if (!s->enabled() || !s->is_interactable()) d.append(" ").append(state_of(*s));
         return d;
     }
     if (const auto* sr = dynamic_cast<const ScrollRect*>(&c))
