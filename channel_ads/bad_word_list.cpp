@@ -136,15 +136,34 @@ BadWordList::Automaton::Automaton(const std::vector<std::string>& entries) {
     // The trie is never built as nodes: in the sorted entries, the entries below a trie node
     // are one contiguous range, and its children split that range by the byte at its depth.
     // Packing the sorted entries into one buffer makes each level of the walk a forward sweep.
-    std::vector<std::string_view> sorted(entries.begin(), entries.end());
-    std::sort(sorted.begin(), sorted.end());
+    // Sorting on the first eight bytes as one big-endian number settles most comparisons
+    // without touching the strings; zero padding keeps the order that of the bytes.
+    struct SortKey {
+        std::uint64_t prefix;
+        std::uint32_t index;
+    };
+    std::vector<SortKey> order(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        std::uint64_t prefix = 0;
+        const std::string& e = entries[i];
+        for (std::size_t j = 0; j < 8; ++j) {
+            prefix = (prefix << 8) | (j < e.size() ? static_cast<unsigned char>(e[j]) : 0u);
+        }
+        order[i] = {prefix, static_cast<std::uint32_t>(i)};
+    }
+    std::sort(order.begin(), order.end(), [&](const SortKey& a, const SortKey& b) {
+        if (a.prefix != b.prefix) {
+            return a.prefix < b.prefix;
+        }
+        return std::string_view(entries[a.index]) < std::string_view(entries[b.index]);
+    });
     std::string packed;
     packed.reserve(total_length);
     std::vector<std::size_t> start;
-    start.reserve(sorted.size() + 1);
-    for (std::string_view e : sorted) {
+    start.reserve(order.size() + 1);
+    for (const SortKey& key : order) {
         start.push_back(packed.size());
-        packed += e;
+        packed += entries[key.index];
     }
     start.push_back(packed.size());
     auto length_of = [&](std::size_t i) { return start[i + 1] - start[i]; };
@@ -173,9 +192,9 @@ BadWordList::Automaton::Automaton(const std::vector<std::string>& entries) {
     // A trie node that is no match yet: its entries, its depth, its row and its suffix link's row.
     // No entry in its range ends at its depth, or it would be a match.
     struct Pending {
-        std::size_t lo;
-        std::size_t hi;
-        std::size_t depth;
+        std::uint32_t lo;
+        std::uint32_t hi;
+        std::uint32_t depth;
         std::uint32_t row;
         std::uint32_t fail;
     };
@@ -199,7 +218,8 @@ BadWordList::Automaton::Automaton(const std::vector<std::string>& entries) {
                 t[p.row + c] = 0;
             } else {
                 t[p.row + c] = next_row;
-                queue.push_back({i, j, p.depth + 1, next_row, child_fail});
+                queue.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j), p.depth + 1,
+                                 next_row, child_fail});
                 next_row += static_cast<std::uint32_t>(k);
             }
             i = j;
@@ -207,7 +227,7 @@ BadWordList::Automaton::Automaton(const std::vector<std::string>& entries) {
     };
 
     std::fill_n(t + root, k, root);
-    expand({0, sorted.size(), 0, root, root});
+    expand({0, static_cast<std::uint32_t>(order.size()), 0, root, root});
     // Breadth-first, so a state's suffix link, always shallower, has its row filled already,
     // and the shallow states that nearly every text walks sit together at the table's start.
     for (std::size_t i = 0; i < queue.size(); ++i) {
@@ -262,11 +282,27 @@ bool BadWordList::Automaton::scan_interleaved(const unsigned char* text, std::si
 
 BadWordList::BadWordList() = default;
 
-BadWordList::BadWordList(std::vector<std::string> entries)
-    : m_entries(std::move(entries)), m_exact(m_entries.begin(), m_entries.end()) {
-    if (!m_entries.empty()) {
-        m_automaton = std::make_shared<const Automaton>(m_entries);
+BadWordList::BadWordList(std::vector<std::string> entries) : m_entries(std::move(entries)) {
+    if (m_entries.empty()) {
+        return;
     }
+    if (m_entries.size() > UINT32_MAX / 4) {
+        throw std::length_error("blocked-word list has too many entries");
+    }
+    std::size_t slots = 2;
+    while (slots < 2 * m_entries.size()) {
+        slots *= 2;
+    }
+    m_exact_slots.assign(slots, 0);
+    const std::size_t mask = slots - 1;
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        std::size_t h = std::hash<std::string_view>{}(m_entries[i]) & mask;
+        while (m_exact_slots[h] != 0 && m_entries[m_exact_slots[h] - 1] != m_entries[i]) {
+            h = (h + 1) & mask;
+        }
+        m_exact_slots[h] = static_cast<std::uint32_t>(i + 1);
+    }
+    m_automaton = std::make_shared<const Automaton>(m_entries);
 }
 
 std::vector<std::string> BadWordList::split(std::string_view file_text) {
@@ -306,7 +342,16 @@ bool BadWordList::contains_any(std::string_view text) const {
 }
 
 bool BadWordList::equals_any(std::string_view text) const {
-    return m_exact.find(text) != m_exact.end();
+    if (m_exact_slots.empty()) {
+        return false;
+    }
+    const std::size_t mask = m_exact_slots.size() - 1;
+    for (std::size_t h = std::hash<std::string_view>{}(text) & mask; m_exact_slots[h] != 0; h = (h + 1) & mask) {
+        if (m_entries[m_exact_slots[h] - 1] == text) {
+            return true;
+        }
+    }
+    return false;
 }
 
 BadWordList::AutomatonSize BadWordList::automaton_size() const {

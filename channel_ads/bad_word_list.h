@@ -7,10 +7,10 @@
 // the list, about 35 MB for 20,000 mixed Chinese and ASCII words.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace channel_ads {
@@ -48,13 +48,10 @@ public:
     struct Automaton;
 
 private:
-    struct StringHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-
     std::vector<std::string> m_entries;
-    std::unordered_set<std::string, StringHash, std::equal_to<>> m_exact;
+    // Open-addressing hash set over m_entries: a slot holds an entry's index + 1, 0 when free.
+    // One flat allocation, so a long list builds it quickly.
+    std::vector<std::uint32_t> m_exact_slots;
     // Immutable once built, so copies of the list share it.
     std::shared_ptr<const Automaton> m_automaton;
 };
