@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "channel_ads/launch_token.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/io/resources.h"
@@ -45,24 +46,17 @@ ADList::ADList() {
 }
 
 namespace {
-// One copy per launch. A launch is a process, but tests run several worlds one after another in
-// one process, and a later world may be built at the address of an earlier one. So the copy is
-// tied to a do-nothing trace sink that the loading world owns: when that world goes, the sink goes
-// with it and the copy is no longer taken for this launch's.
-struct LaunchMarker final : engine::TraceSink {
-    void write(const engine::TraceEvent&) override {}
-};
+// One copy per launch; a copy left by an earlier world of this process is not this launch's.
 struct LoadedList {
-    std::weak_ptr<LaunchMarker> launch;
-    const engine::World* world = nullptr;
+    LaunchToken launch;
     std::shared_ptr<ADList> list;
 };
 LoadedList g_loaded;
 }  // namespace
 
 std::shared_ptr<ADList> load_btn_manager() {
+    if (g_loaded.list && g_loaded.launch.is_current()) return g_loaded.list;
     engine::World& world = engine::current_world();
-    if (g_loaded.world == &world && !g_loaded.launch.expired() && g_loaded.list) return g_loaded.list;
     const nlohmann::json* data = world.resources().load_data("btnManager");
     if (!data) return nullptr;
     auto list = std::make_shared<ADList>();
@@ -77,9 +71,7 @@ std::shared_ptr<ADList> load_btn_manager() {
                     if (n.is_string()) list->按钮列表[i].按钮列表.push_back(n.get<std::string>());
         }
     }
-    auto marker = std::make_shared<LaunchMarker>();
-    world.trace().add_sink(marker);
-    g_loaded = {marker, &world, list};
+    g_loaded = {LaunchToken::current(), list};
     return list;
 }
 

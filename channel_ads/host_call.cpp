@@ -1,7 +1,5 @@
 #include "channel_ads/host_call.h"
 
-#include <exception>
-
 #include "engine/core/world.h"
 
 namespace channel_ads {
@@ -10,7 +8,8 @@ bool host_call(const std::string& method, const std::vector<std::string>& args) 
     try {
         engine::current_world().android().call(method, args);
         return true;
-    } catch (const std::exception&) {
+    } catch (...) {
+        // A host method may fail with anything, not only the bridge's own error.
         return false;
     }
 }

@@ -1,6 +1,7 @@
 #include "channel_ads/zelk_ad_manager.h"
 
 #include "channel_ads/host_call.h"
+#include "channel_ads/launch_token.h"
 #include "channel_ads/show_ad_manager.h"
 #include "channel_ads/zelk_kuozhan.h"
 #include "engine/core/game_object.h"
@@ -14,6 +15,12 @@ engine::Ref<ZelkADManager> ZelkADManager::_instance;
 std::shared_ptr<ADList> ZelkADManager::_ADList;
 engine::Ref<ZelkRewardManager> ZelkRewardManager::instance;
 std::function<void()> ZelkRewardManager::rewardAction;
+
+namespace {
+// The launch that stored rewardAction. A reward left pending when an earlier world of this
+// process went is not this launch's to pay: what it captured belonged to that world.
+LaunchToken g_reward_launch;
+}  // namespace
 
 std::string not_implemented_text(const std::string& method, std::size_t argument_count) {
     static const char* const parameters[] = {"", "string objName", "string objName,string methodName",
@@ -64,12 +71,11 @@ void ZelkADManager::ShowOV() {
 void ZelkADManager::ShowOV(const std::string& Key, int clickNum) {
     engine::SettingsStore& prefs = frontend::prefs();
     const int count = prefs.get_int(Key, 0) + 1;
+    prefs.set_int(Key, count);
     if (count > clickNum) {
         prefs.set_int(Key, 0);
         ShowOPPO();
         ShowVIVO();
-    } else {
-        prefs.set_int(Key, count);
     }
 }
 
@@ -90,6 +96,7 @@ void ZelkADManager::ShowVideoAD(const std::string& objName, const std::string& m
 void ZelkADManager::ShowVideo(std::function<void()> action) {
     ZelkRewardManager::rewardAction = nullptr;
     ZelkRewardManager::rewardAction = std::move(action);
+    g_reward_launch = LaunchToken::current();
     if (!ZelkRewardManager::instance) {
         engine::GameObject& go = engine::current_world().create_object("GameObject");
         ZelkRewardManager& manager = go.add_component<ZelkRewardManager>();
@@ -120,6 +127,7 @@ void ZelkRewardManager::editor_setup() {
 }
 
 void ZelkRewardManager::RewardCallBack(std::string) {
+    if (!g_reward_launch.is_current()) rewardAction = nullptr;
     // Run a copy: the reward may itself request a video, which replaces rewardAction while the
     // reward is still running.
     const std::function<void()> action = rewardAction;

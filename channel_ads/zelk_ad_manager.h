@@ -61,6 +61,7 @@ public:
 class ZelkRewardManager : public engine::Behaviour {
 public:
     static engine::Ref<ZelkRewardManager> instance;
+    // The one pending reward; one left pending by an earlier launch of this process is never paid.
     static std::function<void()> rewardAction;
 
     void awake() override;

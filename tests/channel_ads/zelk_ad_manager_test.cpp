@@ -3,11 +3,13 @@
 // video pays its newest reward once when the host's answer arrives.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "channel_fixture.h"
 #include "engine/io/settings_store.h"
+#include "engine/platform/android_bridge.h"
 #include "frontend/settings_keys.h"
 
 namespace {
@@ -107,6 +109,14 @@ TEST_F(ZelkADManagerTest, AFailedPlacementLogsAndTheNextCallStillGoes) {
     EXPECT_EQ(log_lines(), Strings{"接口：ShowTestChaPing()没有实现"});
 }
 
+// The values written under the key, in order.
+Strings counter_writes(const wf_test::TestWorld& tw, const std::string& key) {
+    Strings out;
+    for (const auto& e : tw.events(engine::TraceKind::SettingsWrite))
+        if (e.name == key) out.push_back(e.args.at(1));
+    return out;
+}
+
 TEST_F(ZelkADManagerTest, CountingShowOVRequestsThePairEveryThirdCallWithThreshold2) {
     engine::SettingsStore& prefs = frontend::prefs();
     std::vector<int> counts;
@@ -119,6 +129,8 @@ TEST_F(ZelkADManagerTest, CountingShowOVRequestsThePairEveryThirdCallWithThresho
     EXPECT_EQ(counts, (std::vector<int>{1, 2, 0, 1, 2, 0}));
     EXPECT_EQ(calls_after, (std::vector<std::size_t>{0, 0, 2, 2, 2, 4}));
     EXPECT_EQ(host_calls(), (Strings{"ShowOPPO", "ShowVIVO", "ShowOPPO", "ShowVIVO"}));
+    // Every call stores its count; the call that passes the threshold then puts it back to 0.
+    EXPECT_EQ(counter_writes(tw, "OVCounter"), (Strings{"1", "2", "3", "0", "1", "2", "3", "0"}));
 }
 
 TEST_F(ZelkADManagerTest, CountingShowOVWithThreshold0FiresEveryCallAndKeepsTheKeyAtZero) {
@@ -126,6 +138,22 @@ TEST_F(ZelkADManagerTest, CountingShowOVWithThreshold0FiresEveryCallAndKeepsTheK
     ZelkADManager::ShowOV("OVCounter", 0);
     EXPECT_EQ(host_calls(), (Strings{"ShowOPPO", "ShowVIVO", "ShowOPPO", "ShowVIVO"}));
     EXPECT_EQ(frontend::prefs().get_int("OVCounter", -1), 0);
+    EXPECT_EQ(counter_writes(tw, "OVCounter"), (Strings{"1", "0", "1", "0"}));
+}
+
+// A host method that fails with something other than the bridge's own error.
+class ForeignFailureHost final : public engine::HostActivity {
+public:
+    struct JavaException {};
+    void call(const std::string&, const std::vector<std::string>&) override { throw JavaException{}; }
+};
+
+TEST_F(ZelkADManagerTest, AnyFailureOfTheHostIsCaughtAndLogged) {
+    world().android().set_host(std::make_shared<ForeignFailureHost>());
+    ZelkADManager::ShowADOnStart();
+    ZelkADManager::ShowVideoAD("Obj", "Method", "Value");
+    EXPECT_EQ(log_lines(), (Strings{"接口：ShowADOnStart()没有实现",
+                                    "接口：ShowVideo(string objName,string methodName,string value)没有实现"}));
 }
 
 // ---- rewarded videos --------------------------------------------------------------------------
@@ -230,6 +258,37 @@ TEST_F(RewardTest, TheRewardManagerSurvivesASceneLoad) {
     tw.frames(1);
     tw.seconds(1.5);
     EXPECT_EQ(vehicle(4), 1);
+}
+
+// Tests may run several launches in one process; a reward left pending by one is not the next
+// one's to pay, although the pending reward is process-wide.
+TEST(RewardAcrossLaunchesTest, ARewardLeftPendingByAnEarlierLaunchIsNeverPaid) {
+    int paid = 0;
+    {
+        wf_test::TestWorld first;
+        kit::host::HostStandIn& host = kit::host::install_host(first.world());
+        host.set_video_outcome(kit::host::VideoOutcome::Skip);
+        first.launch({{"Game", [](engine::World& w, engine::Scene&) { w.create_object("Screen"); }}});
+        first.frames(1);
+        ZelkADManager::ShowVideo([&paid] { ++paid; });
+        first.seconds(2);
+        ASSERT_TRUE(ZelkRewardManager::rewardAction);
+    }
+
+    wf_test::TestWorld second;
+    kit::host::HostStandIn& host = kit::host::install_host(second.world());
+    second.launch({{"Game", [](engine::World& w, engine::Scene&) {
+                        w.create_object("Zelk_RewardManager").add_component<ZelkRewardManager>();
+                    }}});
+    host.schedule_answer("Zelk_RewardManager", "RewardCallBack", "");
+    second.frames(3);
+    EXPECT_EQ(paid, 0);
+    EXPECT_FALSE(ZelkRewardManager::rewardAction);
+
+    // This launch's own request is paid as usual.
+    ZelkADManager::ShowVideo([&paid] { paid += 10; });
+    second.seconds(1.5);
+    EXPECT_EQ(paid, 10);
 }
 
 }  // namespace
