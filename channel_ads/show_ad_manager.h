@@ -2,9 +2,9 @@
 // ShowADManager is the button ad detector: it adds a press listener to every button and toggle
 // of each newly loaded scene, and turns each press into ad requests by the pressed object's name
 // and the lists of the "btnManager" asset (a name in no exempting list asks for the anywhere
-// placement). Limit: a button created after a scene was wired gets no listener until
-// RefreshBtnList runs or the next scene loads, and a button that survives a scene load is wired
-// again by the next wiring, so each of its presses then decides once per wiring.
+// placement). A button that survives a scene load keeps the one listener it got first, so each
+// press decides once. Limit: a button created after a scene was wired gets no listener until
+// RefreshBtnList runs or the next scene loads.
 
 #include <functional>
 #include <memory>

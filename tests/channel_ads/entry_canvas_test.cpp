@@ -177,6 +177,36 @@ TEST_F(SlowLoadTest, ALoadLongerThanTheMinimumDoesNotFreezeTheGame) {
     EXPECT_EQ(host_calls(), (Strings{"ShowOPPO", "ShowVIVO"}));
 }
 
+// A canvas whose scene did not set its panels and widgets names what is missing and still runs
+// its flow: the first frame, the events and the load.
+class BareCanvasTest : public channel_test::ChannelFixture {
+protected:
+    BareCanvasTest() : ChannelFixture(config_with_load_frames(0)) {}
+};
+
+TEST_F(BareCanvasTest, MissingSceneFieldsAreLoggedNotCrashedOn) {
+    std::vector<engine::SceneEntry> scenes = entry_and_menu();
+    scenes[0].build = [](engine::World& w, engine::Scene&) {
+        w.create_ui_object("Canvas").add_component<Zelk_CanvasController>();
+    };
+    tw.launch(scenes);
+    tw.frames(1);
+    Zelk_CanvasController* canvas = Zelk_CanvasController::instance.get();
+    ASSERT_NE(canvas, nullptr);
+    for (const char* field : {"LoadingSlider", "StartButton", "HomePanel", "LoadingPanel", "PausePanel"})
+        EXPECT_TRUE(tw.logged(std::string("Zelk_CanvasController: ") + field + " is not set")) << field;
+
+    Zelk_CanvasController::ShowPausePanel.raise("继续游戏");
+    EXPECT_TRUE(tw.logged("Zelk_CanvasController: _infoText is not set"));
+    EXPECT_EQ(host_calls(), (Strings{"ShowOPPO", "ShowVIVO"}));
+
+    tw.clear_trace();
+    canvas->StartGame();
+    tw.seconds(2.5);
+    EXPECT_EQ(world().active_scene()->name(), "MainMenu");
+    EXPECT_EQ(host_calls(), (Strings{"ShowOPPO", "ShowVIVO"}));
+}
+
 // With the shipped button list and the detector in the entry scene, the start button is a no-ad
 // button: the whole start flow makes only the paired requests.
 class EntryWithDetectorTest : public channel_test::ChannelFixture {

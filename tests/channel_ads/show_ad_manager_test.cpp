@@ -178,8 +178,8 @@ TEST_F(DetectorTest, AButtonMadeAfterWiringWaitsForTheNextScene) {
     EXPECT_EQ(host_calls(), Strings{"ShowADOnAnyWhere"});
 }
 
-// Every wiring adds its listener to whatever it finds, and listeners of earlier wirings stay, so
-// a button that survives a scene load then requests once per wiring it has seen.
+// Every wiring sees the surviving button again; it must keep the one listener it got first, or a
+// press would request once per scene it has lived through.
 TEST_F(DetectorTest, ASurvivingButtonKeepsItsOneListenerAcrossLoads) {
     ASSERT_TRUE(object("Survivor").scene()->is_persistent());
     EXPECT_EQ(button("Survivor").onClick.listener_count(), 1u);
