@@ -1,9 +1,12 @@
 #include "channel_ads/zelk_pause_panel_manager.h"
 
+#include <memory>
+
 #include "channel_ads/host_call.h"
 #include "channel_ads/zelk_panel_blocks.h"
 #include "channel_ads/zelk_pause_panel_controller.h"
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
@@ -18,6 +21,28 @@ std::string Zelk_PausePanelManager::MethodName;
 std::string Zelk_PausePanelManager::CallBackValue;
 
 namespace {
+
+// The timed reminder's name for its invocations. Object messages "ShowTip" carry a text and always
+// reach the plain tip, whatever the text; a shared name could not tell an empty text from the timer.
+constexpr const char* kTimedTipMethod = "ShowTimedTip";
+
+// A launch is a process, but tests run several worlds one after another in one process. A pending
+// callback is tied to a do-nothing trace sink that the asking world owns: when that world goes,
+// the sink goes with it, and the callback no longer counts for the next launch.
+struct LaunchMarker final : engine::TraceSink {
+    void write(const engine::TraceEvent&) override {}
+};
+std::weak_ptr<LaunchMarker> g_launch;          // the current launch's marker, made on first use
+std::weak_ptr<LaunchMarker> g_pending_launch;  // the launch that asked for the pending callback
+bool g_pending = false;
+
+std::shared_ptr<LaunchMarker> launch_marker() {
+    if (std::shared_ptr<LaunchMarker> marker = g_launch.lock()) return marker;
+    auto marker = std::make_shared<LaunchMarker>();
+    engine::current_world().trace().add_sink(marker);
+    g_launch = marker;
+    return marker;
+}
 
 template <typename T>
 T& get_or_add(engine::GameObject& go) {
@@ -96,7 +121,7 @@ void Zelk_PausePanelManager::start() {
         button->onClick.add_listener(this, &Zelk_PausePanelManager::continue_game);
     if (TipPanel) TipPanel->set_active(false);
     if (PausePanel) PausePanel->set_active(false);
-    if (定时提示) invoke("ShowTip", TipDelay * 1.5);
+    if (定时提示) invoke(kTimedTipMethod, TipDelay * 1.5);
 }
 
 void Zelk_PausePanelManager::on_destroy() {
@@ -116,7 +141,7 @@ void Zelk_PausePanelManager::ShowTip() {
     record_time_scale();
     if (!callback_pending()) show_tip_panel(健康提示);
     // Rescheduled even when skipped, so a pending callback only delays the reminders.
-    invoke("ShowTip", TipDelay);
+    invoke(kTimedTipMethod, TipDelay);
 }
 
 void Zelk_PausePanelManager::ShowTip(const std::string& info) {
@@ -142,14 +167,10 @@ void Zelk_PausePanelManager::ShowTip(engine::GameObject& _gameobject, const std:
     _gameobject.set_name(name + Zelk_TYPE);
     MethodName = _method;
     CallBackValue = _value;
+    // Pending whatever the name was: an object with an empty name waits like any other.
+    g_pending = true;
+    g_pending_launch = launch_marker();
     show_tip_panel(info);
-}
-
-void Zelk_PausePanelManager::show_tip_by_name(std::string info) {
-    if (info.empty())
-        ShowTip();
-    else
-        ShowTip(info);
 }
 
 engine::Routine Zelk_PausePanelManager::button_delay(engine::Ref<engine::Button> button, int Delay) {
@@ -182,12 +203,24 @@ void Zelk_PausePanelManager::CallBack() {
         // Delivered at once, while the object still carries its waiting name, as the tip promised.
         waiting->send_message(MethodName, CallBackValue);
         waiting->set_name(preCallBackObjectName);
-        engine::log("CallBack：" + MethodName + " " + CallBackValue + " " + preCallBackObjectName);
+        engine::log("CallBack：" + MethodName + CallBackValue + preCallBackObjectName);
     }
+    clear_callback();
+}
+
+bool Zelk_PausePanelManager::callback_pending() {
+    // Left by an earlier launch: its objects are gone, and it must not silence this launch's tips.
+    if (g_pending && g_pending_launch.expired()) clear_callback();
+    return g_pending;
+}
+
+void Zelk_PausePanelManager::clear_callback() {
     CallBackObject.reset();
     preCallBackObjectName.clear();
     MethodName.clear();
     CallBackValue.clear();
+    g_pending = false;
+    g_pending_launch.reset();
 }
 
 // ---- panels ---------------------------------------------------------------------------------
@@ -219,7 +252,8 @@ void Zelk_PausePanelManager::continue_game() {
 
 const engine::MethodTable& Zelk_PausePanelManager::methods() const {
     static const auto table = engine::MethodTable::of<Zelk_PausePanelManager>({
-        {"ShowTip", &Zelk_PausePanelManager::show_tip_by_name},
+        {"ShowTip", static_cast<void (Zelk_PausePanelManager::*)(const std::string&)>(&Zelk_PausePanelManager::ShowTip)},
+        {kTimedTipMethod, static_cast<void (Zelk_PausePanelManager::*)()>(&Zelk_PausePanelManager::ShowTip)},
         {"CallBack", &Zelk_PausePanelManager::CallBack},
     });
     return table;

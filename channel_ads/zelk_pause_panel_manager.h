@@ -69,17 +69,16 @@ public:
     // A uniformly random promotional image, or none when there is none to pick.
     std::shared_ptr<engine::Sprite> RandomImage();
 
-    // True while a tip with callback waits for its "继续游戏".
-    static bool callback_pending() { return !preCallBackObjectName.empty(); }
+    // True while a tip with callback waits for its "继续游戏". A callback left by an earlier launch
+    // in this process is dropped here, so a new launch starts with none.
+    static bool callback_pending();
 
     const engine::MethodTable& methods() const override;
 
 private:
     void confirm_tip();
     void continue_game();
-    // The name table has one "ShowTip": a timed invocation passes no text and lands on the
-    // reminder, an object message passes its value and lands on the plain tip.
-    void show_tip_by_name(std::string info);
+    static void clear_callback();
     void record_time_scale();
     void show_tip_panel(const std::string& info);
     engine::Routine button_delay(engine::Ref<engine::Button> button, int Delay);

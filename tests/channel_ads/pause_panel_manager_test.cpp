@@ -41,14 +41,6 @@ public:
 
 class PausePanelTest : public channel_test::ChannelFixture {
 protected:
-    void SetUp() override {
-        // The callback fields are process-wide; a launch starts without a pending callback.
-        Zelk_PausePanelManager::preCallBackObjectName.clear();
-        Zelk_PausePanelManager::MethodName.clear();
-        Zelk_PausePanelManager::CallBackValue.clear();
-        Zelk_PausePanelManager::CallBackObject.reset();
-    }
-
     void launch(bool timed_reminder, bool with_requester = true) {
         tw.launch({{"Main", [this, timed_reminder, with_requester](engine::World& w, engine::Scene&) {
                         manager = &channel_ads::build_pause_panel_manager(w, timed_reminder);
@@ -207,7 +199,7 @@ TEST_F(PausePanelTest, CallbackRenamesTheWaitingObjectAndDeliversItsMessageOnce)
     EXPECT_EQ(requester->answers[0].name_at_delivery, "Player_QRTB");
     EXPECT_EQ(player.name(), "Player");
     EXPECT_EQ(count_log("CallBack"), 1);
-    EXPECT_EQ(count_log("CallBack：OnTipDone 42 Player"), 1);
+    EXPECT_EQ(count_log("CallBack：OnTipDone42Player"), 1);
     EXPECT_FALSE(Zelk_PausePanelManager::callback_pending());
 
     tw.seconds(5);
@@ -283,12 +275,62 @@ TEST_F(PausePanelTest, DelayedTipCountsItsButtonDownInRealSeconds) {
     }
 }
 
-TEST_F(PausePanelTest, TipMessageByNameShowsItsValue) {
+TEST_F(PausePanelTest, TipMessageByNameShowsItsValueAndStartsNoReminder) {
+    launch(/*timed_reminder=*/false);
+    // An empty value is a text like any other, not the timed reminder.
+    for (const char* value : {"来自主机的提示", ""}) {
+        world().send_message("Zelk_PausePanelManager", "ShowTip", value);
+        tw.frames(1);
+        EXPECT_TRUE(tip_panel().active_self()) << '"' << value << '"';
+        EXPECT_EQ(tip_text(), value);
+        tip_panel().set_active(false);
+    }
+    EXPECT_TRUE(watch_tips_until(100).empty()) << "a message started the timed reminder";
+}
+
+TEST_F(PausePanelTest, CallbackReachesAnObjectWithoutAName) {
     launch(false);
-    world().send_message("Zelk_PausePanelManager", "ShowTip", "来自主机的提示");
-    tw.frames(1);
-    EXPECT_TRUE(tip_panel().active_self());
-    EXPECT_EQ(tip_text(), "来自主机的提示");
+    engine::GameObject& player = requester->game_object();
+    player.set_name("");
+    manager->ShowTip(player, "OnTipDone", "5", "领取奖励");
+    EXPECT_EQ(player.name(), "_QRTB");
+    EXPECT_TRUE(Zelk_PausePanelManager::callback_pending());
+    manager->ShowTip(std::string("别的提示"));
+    EXPECT_EQ(tip_text(), "领取奖励") << "plain tips stay silent while it waits";
+
+    confirm_and_continue();
+    tw.seconds(0.5);
+    ASSERT_EQ(requester->answers.size(), 1u);
+    EXPECT_EQ(requester->answers[0].value, "5");
+    EXPECT_EQ(player.name(), "");
+    EXPECT_FALSE(Zelk_PausePanelManager::callback_pending());
+}
+
+// Tests run launches one after another in one process; a callback still waiting when a launch
+// ends must not silence the tips of the next one.
+TEST(PausePanelLaunches, CallbackLeftByAnEndedLaunchDoesNotCarryOver) {
+    Zelk_PausePanelManager* manager = nullptr;
+    auto build = [&manager](engine::World& w, engine::Scene&) {
+        manager = &channel_ads::build_pause_panel_manager(w);
+        w.create_object("Player").add_component<TipRequester>();
+    };
+    {
+        wf_test::TestWorld first;
+        first.launch({{"Main", build}});
+        first.frames(1);
+        manager->ShowTip(*first->find("Player"), "OnTipDone", "1", "领取奖励");
+        ASSERT_TRUE(Zelk_PausePanelManager::callback_pending());
+    }
+
+    wf_test::TestWorld second;
+    second.launch({{"Main", build}});
+    second.frames(1);
+    EXPECT_FALSE(Zelk_PausePanelManager::callback_pending());
+    EXPECT_TRUE(Zelk_PausePanelManager::preCallBackObjectName.empty());
+    EXPECT_TRUE(Zelk_PausePanelManager::MethodName.empty());
+    manager->ShowTip(std::string("新的一局"));
+    EXPECT_TRUE(manager->TipPanel->active_self());
+    EXPECT_EQ(manager->TipPanelText->text(), "新的一局");
 }
 
 TEST(PausePanelBuilding, EditorSetUpBuildsBothPanelsWithTheBlockGeometry) {
