@@ -1,12 +1,10 @@
 #include "channel_ads/zelk_pause_panel_manager.h"
 
-#include <memory>
-
 #include "channel_ads/host_call.h"
+#include "channel_ads/launch_token.h"
 #include "channel_ads/zelk_panel_blocks.h"
 #include "channel_ads/zelk_pause_panel_controller.h"
 #include "engine/core/log.h"
-#include "engine/core/trace.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
@@ -26,23 +24,10 @@ namespace {
 // reach the plain tip, whatever the text; a shared name could not tell an empty text from the timer.
 constexpr const char* kTimedTipMethod = "ShowTimedTip";
 
-// A launch is a process, but tests run several worlds one after another in one process. A pending
-// callback is tied to a do-nothing trace sink that the asking world owns: when that world goes,
-// the sink goes with it, and the callback no longer counts for the next launch.
-struct LaunchMarker final : engine::TraceSink {
-    void write(const engine::TraceEvent&) override {}
-};
-std::weak_ptr<LaunchMarker> g_launch;          // the current launch's marker, made on first use
-std::weak_ptr<LaunchMarker> g_pending_launch;  // the launch that asked for the pending callback
+// Whether a tip with callback waits, and the launch that asked for it. The callback fields are
+// static; one left by an earlier world of this process is not this launch's to wait for.
 bool g_pending = false;
-
-std::shared_ptr<LaunchMarker> launch_marker() {
-    if (std::shared_ptr<LaunchMarker> marker = g_launch.lock()) return marker;
-    auto marker = std::make_shared<LaunchMarker>();
-    engine::current_world().trace().add_sink(marker);
-    g_launch = marker;
-    return marker;
-}
+LaunchToken g_pending_launch;
 
 template <typename T>
 T& get_or_add(engine::GameObject& go) {
@@ -169,7 +154,7 @@ void Zelk_PausePanelManager::ShowTip(engine::GameObject& _gameobject, const std:
     CallBackValue = _value;
     // Pending whatever the name was: an object with an empty name waits like any other.
     g_pending = true;
-    g_pending_launch = launch_marker();
+    g_pending_launch = LaunchToken::current();
     show_tip_panel(info);
 }
 
@@ -210,7 +195,7 @@ void Zelk_PausePanelManager::CallBack() {
 
 bool Zelk_PausePanelManager::callback_pending() {
     // Left by an earlier launch: its objects are gone, and it must not silence this launch's tips.
-    if (g_pending && g_pending_launch.expired()) clear_callback();
+    if (g_pending && !g_pending_launch.is_current()) clear_callback();
     return g_pending;
 }
 
@@ -220,7 +205,7 @@ void Zelk_PausePanelManager::clear_callback() {
     MethodName.clear();
     CallBackValue.clear();
     g_pending = false;
-    g_pending_launch.reset();
+    g_pending_launch = {};
 }
 
 // ---- panels ---------------------------------------------------------------------------------
