@@ -116,6 +116,9 @@ void World::step_frame() {
             if (!b) continue;
             b->m_start_queued = false;
             // One disabled again before its first frame leaves the queue; enabling it queues it anew.
+            // One whose object (or itself) was destroyed since its creation never gets its first
+            // frame: a duplicate singleton that destroyed itself at creation must not act again.
+            if (b->is_pending_destroy() || b->game_object().is_pending_destroy()) continue;
             if (b->m_enabled && b->game_object().m_active_in_hierarchy) {
                 b->m_started = true;
                 b->start();

@@ -45,6 +45,23 @@ TEST_F(LifecycleTest, SceneLoadCreatesAndEnablesEveryBehaviourBeforeAnyFirstFram
     EXPECT_EQ(log.size(), 4u) << "the first-frame call comes once";
 }
 
+TEST_F(LifecycleTest, ObjectDestroyedAtCreationNeverGetsItsFirstFrame) {
+    // A duplicate singleton destroys itself in its creation call; the scene load and the
+    // object's end fall in different steps of the frame, and it must not act in between.
+    world.launch({SceneEntry{"Main", [](World&, Scene&) {}},
+                  SceneEntry{"Second", [this](World& w, Scene&) {
+                                 w.create_object("Keep").add_component<Recorder>(log, "Keep");
+                                 w.create_object("Dup").add_component<Recorder>(log, "Dup").on("awake", [](Recorder& r) {
+                                     r.world().destroy(r.game_object());
+                                 });
+                             }}});
+    world->load_scene_async("Second");
+    world.frames(10);
+    EXPECT_THAT(calls_of(log, "Dup."), ElementsAre("Dup.editor_setup", "Dup.awake", "Dup.on_enable", "Dup.on_disable",
+                                                   "Dup.on_destroy"));
+    EXPECT_THAT(calls_of(log, "Keep."), ElementsAre("Keep.editor_setup", "Keep.awake", "Keep.on_enable", "Keep.start"));
+}
+
 TEST_F(LifecycleTest, CreationCallsSeeTheWholeSceneActive) {
     // Game code finds its partners in its creation call; every object of the scene must be
     // active by then, the ones built after it and its own children included.
