@@ -19,11 +19,9 @@ namespace {
 
 constexpr std::string_view kIdeographicComma = "\xE3\x80\x81";  // U+3001
 
-// Texts at least this long are scanned as several interleaved streams: each step's table load
-// depends on the previous one, so one stream waits on memory while several keep the core busy.
-// Below these lengths the pieces' overlap would cost more than the parallel walk wins.
-constexpr std::size_t kStreams = 8;
-constexpr std::size_t kInterleaveMinLength = 128;
+// Long texts are scanned as several interleaved streams: each step's table load depends on the
+// previous one, so one stream waits on memory while several keep the core busy.
+constexpr std::size_t kStreams = 12;
 
 struct FreeDeleter {
     void operator()(std::uint32_t* p) const { std::free(p); }
@@ -55,37 +53,35 @@ std::uint32_t* allocate_table(std::size_t count) {
 inline void pin(std::uint32_t& state) { asm volatile("" : "+r"(state)); }
 
 // Walks kStreams pieces of the text side by side; the fold expressions spell the streams out, so
-// each state stays in a register and the loads of different streams overlap.
+// each state stays in a register and the loads of different streams overlap. The byte classes
+// of a block are looked up first, into a small buffer that one pointer reaches, which leaves
+// enough registers for all the states.
 template <std::size_t... K>
 bool walk_streams(const std::uint32_t* t, const std::uint8_t* cls, std::uint32_t root,
                   const unsigned char* const (&p)[sizeof...(K)], std::size_t span,
                   std::index_sequence<K...>) {
+    constexpr std::size_t kBlock = 64;
     std::uint32_t s[sizeof...(K)] = {((void)K, root)...};
-    auto step = [&](std::size_t j) {
-        ((s[K] = t[s[K] + cls[p[K][j]]]), ...);
-        // Keeps the compiler from regrouping the steps stream by stream, which would put the
-        // dependent loads of one stream back to back.
-        (pin(s[K]), ...);
-    };
+    alignas(64) std::uint8_t block_class[kBlock][sizeof...(K)];
     // The match state loops onto itself, so the check can wait for the end of a block.
     auto any_match = [&] { return ((s[K] == 0) | ...); };
-    constexpr std::size_t kBlock = 8;
     std::size_t i = 0;
     for (; i + kBlock <= span; i += kBlock) {
-        step(i);
-        step(i + 1);
-        step(i + 2);
-        step(i + 3);
-        step(i + 4);
-        step(i + 5);
-        step(i + 6);
-        step(i + 7);
+        for (std::size_t j = 0; j < kBlock; ++j) {
+            ((block_class[j][K] = cls[p[K][i + j]]), ...);
+        }
+        for (std::size_t j = 0; j < kBlock; ++j) {
+            ((s[K] = t[s[K] + block_class[j][K]]), ...);
+            // Keeps the compiler from regrouping the steps stream by stream, which would put
+            // the dependent loads of one stream back to back.
+            (pin(s[K]), ...);
+        }
         if (any_match()) {
             return true;
         }
     }
     for (; i < span; ++i) {
-        step(i);
+        ((s[K] = t[s[K] + cls[p[K][i]]]), ...);
     }
     return any_match();
 }
@@ -245,9 +241,9 @@ bool BadWordList::Automaton::scan(const unsigned char* text, std::size_t length)
     if (length < min_length) {
         return false;
     }
-    // Both bounds together also give length >= (max_length - 1) + (kStreams - 1)^2, which the
-    // cut into pieces needs for every piece to stay inside the text.
-    if (length >= kInterleaveMinLength && length >= 2 * kStreams * max_length) {
+    // The first bound keeps the pieces' overlap below half the text; the second is what the cut
+    // into pieces needs for every piece to stay inside the text.
+    if (length >= 2 * kStreams * max_length && length >= max_length - 1 + (kStreams - 1) * (kStreams - 1)) {
         return scan_interleaved(text, length);
     }
     return scan_one(text, length);

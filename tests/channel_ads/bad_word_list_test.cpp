@@ -155,7 +155,7 @@ TEST(BadWordListMatch, FindsAWordAtEveryPositionOfALongText) {
     const std::string longest = "中丸丫中丸丫";  // the longest entry sets how far pieces overlap
     const BadWordList list(Entries{"xyz", longest});
     // From short texts scanned in one piece to long ones cut into several.
-    for (std::size_t length : {std::size_t{100}, std::size_t{287}, std::size_t{288}, std::size_t{301},
+    for (std::size_t length : {std::size_t{100}, std::size_t{431}, std::size_t{432}, std::size_t{445},
                                std::size_t{1000}, std::size_t{4099}}) {
         std::string base(length, 'a');
         for (std::size_t i = 0; i < length; i += 3) {
