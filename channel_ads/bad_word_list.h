@@ -45,9 +45,9 @@ public:
     };
     AutomatonSize automaton_size() const;
 
+private:
     struct Automaton;
 
-private:
     std::vector<std::string> m_entries;
     // Open-addressing hash set over m_entries: a slot holds an entry's index + 1, 0 when free.
     // One flat allocation, so a long list builds it quickly.
