@@ -420,7 +420,6 @@ GameObject& World::create_object(std::string name, Transform* parent) { return m
 GameObject& World::create_ui_object(std::string name, Transform* parent) { return make_object(std::move(name), parent, true); }
 
 void World::destroy(Object& object, double delay) {
-    if (auto* go = dynamic_cast<GameObject*>(&object)) return destroy(*go, delay);
     if (dynamic_cast<Transform*>(&object)) {
         log_error("Destroying the transform component is not permitted; destroy its game object instead.");
         return;
@@ -434,15 +433,7 @@ void World::destroy(Object& object, double delay) {
     m_destroy_queue.push_back(&object);
 }
 
-void World::destroy(GameObject& object, double delay) {
-    if (delay > 0) {
-        m_delayed_destroys.push_back({&object, object.life_token(), m_time.m_time + delay});
-        return;
-    }
-    if (object.m_pending_destroy) return;
-    object.m_pending_destroy = true;
-    m_destroy_queue.push_back(&object);
-}
+void World::destroy(GameObject& object, double delay) { destroy(static_cast<Object&>(object), delay); }
 
 void World::flush_destroyed() {
     while (!m_destroy_queue.empty()) {
