@@ -279,7 +279,7 @@ private:
                 frozen_since = world().time().realtime_since_startup();
             } else if (world().time().realtime_since_startup() - frozen_since > kFrozenLimit) {
                 throw Failure{"wait-game: game time has stood still for 600 s of real time (time scale " +
-                              std::to_string(world().time().time_scale()) + "); the game is paused"};
+                              format_number(world().time().time_scale()) + "); the game is paused"};
             }
         }
     }

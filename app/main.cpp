@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
         options.format = app::TraceFormat::Text;
     }
     const app::SessionResult result = app::run_session(script, options, std::cout);
-    if (play->parsed() && options.format == app::TraceFormat::Text) app::print_summary(result, options.data_folder, std::cout);
+    if (play->parsed() && options.format == app::TraceFormat::Text && !result.crashed) app::print_summary(result, options.data_folder, std::cout);
     if (result.crashed) return 3;
     return result.passed() ? 0 : 1;
 }

@@ -1,0 +1,20 @@
+# A phone whose settings store is not a database: the launch fails with a message that names the
+# file, check exits 3 (a launch crashed), and the file is left as it was.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/phone)
+file(WRITE ${WORK}/phone/settings.db "these bytes are not a settings database\n")
+file(WRITE ${WORK}/one.session "launch\nframes 1\n")
+execute_process(COMMAND ${PROGRAM} check --data ${WORK}/phone ${WORK}/one.session
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message("${out}${err}")
+if(NOT status STREQUAL 3)
+  message(FATAL_ERROR "check exited with ${status}, expected 3")
+endif()
+string(FIND "${out}${err}" "${WORK}/phone/settings.db" named)
+if(named EQUAL -1)
+  message(FATAL_ERROR "the report does not name the settings file")
+endif()
+file(READ ${WORK}/phone/settings.db after)
+if(NOT after STREQUAL "these bytes are not a settings database\n")
+  message(FATAL_ERROR "the refused settings file was changed")
+endif()
