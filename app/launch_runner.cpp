@@ -61,7 +61,8 @@ public:
                 configure_host(host);
             });
         } catch (const std::exception& e) {
-            send_record(m_fd, 'F', nlohmann::json(std::string("the launch failed: ") + e.what()).dump());
+            send_record(m_fd, 'F', nlohmann::json(std::string("the launch failed: ") + e.what())
+                                       .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
             return 4;
         }
         for (std::size_t i = m_plan.first; i < m_plan.last; ++i) {
@@ -88,7 +89,11 @@ public:
 private:
     engine::World& world() { return *m_launch.world; }
 
-    void note(const std::string& text) { send_record(m_fd, 'O', nlohmann::json(text).dump()); }
+    // Notes echo script lines and object names, which need not be valid UTF-8; the strict dump
+    // would throw and stop the launch.
+    void note(const std::string& text) {
+        send_record(m_fd, 'O', nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    }
 
     void report(const Command& c, bool passed, const std::string& message) {
         nlohmann::json j;
@@ -288,7 +293,12 @@ private:
         const double until = world().time().realtime_since_startup() + c.number;
         std::string found;
         while (true) {
-            if (holds(c.expect, found)) return;
+            // An object that is not there yet (its scene still loading) is something to wait for.
+            try {
+                if (holds(c.expect, found)) return;
+            } catch (const Failure& f) {
+                found = f.message;
+            }
             if (world().time().realtime_since_startup() >= until) break;
             world().step_frame();
         }

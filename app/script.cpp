@@ -1,8 +1,12 @@
 #include "app/script.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace app {
@@ -14,7 +18,25 @@ struct Token {
     std::string text;
     bool quoted = false;
     bool punct = false;
+    std::size_t pos = 0;  // where it starts in the line
 };
+
+// A finite number, the whole of `text`. Infinities and NaN are refused: a wait for them would
+// never end, and the settings store cannot hold them.
+bool parse_finite(const std::string& text, double& out) {
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && *end == '\0' && errno != ERANGE && std::isfinite(out);
+}
+
+// A decimal integer in [lo, hi], the whole of `text`.
+bool parse_integer(const std::string& text, long long lo, long long hi, long long& out) {
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtoll(text.c_str(), &end, 10);
+    return !text.empty() && *end == '\0' && errno != ERANGE && out >= lo && out <= hi;
+}
 
 struct Lexer {
     const std::string& file;
@@ -34,6 +56,7 @@ struct Lexer {
             } else if (c == '"') {
                 Token t;
                 t.quoted = true;
+                t.pos = i;
                 ++i;
                 bool closed = false;
                 while (i < s.size()) {
@@ -51,10 +74,11 @@ struct Lexer {
                 if (!closed) fail("unterminated string");
                 out.push_back(std::move(t));
             } else if (c == ',' || c == '(' || c == ')') {
-                out.push_back({std::string(1, c), false, true});
+                out.push_back({std::string(1, c), false, true, i});
                 ++i;
             } else {
                 Token t;
+                t.pos = i;
                 while (i < s.size() && !std::isspace(static_cast<unsigned char>(s[i])) && s[i] != ',' &&
                        s[i] != '(' && s[i] != ')' && s[i] != '"')
                     t.text += s[i++];
@@ -115,16 +139,15 @@ public:
     }
     double number(const char* what) {
         const std::string w = word(what);
-        char* end = nullptr;
-        const double v = std::strtod(w.c_str(), &end);
-        if (w.empty() || *end != '\0') m_lex.fail(std::string("expected a number for ") + what + ", found '" + w + "'");
+        double v = 0;
+        if (!parse_finite(w, v)) m_lex.fail(std::string("expected a number for ") + what + ", found '" + w + "'");
         return v;
     }
     int integer(const char* what) {
         const std::string w = word(what);
-        char* end = nullptr;
-        const long v = std::strtol(w.c_str(), &end, 10);
-        if (w.empty() || *end != '\0') m_lex.fail(std::string("expected a whole number for ") + what + ", found '" + w + "'");
+        long long v = 0;
+        if (!parse_integer(w, INT32_MIN, INT32_MAX, v))
+            m_lex.fail(std::string("expected a whole number for ") + what + ", found '" + w + "'");
         return int(v);
     }
     std::string since() {
@@ -257,9 +280,12 @@ Command parse_line(const std::string& text, const std::string& file, int line) {
                     lex.fail("platform is android, desktop or iphone");
                 c.launch.platform = value;
             } else if (key == "seed") {
+                // strtoull alone would take "-1" as the largest seed.
                 char* end = nullptr;
+                errno = 0;
                 const unsigned long long s = std::strtoull(value.c_str(), &end, 10);
-                if (value.empty() || *end) lex.fail("seed is a whole number");
+                if (value.empty() || !std::isdigit(static_cast<unsigned char>(value[0])) || *end || errno == ERANGE)
+                    lex.fail("seed is a whole number");
                 c.launch.seed = s;
             } else {
                 lex.fail("unknown launch option '" + key + "'");
@@ -277,18 +303,20 @@ Command parse_line(const std::string& text, const std::string& file, int line) {
         if (c.number < 0) lex.fail("seconds are not negative");
     } else if (verb == "wait-for") {
         c.kind = CommandKind::WaitFor;
-        // The expectation runs up to an optional trailing `within S`.
-        std::string rest = trim(text.substr(text.find("wait-for") + 8));
+        // The expectation runs up to an optional trailing `within S`, found among the tokens so
+        // that a quoted text holding the word is left alone.
+        const std::vector<Token> tokens = lex.split(text);
+        std::size_t stop = text.size();
         c.number = 30;
-        const auto pos = rest.rfind(" within ");
-        if (pos != std::string::npos) {
-            const std::string secs = trim(rest.substr(pos + 8));
-            char* end = nullptr;
-            c.number = std::strtod(secs.c_str(), &end);
-            if (secs.empty() || *end) lex.fail("expected seconds after 'within'");
-            rest = trim(rest.substr(0, pos));
+        const auto is_within = [](const Token& t) { return !t.quoted && !t.punct && t.text == "within"; };
+        if (tokens.size() >= 2 && is_within(tokens.back())) lex.fail("expected seconds after 'within'");
+        if (tokens.size() >= 3 && is_within(tokens[tokens.size() - 2])) {
+            if (!parse_finite(tokens.back().text, c.number) || c.number < 0)
+                lex.fail("expected seconds after 'within', found '" + tokens.back().text + "'");
+            stop = tokens[tokens.size() - 2].pos;
         }
-        c.expect = parse_expectation(rest, file, line);
+        if (tokens.size() < 2 || tokens[1].pos >= stop) lex.fail("missing the expectation to wait for");
+        c.expect = parse_expectation(text.substr(tokens[1].pos, stop - tokens[1].pos), file, line);
         return c;
     } else if (verb == "press") {
         c.kind = CommandKind::Press;
@@ -349,14 +377,13 @@ Command parse_line(const std::string& text, const std::string& file, int line) {
         c.args.push_back(type);
         c.args.push_back(p.word("key"));
         Token v = p.next();
-        if (type != "string") {
-            char* end = nullptr;
-            if (type == "int")
-                (void)std::strtol(v.text.c_str(), &end, 10);
-            else
-                (void)std::strtod(v.text.c_str(), &end);
-            if (v.text.empty() || *end) lex.fail("expected a " + type + " value, found '" + v.text + "'");
-        }
+        // The store holds 32-bit ints and floats; a value out of their range is a script error
+        // here rather than a wrapped value or a stopped launch later.
+        long long i = 0;
+        double f = 0;
+        if ((type == "int" && !parse_integer(v.text, INT32_MIN, INT32_MAX, i)) ||
+            (type == "float" && (!parse_finite(v.text, f) || std::fabs(f) > double(std::numeric_limits<float>::max()))))
+            lex.fail("expected a " + type + " value, found '" + v.text + "'");
         c.args.push_back(v.text);
     } else if (verb == "mark") {
         c.kind = CommandKind::Mark;

@@ -134,7 +134,8 @@ SessionResult run_session(const Script& script, const SessionOptions& options, s
             try {
                 status = run_launch(plan, options, fds[1]);
             } catch (const std::exception& e) {
-                send_record(fds[1], 'F', nlohmann::json(std::string("the launch stopped on an error: ") + e.what()).dump());
+                send_record(fds[1], 'F', nlohmann::json(std::string("the launch stopped on an error: ") + e.what())
+                                            .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
             }
             ::close(fds[1]);
             ::_exit(status);

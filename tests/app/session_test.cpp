@@ -1,0 +1,300 @@
+// The session runner end to end: small scripts played against the game, one process per launch,
+// on a temporary phone. Each expectation line of a script is listed with whether it must hold; a
+// wait-for or an action reports only when it fails.
+
+#include "app/session.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "test_world.h"
+
+namespace {
+
+class SessionRunner : public ::testing::Test {
+protected:
+    app::SessionResult run(const std::string& text, app::TraceFormat format = app::TraceFormat::None) {
+        m_out.str({});
+        app::SessionOptions options;
+        options.data_folder = m_phone.path();
+        options.format = format;
+        return app::run_session(app::parse_script(text, "t.session"), options, m_out);
+    }
+
+    // The outcome of each expectation by line: a mismatch names the line and its report.
+    static void expect_outcomes(const app::SessionResult& result, const std::vector<std::pair<int, bool>>& wanted) {
+        std::vector<std::pair<int, bool>> got;
+        for (const auto& e : result.expectations) got.emplace_back(e.line, e.passed);
+        EXPECT_EQ(got, wanted);
+        for (const auto& e : result.expectations) {
+            for (const auto& [line, pass] : wanted)
+                if (line == e.line && pass != e.passed)
+                    ADD_FAILURE() << "line " << e.line << " (" << e.source << ") " << (e.passed ? "held" : "failed")
+                                  << "\n" << e.report;
+        }
+        EXPECT_FALSE(result.crashed) << result.crash_report;
+    }
+
+    static const app::ExpectationResult& at_line(const app::SessionResult& result, int line) {
+        for (const auto& e : result.expectations)
+            if (e.line == line) return e;
+        static const app::ExpectationResult none;
+        ADD_FAILURE() << "no expectation result for line " << line;
+        return none;
+    }
+
+    wf_test::TemporaryFolder m_phone;
+    std::ostringstream m_out;
+};
+
+TEST_F(SessionRunner, PrefsExpectationsForEachType) {
+    const auto result = run(
+        "launch\n"                        // 1
+        "set int I 7\n"                   // 2
+        "set float F 0.25\n"              // 3
+        "set string S \"MUD road\"\n"     // 4
+        "expect prefs I == 7\n"           // 5
+        "expect prefs I == 8\n"           // 6
+        "expect prefs I absent\n"         // 7
+        "expect prefs F == 0.25\n"        // 8
+        "expect prefs F == 0.5\n"         // 9
+        "expect prefs S == \"MUD road\"\n"  // 10
+        "expect prefs S == MUD\n"         // 11
+        "expect prefs S absent\n"         // 12
+        "expect prefs Nope absent\n"      // 13
+        "expect prefs Nope == 0\n"        // 14
+        "expect prefs Nope == \"\"\n");   // 15
+    expect_outcomes(result, {{5, true}, {6, false}, {7, false}, {8, true}, {9, false}, {10, true}, {11, false},
+                             {12, false}, {13, true}, {14, false}, {15, false}});
+    EXPECT_NE(at_line(result, 6).report.find("found: I == 7"), std::string::npos) << at_line(result, 6).report;
+    EXPECT_NE(at_line(result, 11).report.find("found: S == \"MUD road\""), std::string::npos);
+    EXPECT_NE(at_line(result, 14).report.find("found: Nope is absent"), std::string::npos);
+    EXPECT_EQ(result.launches, 1);
+}
+
+TEST_F(SessionRunner, ObjectSceneAndTimeScaleExpectations) {
+    const auto result = run(
+        "launch\n"                                                               // 1
+        "frames 1\n"                                                             // 2
+        "expect scene Entry\n"                                                   // 3
+        "expect scene MainMenu\n"                                                // 4
+        "expect active StartButton\n"                                            // 5
+        "expect inactive StartButton\n"                                          // 6
+        "expect inactive LoadingPanel\n"                                         // 7
+        "expect active LoadingPanel\n"                                           // 8
+        "expect text StartButtonText == \"开始游戏\"\n"                          // 9
+        "expect text StartButton == \"开始游戏\"\n"                              // 10: the text below it
+        "expect text StartButtonText == \"开始\"\n"                              // 11
+        "expect text Zelk_PausePanelManager/TipPanel/Text == \"记得修改一下这个的尺寸\"\n"  // 12
+        "expect active \"Zelk_BGM Manager\"\n"                                   // 13
+        "expect timescale 1\n"                                                   // 14
+        "expect timescale 0\n");                                                 // 15
+    expect_outcomes(result, {{3, true}, {4, false}, {5, true}, {6, false}, {7, true}, {8, false}, {9, true},
+                             {10, true}, {11, false}, {12, true}, {13, true}, {14, true}, {15, false}});
+    EXPECT_NE(at_line(result, 11).report.find("found: \"开始游戏\""), std::string::npos) << at_line(result, 11).report;
+    EXPECT_NE(at_line(result, 15).report.find("found: time scale 1"), std::string::npos);
+}
+
+TEST_F(SessionRunner, AFailureReportsExpectedFoundTheLastEventsAndTheScreen) {
+    const auto result = run(
+        "launch\n"
+        "frames 30\n"
+        "expect scene MainMenu\n"
+        "expect scene Entry\n");
+    expect_outcomes(result, {{3, false}, {4, true}});  // the session goes on after a failure
+    const std::string& report = at_line(result, 3).report;
+    EXPECT_NE(report.find("expected scene MainMenu"), std::string::npos) << report;
+    EXPECT_NE(report.find("found: active scene Entry"), std::string::npos) << report;
+    EXPECT_NE(report.find("last trace events:"), std::string::npos) << report;
+    EXPECT_NE(report.find("scene load Entry #0 (single)"), std::string::npos) << report;
+    EXPECT_NE(report.find("screen:"), std::string::npos) << report;
+    EXPECT_NE(report.find("+ StartButton"), std::string::npos) << report;
+    EXPECT_EQ(at_line(result, 3).file, "t.session");
+    EXPECT_EQ(at_line(result, 3).source, "expect scene MainMenu");
+}
+
+TEST_F(SessionRunner, UnknownAndAmbiguousNamesListTheCandidates) {
+    const auto result = run(
+        "launch\n"                         // 1
+        "frames 1\n"                       // 2
+        "expect active Start\n"            // 3: no such object, similar ones exist
+        "expect active Qwertyuiop\n"       // 4: nothing like it
+        "expect text Text == \"x\"\n"      // 5: several objects are named Text
+        "press Text\n"                     // 6
+        "expect active HomePanel/StartButton\n");  // 7
+    expect_outcomes(result, {{3, false}, {4, false}, {5, false}, {6, false}, {7, true}});
+    const std::string& none = at_line(result, 3).report;
+    EXPECT_NE(none.find("no object is named 'Start'; candidates:"), std::string::npos) << none;
+    EXPECT_NE(none.find("Zelk_Canvas/HomePanel/StartButton\n"), std::string::npos) << none;
+    EXPECT_NE(none.find("Zelk_Canvas/HomePanel/StartButton/StartButtonText"), std::string::npos) << none;
+    EXPECT_NE(at_line(result, 4).report.find("no object is named 'Qwertyuiop' (and none has a similar name)"),
+              std::string::npos);
+    for (int line : {5, 6}) {
+        const std::string& several = at_line(result, line).report;
+        EXPECT_NE(several.find("'Text' names 3 objects; use a path:"), std::string::npos) << several;
+        EXPECT_NE(several.find("Zelk_PausePanelManager/TipPanel/Text"), std::string::npos) << several;
+        EXPECT_NE(several.find("Zelk_PausePanelManager/TipPanel/Zelk_TipConfirmButton/Text"), std::string::npos);
+        EXPECT_NE(several.find("Zelk_PausePanelManager/Zelk_PausePanel/Zelk_PauseContinueButton/Text"),
+                  std::string::npos);
+    }
+}
+
+TEST_F(SessionRunner, CallLogAndAnalyticsExpectationsWithSinceAcrossARelaunch) {
+    const auto result = run(
+        "launch\n"                                                                         // 1
+        "frames 1\n"                                                                       // 2
+        "expect calls ==\n"                                                                // 3
+        "mark start\n"                                                                     // 4
+        "press StartButton\n"                                                              // 5
+        "wait-for text InfoText == \"进入游戏\" within 5\n"                                // 6
+        "expect calls == SetEmail, SetPolicy, SetMoreGame, ShowOPPO, ShowVIVO\n"           // 7
+        "expect calls since start == SetEmail(\"Zelk_EmailManager\",\"setEmail\",\"1234567890\"), "
+        "SetPolicy(\"Zelk_PolicyManager\",\"setPolicy\",\"1\"), SetMoreGame, ShowOPPO(), ShowVIVO\n"  // 8
+        "expect calls since start == SetEmail(\"Zelk_EmailManager\",\"setEmail\",\"\"), "
+        "SetPolicy, SetMoreGame, ShowOPPO, ShowVIVO\n"                                     // 9: other arguments
+        "expect calls since start == SetEmail(), SetPolicy, SetMoreGame, ShowOPPO, ShowVIVO\n"  // 10: none
+        "expect calls since start == SetPolicy, SetEmail, SetMoreGame, ShowOPPO, ShowVIVO\n"   // 11: order
+        "expect calls since start == SetEmail, SetPolicy, SetMoreGame\n"                   // 12: too few
+        "expect calls since start ==\n"                                                    // 13
+        "expect calls count ShowOPPO == 1\n"                                               // 14
+        "expect calls since start count ShowOPPO == 2\n"                                   // 15
+        "expect calls count Quit == 0\n"                                                   // 16
+        "expect calls since nowhere count ShowOPPO == 1\n"                                 // 17
+        "expect log has \"新场景已加载，场景名字MainMenu\"\n"                              // 18
+        "expect log lacks \"新场景已加载，场景名字MainMenu\"\n"                            // 19
+        "expect analytics ==\n"                                                            // 20
+        "relaunch\n"                                                                       // 21
+        "frames 1\n"                                                                       // 22
+        "expect calls ==\n"                                                                // 23: this launch only
+        "expect calls since start count ShowOPPO == 1\n"                                   // 24
+        "expect calls since start == SetEmail, SetPolicy, SetMoreGame, ShowOPPO, ShowVIVO\n"  // 25
+        "expect log lacks \"新场景已加载，场景名字MainMenu\"\n"                            // 26
+        "expect log since start has \"新场景已加载，场景名字MainMenu\"\n"                  // 27
+        "expect log has \"BGM\"\n"                                                         // 28
+        "expect log has \"nothing like this\"\n"                                           // 29
+        "expect analytics since start ==\n"                                                // 30
+        "expect analytics == level_start\n");                                              // 31
+    expect_outcomes(result, {{3, true},   {7, true},   {8, true},   {9, false},  {10, false}, {11, false},
+                             {12, false}, {13, false}, {14, true},  {15, false}, {16, true},  {17, false},
+                             {18, true},  {19, false}, {20, true},  {23, true},  {24, true},  {25, true},
+                             {26, true},  {27, true},  {28, true},  {29, false}, {30, true},  {31, false}});
+    EXPECT_EQ(result.launches, 2);
+    const std::string& args = at_line(result, 9).report;
+    EXPECT_NE(args.find("found: SetEmail(\"Zelk_EmailManager\",\"setEmail\",\"1234567890\"), SetPolicy("),
+              std::string::npos)
+        << args;
+    EXPECT_NE(at_line(result, 15).report.find("found: 1 calls of ShowOPPO"), std::string::npos);
+    EXPECT_NE(at_line(result, 17).report.find("no mark named 'nowhere' in this session"), std::string::npos);
+    EXPECT_NE(at_line(result, 19).report.find("found: log line \"新场景已加载，场景名字MainMenu\""), std::string::npos);
+    EXPECT_NE(at_line(result, 31).report.find("found: no analytics events"), std::string::npos);
+}
+
+TEST_F(SessionRunner, WaitForWaitsForAnObjectWhoseSceneIsStillLoading) {
+    // The menu's objects do not exist yet one frame after the press.
+    const auto result = run(
+        "launch\n"                                          // 1
+        "frames 1\n"                                        // 2
+        "press StartButton\n"                               // 3
+        "wait-for active Zelk_MusicToggle within 5\n"       // 4
+        "expect scene MainMenu\n"                           // 5
+        "wait-for active NoSuchObject within 0.5\n"         // 6
+        "wait-for timescale 7 within 0.25\n");              // 7
+    expect_outcomes(result, {{5, true}, {6, false}, {7, false}});
+    const std::string& missing = at_line(result, 6).report;
+    EXPECT_NE(missing.find("still not true after 0.5 s of real time"), std::string::npos) << missing;
+    EXPECT_NE(missing.find("no object is named 'NoSuchObject'"), std::string::npos) << missing;
+    EXPECT_NE(at_line(result, 7).report.find("found: time scale"), std::string::npos);
+}
+
+TEST_F(SessionRunner, ACrashKillsTheLaunchAndTheNextLaunchSeesTheSettings) {
+    const auto result = run(
+        "launch\n"                          // 1
+        "frames 2\n"                        // 2
+        "set int TotalEarning 250\n"        // 3
+        "set string Mode \"MUD\"\n"         // 4
+        "mark before\n"                     // 5
+        "crash\n"                           // 6
+        "expect prefs TotalEarning == 250\n"  // 7
+        "expect prefs Mode == \"MUD\"\n"    // 8
+        "expect log since before lacks \"x\"\n");  // 9
+    expect_outcomes(result, {{7, true}, {8, true}, {9, true}});
+    EXPECT_TRUE(result.passed());
+    EXPECT_EQ(result.launches, 2);
+    // Everything the killed launch had reported reached the parent.
+    int marks = 0, launches = 0;
+    for (const auto& e : result.trace) {
+        marks += e.kind == engine::TraceKind::Mark && e.name == "before";
+        launches += e.kind == engine::TraceKind::Launch;
+    }
+    EXPECT_EQ(marks, 1);
+    EXPECT_EQ(launches, 2);
+}
+
+TEST_F(SessionRunner, ALaunchThatCannotStartIsAnUnexpectedCrash) {
+    const std::filesystem::path store = m_phone.path() / "settings.db";
+    const std::string bytes = "these bytes are not a settings database\n";
+    std::ofstream(store, std::ios::binary) << bytes;
+    const auto result = run("launch\nframes 1\nexpect scene Entry\nrelaunch\nexpect scene Entry\n");
+    EXPECT_TRUE(result.crashed);
+    EXPECT_FALSE(result.passed());
+    EXPECT_EQ(result.launches, 1);  // the session stops at the crash
+    EXPECT_TRUE(result.expectations.empty());
+    EXPECT_NE(result.crash_report.find(store.string()), std::string::npos) << result.crash_report;
+    std::ifstream in(store, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
+}
+
+TEST_F(SessionRunner, AFailureToStartIsReportedEvenWhenThePathIsNotUtf8) {
+    const std::filesystem::path phone = m_phone.path() / "phone\xff";
+    std::filesystem::create_directories(phone);
+    std::ofstream(phone / "settings.db", std::ios::binary) << "not a database";
+    app::SessionOptions options;
+    options.data_folder = phone;
+    options.format = app::TraceFormat::None;
+    const auto result = app::run_session(app::parse_script("frames 1\n", "t.session"), options, m_out);
+    EXPECT_TRUE(result.crashed);
+    EXPECT_NE(result.crash_report.find("the launch failed: "), std::string::npos) << result.crash_report;
+    EXPECT_NE(result.crash_report.find("settings.db"), std::string::npos) << result.crash_report;
+}
+
+TEST_F(SessionRunner, ANameThatIsNotUtf8DoesNotStopTheLaunch) {
+    const auto result = run("launch\nframes 1\npress \"caf\xe9\"\nexpect scene Entry\n", app::TraceFormat::Text);
+    expect_outcomes(result, {{3, false}, {4, true}});
+    EXPECT_NE(at_line(result, 3).report.find("no object is named"), std::string::npos);
+    EXPECT_NE(m_out.str().find("> press"), std::string::npos);
+}
+
+TEST_F(SessionRunner, HostSetUpHoldsAcrossLaunches) {
+    const auto result = run(
+        "launch\n"                                          // 1
+        "host lacks ShowOPPO\n"                             // 2
+        "relaunch\n"                                        // 3
+        "frames 1\n"                                        // 4
+        "press StartButton\n"                               // 5
+        "wait-for calls count ShowVIVO == 1 within 5\n"     // 6
+        "expect log has \"接口：ShowOPPO()没有实现\"\n"     // 7
+        "expect log lacks \"接口：ShowVIVO()没有实现\"\n");  // 8
+    expect_outcomes(result, {{7, true}, {8, true}});
+    bool failed_call = false;
+    for (const auto& e : result.trace)
+        if (e.kind == engine::TraceKind::HostCall && e.name == "ShowOPPO") failed_call = !e.ok;
+    EXPECT_TRUE(failed_call);
+}
+
+TEST_F(SessionRunner, TheSameSeedAndScriptGiveTheSameJsonTrace) {
+    const std::string script = "launch seed=7\nframes 1\npress StartButton\nwait 3\nrelaunch\nframes 2\n";
+    run(script, app::TraceFormat::Json);
+    const std::string first = m_out.str();
+    std::filesystem::remove_all(m_phone.path());
+    std::filesystem::create_directories(m_phone.path());
+    run(script, app::TraceFormat::Json);
+    EXPECT_EQ(m_out.str(), first);
+    EXPECT_NE(first.find("\"kind\":\"launch\",\"name\":\"channel\",\"args\":[\"android\",\"7\"]"), std::string::npos)
+        << first.substr(0, 400);
+    EXPECT_NE(first.find("{\"kind\":\"runner\",\"text\":\"> press StartButton\"}"), std::string::npos);
+}
+
+}  // namespace
