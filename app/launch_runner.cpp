@@ -385,7 +385,7 @@ private:
             case ExpectKind::TimeScale: {
                 const double want = std::strtod(x.value.c_str(), nullptr);
                 found = "time scale " + format_number(world().time().time_scale());
-                return std::fabs(world().time().time_scale() - want) < 1e-9;
+                return std::fabs(world().time().time_scale() - want) < 1e-6;  // scales often come from floats
             }
             case ExpectKind::CallsEqual: {
                 const std::size_t from = since_index(x.since);

@@ -149,6 +149,19 @@ int main(int argc, char** argv) {
         return failed ? 1 : 0;
     }
 
+    // The script is read before the phone is touched: a script error leaves the data folder as it was.
+    app::Script script;
+    try {
+        if (dump->parsed())
+            script = app::parse_script("launch\nframes 1\ndump\n", "dump");
+        else if (script_file.empty())
+            script = app::parse_script(app::kBuiltinSession, app::kBuiltinSessionName);
+        else
+            script = app::load_script(script_file);
+    } catch (const app::ScriptError& e) {
+        std::cerr << "script error: " << e.what() << '\n';
+        return 2;
+    }
     options.data_folder = data_folder.empty() ? default_data_folder() : fs::path(data_folder);
     {
         std::string error;
@@ -163,23 +176,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    app::Script script;
-    try {
-        if (dump->parsed())
-            script = app::parse_script("launch\nframes 1\ndump\n", "dump");
-        else if (script_file.empty())
-            script = app::parse_script(app::kBuiltinSession, app::kBuiltinSessionName);
-        else
-            script = app::load_script(script_file);
-    } catch (const app::ScriptError& e) {
-        std::cerr << "script error: " << e.what() << '\n';
-        return 2;
-    }
-    options.format = dump->parsed() ? app::TraceFormat::None : trace_format == "json" ? app::TraceFormat::Json : app::TraceFormat::Text;
-    if (dump->parsed()) {
-        // The dump is the runner's note; print it even with no trace.
-        options.format = app::TraceFormat::Text;
-    }
+    // A dump prints the launch's trace and the screen as text.
+    options.format = trace_format == "json" && !dump->parsed() ? app::TraceFormat::Json : app::TraceFormat::Text;
     const app::SessionResult result = app::run_session(script, options, std::cout);
     if (play->parsed() && options.format == app::TraceFormat::Text && !result.crashed) app::print_summary(result, options.data_folder, std::cout);
     if (result.crashed) return 3;

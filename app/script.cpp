@@ -383,7 +383,7 @@ Command parse_line(const std::string& text, const std::string& file, int line) {
         double f = 0;
         if ((type == "int" && !parse_integer(v.text, INT32_MIN, INT32_MAX, i)) ||
             (type == "float" && (!parse_finite(v.text, f) || std::fabs(f) > double(std::numeric_limits<float>::max()))))
-            lex.fail("expected a " + type + " value, found '" + v.text + "'");
+            lex.fail(std::string(type == "int" ? "expected an " : "expected a ") + type + " value, found '" + v.text + "'");
         c.args.push_back(v.text);
     } else if (verb == "mark") {
         c.kind = CommandKind::Mark;

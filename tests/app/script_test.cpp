@@ -253,9 +253,9 @@ TEST(ScriptParser, ErrorsNameFileAndLine) {
         {"launch\nhost lacks\n", "t.session:2: host lacks needs at least one method"},
         {"launch\nhost call X\n", "t.session:2: unknown host command 'call' (video, answer, lacks, has)"},
         {"launch\nset bool K 1\n", "t.session:2: set takes int, float or string"},
-        {"launch\nset int K 1.5\n", "t.session:2: expected a int value, found '1.5'"},
+        {"launch\nset int K 1.5\n", "t.session:2: expected an int value, found '1.5'"},
         // The store's ints are 32 bits: a bigger value would be written wrapped.
-        {"launch\nset int K 3000000000\n", "t.session:2: expected a int value, found '3000000000'"},
+        {"launch\nset int K 3000000000\n", "t.session:2: expected an int value, found '3000000000'"},
         {"launch\nset float K x\n", "t.session:2: expected a float value, found 'x'"},
         {"launch\nset float K 1e999\n", "t.session:2: expected a float value, found '1e999'"},
         {"launch\nset float K 1e39\n", "t.session:2: expected a float value, found '1e39'"},
