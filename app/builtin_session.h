@@ -40,9 +40,8 @@ press Zelk_PolicyManager
 press Zelk_MoreGameManager
 press Zelk_LogOutButton
 frames 2
-expect calls since controls count Policy == 1
-expect calls since controls count MoreGame == 1
-expect calls since controls count CleanPackageData == 1
+# The service buttons make their own host calls and no further ad request.
+expect calls since controls == ShowADOnAnyWhere, Policy, MoreGame, CleanPackageData
 
 # The health reminder comes after 45 s of play; its pause panel freezes the game.
 wait-game 46
