@@ -50,6 +50,7 @@ void Routine::promise_type::unhandled_exception() {
 
 World::World(WorldConfig config)
     : m_config(std::move(config)),
+      m_folders(DataFolders::for_launch(m_config.data_folder, m_config.assets_folder)),
       m_random(m_config.seed),
       m_application(*this),
       m_android(*this) {
@@ -93,7 +94,6 @@ World::~World() {
 // ---- the frame loop ---------------------------------------------------------------------
 
 void World::step_frame() {
-    m_in_frame = true;
 
     // 1. Time. The unscaled step is fixed, so a session replays exactly; scaled time stands
     //    still while the time scale is 0.
@@ -192,7 +192,6 @@ void World::step_frame() {
         m_behaviours_dirty = false;
     }
     m_input.end_frame();
-    m_in_frame = false;
 }
 
 void World::run_frames(int count) {
@@ -1015,7 +1014,5 @@ WebClient& World::web() {
     return *m_web;
 }
 
-std::filesystem::path World::persistent_data_path() const { return m_config.data_folder / "persistent"; }
-std::filesystem::path World::streaming_assets_path() const { return m_config.assets_folder / "StreamingAssets"; }
 
 }  // namespace engine

@@ -30,6 +30,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/trace.h"
+#include "engine/io/files.h"
 #include "engine/platform/android_bridge.h"
 #include "engine/platform/application.h"
 #include "engine/platform/input.h"
@@ -174,8 +175,10 @@ public:
     SettingsStore& settings();
     Resources& resources();
     WebClient& web();
-    std::filesystem::path persistent_data_path() const;
-    std::filesystem::path streaming_assets_path() const;
+    // The launch's two data folders (absolute), and their paths.
+    const DataFolders& data_folders() const { return m_folders; }
+    const std::filesystem::path& persistent_data_path() const { return m_folders.persistent; }
+    const std::filesystem::path& streaming_assets_path() const { return m_folders.streaming_assets; }
 
     // ---- routines and invocations (used through Behaviour) ---------------------------------
     // `name` is the table name when the routine was started by name, so it can be stopped by it.
@@ -263,6 +266,7 @@ private:
     Scene* scene_by_handle(int handle) const;
 
     WorldConfig m_config;
+    DataFolders m_folders;
     Time m_time;
     Trace m_trace;
     Random m_random;
@@ -313,7 +317,6 @@ private:
     std::uint64_t m_next_invocation_sequence = 1;
 
     std::map<std::string, TemplateBuild, std::less<>> m_templates;
-    bool m_in_frame = false;
     int m_authoring = 0;
 };
 
