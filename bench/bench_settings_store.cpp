@@ -2,6 +2,7 @@
 // fsync-ed commit). The store lives in a fresh folder under /tmp, or under $WF_BENCH_DIR when set,
 // so the disk being measured is a choice of the caller.
 #include "engine/io/settings_store.h"
+#include "frontend/settings_keys.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,75 +39,77 @@ private:
 };
 
 // The keys the game keeps, so the map holds what it holds in play.
-constexpr std::array<std::string_view, 20> k_int_keys = {
-    "TotalEarning", "Vehicle1", "Vehicle2", "Vehicle3", "Vehicle4", "Vehicle5", "Vehicle6",
-    "Vehicle7", "Vehicle8", "Level", "UnlockedLevel", "Earning", "UnlockWeapon", "Sound",
-    "Music", "Controls", "ConsentAd", "WellcomeReward", "BGM_TYPE", "BGM_VOLUME_TYPE"};
-constexpr std::array<std::string_view, 4> k_string_keys = {"GameOver", "Mode", "GameId", "PlayerName"};
-constexpr std::array<std::string_view, 4> k_missing_keys = {"Vehicle9", "MY_REWARD_KEY", "Graphics", "RatePanal"};
+const std::vector<std::string> k_int_keys = [] {
+    namespace keys = frontend::keys;
+    std::vector<std::string> out = {keys::TotalEarning, keys::Level,       keys::UnlockedLevel, keys::Earning,
+                                    keys::UnlockWeapon, keys::Sound,       keys::Music,         keys::Controls,
+                                    keys::ConsentAd,    keys::WellcomeReward, keys::BGM_TYPE,   keys::BGM_VOLUME_TYPE};
+    for (int i = 0; i < 8; ++i) out.push_back(keys::vehicle_key(i));
+    return out;
+}();
+// "PlayerName" stands for a long string value, longer than the small-string buffer.
+const std::vector<std::string> k_string_keys = {frontend::keys::GameOver, frontend::keys::Mode, frontend::keys::GameId,
+                                                "PlayerName"};
+// Keys that are never written: a key of no one, and the two the game writes but never reads.
+const std::vector<std::string> k_missing_keys = {frontend::keys::vehicle_key(8), "MY_REWARD_KEY",
+                                                 frontend::keys::Graphics, frontend::keys::RatePanal};
 
 void fill(SettingsStore& store)
 {
     int n = 0;
-    for (std::string_view key : k_int_keys)
+    for (const std::string& key : k_int_keys)
         store.set_int(key, ++n);
-    store.set_string("GameOver", "LevelComplete");
-    store.set_string("Mode", "SandStorm");
-    store.set_string("GameId", "wf-0001");
+    store.set_string(frontend::keys::GameOver, "LevelComplete");
+    store.set_string(frontend::keys::Mode, "SandStorm");
+    store.set_string(frontend::keys::GameId, "wf-0001");
     store.set_string("PlayerName", "a player name longer than the small-string buffer");
 }
 
-void BM_ReadIntHit(benchmark::State& state)
+// One read per iteration, cycling through `keys` on a filled store.
+template <typename Read>
+void time_reads(benchmark::State& state, const std::vector<std::string>& keys, Read read)
 {
     StoreFolder folder;
     SettingsStore store(folder.store_path());
     fill(store);
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(store.get_int(k_int_keys[i], -1));
-        i = i + 1 == k_int_keys.size() ? 0 : i + 1;
+        read(store, keys[i]);
+        i = i + 1 == keys.size() ? 0 : i + 1;
     }
+}
+
+void BM_ReadIntHit(benchmark::State& state)
+{
+    time_reads(state, k_int_keys, [](const SettingsStore& s, const std::string& key) {
+        benchmark::DoNotOptimize(s.get_int(key, -1));
+    });
 }
 BENCHMARK(BM_ReadIntHit);
 
 void BM_ReadStringHitFind(benchmark::State& state)
 {
-    StoreFolder folder;
-    SettingsStore store(folder.store_path());
-    fill(store);
-    std::size_t i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(store.find_string(k_string_keys[i]));
-        i = (i + 1) % k_string_keys.size();
-    }
+    time_reads(state, k_string_keys, [](const SettingsStore& s, const std::string& key) {
+        benchmark::DoNotOptimize(s.find_string(key));
+    });
 }
 BENCHMARK(BM_ReadStringHitFind);
 
 // get_string returns a copy; three of the four values fit the small-string buffer.
 void BM_ReadStringHitCopy(benchmark::State& state)
 {
-    StoreFolder folder;
-    SettingsStore store(folder.store_path());
-    fill(store);
-    std::size_t i = 0;
-    for (auto _ : state) {
-        std::string value = store.get_string(k_string_keys[i]);
+    time_reads(state, k_string_keys, [](const SettingsStore& s, const std::string& key) {
+        std::string value = s.get_string(key);
         benchmark::DoNotOptimize(value.data());
-        i = (i + 1) % k_string_keys.size();
-    }
+    });
 }
 BENCHMARK(BM_ReadStringHitCopy);
 
 void BM_ReadMiss(benchmark::State& state)
 {
-    StoreFolder folder;
-    SettingsStore store(folder.store_path());
-    fill(store);
-    std::size_t i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(store.get_int(k_missing_keys[i], 6));
-        i = (i + 1) % k_missing_keys.size();
-    }
+    time_reads(state, k_missing_keys, [](const SettingsStore& s, const std::string& key) {
+        benchmark::DoNotOptimize(s.get_int(key, 6));
+    });
 }
 BENCHMARK(BM_ReadMiss);
 
@@ -139,7 +142,7 @@ void BM_WriteIntDurable(benchmark::State& state)
     StoreFolder folder;
     SettingsStore store(folder.store_path());
     fill(store);
-    time_writes(state, store, [](SettingsStore& s, std::int32_t v) { s.set_int("TotalEarning", v); });
+    time_writes(state, store, [](SettingsStore& s, std::int32_t v) { s.set_int(frontend::keys::TotalEarning, v); });
 }
 BENCHMARK(BM_WriteIntDurable)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
@@ -149,7 +152,7 @@ void BM_WriteStringDurable(benchmark::State& state)
     SettingsStore store(folder.store_path());
     fill(store);
     time_writes(state, store, [](SettingsStore& s, std::int32_t v) {
-        s.set_string("GameOver", v % 2 ? "LevelComplete" : "Crash");
+        s.set_string(frontend::keys::GameOver, v % 2 ? "LevelComplete" : "Crash");
     });
 }
 BENCHMARK(BM_WriteStringDurable)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
@@ -162,8 +165,8 @@ void BM_WriteGroupOfTwoDurable(benchmark::State& state)
     fill(store);
     time_writes(state, store, [](SettingsStore& s, std::int32_t v) {
         s.transaction([v](SettingsStore::Batch& batch) {
-            batch.set_int("TotalEarning", v);
-            batch.set_int("Vehicle2", v % 2);
+            batch.set_int(frontend::keys::TotalEarning, v);
+            batch.set_int(frontend::keys::vehicle_key(1), v % 2);
         });
     });
 }
