@@ -27,6 +27,10 @@ void GameObject::attach(std::unique_ptr<Component> component) {
 
 bool GameObject::send_message(std::string_view method, const std::string& value) {
     bool received = false;
+    if (!m_active_in_hierarchy) {
+        log_warning("SendMessage " + std::string(method) + " has no receiver: '" + m_name + "' is inactive");
+        return false;
+    }
     // Copy: a receiver may add components to this object.
     std::vector<Behaviour*> behaviours = get_components<Behaviour>();
     for (Behaviour* b : behaviours) {

@@ -15,7 +15,6 @@ namespace engine {
 namespace {
 World* g_current = nullptr;
 
-constexpr int kMaxPhysicsStepsPerFrame = 8;
 constexpr double kTimeEpsilon = 1e-9;
 }  // namespace
 
@@ -100,6 +99,7 @@ void World::step_frame() {
     m_time.m_frame++;
     m_time.m_unscaled_delta = m_time.m_frame_step;
     m_time.m_delta = m_time.m_frame_step * m_time.m_time_scale;
+    if (m_config.max_frame_delta > 0) m_time.m_delta = std::min(m_time.m_delta, m_config.max_frame_delta);
     m_time.m_time += m_time.m_delta;
     m_time.m_unscaled_time += m_time.m_unscaled_delta;
     m_time.m_real_time += m_time.m_unscaled_delta;
@@ -206,11 +206,9 @@ void World::run_seconds(double seconds) {
 void World::run_physics_steps() {
     const double fixed = m_time.m_fixed_delta;
     m_time.m_fixed_accumulator += m_time.m_delta;
-    int steps = 0;
     const double frame_delta = m_time.m_delta;
-    while (m_time.m_fixed_accumulator + kTimeEpsilon >= fixed && steps < kMaxPhysicsStepsPerFrame) {
+    while (m_time.m_fixed_accumulator + kTimeEpsilon >= fixed) {
         m_time.m_fixed_accumulator -= fixed;
-        ++steps;
         m_time.m_delta = fixed;  // inside a physics step, the step is the frame's delta
         for (std::size_t i = 0; i < m_behaviours.size(); ++i) {
             Behaviour* b = m_behaviours[i];
@@ -218,7 +216,6 @@ void World::run_physics_steps() {
         }
         physics_step.raise(fixed);
     }
-    if (steps == kMaxPhysicsStepsPerFrame) m_time.m_fixed_accumulator = std::min(m_time.m_fixed_accumulator, fixed);
     m_time.m_delta = frame_delta;
 }
 
@@ -429,7 +426,7 @@ void World::destroy(Object& object, double delay) {
     }
     if (object.m_pending_destroy) return;
     object.m_pending_destroy = true;
-    m_destroy_queue.push_back(&object);
+    m_destroy_queue.emplace_back(&object, object.life_token());
 }
 
 void World::destroy(GameObject& object, double delay) { destroy(static_cast<Object&>(object), delay); }
@@ -437,10 +434,9 @@ void World::destroy(GameObject& object, double delay) { destroy(static_cast<Obje
 void World::flush_destroyed() {
     while (!m_destroy_queue.empty()) {
         std::vector<std::pair<Object*, std::shared_ptr<bool>>> queue;
-        for (Object* o : m_destroy_queue) queue.emplace_back(o, o->life_token());
-        m_destroy_queue.clear();
+        queue.swap(m_destroy_queue);
         for (auto& [object, alive] : queue) {
-            if (!*alive) continue;  // went with a parent destroyed before it
+            if (!*alive) continue;  // went earlier: with a parent, in an unload, with the world
             if (auto* go = dynamic_cast<GameObject*>(object))
                 destroy_now(*go);
             else
@@ -565,7 +561,7 @@ GameObject* World::find(std::string_view name) const {
     if (slash == 0) return find(name.substr(1));
     const std::string_view head = name.substr(0, slash);
     for (const auto& [id, go] : m_objects) {
-        if (!go->m_active_in_hierarchy || go->m_pending_destroy || go->m_name != head) continue;
+        if (!go->m_active_in_hierarchy || go->m_name != head) continue;
         if (slash == std::string_view::npos) return go.get();
         Transform* t = go->m_transform->find(name.substr(slash + 1));
         if (t && t->game_object().m_active_in_hierarchy) return &t->game_object();

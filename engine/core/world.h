@@ -51,6 +51,9 @@ struct WorldConfig {
     PlatformKind platform = PlatformKind::Android;
     std::uint64_t seed = 0;
     double frame_step = 1.0 / 60.0;          // unscaled seconds per frame
+    // The most game time one frame may advance: a long frame is cut to it, so physics steps,
+    // invocations and scaled waits catch up in bounded steps instead of all at once.
+    double max_frame_delta = 1.0 / 3.0;
     int async_load_frames = 3;               // frames an asynchronous scene load takes
 };
 
@@ -285,7 +288,9 @@ private:
     std::vector<Behaviour*> m_behaviours;
     bool m_behaviours_dirty = false;
     std::vector<Behaviour*> m_start_queue;
-    std::vector<Object*> m_destroy_queue;
+    // Objects asked to go at the end of the frame, each with its liveness flag, so one that
+    // something freed earlier (an unload, the world's end) is skipped without being read.
+    std::vector<std::pair<Object*, std::shared_ptr<bool>>> m_destroy_queue;
     struct DelayedDestroy {
         Object* object;
         std::shared_ptr<bool> alive;

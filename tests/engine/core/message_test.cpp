@@ -151,4 +151,13 @@ TEST_F(MessageTest, MessageSentWhileMessagesAreDeliveredWaitsForTheNextFrame) {
     EXPECT_THAT(calls_of(log, "R.Open"), ElementsAre("R.Open@3"));
 }
 
+// Object messages reach active objects only, whether queued or sent to the object directly.
+TEST_F(MessageTest, AnInactiveObjectGetsNoMessage) {
+    manager->set_active(false);
+    EXPECT_FALSE(manager->send_message("Open"));
+    world->send_message("Zelk_RewardManager", "Open");
+    world.frames(1);
+    EXPECT_THAT(log, IsEmpty());
+}
+
 }  // namespace

@@ -328,4 +328,64 @@ TEST_F(SceneTest, FindSeesOnlyActiveObjectsWhileEnumerationMaySeeAll) {
     EXPECT_EQ(world->find_object_of_type<Recorder>(), world->find("FirstObject")->get_component<Recorder>());
 }
 
+// destroy() queues an object for the end of the frame; when something frees it earlier in that
+// frame (a single load unloading its scene, a destroy call during an unload), the end-of-frame
+// flush must not touch it again, and the scene loaded in its place keeps every object.
+TEST_F(SceneTest, ObjectQueuedForDestructionAndUnloadedByASingleLoadGoesOnce) {
+    launch();
+    world->destroy(*world->find("FirstObject"));
+    world->load_scene("Second");
+    world.frames(1);
+    EXPECT_THAT(calls_of(log, "First."), ElementsAre("First.editor_setup", "First.awake", "First.on_enable",
+                                                     "First.on_disable", "First.on_destroy"));
+    EXPECT_NE(world->find("SecondObject"), nullptr) << "the new scene lost its object";
+    EXPECT_THAT(calls_of(log, "Second."), ElementsAre("Second.editor_setup", "Second.awake", "Second.on_enable"));
+    world.frames(1);
+    EXPECT_NE(world->find("SecondObject"), nullptr);
+}
+
+TEST_F(SceneTest, DestroyAskedForDuringAnUnloadIsDoneOnce) {
+    world.launch({SceneEntry{"First",
+                             [this](World& w, Scene&) {
+                                 // The car goes first in the unload and asks for the wreck, which
+                                 // the unload frees right after.
+                                 w.create_object("Car").add_component<Recorder>(log, "Car").on(
+                                     "on_destroy", [&w](Recorder&) { w.destroy(*w.find("Wreck")); });
+                                 w.create_object("Wreck").add_component<Recorder>(log, "Wreck");
+                             }},
+                  simple_scene("Second")});
+    world.frames(1);
+    log.clear();
+    world->load_scene("Second");
+    world.frames(1);
+    EXPECT_THAT(calls_of(log, "Wreck."), ElementsAre("Wreck.on_disable", "Wreck.on_destroy"));
+    EXPECT_NE(world->find("SecondObject"), nullptr);
+}
+
+TEST(SceneTeardown, TheWorldsEndRightAfterADestroyDestroysOnce) {
+    CallLog log;
+    {
+        TestWorld world({}, wf_test::DataFolder::None);
+        world->create_object("Car").add_component<Recorder>(log, "Car");
+        world.frames(1);
+        world->destroy(*world->find("Car"));
+    }
+    EXPECT_THAT(calls_of(log, "Car."), ElementsAre("Car.awake", "Car.on_enable", "Car.start", "Car.on_disable",
+                                                   "Car.on_destroy"));
+}
+
+// Destruction takes effect at the end of the frame, for every kind of lookup alike.
+TEST_F(SceneTest, LookupsSeeADestroyedObjectUntilTheEndOfItsFrame) {
+    launch();
+    GameObject& car = world->create_object("Car");
+    car.set_tag("Rival");
+    world->destroy(car);
+    EXPECT_EQ(world->find("Car"), &car);
+    EXPECT_EQ(world->find_with_tag("Rival"), &car);
+    EXPECT_EQ(world->find_all_with_tag("Rival").size(), 1u);
+    world.frames(1);
+    EXPECT_EQ(world->find("Car"), nullptr);
+    EXPECT_EQ(world->find_with_tag("Rival"), nullptr);
+}
+
 }  // namespace

@@ -126,4 +126,30 @@ TEST(Time, TimeScaleChangesAreTraced) {
     EXPECT_EQ(world->time().time_scale(), 0.25);
 }
 
+// At five frames a second each frame has ten physics steps to run; game time keeps its fifty
+// steps a second.
+TEST(Time, SlowFramesGetEveryPhysicsStepOfTheirTime) {
+    TestWorld world({}, wf_test::DataFolder::None);
+    Clockwork& c = world->create_object("C").add_component<Clockwork>();
+    world->set_frame_step(0.2);
+    world.seconds(1.0);
+    EXPECT_EQ(c.fixed_steps, 50);
+    EXPECT_NEAR(world->time().time(), 1.0, 1e-9);
+}
+
+// A frame longer than the world's maximum delta advances game time by that maximum only; real
+// time keeps the whole frame.
+TEST(Time, AFrameLongerThanTheMaximumDeltaAdvancesGameTimeByTheMaximum) {
+    engine::WorldConfig config;
+    config.max_frame_delta = 0.25;
+    TestWorld world(config, wf_test::DataFolder::None);
+    Clockwork& c = world->create_object("C").add_component<Clockwork>();
+    world->set_frame_step(1.0);
+    world.frames(2);
+    EXPECT_NEAR(world->time().time(), 0.5, 1e-9);
+    EXPECT_DOUBLE_EQ(world->time().delta_time(), 0.25);
+    EXPECT_NEAR(world->time().realtime_since_startup(), 2.0, 1e-9);
+    EXPECT_EQ(c.fixed_steps, 25);
+}
+
 }  // namespace
