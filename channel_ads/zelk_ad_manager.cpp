@@ -7,7 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "frontend/settings_keys.h"
+#include "saved_state/settings_keys.h"
 
 namespace channel_ads {
 
@@ -69,7 +69,7 @@ void ZelkADManager::ShowOV() {
 }
 
 void ZelkADManager::ShowOV(const std::string& Key, int clickNum) {
-    engine::SettingsStore& prefs = frontend::prefs();
+    engine::SettingsStore& prefs = saved_state::prefs();
     const int count = prefs.get_int(Key, 0) + 1;
     prefs.set_int(Key, count);
     if (count > clickNum) {

@@ -37,7 +37,7 @@ void Zelk_BgmManager::awake() {
 
 void Zelk_BgmManager::start() {
     if (_backGroundMusic && _aud) _aud->set_clip(_backGroundMusic);
-    if (frontend::prefs().get_int(BGM_TYPE, frontend::keys::BGM_TYPE_default) == 1)
+    if (saved_state::prefs().get_int(BGM_TYPE, saved_state::keys::BGM_TYPE_default) == 1)
         BGM_ON.raise();
     else
         BGM_OFF.raise();
@@ -50,13 +50,13 @@ void Zelk_BgmManager::on_destroy() {
 
 void Zelk_BgmManager::BGM_Play() {
     engine::log("BGM 开启");
-    frontend::prefs().set_int(BGM_TYPE, 1);
+    saved_state::prefs().set_int(BGM_TYPE, 1);
     if (_aud) _aud->play();
 }
 
 void Zelk_BgmManager::BGM_Stop() {
     engine::log("BGM 关闭");
-    frontend::prefs().set_int(BGM_TYPE, 0);
+    saved_state::prefs().set_int(BGM_TYPE, 0);
     if (_aud) _aud->pause();
 }
 

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/world.h"
+#include "saved_state/scene_names.h"
 
 namespace game {
 
@@ -22,14 +23,7 @@ struct Content {
 
 Content load_content(const std::filesystem::path& assets_folder);
 
-// Scene names of the build list.
-namespace scenes {
-inline constexpr const char* Entry = "Entry";
-inline constexpr const char* Consent = "Consent";
-inline constexpr const char* MainMenu = "MainMenu";
-inline constexpr const char* PromotionGif = "PromotionGif";
-inline constexpr const char* HouseFullScreen = "HouseFullScreen";
-}  // namespace scenes
+namespace scenes = saved_state::scenes;
 
 std::vector<engine::SceneEntry> build_scene_list(Flavor flavor, const Content& content);
 

@@ -7,7 +7,7 @@
 #include "channel_ads/zelk_pause_panel_manager.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/log.h"
-#include "frontend/game_id.h"
+#include "saved_state/game_id.h"
 #include "game/launch.h"
 #include "game/scene_list.h"
 
@@ -41,7 +41,7 @@ const nlohmann::json& framework(const Content& content) {
 // itself to survive scene loads.
 void build_framework(engine::World& world, const Content& content) {
     const nlohmann::json& tunables = framework(content);
-    world.create_object("GameId").add_component<frontend::GameId>().gameid = content.game_id;
+    world.create_object("GameId").add_component<saved_state::GameId>().gameid = content.game_id;
     world.create_object("Zelk_ADManager").add_component<channel_ads::ShowADManager>();
     channel_ads::Zelk_PausePanelManager& reminder =
         channel_ads::build_pause_panel_manager(world, tunables.value("timed_reminder", true));

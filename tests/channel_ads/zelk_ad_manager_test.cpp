@@ -10,7 +10,7 @@
 #include "channel_fixture.h"
 #include "engine/io/settings_store.h"
 #include "engine/platform/android_bridge.h"
-#include "frontend/settings_keys.h"
+#include "saved_state/settings_keys.h"
 
 namespace {
 
@@ -118,7 +118,7 @@ Strings counter_writes(const wf_test::TestWorld& tw, const std::string& key) {
 }
 
 TEST_F(ZelkADManagerTest, CountingShowOVRequestsThePairEveryThirdCallWithThreshold2) {
-    engine::SettingsStore& prefs = frontend::prefs();
+    engine::SettingsStore& prefs = saved_state::prefs();
     std::vector<int> counts;
     std::vector<std::size_t> calls_after;
     for (int i = 0; i < 6; ++i) {
@@ -137,7 +137,7 @@ TEST_F(ZelkADManagerTest, CountingShowOVWithThreshold0FiresEveryCallAndKeepsTheK
     ZelkADManager::ShowOV("OVCounter", 0);
     ZelkADManager::ShowOV("OVCounter", 0);
     EXPECT_EQ(host_calls(), (Strings{"ShowOPPO", "ShowVIVO", "ShowOPPO", "ShowVIVO"}));
-    EXPECT_EQ(frontend::prefs().get_int("OVCounter", -1), 0);
+    EXPECT_EQ(saved_state::prefs().get_int("OVCounter", -1), 0);
     EXPECT_EQ(counter_writes(tw, "OVCounter"), (Strings{"1", "0", "1", "0"}));
 }
 
@@ -168,9 +168,9 @@ protected:
     }
     // The reward of the overview: unlocks a vehicle.
     static std::function<void()> unlock(int vehicle_index) {
-        return [vehicle_index] { frontend::prefs().set_int(frontend::keys::vehicle_key(vehicle_index), 1); };
+        return [vehicle_index] { saved_state::prefs().set_int(saved_state::keys::vehicle_key(vehicle_index), 1); };
     }
-    int vehicle(int index) { return frontend::prefs().get_int(frontend::keys::vehicle_key(index), 0); }
+    int vehicle(int index) { return saved_state::prefs().get_int(saved_state::keys::vehicle_key(index), 0); }
     int reward_messages() const {
         int n = 0;
         for (const auto& e : tw.events(engine::TraceKind::ObjectMessage))

@@ -6,7 +6,7 @@
 
 #include "engine/core/behaviour.h"
 
-namespace frontend {
+namespace saved_state {
 
 class GameId : public engine::Behaviour {
 public:
@@ -15,4 +15,4 @@ public:
     void awake() override;
 };
 
-}  // namespace frontend
+}  // namespace saved_state

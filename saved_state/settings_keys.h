@@ -8,7 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/io/settings_store.h"
 
-namespace frontend {
+namespace saved_state {
 
 namespace keys {
 // Game state.
@@ -41,4 +41,4 @@ inline std::string vehicle_key(int zero_based_index) { return "Vehicle" + std::t
 // The settings store of the running launch.
 inline engine::SettingsStore& prefs() { return engine::current_world().settings(); }
 
-}  // namespace frontend
+}  // namespace saved_state

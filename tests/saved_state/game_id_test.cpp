@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/core/behaviour.h"
-#include "frontend/game_id.h"
-#include "frontend/settings_keys.h"
+#include "saved_state/game_id.h"
+#include "saved_state/settings_keys.h"
 #include "test_world.h"
 
 namespace {
@@ -15,7 +15,7 @@ namespace {
 class ReadsGameIdAtStart : public engine::Behaviour {
 public:
     std::string* seen = nullptr;
-    void start() override { *seen = frontend::prefs().get_string(frontend::keys::GameId); }
+    void start() override { *seen = saved_state::prefs().get_string(saved_state::keys::GameId); }
 };
 
 TEST(GameIdTest, StoredAtCreationBeforeAnyFirstFrame) {
@@ -25,9 +25,9 @@ TEST(GameIdTest, StoredAtCreationBeforeAnyFirstFrame) {
                     // The reader comes first in the scene: creation of every object still comes
                     // before any first frame.
                     w.create_object("Reader").add_component<ReadsGameIdAtStart>().seen = &seen;
-                    w.create_object("GameId").add_component<frontend::GameId>().gameid = "wf-demo";
+                    w.create_object("GameId").add_component<saved_state::GameId>().gameid = "wf-demo";
                 }}});
-    EXPECT_EQ(tw->settings().get_string(frontend::keys::GameId), "wf-demo");
+    EXPECT_EQ(tw->settings().get_string(saved_state::keys::GameId), "wf-demo");
     tw.frames(1);
     EXPECT_EQ(seen, "wf-demo");
     EXPECT_TRUE(tw.logged("wf-demo"));
@@ -37,8 +37,8 @@ TEST(GameIdTest, StoredAtCreationBeforeAnyFirstFrame) {
 }
 
 TEST(GameIdTest, VehicleKeysAreOneBased) {
-    EXPECT_EQ(frontend::keys::vehicle_key(0), "Vehicle1");
-    EXPECT_EQ(frontend::keys::vehicle_key(7), "Vehicle8");
+    EXPECT_EQ(saved_state::keys::vehicle_key(0), "Vehicle1");
+    EXPECT_EQ(saved_state::keys::vehicle_key(7), "Vehicle8");
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
-#include "frontend/game_id.h"
+#include "saved_state/game_id.h"
 
 #include "engine/core/log.h"
-#include "frontend/settings_keys.h"
+#include "saved_state/settings_keys.h"
 
-namespace frontend {
+namespace saved_state {
 
 void GameId::awake() {
     engine::log(gameid);
     prefs().set_string(keys::GameId, gameid);
 }
 
-}  // namespace frontend
+}  // namespace saved_state
