@@ -13,6 +13,7 @@
 #include "app/screen_dump.h"
 #include "engine/core/log.h"
 #include "engine/io/settings_store.h"
+#include "engine/platform/input.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_input.h"
 #include "game/launch.h"

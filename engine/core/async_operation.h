@@ -17,7 +17,7 @@ public:
     Event<AsyncOperation&> completed{"AsyncOperation.completed"};
 
 private:
-    friend class World;
+    friend class SceneManager;
     float m_progress = 0;
     bool m_done = false;
 };

@@ -52,11 +52,14 @@ public:
     void stop_routine(std::string_view method);
     void stop_all_routines();
 
-    // Timed invocations by method name, in scaled time.
+    // Timed invocations by method name, in scaled time. cancel_invoke() and is_invoking() without
+    // a name mean every invocation of this behaviour; with a name, only those of that name (an
+    // empty name matches none).
     void invoke(std::string_view method, double delay);
     void invoke_repeating(std::string_view method, double delay, double rate);
     void cancel_invoke();
     void cancel_invoke(std::string_view method);
+    bool is_invoking() const;
     bool is_invoking(std::string_view method) const;
 
     // Whether this behaviour has had its creation call and its first-frame call.

@@ -1,5 +1,6 @@
 #include "engine/core/game_object.h"
 
+#include "engine/core/callback_guard.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -38,7 +39,7 @@ bool GameObject::send_message(std::string_view method, const std::string& value)
         if (!entry) continue;
         received = true;
         if (entry->call)
-            entry->call(*b, value);
+            call_guarded(*b, entry->name, [&] { entry->call(*b, value); });
         else if (entry->start)
             b->start_routine(method, value);
     }

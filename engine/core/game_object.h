@@ -16,6 +16,9 @@ namespace engine {
 class Scene;
 class World;
 
+// Whether a lookup includes objects that are inactive in the hierarchy.
+enum class IncludeInactive { No, Yes };
+
 class GameObject final : public Object {
 public:
     const std::string& name() const { return m_name; }

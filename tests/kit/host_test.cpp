@@ -10,6 +10,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/launch/launch_services.h"
 #include "kit/host/host_stand_in.h"
 
 namespace {
@@ -66,6 +67,7 @@ protected:
         engine::WorldConfig config;
         config.platform = platform;
         world = std::make_unique<engine::World>(config);
+        engine::install_launch_services(*world);
         sink = std::make_shared<engine::MemoryTraceSink>();
         world->trace().add_sink(sink);
         host = &kit::host::install_host(*world);
@@ -320,6 +322,7 @@ TEST_F(HostTest, AnswersSurviveASceneLoad) {
     world.reset();
     engine::WorldConfig config;
     world = std::make_unique<engine::World>(config);
+    engine::install_launch_services(*world);
     sink = std::make_shared<engine::MemoryTraceSink>();
     world->trace().add_sink(sink);
     world->set_build_list({{"First", [](engine::World&, engine::Scene&) {}},

@@ -267,7 +267,7 @@ TEST_F(RoutineTest, ExceptionEndsTheRoutineWithALogLine) {
     runner->start_routine(runner->Throws());
     world.frames(2);
     EXPECT_EQ(world->running_routine_count(), 0u);
-    EXPECT_TRUE(world.logged("a routine stopped on an exception: boom"));
+    EXPECT_TRUE(world.logged("Runner.routine on 'Runner' threw: boom"));
 }
 
 }  // namespace
