@@ -53,11 +53,9 @@ void ShowADManager::awake() {
     _ADList = load_btn_manager();
     // Carries the ZelkADManager on the same object along.
     world().dont_destroy_on_load(game_object());
-    world().scene_loaded.subscribe(this, &ShowADManager::on_scene_loaded);
+    connect(world().scene_loaded(), &ShowADManager::on_scene_loaded);
     isNewScene();
 }
-
-void ShowADManager::on_destroy() { world().scene_loaded.unsubscribe(this, &ShowADManager::on_scene_loaded); }
 
 void ShowADManager::on_scene_loaded(engine::Scene&, engine::LoadSceneMode) { isNewScene(); }
 
@@ -75,7 +73,7 @@ void ShowADManager::isNewScene() {
 
 template <typename Visit>
 void ShowADManager::for_each_widget(Visit visit) {
-    for (engine::GameObject* go : world().all_objects(true)) {
+    for (engine::GameObject* go : world().all_objects(engine::IncludeInactive::Yes)) {
         if (!go->scene() || !go->scene()->is_loaded()) continue;
         if (auto* button = go->get_component<engine::Button>()) visit(*button);
         if (auto* toggle = go->get_component<engine::Toggle>()) visit(*toggle);

@@ -34,7 +34,6 @@ public:
 
     void editor_setup() override;
     void awake() override;
-    void on_destroy() override;
 
     // The decision for one press of the object named btn_name.
     static void ClickEvent(const std::string& btn_name);

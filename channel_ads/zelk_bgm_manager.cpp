@@ -24,13 +24,13 @@ void Zelk_BgmManager::editor_setup() {
 
 void Zelk_BgmManager::awake() {
     _aud = game_object().get_component<engine::AudioSource>();
-    BGM_ON.subscribe(this, &Zelk_BgmManager::BGM_Play);
-    BGM_OFF.subscribe(this, &Zelk_BgmManager::BGM_Stop);
+    // Both subscriptions end with this behaviour, a duplicate's too.
+    connect(BGM_ON.sink(), &Zelk_BgmManager::BGM_Play);
+    connect(BGM_OFF.sink(), &Zelk_BgmManager::BGM_Stop);
     if (!instance) {
         instance = this;
         world().dont_destroy_on_load(game_object());
     } else {
-        // The subscriptions go with the object, in on_destroy.
         world().destroy(game_object());
     }
 }
@@ -41,11 +41,6 @@ void Zelk_BgmManager::start() {
         BGM_ON.raise();
     else
         BGM_OFF.raise();
-}
-
-void Zelk_BgmManager::on_destroy() {
-    BGM_ON.unsubscribe(this, &Zelk_BgmManager::BGM_Play);
-    BGM_OFF.unsubscribe(this, &Zelk_BgmManager::BGM_Stop);
 }
 
 void Zelk_BgmManager::BGM_Play() {

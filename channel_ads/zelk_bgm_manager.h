@@ -37,7 +37,6 @@ public:
     void editor_setup() override;
     void awake() override;
     void start() override;
-    void on_destroy() override;
 
     // Handler of BGM_ON: remembers "on" and plays.
     void BGM_Play();

@@ -37,8 +37,9 @@ void Zelk_CanvasController::editor_setup() {
 }
 
 void Zelk_CanvasController::start() {
-    ALL_Zelk_Panel_Close.subscribe(this, &Zelk_CanvasController::closeallPanel);
-    ShowPausePanel.subscribe(this, &Zelk_CanvasController::ShowPauseInfo);
+    // Both subscriptions end with this behaviour.
+    connect(ALL_Zelk_Panel_Close.sink(), &Zelk_CanvasController::closeallPanel);
+    connect(ShowPausePanel.sink(), &Zelk_CanvasController::ShowPauseInfo);
     if (!instance) {
         instance = this;
         world().dont_destroy_on_load(game_object());
@@ -52,11 +53,6 @@ void Zelk_CanvasController::start() {
     if (engine::Button* button = field(StartButton, "StartButton"))
         button->onClick.add_listener(this, &Zelk_CanvasController::StartGame);
     show(HomePanel, "HomePanel", true);
-}
-
-void Zelk_CanvasController::on_destroy() {
-    ALL_Zelk_Panel_Close.unsubscribe(this, &Zelk_CanvasController::closeallPanel);
-    ShowPausePanel.unsubscribe(this, &Zelk_CanvasController::ShowPauseInfo);
 }
 
 void Zelk_CanvasController::StartGame() {

@@ -36,7 +36,7 @@ T& get_or_add(engine::GameObject& go) {
 }
 
 engine::Button* button_under(const engine::Ref<engine::GameObject>& panel) {
-    return panel ? panel->get_component_in_children<engine::Button>(true) : nullptr;
+    return panel ? panel->get_component_in_children<engine::Button>(engine::IncludeInactive::Yes) : nullptr;
 }
 
 }  // namespace
@@ -159,7 +159,7 @@ void Zelk_PausePanelManager::ShowTip(engine::GameObject& _gameobject, const std:
 }
 
 engine::Routine Zelk_PausePanelManager::button_delay(engine::Ref<engine::Button> button, int Delay) {
-    engine::Ref<engine::Text> caption_text = button->game_object().get_component_in_children<engine::Text>(true);
+    engine::Ref<engine::Text> caption_text = button->game_object().get_component_in_children<engine::Text>(engine::IncludeInactive::Yes);
     const std::string caption = caption_text ? caption_text->text() : std::string();
     button->set_interactable(false);
     for (int i = Delay; i > 0; --i) {

@@ -20,6 +20,12 @@ void Behaviour::set_enabled(bool enabled) {
     world().on_behaviour_enabled_changed(*this);
 }
 
+void Behaviour::keep_connection(Connection connection) {
+    // Subscriptions ended since (by identity or by their event) leave no trace behind.
+    std::erase_if(m_connections, [](const Connection& c) { return !c.connected(); });
+    m_connections.push_back(std::move(connection));
+}
+
 bool Behaviour::is_active_and_enabled() const { return m_enabled && game_object().active_in_hierarchy(); }
 
 RoutineHandle Behaviour::start_routine(Routine routine) { return world().routines().start(*this, std::move(routine)); }

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "engine/core/async_operation.h"
-#include "engine/core/event.h"
 #include "engine/core/scene.h"
 
 namespace engine {
@@ -72,10 +71,6 @@ public:
     // Loaded scenes in load order, without the persistent scene.
     std::vector<Scene*> loaded_scenes() const;
     Scene& persistent_scene() { return *m_persistent; }
-
-    // The scene was loaded (its behaviours created and enabled), or unloaded.
-    Event<Scene&, LoadSceneMode> scene_loaded{"scene_loaded"};
-    Event<Scene&> scene_unloaded{"scene_unloaded"};
 
     // ---- for the world's flushes ------------------------------------------------------------
     std::vector<PendingLoad> take_sync_loads();

@@ -164,7 +164,7 @@ void World::flush_physics_steps() {
             Behaviour* b = m_behaviours[i];
             if (b && b->runs_frames()) call_guarded(*b, "fixed_update", [b] { b->fixed_update(); });
         }
-        physics_step.raise(fixed);
+        m_physics_step.raise(fixed);
         m_routines.resume_waiting_for(WaitKind::FixedStep);
     }
     m_time.m_delta = frame_delta;
@@ -246,7 +246,8 @@ void World::deliver_message(const ObjectMessage& m) {
     if (target)
         for (Behaviour* b : target->get_components<Behaviour>())
             if (b->methods().find(m.method)) listed = true;
-    m_trace.record(TraceKind::ObjectMessage, m.method, {m.object, m.value}, {}, listed);
+    m_trace.record(TraceKind::ObjectMessage, m.method, {m.object, m.value}, {},
+                   listed ? TraceOutcome::Ok : TraceOutcome::Failed);
     if (!target) {
         log_warning("SendMessage: object " + m.object + " not found!");
         return;
@@ -272,10 +273,14 @@ void World::dispatch_collision_enter(GameObject& self, const Collision& collisio
         call_guarded(*b, "on_collision_enter", [&] { b->on_collision_enter(collision); });
 }
 
-void World::application_pause(bool paused) {
+void World::pause_application() {
     for (std::size_t i = 0; i < m_behaviours.size(); ++i)
-        if (Behaviour* b = m_behaviours[i])
-            call_guarded(*b, "on_application_pause", [b, paused] { b->on_application_pause(paused); });
+        if (Behaviour* b = m_behaviours[i]) call_guarded(*b, "on_application_pause", [b] { b->on_application_pause(true); });
+}
+
+void World::resume_application() {
+    for (std::size_t i = 0; i < m_behaviours.size(); ++i)
+        if (Behaviour* b = m_behaviours[i]) call_guarded(*b, "on_application_pause", [b] { b->on_application_pause(false); });
 }
 
 // ---- scenes ---------------------------------------------------------------------------------
@@ -307,7 +312,7 @@ void World::load_now(int build_index, LoadSceneMode mode) {
     // Every object of the scene turns active first, then every behaviour of it is created and
     // enabled, so creation calls find the whole scene; first frames come later.
     finish_authoring(mark);
-    m_scenes.scene_loaded.raise(scene, mode);
+    m_scene_loaded.raise(scene, mode);
 }
 
 void World::unload_now(Scene& scene) {
@@ -330,7 +335,7 @@ void World::unload_now(Scene& scene) {
     std::unique_ptr<Scene> closed = m_scenes.close_scene(scene);
     if (!closed) return;
     m_trace.record(TraceKind::SceneUnload, closed->name());
-    m_scenes.scene_unloaded.raise(*closed);
+    m_scene_unloaded.raise(*closed);
 }
 
 // ---- time -----------------------------------------------------------------------------------

@@ -109,20 +109,21 @@ public:
     GameObject* find(std::string_view name) const { return m_objects.find(name); }
     GameObject* find_with_tag(std::string_view tag) const { return m_objects.find_with_tag(tag); }
     std::vector<GameObject*> find_all_with_tag(std::string_view tag) const { return m_objects.find_all_with_tag(tag); }
-    // Every object of every loaded scene, the persistent scene included.
-    std::vector<GameObject*> all_objects(bool include_inactive) const {
-        return m_objects.all_objects(include_inactive ? IncludeInactive::Yes : IncludeInactive::No);
+    // Every object of every loaded scene, the persistent scene included; inactive ones too when
+    // asked for.
+    std::vector<GameObject*> all_objects(IncludeInactive inactive = IncludeInactive::No) const {
+        return m_objects.all_objects(inactive);
     }
     template <typename T>
-    T* find_object_of_type(bool include_inactive = false) const {
-        for (GameObject* go : all_objects(include_inactive))
+    T* find_object_of_type(IncludeInactive inactive = IncludeInactive::No) const {
+        for (GameObject* go : all_objects(inactive))
             if (auto* t = go->get_component<T>()) return t;
         return nullptr;
     }
     template <typename T>
-    std::vector<T*> find_objects_of_type(bool include_inactive = false) const {
+    std::vector<T*> find_objects_of_type(IncludeInactive inactive = IncludeInactive::No) const {
         std::vector<T*> out;
-        for (GameObject* go : all_objects(include_inactive))
+        for (GameObject* go : all_objects(inactive))
             for (T* t : go->get_components<T>()) out.push_back(t);
         return out;
     }
@@ -149,10 +150,12 @@ public:
     void dispatch_trigger_enter(GameObject& self, Collider& other);
     void dispatch_trigger_exit(GameObject& self, Collider& other);
     void dispatch_collision_enter(GameObject& self, const Collision& collision);
-    // The physics world's step, run after the behaviours' physics steps.
-    Event<double> physics_step{"physics_step"};
+    // The physics world's step, run after the behaviours' physics steps, with the step's length.
+    EventSink<double> physics_step() const { return m_physics_step.sink(); }
 
-    void application_pause(bool paused);
+    // The application goes to the background or comes back: every created behaviour hears it.
+    void pause_application();
+    void resume_application();
 
     // ---- scenes ---------------------------------------------------------------------------
     SceneManager& scenes() { return m_scenes; }
@@ -182,8 +185,10 @@ public:
     // Loaded scenes in load order, without the persistent scene.
     std::vector<Scene*> loaded_scenes() const { return m_scenes.loaded_scenes(); }
     Scene& persistent_scene() { return m_scenes.persistent_scene(); }
-    Event<Scene&, LoadSceneMode>& scene_loaded = m_scenes.scene_loaded;
-    Event<Scene&>& scene_unloaded = m_scenes.scene_unloaded;
+    // A scene was loaded (its behaviours created and enabled, none at its first frame yet), or
+    // unloaded (its objects gone).
+    EventSink<Scene&, LoadSceneMode> scene_loaded() const { return m_scene_loaded.sink(); }
+    EventSink<Scene&> scene_unloaded() const { return m_scene_unloaded.sink(); }
 
     // ---- time -----------------------------------------------------------------------------
     const Time& time() const { return m_time; }
@@ -286,6 +291,10 @@ private:
     std::vector<GameObject*> m_authored;  // objects made while authoring, not yet brought to life
     int m_authoring = 0;
     double m_frame_start_real_time = 0;  // real time when the current frame began
+
+    Event<double> m_physics_step{"physics_step"};
+    Event<Scene&, LoadSceneMode> m_scene_loaded{"scene_loaded"};
+    Event<Scene&> m_scene_unloaded{"scene_unloaded"};
 };
 
 }  // namespace engine

@@ -67,6 +67,7 @@ void World::flush_destroyed() {
 }
 
 void World::release_behaviour(Behaviour& b) {
+    b.m_connections.clear();
     m_routines.stop_all_of(b);
     m_invocations.cancel_all(b);
     for (auto& slot : m_start_queue)
@@ -113,7 +114,10 @@ void World::destroy_now(GameObject& root) {
         // Disable calls first, for the whole subtree, then destroy calls.
         for (Behaviour* b : fresh)
             if (b->m_enable_delivered) disable_behaviour(*b);
+        // A behaviour's subscriptions end before its destroy call, so from then on no event
+        // reaches it, not even one raised by that call or a sibling's.
         for (Behaviour* b : fresh) {
+            b->m_connections.clear();
             if (b->m_awoken) call_guarded(*b, "on_destroy", [b] { b->on_destroy(); });
             release_behaviour(*b);
         }
@@ -144,6 +148,7 @@ void World::destroy_component_now(Component& c) {
     GameObject& go = c.game_object();
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         if (b->m_enable_delivered) disable_behaviour(*b);
+        b->m_connections.clear();
         if (b->m_awoken) call_guarded(*b, "on_destroy", [b] { b->on_destroy(); });
         release_behaviour(*b);
         m_routines.destroy_stopped();

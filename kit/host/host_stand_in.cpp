@@ -54,7 +54,8 @@ HostStandIn::HostStandIn(engine::World& world)
 
 void HostStandIn::call(const std::string& method, const std::vector<std::string>& args) {
     const bool ok = has_method(method);
-    m_world.trace().record(engine::TraceKind::HostCall, method, args, {}, ok);
+    m_world.trace().record(engine::TraceKind::HostCall, method, args, {},
+                           ok ? engine::TraceOutcome::Ok : engine::TraceOutcome::Failed);
     if (!ok)
         throw engine::AndroidBridgeError("java.lang.NoSuchMethodError: no non-static method \"" +
                                          java_signature(method, args.size()) + "\"");

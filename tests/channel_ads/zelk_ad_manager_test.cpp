@@ -198,7 +198,7 @@ TEST_F(RewardTest, FirstRequestCreatesTheRewardManagerAndSendsItsName) {
 
     // A second request reuses the manager.
     ZelkADManager::ShowVideo(unlock(2));
-    EXPECT_EQ(world().find_objects_of_type<ZelkRewardManager>(true).size(), 1u);
+    EXPECT_EQ(world().find_objects_of_type<ZelkRewardManager>(engine::IncludeInactive::Yes).size(), 1u);
     EXPECT_EQ(count_log("激励管理器已就绪"), 1);
 }
 

@@ -104,7 +104,7 @@ TEST_F(SceneTest, PersistentObjectSurvivesASingleLoadWhileTheRestGo) {
     EXPECT_THAT(loaded_names(), ElementsAre("Second")) << "the persistent scene is not a loaded scene";
     // Every object known to the engine, the persistent one included.
     std::vector<std::string> all;
-    for (GameObject* go : world->all_objects(true)) all.push_back(go->name());
+    for (GameObject* go : world->all_objects(engine::IncludeInactive::Yes)) all.push_back(go->name());
     EXPECT_THAT(all, ElementsAre("Manager", "SecondObject"));
 }
 
@@ -151,7 +151,7 @@ TEST_F(SceneTest, SceneLoadedEventComesAfterTheSceneIsAliveAndBeforeItsFirstFram
             log->push_back("loaded " + scene.name() + (mode == LoadSceneMode::Single ? " single" : " additive"));
         }
     } listener{&log};
-    world->scene_loaded.subscribe(&listener, &Listener::on_loaded);
+    engine::Connection connection = world->scene_loaded().connect(&listener, &Listener::on_loaded);
     world.frames(1);
     log.clear();
     world->load_scene("Second", LoadSceneMode::Additive);
@@ -166,7 +166,7 @@ TEST_F(SceneTest, AsynchronousLoadReportsProgressAndFinishes) {
     std::shared_ptr<AsyncOperation> op = world->load_scene_async("Second");
     ASSERT_TRUE(op);
     int completed = 0;
-    op->completed.subscribe(&completed, [&completed](AsyncOperation&) { ++completed; });
+    engine::Connection connection = op->completed().connect([&completed](AsyncOperation&) { ++completed; });
     std::vector<float> progress;
     while (!op->is_done() && progress.size() < 20) {
         world.frames(1);
@@ -246,7 +246,7 @@ TEST_F(SceneTest, ObjectsMadeByDestroyCallsDuringAnUnloadGoWithTheScene) {
                   simple_scene("Second")});
     world->load_scene("Second");
     world.frames(1);
-    for (GameObject* go : world->all_objects(true)) EXPECT_NE(go->name(), "Debris");
+    for (GameObject* go : world->all_objects(engine::IncludeInactive::Yes)) EXPECT_NE(go->name(), "Debris");
     EXPECT_EQ(world->find("Debris"), nullptr);
 }
 
@@ -318,13 +318,13 @@ TEST_F(SceneTest, FindSeesOnlyActiveObjectsWhileEnumerationMaySeeAll) {
     EXPECT_EQ(world->find("Child"), nullptr) << "inactive in hierarchy";
     EXPECT_EQ(world->find_with_tag("Rival"), nullptr);
 
-    auto names = [&](bool include_inactive) {
+    auto names = [&](engine::IncludeInactive inactive) {
         std::vector<std::string> out;
-        for (GameObject* go : world->all_objects(include_inactive)) out.push_back(go->name());
+        for (GameObject* go : world->all_objects(inactive)) out.push_back(go->name());
         return out;
     };
-    EXPECT_THAT(names(false), ElementsAre("FirstObject"));
-    EXPECT_THAT(names(true), ElementsAre("FirstObject", "Parent", "Child", "Hidden"));
+    EXPECT_THAT(names(engine::IncludeInactive::No), ElementsAre("FirstObject"));
+    EXPECT_THAT(names(engine::IncludeInactive::Yes), ElementsAre("FirstObject", "Parent", "Child", "Hidden"));
     EXPECT_EQ(world->find_object_of_type<Recorder>(), world->find("FirstObject")->get_component<Recorder>());
 }
 

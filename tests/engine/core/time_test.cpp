@@ -69,7 +69,7 @@ TEST(Time, PhysicsStepsFollowScaledTimeInFixedSteps) {
     TestWorld world({}, wf_test::DataFolder::None);
     Clockwork& c = world->create_object("C").add_component<Clockwork>();
     int world_steps = 0;
-    world->physics_step.subscribe(&world_steps, [&](double step) {
+    engine::Connection connection = world->physics_step().connect([&](double step) {
         EXPECT_DOUBLE_EQ(step, 0.02);
         ++world_steps;
     });
