@@ -30,13 +30,15 @@ bool Behaviour::is_active_and_enabled() const { return m_enabled && game_object(
 
 RoutineHandle Behaviour::start_routine(Routine routine) { return world().routines().start(*this, std::move(routine)); }
 
-RoutineHandle Behaviour::start_routine(std::string_view method, const std::string& argument) {
+RoutineHandle Behaviour::start_routine(std::string_view method, const MethodArgument& argument) {
     const MethodTable::Entry* entry = methods().find(method);
     if (!entry || !entry->start) {
         log_error("routine '" + std::string(method) + "' is not a routine of '" + name() + "'; nothing started");
         return {};
     }
-    return world().routines().start(*this, entry->start(*this, argument), method);
+    Routine routine;
+    if (!entry->start(*this, argument, routine)) return {};
+    return world().routines().start(*this, std::move(routine), method);
 }
 
 void Behaviour::stop_routine(RoutineHandle handle) { world().routines().stop(*this, handle); }

@@ -53,7 +53,7 @@ public:
 
     // Routines. A routine cannot start on an inactive object (logged, nothing runs).
     RoutineHandle start_routine(Routine routine);
-    RoutineHandle start_routine(std::string_view method, const std::string& argument = {});
+    RoutineHandle start_routine(std::string_view method, const MethodArgument& argument = {});
     void stop_routine(RoutineHandle handle);
     // Stops the routines this behaviour started by that name (by name, invocation or message).
     void stop_routine(std::string_view method);

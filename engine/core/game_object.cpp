@@ -26,7 +26,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
     m_world->on_component_attached(*this, c);
 }
 
-bool GameObject::send_message(std::string_view method, const std::string& value) {
+bool GameObject::send_message(std::string_view method, const MethodArgument& value) {
     bool received = false;
     if (!m_active_in_hierarchy) {
         log_warning("SendMessage " + std::string(method) + " has no receiver: '" + m_name + "' is inactive");

@@ -86,8 +86,9 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
 
-    // Calls the named method on every behaviour of this object that lists it; logs when none does.
-    bool send_message(std::string_view method, const std::string& value = {});
+    // Calls the named method on every behaviour of this object that lists it (starting it when it
+    // is a routine); logs when none does. An inactive object receives nothing.
+    bool send_message(std::string_view method, const MethodArgument& value = {});
 
 private:
     friend class World;

@@ -341,10 +341,15 @@ void World::unload_now(Scene& scene) {
 // ---- time -----------------------------------------------------------------------------------
 
 void World::set_time_scale(double scale) {
-    if (scale < 0) scale = 0;
+    char buf[96];
+    if (!(scale >= 0)) {
+        std::snprintf(buf, sizeof buf, "Time scale %g is out of range: it must be 0 or more; it stays %g", scale,
+                      m_time.m_time_scale);
+        log_error(buf);
+        return;
+    }
     if (scale == m_time.m_time_scale) return;
     m_time.m_time_scale = scale;
-    char buf[32];
     std::snprintf(buf, sizeof buf, "%g", scale);
     m_trace.record(TraceKind::TimeScale, buf);
 }

@@ -100,9 +100,18 @@ public:
     GameObject& create_object(std::string name, Transform* parent = nullptr);
     // The same with a rect transform, for user-interface objects.
     GameObject& create_ui_object(std::string name, Transform* parent = nullptr);
-    // Destroys at the end of this frame (after `delay` seconds of scaled time when given).
+    // Destroys at the end of this frame (after `delay` seconds of scaled time when given). The
+    // pointer and handle forms take what a lookup gives: nullptr or an empty or dead handle is
+    // nothing to destroy, and nothing happens.
     void destroy(Object& object, double delay = 0);
     void destroy(GameObject& object, double delay = 0);
+    void destroy(Object* object, double delay = 0) {
+        if (object) destroy(*object, delay);
+    }
+    template <typename T>
+    void destroy(const Ref<T>& object, double delay = 0) {
+        if (T* t = object.get()) destroy(static_cast<Object&>(*t), delay);
+    }
     // Moves a root object into the persistent scene, so single scene loads leave it alive.
     void dont_destroy_on_load(GameObject& object);
     // The first active object with this name (or path "Parent/Child"), in creation order.
@@ -129,12 +138,14 @@ public:
     }
 
     // Object templates (prefabs built in code) registered by name, and copies of them. A copy
-    // made while a scene is built comes to life with the rest of that scene.
+    // made while a scene is built comes to life with the rest of that scene. create_object cannot
+    // fail and gives the object; instantiate can (no template of that name: logged) and gives a
+    // handle, empty then.
     using TemplateBuild = ObjectRegistry::TemplateBuild;
     void register_template(std::string name, TemplateBuild build) { m_objects.register_template(std::move(name), std::move(build)); }
     bool has_template(std::string_view name) const { return m_objects.find_template(name) != nullptr; }
-    GameObject* instantiate(std::string_view template_name, Vector3 position = {},
-                            Quaternion rotation = {}, Transform* parent = nullptr);
+    Ref<GameObject> instantiate(std::string_view template_name, Vector3 position = {},
+                                Quaternion rotation = {}, Transform* parent = nullptr);
 
     // ---- messages and events --------------------------------------------------------------
     // Queues an object message for the next message step: delivered to the first active object
@@ -192,6 +203,8 @@ public:
 
     // ---- time -----------------------------------------------------------------------------
     const Time& time() const { return m_time; }
+    // The global time scale, the game's pause switch. A negative scale is refused with an error
+    // line and the scale stays as it was.
     void set_time_scale(double scale);
     void set_frame_step(double seconds);
 

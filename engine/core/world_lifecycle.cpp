@@ -180,7 +180,7 @@ void World::move_to_scene(GameObject& go, Scene& scene) {
     }
 }
 
-GameObject* World::instantiate(std::string_view template_name, Vector3 position, Quaternion rotation, Transform* parent) {
+Ref<GameObject> World::instantiate(std::string_view template_name, Vector3 position, Quaternion rotation, Transform* parent) {
     const TemplateBuild* build = m_objects.find_template(template_name);
     if (!build) {
         log_error("The object you want to instantiate is null: no template named '" + std::string(template_name) + "'");
@@ -196,7 +196,7 @@ GameObject* World::instantiate(std::string_view template_name, Vector3 position,
     go.m_transform->set_position(position);
     go.m_transform->set_rotation(rotation);
     finish_authoring(mark);
-    return &go;
+    return go;
 }
 
 void World::finish_authoring(std::size_t mark) {

@@ -98,6 +98,20 @@ TEST_F(HandleTest, ADeadHandleNeverEqualsALiveOneEvenAtTheSameAddress) {
     RecordProperty("address_reused", address_reused ? "yes" : "no");
 }
 
+// destroy() takes what a lookup gives: a missed find, an empty or a dead handle destroy nothing.
+TEST_F(HandleTest, DestroyTakesWhatALookupGives) {
+    world->destroy(world->find("Nobody"));
+    world->destroy(Ref<GameObject>());
+    GameObject& go = world->create_object("Target");
+    Ref<GameObject> ref(go);
+    world->destroy(ref);
+    world.frames(1);
+    EXPECT_FALSE(ref);
+    world->destroy(ref);
+    world.frames(1);
+    EXPECT_TRUE(world.log_lines().empty());
+}
+
 using HandleDeathTest = HandleTest;
 
 TEST_F(HandleDeathTest, DereferencingADeadHandleAbortsWithAMessage) {

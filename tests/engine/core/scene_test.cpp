@@ -254,7 +254,7 @@ TEST_F(SceneTest, TemplateCopiedDuringABuildComesToLifeWithItsScene) {
     world->register_template("Crate", [this](World&, GameObject& go) { go.add_component<Recorder>(log, "Crate"); });
     bool crate_found_later = false;
     world.launch({SceneEntry{"First", [&](World& w, Scene&) {
-                                 GameObject* crate = w.instantiate("Crate", {1, 2, 3});
+                                 Ref<GameObject> crate = w.instantiate("Crate", {1, 2, 3});
                                  ASSERT_NE(crate, nullptr);
                                  crate->get_component<Recorder>()->on(
                                      "awake", [&](Recorder&) { crate_found_later = w.find("Later") != nullptr; });
@@ -276,11 +276,11 @@ TEST_F(SceneTest, InstantiateAtRunTimeCreatesTheCopyAtOnce) {
         w.create_object("Lid", &go.transform()).add_component<Recorder>(log, "Lid");
     });
     log.clear();
-    GameObject* crate = world->instantiate("Crate");
+    Ref<GameObject> crate = world->instantiate("Crate");
     ASSERT_NE(crate, nullptr);
     EXPECT_THAT(log, ElementsAre("Crate.editor_setup", "Lid.editor_setup", "Crate.awake", "Crate.on_enable",
                                  "Lid.awake", "Lid.on_enable"));
-    EXPECT_EQ(world->instantiate("Missing"), nullptr);
+    EXPECT_FALSE(world->instantiate("Missing")) << "an empty handle";
     EXPECT_TRUE(world.logged("no template named 'Missing'"));
 }
 
