@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "channel_ads/launch_token.h"
+#include "engine/core/launch_local.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/io/resources.h"
@@ -46,16 +46,12 @@ ADList::ADList() {
 }
 
 namespace {
-// One copy per launch; a copy left by an earlier world of this process is not this launch's.
-struct LoadedList {
-    LaunchToken launch;
-    std::shared_ptr<ADList> list;
-};
-LoadedList g_loaded;
+// One copy per launch; it goes with its world.
+engine::LaunchLocal<std::shared_ptr<ADList>> g_loaded;
 }  // namespace
 
 std::shared_ptr<ADList> load_btn_manager() {
-    if (g_loaded.list && g_loaded.launch.is_current()) return g_loaded.list;
+    if (*g_loaded) return *g_loaded;
     engine::World& world = engine::current_world();
     const nlohmann::json* data = world.resources().load_data("btnManager");
     if (!data) return nullptr;
@@ -71,7 +67,7 @@ std::shared_ptr<ADList> load_btn_manager() {
                     if (n.is_string()) list->按钮列表[i].按钮列表.push_back(n.get<std::string>());
         }
     }
-    g_loaded = {LaunchToken::current(), list};
+    g_loaded = list;
     return list;
 }
 

@@ -14,13 +14,13 @@
 
 namespace channel_ads {
 
-std::shared_ptr<ADList> ShowADManager::_ADList;
+engine::LaunchLocal<std::shared_ptr<ADList>> ShowADManager::_ADList;
 engine::Ref<ShowADManager> ShowADManager::_instance;
 
 namespace {
 
 BtnList* list_of(ADType type) {
-    const auto& list = ShowADManager::_ADList;
+    const std::shared_ptr<ADList>& list = *ShowADManager::_ADList;
     if (!list || int(type) < 0 || std::size_t(type) >= list->按钮列表.size()) return nullptr;
     return &list->按钮列表[std::size_t(type)];
 }
@@ -185,8 +185,8 @@ void ShowADManager::AdAddBtn(std::string_view key_1, std::string_view key_2, ADT
 }
 
 void ShowADManager::AdRemoveBtn(std::string_view key_1, std::string_view key_2, const std::string& btn_name) {
-    if (!held(key_1) || !held(key_2) || !_ADList) return;
-    for (BtnList& list : _ADList->按钮列表) {
+    if (!held(key_1) || !held(key_2) || !*_ADList) return;
+    for (BtnList& list : (*_ADList)->按钮列表) {
         if (!list.Contains(btn_name)) continue;
         list.Remove(btn_name);
         ShowClickTipe("从" + list.name + "移除：" + btn_name);

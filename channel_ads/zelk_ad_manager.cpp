@@ -1,7 +1,6 @@
 #include "channel_ads/zelk_ad_manager.h"
 
 #include "channel_ads/host_call.h"
-#include "channel_ads/launch_token.h"
 #include "channel_ads/show_ad_manager.h"
 #include "channel_ads/zelk_kuozhan.h"
 #include "engine/core/game_object.h"
@@ -12,15 +11,9 @@
 namespace channel_ads {
 
 engine::Ref<ZelkADManager> ZelkADManager::_instance;
-std::shared_ptr<ADList> ZelkADManager::_ADList;
+engine::LaunchLocal<std::shared_ptr<ADList>> ZelkADManager::_ADList;
 engine::Ref<ZelkRewardManager> ZelkRewardManager::instance;
-std::function<void()> ZelkRewardManager::rewardAction;
-
-namespace {
-// The launch that stored rewardAction. A reward left pending when an earlier world of this
-// process went is not this launch's to pay: what it captured belonged to that world.
-LaunchToken g_reward_launch;
-}  // namespace
+engine::LaunchLocal<std::function<void()>> ZelkRewardManager::rewardAction;
 
 std::string not_implemented_text(const std::string& method, std::size_t argument_count) {
     static const char* const parameters[] = {"", "string objName", "string objName,string methodName",
@@ -96,7 +89,6 @@ void ZelkADManager::ShowVideoAD(const std::string& objName, const std::string& m
 void ZelkADManager::ShowVideo(std::function<void()> action) {
     ZelkRewardManager::rewardAction = nullptr;
     ZelkRewardManager::rewardAction = std::move(action);
-    g_reward_launch = LaunchToken::current();
     if (!ZelkRewardManager::instance) {
         engine::GameObject& go = engine::current_world().create_object("GameObject");
         ZelkRewardManager& manager = go.add_component<ZelkRewardManager>();
@@ -127,10 +119,9 @@ void ZelkRewardManager::editor_setup() {
 }
 
 void ZelkRewardManager::RewardCallBack(std::string) {
-    if (!g_reward_launch.is_current()) rewardAction = nullptr;
     // Run a copy: the reward may itself request a video, which replaces rewardAction while the
     // reward is still running.
-    const std::function<void()> action = rewardAction;
+    const std::function<void()> action = *rewardAction;
     if (action) action();
     rewardAction = nullptr;
 }

@@ -228,9 +228,9 @@ TEST_P(LostCallbackTest, IsLoggedAndDroppedSoLaterTipsStillShow) {
 
     EXPECT_EQ(count_log("CallBack：找不到等待回调的对象 Player_QRTB"), 1);
     EXPECT_FALSE(Zelk_PausePanelManager::callback_pending());
-    EXPECT_TRUE(Zelk_PausePanelManager::MethodName.empty());
-    EXPECT_TRUE(Zelk_PausePanelManager::CallBackValue.empty());
-    EXPECT_FALSE(Zelk_PausePanelManager::CallBackObject);
+    EXPECT_TRUE(Zelk_PausePanelManager::MethodName->empty());
+    EXPECT_TRUE(Zelk_PausePanelManager::CallBackValue->empty());
+    EXPECT_FALSE(*Zelk_PausePanelManager::CallBackObject);
     EXPECT_EQ(world().time().time_scale(), 1);
     if (GetParam() == Loss::Deactivated) {
         EXPECT_TRUE(requester->answers.empty());
@@ -326,8 +326,8 @@ TEST(PausePanelLaunches, CallbackLeftByAnEndedLaunchDoesNotCarryOver) {
     second.launch({{"Main", build}});
     second.frames(1);
     EXPECT_FALSE(Zelk_PausePanelManager::callback_pending());
-    EXPECT_TRUE(Zelk_PausePanelManager::preCallBackObjectName.empty());
-    EXPECT_TRUE(Zelk_PausePanelManager::MethodName.empty());
+    EXPECT_TRUE(Zelk_PausePanelManager::preCallBackObjectName->empty());
+    EXPECT_TRUE(Zelk_PausePanelManager::MethodName->empty());
     manager->ShowTip(std::string("新的一局"));
     EXPECT_TRUE(manager->TipPanel->active_self());
     EXPECT_EQ(manager->TipPanelText->text(), "新的一局");

@@ -213,7 +213,7 @@ TEST_F(DetectorTest, EditorKeysAssignAndRemoveNames) {
         world().input().release(c.key_2);
         for (int i = 0; i < channel_ads::kADTypeCount; ++i)
             EXPECT_EQ(ShowADManager::checkButton(ADType(i), name), ADType(i) == c.list) << "list " << i;
-        EXPECT_EQ(ShowADManager::_ADList->按钮列表[std::size_t(c.list)].按钮列表.size() > 0, true);
+        EXPECT_EQ((*ShowADManager::_ADList)->按钮列表[std::size_t(c.list)].按钮列表.size() > 0, true);
     }
     // One key alone does nothing.
     world().input().press("a");
@@ -244,8 +244,8 @@ TEST_F(DetectorTest, APressWithAssignmentKeysActsOnTheNewListAtOnce) {
         EXPECT_FALSE(ShowADManager::checkButton(ADType(i), "OppoNative"));
     }
     // The edit lives in the loaded asset only.
-    EXPECT_EQ(channel_ads::load_btn_manager(), ShowADManager::_ADList);
-    EXPECT_EQ(ZelkADManager::_ADList, ShowADManager::_ADList);
+    EXPECT_EQ(channel_ads::load_btn_manager(), *ShowADManager::_ADList);
+    EXPECT_EQ(*ZelkADManager::_ADList, *ShowADManager::_ADList);
 }
 
 TEST_F(DetectorTest, ASecondDetectorDestroysItsObject) {

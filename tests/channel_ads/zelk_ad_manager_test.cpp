@@ -210,7 +210,7 @@ TEST_F(RewardTest, TwoRequestsBeforeTheAnswerPayOnlyTheNewestOnce) {
     EXPECT_EQ(reward_messages(), 2);
     EXPECT_EQ(vehicle(1), 0);
     EXPECT_EQ(vehicle(2), 1);
-    EXPECT_FALSE(ZelkRewardManager::rewardAction);
+    EXPECT_FALSE(*ZelkRewardManager::rewardAction);
 }
 
 TEST_F(RewardTest, ASecondAnswerPaysNothing) {
@@ -234,7 +234,7 @@ TEST_F(RewardTest, ARewardMessageWithNothingPendingDoesNothing) {
     EXPECT_EQ(reward_messages(), 1);
     EXPECT_TRUE(tw.events(engine::TraceKind::SettingsWrite).empty());
     EXPECT_TRUE(log_lines().empty());
-    EXPECT_FALSE(ZelkRewardManager::rewardAction);
+    EXPECT_FALSE(*ZelkRewardManager::rewardAction);
 }
 
 TEST_F(RewardTest, ARewardWhoseRequestFailedStaysPending) {
@@ -244,7 +244,7 @@ TEST_F(RewardTest, ARewardWhoseRequestFailedStaysPending) {
                                     "接口：ShowVideo(string objName,string methodName,string value)没有实现"}));
     tw.seconds(2);
     EXPECT_EQ(vehicle(3), 0);
-    EXPECT_TRUE(ZelkRewardManager::rewardAction);
+    EXPECT_TRUE(*ZelkRewardManager::rewardAction);
 
     // Whatever answer comes later still pays it.
     host.schedule_answer("Zelk_RewardManager", "RewardCallBack", "");
@@ -272,7 +272,7 @@ TEST(RewardAcrossLaunchesTest, ARewardLeftPendingByAnEarlierLaunchIsNeverPaid) {
         first.frames(1);
         ZelkADManager::ShowVideo([&paid] { ++paid; });
         first.seconds(2);
-        ASSERT_TRUE(ZelkRewardManager::rewardAction);
+        ASSERT_TRUE(*ZelkRewardManager::rewardAction);
     }
 
     wf_test::TestWorld second;
@@ -283,7 +283,7 @@ TEST(RewardAcrossLaunchesTest, ARewardLeftPendingByAnEarlierLaunchIsNeverPaid) {
     host.schedule_answer("Zelk_RewardManager", "RewardCallBack", "");
     second.frames(3);
     EXPECT_EQ(paid, 0);
-    EXPECT_FALSE(ZelkRewardManager::rewardAction);
+    EXPECT_FALSE(*ZelkRewardManager::rewardAction);
 
     // This launch's own request is paid as usual.
     ZelkADManager::ShowVideo([&paid] { paid += 10; });
