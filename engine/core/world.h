@@ -225,6 +225,7 @@ public:
     // ---- routines and invocations (used through Behaviour) ---------------------------------
     RoutineScheduler& routines() { return m_routines; }
     InvocationQueue& invocations() { return m_invocations; }
+    MessageQueue& messages() { return m_messages; }
     std::size_t running_routine_count() const { return m_routines.running_count(); }
 
     // Called by GameObject and Behaviour when their state changes.

@@ -192,7 +192,7 @@ TEST_F(HostTest, SkippedVideoIsNeverAnswered) {
     world->android().call("ShowVideo", {"Zelk_RewardManager", "RewardCallBack", "7"});
     world->run_seconds(5);
     EXPECT_TRUE(r.received.empty());
-    EXPECT_EQ(host->pending_answer_count(), 0u);
+    EXPECT_EQ(world->messages().pending_messages(), 0u);
 }
 
 TEST_F(HostTest, RealTimeDelayRunsWhileTheGameIsFrozen) {
@@ -317,8 +317,7 @@ TEST_F(HostTest, AnswerToAReceiverWithoutTheMethodIsLogged) {
 }
 
 TEST_F(HostTest, AnswersSurviveASceneLoad) {
-    // The delivering object lives in the persistent scene, so a pending answer outlives the scene
-    // in which the call was made.
+    // A pending answer waits in the world's message queue, which no scene load touches.
     world.reset();
     engine::WorldConfig config;
     world = std::make_unique<engine::World>(config);
