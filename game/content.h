@@ -1,0 +1,25 @@
+#pragma once
+// The build's content: the tunables in assets/game.json (game id, the channel framework's
+// settings; later vehicles, prices, missions, level layouts). It is read and parsed once per
+// launch and shared by every scene builder of that launch, which reads it again at each load of
+// its scene. A missing or malformed file is logged and the build's defaults apply.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace game {
+
+struct Content {
+    nlohmann::json json = nlohmann::json::object();  // the whole file
+    std::string game_id = "wreckfield";
+
+    // The "framework" section: the channel framework's tunables; an empty object when absent.
+    const nlohmann::json& framework() const;
+};
+
+std::shared_ptr<const Content> load_content(const std::filesystem::path& assets_folder);
+
+}  // namespace game
