@@ -10,6 +10,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/core/singleton.h"
 #include "engine/platform/input.h"
 
 namespace channel_ads {
@@ -45,14 +46,9 @@ void ShowADManager::editor_setup() {
 }
 
 void ShowADManager::awake() {
-    if (_instance) {
-        world().destroy(game_object());
-        return;
-    }
-    _instance = this;
+    // Surviving scene loads, it carries the ZelkADManager on the same object along.
+    if (!engine::claim_singleton(_instance, *this)) return;
     _ADList = load_btn_manager();
-    // Carries the ZelkADManager on the same object along.
-    world().dont_destroy_on_load(game_object());
     connect(world().scene_loaded(), &ShowADManager::on_scene_loaded);
     isNewScene();
 }

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/core/singleton.h"
 #include "saved_state/settings_keys.h"
 
 namespace channel_ads {
@@ -28,11 +29,8 @@ void host_call_logged(const std::string& method, const std::vector<std::string>&
 // ---- ZelkADManager ------------------------------------------------------------------------
 
 void ZelkADManager::awake() {
-    if (_instance) {
-        world().destroy(game_object());
-        return;
-    }
-    _instance = this;
+    // The button ad detector on the same object carries it across scene loads.
+    if (!engine::claim_singleton(_instance, *this, engine::Survives::WithItsScene)) return;
     _ADList = load_btn_manager();
 }
 
@@ -105,10 +103,8 @@ const engine::MethodTable& ZelkADManager::methods() const {
 // ---- ZelkRewardManager --------------------------------------------------------------------
 
 void ZelkRewardManager::awake() {
-    if (!instance)
-        instance = this;
-    else
-        world().destroy(game_object());
+    engine::claim_singleton(instance, *this, engine::Survives::WithItsScene);
+    // A duplicate is marked too, in the frame it goes.
     world().dont_destroy_on_load(game_object());
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/core/singleton.h"
 
 namespace channel_ads {
 
@@ -27,12 +28,7 @@ void Zelk_BgmManager::awake() {
     // Both subscriptions end with this behaviour, a duplicate's too.
     connect(BGM_ON.sink(), &Zelk_BgmManager::BGM_Play);
     connect(BGM_OFF.sink(), &Zelk_BgmManager::BGM_Stop);
-    if (!instance) {
-        instance = this;
-        world().dont_destroy_on_load(game_object());
-    } else {
-        world().destroy(game_object());
-    }
+    engine::claim_singleton(instance, *this);
 }
 
 void Zelk_BgmManager::start() {

@@ -3,6 +3,7 @@
 #include "channel_ads/zelk_ad_manager.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/core/singleton.h"
 #include "engine/ui/canvas.h"
 
 namespace channel_ads {
@@ -40,14 +41,9 @@ void Zelk_CanvasController::start() {
     // Both subscriptions end with this behaviour.
     connect(ALL_Zelk_Panel_Close.sink(), &Zelk_CanvasController::closeallPanel);
     connect(ShowPausePanel.sink(), &Zelk_CanvasController::ShowPauseInfo);
-    if (!instance) {
-        instance = this;
-        world().dont_destroy_on_load(game_object());
-    } else {
-        // The object goes at the end of this frame; the rest of this first frame still runs, so
-        // the raise below also closes the surviving canvas's panels.
-        world().destroy(game_object());
-    }
+    // A duplicate's object goes at the end of this frame; the rest of this first frame still
+    // runs, so the raise below also closes the surviving canvas's panels.
+    engine::claim_singleton(instance, *this);
     if (engine::Slider* slider = field(LoadingSlider, "LoadingSlider")) slider->set_interactable(false);
     ALL_Zelk_Panel_Close.raise();
     if (engine::Button* button = field(StartButton, "StartButton"))

@@ -5,6 +5,7 @@
 #include "channel_ads/zelk_pause_panel_controller.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/core/singleton.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
@@ -84,12 +85,7 @@ void Zelk_PausePanelManager::editor_setup() {
 // ---- lifecycle ------------------------------------------------------------------------------
 
 void Zelk_PausePanelManager::awake() {
-    if (instance) {
-        world().destroy(game_object());
-        return;
-    }
-    instance = this;
-    if (跨场景展示) world().dont_destroy_on_load(game_object());
+    engine::claim_singleton(instance, *this, 跨场景展示 ? engine::Survives::SceneLoads : engine::Survives::WithItsScene);
 }
 
 void Zelk_PausePanelManager::start() {
