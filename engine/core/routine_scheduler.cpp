@@ -60,6 +60,8 @@ void RoutineScheduler::after_resume(Entry& entry) {
     const WaitState& w = leaf.promise().wait;
     entry.leaf = leaf;
     entry.wait_kind = w.kind;
+    if (w.kind == WaitKind::EndOfFrame) m_some_wait_end_of_frame = true;
+    if (w.kind == WaitKind::FixedStep) m_some_wait_fixed_step = true;
     entry.since_frame = w.since_frame;
     entry.until = w.until;
 }
@@ -115,6 +117,10 @@ void RoutineScheduler::resume_due() {
 }
 
 void RoutineScheduler::resume_waiting_for(WaitKind point) {
+    bool& some_waiting = point == WaitKind::EndOfFrame ? m_some_wait_end_of_frame : m_some_wait_fixed_step;
+    if (!some_waiting) return;
+    // Set again by every routine that waits for this point after its resume below.
+    some_waiting = false;
     const std::size_t count = m_entries.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (m_entries[i].stopped || m_entries[i].wait_kind != point) continue;

@@ -72,6 +72,10 @@ private:
     std::vector<Entry> m_entries;
     std::uint64_t m_next_id = 1;
     bool m_some_stopped = false;  // some entry is stopped and waits for its frame to go
+    // Some entry may wait for the end of the frame, or for a physics step: without one, those
+    // points cost nothing.
+    bool m_some_wait_end_of_frame = false;
+    bool m_some_wait_fixed_step = false;
 };
 
 }  // namespace engine
