@@ -23,8 +23,9 @@ test: build
 bench: build
 	scripts/run-benchmarks $(BUILD)
 
+# The whole suite under ASan and UBSan; the benchmark programs are left out of that build.
 sanitize:
-	$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DWF_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
+	$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DWF_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DWF_BENCH=OFF"
 
 clean:
 	rm -rf build build-sanitize

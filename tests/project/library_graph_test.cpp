@@ -177,18 +177,27 @@ TEST_F(LibraryGraph, EveryIncludeOfTheTreeFollowsAnArrowOfTheTable) {
     for (const std::string& arrow : arrows_not_allowed(graph, files, exists)) ADD_FAILURE() << arrow;
 }
 
+// The arrows a file draws, each as "from -> to", found by `edge` on each line.
+std::set<std::string> drawn_arrows(const fs::path& file, const std::regex& edge) {
+    std::set<std::string> drawn;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        for (auto it = std::sregex_iterator(line.begin(), line.end(), edge); it != std::sregex_iterator(); ++it)
+            drawn.insert((*it)[1].str() + " -> " + (*it)[2].str());
+    return drawn;
+}
+
 TEST_F(LibraryGraph, TheDrawingShowsExactlyTheArrowsOfTheTable) {
-    std::set<std::string> table, drawn;
+    std::set<std::string> table;
     for (const auto& [name, library] : graph)
         for (const std::string& dep : library.deps) table.insert(name + " -> " + dep);
-    std::ifstream in(root / "docs" / "library_graph.dot");
-    ASSERT_TRUE(in) << "docs/library_graph.dot is missing";
-    static const std::regex edge(R"re(^\s*"?([A-Za-z_]+)"?\s*->\s*"?([A-Za-z_]+)"?)re");
-    for (std::string line; std::getline(in, line);) {
-        std::smatch m;
-        if (std::regex_search(line, m, edge)) drawn.insert(std::string(m[1]) + " -> " + std::string(m[2]));
-    }
-    EXPECT_EQ(drawn, table) << "docs/library_graph.dot and the build's table differ";
+    const fs::path dot = root / "docs" / "library_graph.dot", svg = root / "docs" / "library_graph.svg";
+    ASSERT_TRUE(fs::is_regular_file(dot)) << "docs/library_graph.dot is missing";
+    ASSERT_TRUE(fs::is_regular_file(svg)) << "docs/library_graph.svg is missing";
+    EXPECT_EQ(drawn_arrows(dot, std::regex(R"re(^\s*"?([A-Za-z_]+)"?\s*->\s*"?([A-Za-z_]+)"?)re")), table)
+        << "docs/library_graph.dot and the build's table differ";
+    EXPECT_EQ(drawn_arrows(svg, std::regex(R"re(<title>([A-Za-z_]+)&#45;&gt;([A-Za-z_]+)</title>)re")), table)
+        << "docs/library_graph.svg is older than the .dot: dot -Tsvg docs/library_graph.dot -o docs/library_graph.svg";
 }
 
 // The checker itself, on a graph of three libraries: an arrow down is allowed directly and
