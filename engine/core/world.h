@@ -24,6 +24,10 @@
 // destroy call) is done in that same flush. A scene (or a template copy) comes to life in two
 // passes: every object of it turns active, then each behaviour is created and enabled. Every call
 // into game code is guarded (callback_guard.h): what it throws is logged and the frame goes on.
+//
+// destroy() takes effect at the end of the frame and accepts what lookups give: an object, a
+// pointer or a handle, where nullptr and a dead handle are nothing to destroy:
+//     world.destroy(world.find("Wreck"));      // fine when there is no "Wreck"
 
 #include <cstdint>
 #include <filesystem>
