@@ -1,7 +1,7 @@
 #include "app/privacy_command.h"
 
 #include <fstream>
-#include <iostream>
+#include <ostream>
 #include <optional>
 #include <sstream>
 #include <system_error>
