@@ -11,6 +11,7 @@
 // where the pad or the text should be. About one wrong passphrase in 256 happens to leave a valid
 // pad on its noise; that file is refused as not UTF-8 instead.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
