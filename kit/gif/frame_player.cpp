@@ -18,7 +18,9 @@ constexpr float sprite_pixels_per_unit = 100;
 
 float shown_delay(float delay) { return delay < shortest_delay ? short_delay_shown : delay; }
 
-void FramePlayer::awake() {
+void FramePlayer::awake() { default_target(); }
+
+void FramePlayer::default_target() {
     // Only a target never set falls back to the own image; a destroyed one stays destroyed.
     if (target == engine::Ref<engine::Image>()) target = game_object().get_component<engine::Image>();
 }
@@ -35,6 +37,7 @@ void FramePlayer::play(std::vector<GifFrame> frames, int loop_count, int width, 
     m_sprites.clear();
     m_playing = false;
     if (m_frames.empty()) return;
+    default_target();  // play() may come before the creation call, on an object not yet active
     if (!target_alive()) return;
 
     m_sprites.reserve(m_frames.size());
@@ -83,7 +86,7 @@ void FramePlayer::update() {
 
 bool FramePlayer::target_alive() {
     if (target) return true;
-    engine::log_warning("FramePlayer on " + name() + ": the image to show frames on is gone; playback stops");
+    engine::log_warning("FramePlayer on " + name() + ": no image to show frames on (none set, or destroyed); playback stops");
     m_playing = false;
     return false;
 }

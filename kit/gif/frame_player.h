@@ -39,7 +39,8 @@ enum class FrameSizing {
 
 class FramePlayer : public engine::Behaviour {
 public:
-    // Where the frames are shown. Left empty, the image on the player's own object at creation.
+    // Where the frames are shown. Left empty, the image on the player's own object (taken at
+    // creation, or at play() if that comes first).
     engine::Ref<engine::Image> target;
     FrameSizing sizing = FrameSizing::Keep;
 
@@ -66,6 +67,7 @@ private:
     // Puts frame `index` on the target; false (and the player stopped) when the target is gone.
     bool show(std::size_t index);
     bool target_alive();
+    void default_target();
 
     std::vector<GifFrame> m_frames;
     std::vector<std::shared_ptr<engine::Sprite>> m_sprites;
