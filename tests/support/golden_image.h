@@ -2,11 +2,12 @@
 // Golden-image checks for screenshots: a picture is compared with its golden PNG under
 // tests/fixtures/screens/ with a small tolerance (font rasterisers of other versions move edge
 // pixels a little). A pixel differs when one of its channels is off by more than 24; the picture
-// matches when at most 0.5% of its pixels differ. On a mismatch the picture and a map of the
+// matches when at most 1 in 2000 of its pixels (and at least 8) differ, fewer than one short word
+// of small text has, so a text that moves or goes is caught. On a mismatch the picture and a map of the
 // differing pixels are written under <build>/golden-failures/ and the failure names them.
 //
 // Regenerate goldens after an intended change of a screen:
-//     WF_UPDATE_GOLDENS=1 ctest --test-dir build -R Golden
+//     WF_UPDATE_GOLDENS=1 ctest --test-dir build -R 'Golden$'
 // then look at the new PNGs before committing them.
 
 #include <gtest/gtest.h>
@@ -69,7 +70,7 @@ inline void expect_matches_golden(const engine::Raster& picture, const std::stri
                 diff.blend(x, y, {255, 0, 255, 255});
             }
         }
-    const int allowed = picture.width() * picture.height() / 200;
+    const int allowed = std::max(8, picture.width() * picture.height() / 2000);
     if (differing > allowed) {
         const std::filesystem::path out = std::filesystem::path(WF_BINARY_DIR) / "golden-failures";
         write_file(out / (name + ".png"), picture.encode_png());
