@@ -17,8 +17,8 @@ namespace engine {
 
 class Raster {
 public:
-    // Largest width or height of a raster.
-    static constexpr int max_side = 16384;
+    // Largest width or height of a raster (a quarter of a gigabyte of pixels at most).
+    static constexpr int max_side = 8192;
 
     // Every pixel starts as `background`. Throws std::invalid_argument for a side that is not
     // from 1 to max_side.

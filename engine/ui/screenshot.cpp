@@ -120,6 +120,34 @@ public:
         m_limit = amount * m_span;
     }
 
+    // Of 16 points spread over pixel (x, y) of an image at `rect`, how many the fill keeps. Away
+    // from the centre, where the pixel is narrow beside both the filled and the empty wedge, an edge
+    // of the fill that crosses the pixel separates its corners, so corners that agree decide alone.
+    int coverage(Rect rect, int x, int y) const {
+        auto point = [&](float px, float py) { return Vector2{(px - rect.x) / rect.width, (py - rect.y) / rect.height}; };
+        const Vector2 middle = point(float(x) + 0.5f, float(y) + 0.5f);
+        const float dx = (middle.x - m_centre.x) * m_stretch.x, dy = (middle.y - m_centre.y) * m_stretch.y;
+        const float radius = std::sqrt(dx * dx + dy * dy);
+        const float pixel = std::max(m_stretch.x / rect.width, m_stretch.y / rect.height);
+        if (radius > 2 * pixel && 1.5f * pixel / radius < std::min(m_limit, m_span - m_limit)) {
+            int corners = 0;
+            for (int j = 0; j < 2; ++j)
+                for (int i = 0; i < 2; ++i) {
+                    const Vector2 c = point(float(x + i), float(y + j));
+                    corners += contains(c.x, c.y) ? 1 : 0;
+                }
+            if (corners == 0) return 0;
+            if (corners == 4) return 16;
+        }
+        int inside = 0;
+        for (int j = 0; j < 4; ++j)
+            for (int i = 0; i < 4; ++i) {
+                const Vector2 p = point(float(x) + (float(i) + 0.5f) / 4, float(y) + (float(j) + 0.5f) / 4);
+                if (contains(p.x, p.y)) ++inside;
+            }
+        return inside;
+    }
+
     bool contains(float u, float v) const {
         const float x = (u - m_centre.x) * m_stretch.x, y = (v - m_centre.y) * m_stretch.y;
         if (x == 0 && y == 0) return m_limit > 0;
@@ -221,6 +249,8 @@ private:
     void paint_image(const Image& image, Rect rect, Vector2 scale, Color32 tint) {
         if (tint.a == 0 || !(rect.width > 0) || !(rect.height > 0)) return;
         const Sprite* sprite = image.sprite().get();
+        if (sprite && (!sprite->texture() || !(sprite->rect().width > 0) || !(sprite->rect().height > 0)))
+            sprite = nullptr;  // a sprite made without a picture shows as the colour alone
         const ImageType type = image.type();
         if (sprite && image.preserve_aspect() && (type == ImageType::Simple || type == ImageType::Filled))
             rect = fit_aspect(rect, sprite->rect().width / sprite->rect().height);
@@ -266,7 +296,7 @@ private:
         }
         for_each_pixel(shown, [&](int x, int y, int coverage) {
             const float px = float(x) + 0.5f, py = float(y) + 0.5f;
-            if (radial) coverage = (coverage * radial_coverage(*radial, rect, x, y) + 8) / 16;
+            if (radial) coverage = (coverage * radial->coverage(rect, x, y) + 8) / 16;
             if (coverage == 0) return Color32{0, 0, 0, 0};
             Color32 colour = tint;
             if (sampler) {
@@ -276,18 +306,6 @@ private:
             colour.a = std::uint8_t((int(colour.a) * coverage + 127) / 255);
             return colour;
         });
-    }
-
-    // Of 16 points spread over pixel (x, y), how many the radial fill keeps.
-    static int radial_coverage(const RadialFill& fill, Rect rect, int x, int y) {
-        int inside = 0;
-        for (int j = 0; j < 4; ++j)
-            for (int i = 0; i < 4; ++i) {
-                const float u = (float(x) + (float(i) + 0.5f) / 4 - rect.x) / rect.width;
-                const float v = (float(y) + (float(j) + 0.5f) / 4 - rect.y) / rect.height;
-                if (fill.contains(u, v)) ++inside;
-            }
-        return inside;
     }
 
     static Rect fit_aspect(Rect rect, float aspect) {

@@ -20,6 +20,7 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/outline.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/screenshot.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -279,6 +280,33 @@ TEST_F(ScreenshotTest, ASpriteIsStretchedOverTheRectangleAndTinted) {
     EXPECT_EQ(fitted.max_x, 59);
     EXPECT_EQ(fitted.min_y, 30);
     EXPECT_EQ(fitted.max_y, 49);
+}
+
+TEST_F(ScreenshotTest, TiledImagesRepeatTheSpriteAndRawImagesShowTheirUvRect) {
+    // Red and green side by side; at 50 pixels per unit a texel covers two canvas units.
+    auto texture = std::make_shared<Texture2D>(2, 1);
+    texture->set_filter_mode(FilterMode::Point);
+    texture->set_pixel(0, 0, {255, 0, 0, 255});
+    texture->set_pixel(1, 0, {0, 255, 0, 255});
+    Image& tiled = box("Tiled", {0, 0}, {40, 10}, Color::white());
+    tiled.set_sprite(Sprite::of_whole(texture, {0.5f, 0.5f}, 50));
+    tiled.set_type(ImageType::Tiled);
+    Raster picture = shot();
+    for (int x : {0, 1, 4, 5, 36, 37}) EXPECT_EQ(picture.pixel(x, 5), (Color32{255, 0, 0, 255})) << "x " << x;
+    for (int x : {2, 3, 6, 7, 38, 39}) EXPECT_EQ(picture.pixel(x, 5), (Color32{0, 255, 0, 255})) << "x " << x;
+    tiled.set_enabled(false);
+
+    GameObject& go = ui("Raw");
+    place(go, {50, 50}, {40, 40});
+    RawImage& raw = go.add_component<RawImage>();
+    raw.set_color(Color::white());
+    EXPECT_EQ(shot().pixel(70, 70), kWhite) << "without a texture, the colour";
+    raw.set_texture(texture);
+    raw.set_uv_rect({0.5f, 0, 0.5f, 1});  // the right half: green only
+    const Ink green = ink(shot());
+    EXPECT_EQ(green.count, 1600);
+    EXPECT_EQ(shot().pixel(52, 52), (Color32{0, 255, 0, 255}));
+    EXPECT_EQ(shot().pixel(88, 88), (Color32{0, 255, 0, 255}));
 }
 
 TEST_F(ScreenshotTest, AFilledImageShowsThePartItsFillAmountSays) {
