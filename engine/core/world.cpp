@@ -164,7 +164,10 @@ void World::step_frame() {
     resume_routines();
     run_invocations();
 
-    // 7. Late per-frame calls.
+    // 7. The kits' late step, then the late per-frame calls. Tweens move here, after everything
+    //    that may start or cancel one this frame, and before the late calls, so those see this
+    //    frame's animated values and may still have the last word on them.
+    late_update.raise();
     for (std::size_t i = 0; i < m_behaviours.size(); ++i) {
         Behaviour* b = m_behaviours[i];
         if (b && b->runs_frames()) b->late_update();

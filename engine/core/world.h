@@ -132,6 +132,9 @@ public:
     void dispatch_collision_enter(GameObject& self, const Collision& collision);
     // The physics world's step, run after the behaviours' physics steps.
     Event<double> physics_step{"physics_step"};
+    // The kits' late step (the tweens), run once a frame at the start of the late phase: after
+    // the per-frame calls, routines and invocations, before the late per-frame calls.
+    Event<> late_update{"late_update"};
 
     void application_pause(bool paused);
 
