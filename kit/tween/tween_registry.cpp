@@ -95,7 +95,8 @@ auto by_id(TweenId id) {
     return [v = id.value()](const TweenRecord& r) { return r.id < v; };
 }
 
-TweenRecord* find_in(std::vector<TweenRecord>& list, TweenId id) {
+template <typename List>
+auto* find_in(List& list, TweenId id) {
     auto it = std::partition_point(list.begin(), list.end(), by_id(id));
     return it != list.end() && it->id == id.value() ? &*it : nullptr;
 }
@@ -141,6 +142,11 @@ TweenRecord* TweenRegistry::find(TweenId id) {
     return find_in(m_pending, id);
 }
 
+const TweenRecord* TweenRegistry::find(TweenId id) const {
+    if (const TweenRecord* r = find_in(m_moving, id)) return r;
+    return find_in(m_pending, id);
+}
+
 bool TweenRegistry::cancel(TweenId id) {
     TweenRecord* r = find(id);
     if (!r || r->ended) return false;
@@ -162,7 +168,7 @@ int TweenRegistry::cancel_object(engine::ObjectId object) {
 }
 
 bool TweenRegistry::running(TweenId id) const {
-    const TweenRecord* r = const_cast<TweenRegistry*>(this)->find(id);
+    const TweenRecord* r = find(id);
     return r && !r->ended && r->target.alive();
 }
 

@@ -101,6 +101,7 @@ public:
 
 private:
     TweenRecord* find(TweenId id);
+    const TweenRecord* find(TweenId id) const;
 
     const engine::World* m_world;
     std::vector<TweenRecord> m_moving;
