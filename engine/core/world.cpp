@@ -95,7 +95,10 @@ void World::step_frame() {
     m_routines.resume_due();
     flush_invocations();
 
-    // 7. Late per-frame calls.
+    // 7. The kits' late step, then the late per-frame calls. Tweens move here, after everything
+    //    that may start or cancel one this frame, and before the late calls, so those see this
+    //    frame's animated values and may still have the last word on them.
+    m_late_update.raise();
     flush_late_per_frame_calls();
 
     // 8. End of frame: routines waiting for it resume, synchronous scene loads asked for this

@@ -167,6 +167,9 @@ public:
     void dispatch_collision_enter(GameObject& self, const Collision& collision);
     // The physics world's step, run after the behaviours' physics steps, with the step's length.
     EventSink<double> physics_step() const { return m_physics_step.sink(); }
+    // The kits' late step (the tweens), run once a frame at the start of the late phase: after
+    // the per-frame calls, routines and invocations, before the late per-frame calls.
+    EventSink<> late_update() const { return m_late_update.sink(); }
 
     // The application goes to the background or comes back: every created behaviour hears it.
     void pause_application();
@@ -311,6 +314,7 @@ private:
     double m_frame_start_real_time = 0;  // real time when the current frame began
 
     Event<double> m_physics_step{"physics_step"};
+    Event<> m_late_update{"late_update"};
     Event<Scene&, LoadSceneMode> m_scene_loaded{"scene_loaded"};
     Event<Scene&> m_scene_unloaded{"scene_unloaded"};
 };
