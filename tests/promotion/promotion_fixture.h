@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -57,11 +59,12 @@ enum class Transfers { Settle, Leave };
 class PromotionFixture : public ::testing::Test {
 protected:
     explicit PromotionFixture(engine::PlatformKind platform = engine::PlatformKind::Desktop)
-        : tw(config_for(platform)) {}
+        : tw(config_for(platform, assets.path())) {}
 
-    static engine::WorldConfig config_for(engine::PlatformKind platform) {
+    static engine::WorldConfig config_for(engine::PlatformKind platform, const std::filesystem::path& assets_folder) {
         engine::WorldConfig config;
         config.platform = platform;
+        config.assets_folder = assets_folder;
         return config;
     }
 
@@ -121,6 +124,7 @@ protected:
         }
     }
 
+    std::filesystem::path streaming_assets() { return world().data_folders().streaming_assets; }
     std::filesystem::path persistent() { return world().data_folders().persistent; }
     bool cached(const std::string& file) { return engine::files::exists(persistent() / file); }
     void put_cache_file(const std::string& file, const std::vector<std::uint8_t>& bytes) {
@@ -148,6 +152,8 @@ protected:
         return out;
     }
 
+    // The build's assets for this launch: an empty folder whose StreamingAssets the test fills.
+    wf_test::TemporaryFolder assets;
     engine::testing::LocalHttpServer server;
     wf_test::TestWorld tw;
 
