@@ -35,12 +35,12 @@ bool MyGifHandler::Exist(std::string_view packageName) const {
 
 GifRecord MyGifHandler::GetFromArray(std::string_view PackageName) const { return Gifs.find(PackageName); }
 
-void MyGifHandler::SaveInListFromPersistantData(std::string_view PackageName) {
+bool MyGifHandler::SaveInListFromPersistantData(std::string_view PackageName) {
     const std::optional<GifFiles> files = GifFiles::of(PackageName);
-    if (!files || !engine::files::exists(files->frame(0)) || !engine::files::exists(files->list())) return;
+    if (!files || !engine::files::exists(files->frame(0)) || !engine::files::exists(files->list())) return false;
     std::optional<GifListFile> list = read_gif_list(*files);
-    if (!list) return;
-    start_routine(SetTextureTo(*files, std::move(*list)));
+    if (!list) return false;
+    return bool(start_routine(SetTextureTo(*files, std::move(*list))));
 }
 
 engine::Routine MyGifHandler::SetTextureTo(GifFiles files, GifListFile list) {

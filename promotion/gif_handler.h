@@ -36,8 +36,9 @@ public:
     bool ExistInPersistantData(std::string_view PackageName) const;
     bool Exist(std::string_view packageName) const;
     GifRecord GetFromArray(std::string_view PackageName) const;
-    // Starts SetTextureTo when the GIF's frame file 0 and list file are on the device.
-    void SaveInListFromPersistantData(std::string_view PackageName);
+    // Starts SetTextureTo when the GIF's frame file 0 and list file are on the device and the
+    // list file reads; says whether it did.
+    bool SaveInListFromPersistantData(std::string_view PackageName);
     engine::Routine SetTextureTo(GifFiles files, GifListFile list);
     GifRecord GetRandomGif();
     GifRecord GetRandomGif(GifView& view);
