@@ -1,6 +1,7 @@
 #include "channel_ads/framework_builders.h"
 #include "channel_ads/show_ad_manager.h"
 #include "channel_ads/zelk_pause_panel_manager.h"
+#include "game/scenes/promotion_builders.h"
 #include "game/scenes/scene_builders.h"
 #include "saved_state/game_id.h"
 
@@ -15,6 +16,7 @@ void build_framework_objects(engine::World& world, const Content& content) {
     reminder.TipDelay = tunables.value("reminder_interval", reminder.TipDelay);
     reminder.跨场景展示 = tunables.value("reminder_survives_loads", reminder.跨场景展示);
     channel_ads::build_bgm_manager(world);
+    build_promotion_services(world, content);
 }
 
 }  // namespace game

@@ -3,11 +3,12 @@
 // and the timed tip.
 
 #include "channel_ads/framework_builders.h"
+#include "game/scenes/promotion_builders.h"
 #include "game/scenes/scene_builders.h"
 
 namespace game {
 
-void build_main_menu_scene(engine::World& world, engine::Scene&, const Content&) {
+void build_main_menu_scene(engine::World& world, engine::Scene&, const Content& content) {
     engine::GameObject& canvas = channel_ads::build_framework_canvas(world, "MainMenuCanvas");
     engine::Transform& root = canvas.transform();
     channel_ads::build_music_setting(world, root);
@@ -17,6 +18,7 @@ void build_main_menu_scene(engine::World& world, engine::Scene&, const Content&)
     channel_ads::build_log_out_button(world, root);
     channel_ads::build_video_icon(world, root);
     channel_ads::build_tip_timer(world, root);
+    build_main_menu_promotion(world, root, content);
 }
 
 }  // namespace game

@@ -1,0 +1,14 @@
+// The main menu's promotion icon: another app's icon in the top-left corner, rotating through the
+// promoted apps. It switches itself off on Android.
+
+#include "game/scenes/promotion_builders.h"
+#include "promotion/promotion_builders.h"
+
+namespace game {
+
+void build_main_menu_promotion(engine::World& world, engine::Transform& root, const Content& content) {
+    const promotion::PromotionConfig config = promotion::PromotionConfig::from_json(content.json.value("promotion", nlohmann::json()));
+    promotion::build_promotion_icon(world, root, config);
+}
+
+}  // namespace game
