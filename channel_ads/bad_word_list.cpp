@@ -514,20 +514,33 @@ std::uint32_t window_guess(const std::uint32_t* table, const unsigned char* at, 
     return table[table[kWindowAt + byte_pair(at - 2)] + c];
 }
 
+// The slot at `state` past `base`. The caller adds the class to the table first, off the chain
+// of dependent steps, so the load waits on nothing but the previous state.
+std::uint32_t slot_of(const std::uint32_t* base, std::size_t state) {
+#if defined(__GNUC__) && defined(__x86_64__)
+    std::uint32_t own;
+    asm("movl (%[base],%[state],4), %[own]" : [own] "=r"(own) : [base] "r"(base), [state] "r"(state), "m"(*base));
+    return own;
+#else
+    return base[state];
+#endif
+}
+
 // The move in slot `own` if it is the state's own move on class `c`, else the window's guess;
 // without a branch, for the walk of long texts, where the choice follows the text and a branch
-// would be mispredicted often, each time waiting for the slot load.
-std::uint32_t own_or_guess(std::uint32_t own, unsigned c, std::uint32_t guess) {
-    const std::uint32_t marked = own ^ c;  // its class bits are zero when the move is the state's
+// would be mispredicted often, each time waiting for the slot load. Full-width, so the result
+// is an index as it is.
+std::size_t own_or_guess(std::uint32_t own, unsigned c, std::size_t guess) {
+    const std::size_t marked = own ^ c;  // its class bits are zero when the move is the state's
 #if defined(__GNUC__) && defined(__x86_64__)
-    const std::uint32_t next = marked >> kKeyBits;
-    asm("testl %[mask], %[marked]\n\tcmovz %[next], %[guess]"
+    const std::size_t next = marked >> kKeyBits;
+    asm("testl %[mask], %k[marked]\n\tcmovzq %[next], %[guess]"
         : [guess] "+r"(guess)
         : [marked] "r"(marked), [next] "r"(next), [mask] "i"(kKeyMask)
         : "cc");
     return guess;
 #else
-    const std::uint32_t keep = 0u - static_cast<std::uint32_t>((marked & kKeyMask) == 0);
+    const std::size_t keep = 0 - static_cast<std::size_t>((marked & kKeyMask) == 0);
     return ((marked >> kKeyBits) & keep) | (guess & ~keep);
 #endif
 }
@@ -589,10 +602,11 @@ template <std::size_t... K>
 bool walk_streams(const std::uint32_t* t, std::uint32_t start, std::uint32_t match,
                   const unsigned char* const (&p)[sizeof...(K)], std::size_t span, std::index_sequence<K...>) {
     constexpr std::size_t kBlock = 16;
-    std::uint32_t s[sizeof...(K)] = {((void)K, start)...};
-    auto advance = [t](std::uint32_t& state, const unsigned char* at) {
+    // Full-width states, so no step spends an instruction widening one into an index.
+    std::size_t s[sizeof...(K)] = {((void)K, start)...};
+    auto advance = [t](std::size_t& state, const unsigned char* at) {
         const unsigned c = class_of(t, at[0]);
-        state = own_or_guess(t[state + c], c, window_guess(t, at, c));
+        state = own_or_guess(slot_of(t + c, state), c, window_guess(t, at, c));
     };
     // The match state keeps to itself, so the check can wait for the end of a block.
     auto any_match = [&] { return ((s[K] == match) | ...); };
