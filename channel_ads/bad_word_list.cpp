@@ -24,9 +24,10 @@ inline std::uint16_t byte_pair(const unsigned char* p) {
 // A slot of the deep moves (below) holds the value of the state a move leads to, above the class
 // the move is for. A free slot's class is one that no byte has.
 constexpr unsigned kKeyBits = 9;
+constexpr unsigned kValueBits = 32 - kKeyBits;
 constexpr std::uint32_t kKeyMask = (1u << kKeyBits) - 1;
 constexpr std::uint32_t kFreeSlot = kKeyMask;
-constexpr std::size_t kValueLimit = std::size_t{1} << (32 - kKeyBits);
+constexpr std::size_t kValueLimit = std::size_t{1} << kValueBits;
 constexpr std::uint32_t kMatchId = 0;  // the match state while building
 
 // Where the parts of the automaton's one table begin, in 32-bit words.
@@ -93,185 +94,363 @@ struct BadWordList::Automaton {
     bool scan_one(const unsigned char* text, std::size_t length) const;
     bool scan_streams(const unsigned char* text, std::size_t length) const;
 
-    std::size_t bytes() const { return table.size() * sizeof(std::uint32_t) + sizeof(*this); }
+    std::size_t bytes() const { return table.capacity() * sizeof(std::uint32_t) + sizeof(*this); }
 };
 
 namespace {
 
-// A growable array of bits that finds its next set bit quickly: each level above the bits marks
-// which words of the level below have any bit set.
-class Bits {
-public:
-    bool test(std::size_t i) const { return (m_levels[0][i / 64] >> (i % 64)) & 1u; }
-    void set(std::size_t i) {
-        for (std::vector<std::uint64_t>& level : m_levels) {
-            level[i / 64] |= std::uint64_t{1} << (i % 64);
-            i /= 64;
-        }
-    }
-    void clear(std::size_t i) {
-        for (std::vector<std::uint64_t>& level : m_levels) {
-            std::uint64_t& word = level[i / 64];
-            word &= ~(std::uint64_t{1} << (i % 64));
-            if (word != 0) {
-                return;
-            }
-            i /= 64;
-        }
-    }
-    // New bits are `value`.
-    void resize(std::size_t size, bool value) {
-        std::vector<std::uint64_t> bits = m_levels.empty() ? std::vector<std::uint64_t>{} : std::move(m_levels[0]);
-        bits.resize((size + 63) / 64, 0);
-        if (value) {
-            for (std::size_t i = m_size; i < size; ++i) {
-                bits[i / 64] |= std::uint64_t{1} << (i % 64);
-            }
-        }
-        m_size = size;
-        m_levels.clear();
-        m_levels.push_back(std::move(bits));
-        while (m_levels.back().size() > 1) {
-            const std::vector<std::uint64_t>& below = m_levels.back();
-            std::vector<std::uint64_t> above((below.size() + 63) / 64, 0);
-            for (std::size_t w = 0; w < below.size(); ++w) {
-                if (below[w] != 0) {
-                    above[w / 64] |= std::uint64_t{1} << (w % 64);
-                }
-            }
-            m_levels.push_back(std::move(above));
-        }
-    }
-    // The first set bit at or after `i`, or size() when there is none.
-    std::size_t next_set(std::size_t i) const { return i < m_size ? std::min(m_size, next_at(0, i)) : m_size; }
-    std::size_t size() const { return m_size; }
-
-private:
-    static constexpr std::size_t kNone = SIZE_MAX;
-
-    std::size_t next_at(std::size_t level, std::size_t i) const {
-        const std::vector<std::uint64_t>& words = m_levels[level];
-        std::size_t w = i / 64;
-        if (w >= words.size()) {
-            return kNone;
-        }
-        const std::uint64_t word = words[w] & (~std::uint64_t{0} << (i % 64));
-        if (word != 0) {
-            return w * 64 + static_cast<std::size_t>(__builtin_ctzll(word));
-        }
-        if (level + 1 == m_levels.size()) {
-            return kNone;
-        }
-        w = next_at(level + 1, w + 1);
-        return w == kNone ? kNone : w * 64 + static_cast<std::size_t>(__builtin_ctzll(words[w]));
-    }
-
-    std::vector<std::vector<std::uint64_t>> m_levels;
-    std::size_t m_size = 0;
-};
-
+// A deep move while building: the class it is for and the id of the state it leads to, split
+// as in a slot.
 struct Move {
-    std::uint32_t cls;
-    std::uint32_t target;  // a state id while building
+    std::uint32_t bits;
+    Move(std::uint32_t cls, std::uint32_t target) : bits(target << kKeyBits | cls) {}
+    std::uint32_t cls() const { return bits & kKeyMask; }
+    std::uint32_t target() const { return bits >> kKeyBits; }
 };
 
 // The deep moves are placed first fit: a state takes the lowest base at which all its classes find
-// free slots. The candidates for a state's first class are the free slots; one that keeps failing
-// as a candidate stops being one (it stays free, and a later state may still land on it through
-// another class), so placing stays close to linear in the number of moves.
+// free slots, and that no other state has. Both are kept as bits, so 64 bases are tried at once:
+// the free slots seen from each class of the state, shifted by that class, and the unused bases,
+// all ANDed. The search starts at the first free slot; a free slot there that stays unusable
+// for many states in a row is given up, so the start keeps moving. A state with many moves
+// rarely fits among the few free slots left behind, so its search starts shortly before the
+// highest base so far. The slots are the end of the automaton's table, from `at` on.
 class SlotPlacer {
 public:
     // `limit` bounds the slots: past it, a value no longer fits in a slot.
-    SlotPlacer(std::vector<std::uint32_t>& slots, std::size_t width, std::size_t expected, std::size_t limit)
-        : m_slots(slots), m_width(width), m_limit(limit) {
+    SlotPlacer(std::vector<std::uint32_t>& table, std::size_t at, std::size_t width, std::size_t expected,
+               std::size_t limit)
+        : m_table(table), m_at(at), m_width(width), m_limit(limit) {
         grow(std::min(expected, limit));
     }
 
     void reserve_base(std::size_t base) {
         grow(base + m_width);
-        m_base_used.set(base);
+        m_base_used[base / 64] |= bit(base);
         m_end_of_bases = std::max(m_end_of_bases, base + 1);
     }
 
     void occupy(std::size_t slot, std::uint32_t cls) {
-        m_slots[slot] = cls;
-        m_candidate.clear(slot);
+        m_table[m_at + slot] = cls;
+        m_free[slot / 64] &= ~bit(slot);
     }
 
     // The base for a state whose moves are `moves` (ascending by class), its slots taken.
     std::size_t place(const Move* moves, std::size_t count) {
-        const std::size_t first = moves[0].cls;
-        const bool from_front = m_front >= first;
-        std::size_t p = next_candidate(std::max(m_front, first));
-        if (from_front) {
-            m_front = p;
-        }
-        for (;;) {
-            const std::size_t base = p - first;
-            if (!m_base_used.test(base) && fits(moves, count, base)) {
+        advance_front();
+        const std::size_t first = moves[0].cls();
+        const std::size_t behind = count >= kManyMoves ? kManyMovesLookBack : m_end_of_bases;
+        std::size_t base = std::max({m_front, first, m_end_of_bases - std::min(m_end_of_bases, behind) + first}) - first;
+        const bool from_front = base + first == m_front;
+        for (bool at_front = from_front;; base += 64, at_front = false) {
+            if (base + 64 + m_width > m_size) {
+                grow(base + 64 + m_width);
+            }
+            const std::uint64_t* free = m_free.data();
+            std::uint64_t fits = ~window(m_base_used.data(), base);
+            for (std::size_t i = 0; i < count && fits != 0; ++i) {
+                fits &= window(free, base + moves[i].cls());
+            }
+            if (fits != 0) {
+                base += static_cast<std::size_t>(__builtin_ctzll(fits));
+                if (from_front) {
+                    m_front_misses = at_front ? 0 : m_front_misses + 1;
+                }
                 reserve_base(base);
                 for (std::size_t i = 0; i < count; ++i) {
-                    occupy(base + moves[i].cls, moves[i].cls);
+                    occupy(base + moves[i].cls(), moves[i].cls());
                 }
                 return base;
             }
-            if (++m_misses[p] == kMaxMisses) {
-                m_candidate.clear(p);
-            }
-            p = next_candidate(p + 1);
         }
     }
 
-    std::size_t end_of_bases() const { return m_end_of_bases; }
+    // The slots in use: a lookup reads up to `width` slots past a base, nothing beyond.
+    std::size_t used() const { return m_end_of_bases + m_width; }
 
 private:
-    static constexpr std::uint8_t kMaxMisses = 8;
+    static constexpr std::size_t kMaxFrontMisses = 16;
+    static constexpr std::size_t kManyMoves = 2;
+    static constexpr std::size_t kManyMovesLookBack = 32;
 
-    bool fits(const Move* moves, std::size_t count, std::size_t base) {
-        grow(base + m_width);
-        for (std::size_t i = 1; i < count; ++i) {
-            if (m_slots[base + moves[i].cls] != kFreeSlot) {
-                return false;
-            }
-        }
-        return true;
+    static std::uint64_t bit(std::size_t i) { return std::uint64_t{1} << (i % 64); }
+
+    // The 64 bits from bit `from` on. (The high word is shifted in two steps, so that a shift of
+    // 64 comes out as zero.)
+    static std::uint64_t window(const std::uint64_t* bits, std::size_t from) {
+        const unsigned shift = from % 64;
+        return (bits[from / 64] >> shift) | ((bits[from / 64 + 1] << 1) << (63 - shift));
     }
 
-    std::size_t next_candidate(std::size_t p) {
-        for (;;) {
-            const std::size_t found = m_candidate.next_set(p);
-            if (found < m_candidate.size()) {
-                return found;
-            }
-            p = std::max(p, m_candidate.size());
-            grow(m_slots.size() + m_width);
+    void advance_front() {
+        if (m_front_misses >= kMaxFrontMisses) {
+            m_front = (m_front / 64 + 1) * 64;  // the free slots of the front word are given up
+            m_front_misses = 0;
         }
+        std::size_t w = m_front / 64;
+        std::uint64_t free = m_free[w] & (~std::uint64_t{0} << (m_front % 64));
+        while (free == 0) {
+            grow((++w + 2) * 64 + m_width);
+            free = m_free[w];
+        }
+        m_front = w * 64 + static_cast<std::size_t>(__builtin_ctzll(free));
     }
 
-    // New slots are free candidates. Every base may read `width` slots from it.
+    // New slots are free; the bits reach a word past the slots, for `window`.
     void grow(std::size_t size) {
-        if (size <= m_slots.size()) {
+        if (size <= m_size) {
             return;
         }
         if (size > m_limit) {
             throw TooLarge{};
         }
-        size = std::min(m_limit, std::max(size, m_slots.size() + m_slots.size() / 2));
-        m_slots.resize(size, kFreeSlot);
-        m_candidate.resize(size, true);
-        m_base_used.resize(size, false);
-        m_misses.resize(size, 0);
+        m_size = std::min(m_limit, std::max(size, m_size + m_size / 8));
+        m_table.resize(m_at + m_size, kFreeSlot);
+        m_free.resize(m_size / 64 + 2, ~std::uint64_t{0});
+        m_base_used.resize(m_size / 64 + 2, 0);
     }
 
-    std::vector<std::uint32_t>& m_slots;
+    std::vector<std::uint32_t>& m_table;
+    std::size_t m_at;
     std::size_t m_width;
     std::size_t m_limit;
-    Bits m_candidate;
-    Bits m_base_used;
-    std::vector<std::uint8_t> m_misses;
-    std::size_t m_front = 0;  // no candidate lies below it
+    std::size_t m_size = 0;
+    std::vector<std::uint64_t> m_free;
+    std::vector<std::uint64_t> m_base_used;
+    std::size_t m_front = 0;  // no free slot lies below it
+    std::size_t m_front_misses = 0;
     std::size_t m_end_of_bases = 0;
 };
+
+// The entries sorted and packed into one buffer. In sorted order, the entries below a trie node
+// are one contiguous range, and its children split that range by the byte at its depth, so each
+// level of the trie is a forward sweep over the buffer; the trie is never built as nodes.
+struct SortedEntries {
+    std::string packed;
+    std::vector<std::uint32_t> start;  // entry i is packed[start[i], start[i + 1])
+
+    std::size_t length(std::size_t i) const { return start[i + 1] - start[i]; }
+    unsigned char at(std::size_t i, std::size_t depth) const {
+        return static_cast<unsigned char>(packed[start[i] + depth]);
+    }
+};
+
+SortedEntries sort_entries(const std::string* entries, std::size_t count, std::size_t total_length) {
+    // The first eight bytes as one big-endian number, zero-padded, order the entries as their
+    // bytes do as far as they reach; a radix sort on it, a byte at a time from the last, leaves
+    // only entries that share those eight bytes to compare as strings.
+    struct SortKey {
+        std::uint64_t prefix;
+        std::uint32_t index;
+    };
+    std::vector<SortKey> order(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        unsigned char head[8] = {};
+        std::memcpy(head, entries[i].data(), std::min<std::size_t>(8, entries[i].size()));
+        std::uint64_t prefix = 0;
+        for (unsigned char b : head) {
+            prefix = (prefix << 8) | b;
+        }
+        order[i] = {prefix, static_cast<std::uint32_t>(i)};
+    }
+    std::vector<SortKey> spare(count);
+    for (unsigned shift = 0; shift < 64; shift += 8) {
+        std::array<std::uint32_t, 257> at{};
+        for (const SortKey& key : order) {
+            ++at[((key.prefix >> shift) & 0xFF) + 1];
+        }
+        if (std::any_of(at.begin() + 1, at.end(), [&](std::uint32_t n) { return n == count; })) {
+            continue;  // every entry has the same byte here
+        }
+        for (std::size_t d = 1; d < at.size(); ++d) {
+            at[d] += at[d - 1];
+        }
+        for (const SortKey& key : order) {
+            spare[at[(key.prefix >> shift) & 0xFF]++] = key;
+        }
+        order.swap(spare);
+    }
+    for (std::size_t i = 0; i < count;) {
+        std::size_t j = i + 1;
+        while (j < count && order[j].prefix == order[i].prefix) {
+            ++j;
+        }
+        if (j - i > 1) {
+            std::sort(order.begin() + static_cast<std::ptrdiff_t>(i), order.begin() + static_cast<std::ptrdiff_t>(j),
+                      [&](const SortKey& a, const SortKey& b) {
+                          return std::string_view(entries[a.index]) < std::string_view(entries[b.index]);
+                      });
+        }
+        i = j;
+    }
+    SortedEntries sorted;
+    sorted.packed.resize(total_length);
+    sorted.start.resize(count + 1);
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string& e = entries[order[i].index];
+        sorted.start[i] = static_cast<std::uint32_t>(end);
+        std::memcpy(sorted.packed.data() + end, e.data(), e.size());
+        end += e.size();
+    }
+    sorted.start[count] = static_cast<std::uint32_t>(end);
+    return sorted;
+}
+
+// The states of the automaton while it is built, by id: 0 the match state, 1 the root, then the
+// trie states breadth first, so that a state's suffix link, always shallower, is complete when
+// the state is reached.
+struct Trie {
+    struct State {
+        std::uint32_t row;  // its own row in `shallow` if at most two bytes deep, else its window's;
+                            // its value once the moves are placed
+        std::uint32_t moves : kValueBits;  // its deep moves in `deep`, if deeper
+        std::uint32_t move_count : 32 - kValueBits;  // at most one per class
+
+        std::uint32_t moves_begin() const { return moves; }
+        std::uint32_t moves_end() const { return static_cast<std::uint32_t>(moves + move_count); }
+    };
+    std::vector<State> states;
+    std::vector<Move> deep;
+    std::vector<std::uint32_t> shallow;   // rows of state ids; row 0 the match state's, row 1 the root's
+    std::vector<std::uint32_t> pair_row;  // the window row of each pair of classes
+};
+
+Trie walk_trie(const SortedEntries& sorted, const std::array<std::uint8_t, 256>& byte_class, std::uint32_t k) {
+    Trie trie;
+    std::vector<Trie::State>& st = trie.states;
+    std::vector<Move>& deep = trie.deep;
+    std::vector<std::uint32_t>& shallow = trie.shallow;
+    const std::size_t count = sorted.start.size() - 1;
+    // Reserved, not touched: growing would copy them and touch fresh memory a second time.
+    st.reserve(sorted.packed.size() + 2);
+    deep.reserve(2 * sorted.packed.size() + 1024);
+
+    // The shallow states: every distinct first byte and first two bytes, at most.
+    std::size_t shallow_states = 2;
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool new_one = i == 0 || sorted.at(i, 0) != sorted.at(i - 1, 0);
+        shallow_states += new_one;
+        if (sorted.length(i) >= 2) {
+            shallow_states += new_one || sorted.length(i - 1) < 2 || sorted.at(i, 1) != sorted.at(i - 1, 1);
+        }
+    }
+    shallow.reserve(shallow_states * k);
+    shallow.assign(2 * std::size_t{k}, kMatchId);
+    const std::uint32_t root = k;
+    std::fill_n(shallow.begin() + root, k, 1u);
+    st.push_back({0, 0, 0});
+    st.push_back({root, 0, 0});
+
+    // The window rows of the pairs of classes: the row of the state that the two bytes lead to
+    // from the start. Known once the states one byte deep are done, before any deeper state is
+    // made; the rows of the states two bytes deep are reserved when they are made.
+    auto make_pair_rows = [&] {
+        trie.pair_row.resize(std::size_t{k} * k);
+        for (std::uint32_t a = 0; a < k; ++a) {
+            const std::uint32_t one_row = st[shallow[root + a]].row;
+            for (std::uint32_t b = 0; b < k; ++b) {
+                trie.pair_row[std::size_t{a} * k + b] = st[shallow[one_row + b]].row;
+            }
+        }
+    };
+
+    // The states waiting to be expanded, one level at a time.
+    struct Pending {
+        std::uint32_t id;
+        std::uint32_t lo;  // its entries in the sorted order; none ends above its depth
+        std::uint32_t hi;
+        std::uint32_t fail;  // its suffix link
+    };
+    std::vector<Pending> level;
+    std::vector<Pending> next;
+    level.reserve(count + 1);
+    next.reserve(count + 1);
+    level.push_back({1, 0, static_cast<std::uint32_t>(count), 1});
+    for (std::uint32_t depth = 0; !level.empty(); ++depth) {
+        if (depth == 2) {
+            make_pair_rows();
+        }
+        next.clear();
+        for (const Pending& s : level) {
+            const std::uint32_t s_row = st[s.id].row;
+            if (depth == 1 || depth == 2) {
+                std::copy_n(shallow.begin() + st[s.fail].row, k, shallow.begin() + s_row);
+            }
+            // Where the suffix link goes on a class: its deep move, if it has one, else its row.
+            // Its deep moves ascend by class, as the children do, so one pass serves all children;
+            // a deeper state also keeps, for the classes without a child, the link's deep moves,
+            // which share its window when the link is three or more bytes deep.
+            const Trie::State f = st[s.fail];
+            std::uint32_t fi = f.moves_begin();
+            const std::uint32_t fend = f.moves_end();
+            const bool deep_state = depth >= 3;
+            const std::uint32_t begin = static_cast<std::uint32_t>(deep.size());
+            std::size_t i = s.lo;
+            while (i < s.hi) {
+                const unsigned char b = sorted.at(i, depth);
+                std::size_t j = i + 1;
+                while (j < s.hi && sorted.at(j, depth) == b) {
+                    ++j;
+                }
+                const std::uint32_t c = byte_class[b];
+                for (; fi < fend && deep[fi].cls() < c; ++fi) {
+                    if (deep_state) {
+                        const Move inherited = deep[fi];
+                        deep.push_back(inherited);
+                    }
+                }
+                // The child's suffix link is where its parent's suffix link goes on the same byte.
+                std::uint32_t child_fail = 1;
+                if (s.id != 1) {
+                    child_fail = fi < fend && deep[fi].cls() == c ? deep[fi++].target() : shallow[f.row + c];
+                }
+                // The shortest entry of a range sorts first; if it ends at the child, the child is
+                // a match, and the longer entries below it are never needed.
+                std::uint32_t target = kMatchId;
+                if (sorted.length(i) != depth + 1 && child_fail != kMatchId) {
+                    target = static_cast<std::uint32_t>(st.size());
+                    std::uint32_t row = 0;
+                    if (depth + 1 <= 2) {
+                        row = static_cast<std::uint32_t>(shallow.size());
+                        shallow.resize(shallow.size() + k);
+                    } else {
+                        // Its window: where its last two bytes lead from the start.
+                        row = trie.pair_row[std::size_t{byte_class[sorted.at(i, depth - 1)]} * k + c];
+                    }
+                    if (target >= kValueLimit) {
+                        throw TooLarge{};
+                    }
+                    st.push_back({row, 0, 0});
+                    next.push_back({target, static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j), child_fail});
+                }
+                if (!deep_state) {
+                    shallow[s_row + c] = target;
+                } else if (target != shallow[s_row + c]) {
+                    // Its own move, where the window gets it wrong.
+                    deep.emplace_back(c, target);
+                }
+                i = j;
+            }
+            if (deep_state) {
+                for (; fi < fend; ++fi) {
+                    const Move inherited = deep[fi];
+                    deep.push_back(inherited);
+                }
+                st[s.id].moves = begin & (kValueLimit - 1);
+                st[s.id].move_count = (static_cast<std::uint32_t>(deep.size()) - begin) & kKeyMask;
+                if (deep.size() >= kValueLimit) {
+                    throw TooLarge{};
+                }
+            }
+        }
+        level.swap(next);
+    }
+    if (trie.pair_row.empty()) {
+        make_pair_rows();
+    }
+    return trie;
+}
 
 }  // namespace
 
@@ -295,46 +474,7 @@ BadWordList::Automaton::Automaton(const std::string* entries, std::size_t count)
         }
     }
     const std::uint32_t k = classes;
-
-    // The trie is never built as nodes: in the sorted entries, the entries below a trie node
-    // are one contiguous range, and its children split that range by the byte at its depth.
-    // Packing the sorted entries into one buffer makes each level of the walk a forward sweep.
-    // Sorting on the first eight bytes as one big-endian number settles most comparisons
-    // without touching the strings; zero padding keeps the order that of the bytes.
-    struct SortKey {
-        std::uint64_t prefix;
-        std::uint32_t index;
-    };
-    std::vector<SortKey> order(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        std::uint64_t prefix = 0;
-        const std::string& e = entries[i];
-        for (std::size_t j = 0; j < 8; ++j) {
-            prefix = (prefix << 8) | (j < e.size() ? static_cast<unsigned char>(e[j]) : 0u);
-        }
-        order[i] = {prefix, static_cast<std::uint32_t>(i)};
-    }
-    std::sort(order.begin(), order.end(), [&](const SortKey& a, const SortKey& b) {
-        if (a.prefix != b.prefix) {
-            return a.prefix < b.prefix;
-        }
-        return std::string_view(entries[a.index]) < std::string_view(entries[b.index]);
-    });
-    std::string packed;
-    packed.reserve(total_length);
-    std::vector<std::size_t> start;
-    start.reserve(order.size() + 1);
-    for (const SortKey& key : order) {
-        start.push_back(packed.size());
-        packed += entries[key.index];
-    }
-    start.push_back(packed.size());
-    auto length_of = [&](std::size_t i) { return start[i + 1] - start[i]; };
-    auto byte_at = [&](std::size_t i, std::size_t depth) {
-        return static_cast<unsigned char>(packed[start[i] + depth]);
-    };
-
-    if (length_of(0) == 0) {
+    if (min_length == 0) {
         matches_everything = true;
         states = 1;
         return;
@@ -344,160 +484,64 @@ BadWordList::Automaton::Automaton(const std::string* entries, std::size_t count)
         throw TooLarge{};
     }
 
-    // Ids while building: 0 the match state, 1 the root, then the trie states breadth first, so
-    // a state's suffix link, always shallower, is complete when the state is reached.
-    struct State {
-        std::uint32_t lo;     // its entries in the sorted order; none ends above its depth
-        std::uint32_t hi;
-        std::uint32_t depth;
-        std::uint32_t fail;   // its suffix link
-        std::uint32_t row;    // its own row in `shallow` if at most two bytes deep, else its window's
-        std::uint32_t moves;  // its deep moves in `deep`, if deeper
-        std::uint32_t move_count;
-    };
-    std::vector<State> st;
-    st.reserve(total_length / 2 + 2);
-    std::vector<Move> deep;
-    deep.reserve(total_length);
-    // The shallow rows hold ids while building, row 0 the match state's and row 1 the root's.
-    std::vector<std::uint32_t> shallow(2 * std::size_t{k}, kMatchId);
-    const std::uint32_t root = k;
-    std::fill_n(shallow.begin() + root, k, 1u);
-    st.push_back({0, 0, 0, 0, kMatchId, 0, 0});
-    st.push_back({0, static_cast<std::uint32_t>(order.size()), 0, 1, root, 0, 0});
+    Trie trie = walk_trie(sort_entries(entries, count, total_length), byte_class, k);
+    states = trie.states.size();
+    shallow_rows = trie.shallow.size() / k;
 
-    // Where state f goes on class c, from the parts built so far.
-    auto move_of = [&](std::uint32_t f, std::uint32_t c) {
-        const State& s = st[f];
-        for (std::uint32_t i = s.moves; i < s.moves + s.move_count && deep[i].cls <= c; ++i) {
-            if (deep[i].cls == c) {
-                return deep[i].target;
-            }
-        }
-        return shallow[s.row + c];
-    };
-
-    std::vector<Move> children;
-    for (std::uint32_t id = 1; id < st.size(); ++id) {
-        const State s = st[id];
-        if (s.depth == 1 || s.depth == 2) {
-            std::copy_n(shallow.begin() + st[s.fail].row, k, shallow.begin() + s.row);
-        }
-        children.clear();
-        std::size_t i = s.lo;
-        while (i < s.hi) {
-            const unsigned char b = byte_at(i, s.depth);
-            std::size_t j = i + 1;
-            while (j < s.hi && byte_at(j, s.depth) == b) {
-                ++j;
-            }
-            const std::uint32_t c = byte_class[b];
-            // The child's suffix link is where its parent's suffix link goes on the same byte.
-            const std::uint32_t child_fail = id == 1 ? 1 : move_of(s.fail, c);
-            // The shortest entry of a range sorts first; if it ends at the child, the child is a
-            // match, and the longer entries below it are never needed.
-            std::uint32_t target = kMatchId;
-            if (length_of(i) != s.depth + 1 && child_fail != kMatchId) {
-                target = static_cast<std::uint32_t>(st.size());
-                State t{static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j), s.depth + 1, child_fail, 0, 0, 0};
-                if (t.depth <= 2) {
-                    t.row = static_cast<std::uint32_t>(shallow.size());
-                    shallow.resize(shallow.size() + k);
-                } else {
-                    // Its window: where its last two bytes lead from the start.
-                    const std::uint32_t one = shallow[root + byte_class[byte_at(i, s.depth - 1)]];
-                    t.row = st[shallow[st[one].row + c]].row;
-                }
-                st.push_back(t);
-            }
-            children.push_back({c, target});
-            i = j;
-        }
-        if (s.depth <= 2) {
-            for (const Move& m : children) {
-                shallow[s.row + m.cls] = m.target;
-            }
-            continue;
-        }
-        // Deep moves: its own moves, where the window gets them wrong, and for the other classes
-        // those of its suffix link, which shares its window when it is three or more bytes deep.
-        // Both lists ascend by class, and so does the result.
-        const State& f = st[s.fail];
-        std::uint32_t fi = f.depth >= 3 ? f.moves : 0;
-        const std::uint32_t fend = f.depth >= 3 ? f.moves + f.move_count : 0;
-        const std::uint32_t begin = static_cast<std::uint32_t>(deep.size());
-        for (const Move& m : children) {
-            while (fi < fend && deep[fi].cls < m.cls) {
-                const Move inherited = deep[fi++];
-                deep.push_back(inherited);
-            }
-            if (fi < fend && deep[fi].cls == m.cls) {
-                ++fi;
-            }
-            if (m.target != shallow[s.row + m.cls]) {
-                deep.push_back(m);
-            }
-        }
-        while (fi < fend) {
-            const Move inherited = deep[fi++];
-            deep.push_back(inherited);
-        }
-        st[id].moves = begin;
-        st[id].move_count = static_cast<std::uint32_t>(deep.size()) - begin;
-        if (deep.size() >= kValueLimit) {
-            throw TooLarge{};
-        }
-    }
-    states = st.size();
-
-    // Values: every state's value is its base among the slots. The match state sits at base 0
-    // and keeps to itself on every class, so a hit stays a hit. The shared value of the states
-    // without deep moves comes right after it.
-    const std::size_t slots_at = kShallowAt + shallow.size();
+    // Values: every state's value is its base among the slots, which follow the shallow rows in
+    // the table. The match state sits at base 0 and keeps to itself on every class, so a hit
+    // stays a hit. The shared value of the states without deep moves comes right after it.
+    const std::size_t slots_at = kShallowAt + trie.shallow.size();
     if (slots_at + 2 * std::size_t{k} >= kValueLimit) {
         throw TooLarge{};
     }
-    std::vector<std::uint32_t> slots;
-    std::vector<std::uint32_t> value(st.size(), 0);
-    SlotPlacer placer(slots, k, 2 * std::size_t{k} + deep.size() + deep.size() / 16, kValueLimit - slots_at);
-    placer.reserve_base(0);
-    for (std::uint32_t c = 0; c < k; ++c) {
-        placer.occupy(c, c);
+    table.reserve(slots_at + 2 * std::size_t{k} + trie.deep.size() + trie.deep.size() / 8);
+    table.resize(slots_at);
+    {
+        SlotPlacer placer(table, slots_at, k, 2 * std::size_t{k} + trie.deep.size() + trie.deep.size() / 16,
+                          kValueLimit - slots_at);
+        placer.reserve_base(0);
+        for (std::uint32_t c = 0; c < k; ++c) {
+            placer.occupy(c, c);
+        }
+        placer.reserve_base(k);
+        for (Trie::State& s : trie.states) {
+            const std::size_t base = s.move_count == 0 ? k : placer.place(trie.deep.data() + s.moves_begin(), s.move_count);
+            s.row = static_cast<std::uint32_t>(slots_at + base);
+        }
+        slot_count = placer.used();
     }
-    placer.reserve_base(k);
-    for (std::uint32_t id = 1; id < st.size(); ++id) {
-        const State& s = st[id];
-        value[id] = static_cast<std::uint32_t>(slots_at + (s.move_count == 0 ? k : placer.place(deep.data() + s.moves, s.move_count)));
-    }
-    value[kMatchId] = static_cast<std::uint32_t>(slots_at);
-    match_value = value[kMatchId];
-    shallow_value = value[1];
-
-    // The one table. A lookup reads up to `classes` slots past a base; nothing lies beyond that.
-    slot_count = placer.end_of_bases() + k;
-    shallow_rows = shallow.size() / k;
+    // The placer grows the slots ahead of need; a large excess is given back.
     table.resize(slots_at + slot_count);
+    if (table.capacity() - table.size() > table.size() / 8) {
+        table.shrink_to_fit();
+    }
+    std::vector<Trie::State>& st = trie.states;
+    st[kMatchId].row = static_cast<std::uint32_t>(slots_at);
+    match_value = st[kMatchId].row;
+    shallow_value = st[1].row;
+
+    // The window, the byte classes and the shallow rows, by value; then the slots' targets.
     for (int a = 0; a < 256; ++a) {
-        const std::uint32_t one_row = st[shallow[root + byte_class[a]]].row;
+        const std::uint32_t* rows = trie.pair_row.data() + std::size_t{byte_class[a]} * k;
         for (int b = 0; b < 256; ++b) {
             const unsigned char pair[2] = {static_cast<unsigned char>(a), static_cast<unsigned char>(b)};
-            table[kWindowAt + byte_pair(pair)] = static_cast<std::uint32_t>(kShallowAt + st[shallow[one_row + byte_class[b]]].row);
+            table[kWindowAt + byte_pair(pair)] = static_cast<std::uint32_t>(kShallowAt + rows[byte_class[b]]);
         }
     }
     std::memcpy(table.data() + kClassAt, byte_class.data(), byte_class.size());
-    root_row = static_cast<std::uint32_t>(kShallowAt + root);
-    for (std::size_t i = 0; i < shallow.size(); ++i) {
-        table[kShallowAt + i] = value[shallow[i]];
+    root_row = static_cast<std::uint32_t>(kShallowAt + k);
+    for (std::size_t i = 0; i < trie.shallow.size(); ++i) {
+        table[kShallowAt + i] = st[trie.shallow[i]].row;
     }
-    std::copy_n(slots.begin(), slot_count, table.begin() + static_cast<std::ptrdiff_t>(slots_at));
     std::uint32_t* slot = table.data() + slots_at;
     for (std::uint32_t c = 0; c < k; ++c) {
         slot[c] |= match_value << kKeyBits;
     }
-    for (std::uint32_t id = 1; id < st.size(); ++id) {
-        const State& s = st[id];
-        for (std::uint32_t i = s.moves; i < s.moves + s.move_count; ++i) {
-            slot[value[id] - slots_at + deep[i].cls] |= value[deep[i].target] << kKeyBits;
+    for (const Trie::State& s : st) {
+        std::uint32_t* own = table.data() + s.row;
+        for (std::uint32_t i = s.moves_begin(); i < s.moves_end(); ++i) {
+            own[trie.deep[i].cls()] |= st[trie.deep[i].target()].row << kKeyBits;
         }
     }
 }
