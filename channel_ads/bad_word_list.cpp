@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -452,6 +453,32 @@ Trie walk_trie(const SortedEntries& sorted, const std::array<std::uint8_t, 256>&
     return trie;
 }
 
+// Appends the window part: for each pair of bytes as byte_pair() reads them, the row of the state
+// they lead to from the start. In the order of the numbers, the pairs run in lines of 256 that
+// share the byte in the number's high half; the lines of bytes of one class are the same.
+void append_window(std::vector<std::uint32_t>& table, const std::vector<std::uint32_t>& pair_row,
+                   const std::array<std::uint8_t, 256>& byte_class, std::uint32_t k) {
+    static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big);
+    constexpr bool kFirstByteLow = std::endian::native == std::endian::little;
+    std::array<std::size_t, 256> line_of_class;
+    line_of_class.fill(SIZE_MAX);
+    for (unsigned high = 0; high < 256; ++high) {
+        const std::size_t line = table.size();
+        const std::uint32_t c = byte_class[high];
+        if (line_of_class[c] != SIZE_MAX) {
+            table.resize(line + 256);
+            std::memcpy(table.data() + line, table.data() + line_of_class[c], 256 * sizeof(std::uint32_t));
+            continue;
+        }
+        line_of_class[c] = line;
+        for (unsigned low = 0; low < 256; ++low) {
+            const std::uint32_t first = kFirstByteLow ? byte_class[low] : c;
+            const std::uint32_t second = kFirstByteLow ? c : byte_class[low];
+            table.push_back(static_cast<std::uint32_t>(kShallowAt + pair_row[std::size_t{first} * k + second]));
+        }
+    }
+}
+
 }  // namespace
 
 BadWordList::Automaton::Automaton(const std::string* entries, std::size_t count) {
@@ -495,11 +522,16 @@ BadWordList::Automaton::Automaton(const std::string* entries, std::size_t count)
     if (slots_at + 2 * std::size_t{k} >= kValueLimit) {
         throw TooLarge{};
     }
-    table.reserve(slots_at + 2 * std::size_t{k} + trie.deep.size() + trie.deep.size() / 8);
-    table.resize(slots_at);
+    // The moves fill their slots almost without gaps; the placer looks up to 64 bases and a row
+    // of classes ahead of the last one.
+    const std::size_t expected_slots = 3 * std::size_t{k} + 64 + trie.deep.size() + trie.deep.size() / 16;
+    table.reserve(slots_at + expected_slots + trie.deep.size() / 16);
+    append_window(table, trie.pair_row, byte_class, k);
+    table.resize(kClassAt + 256 / 4);
+    std::memcpy(table.data() + kClassAt, byte_class.data(), byte_class.size());
+    table.insert(table.end(), trie.shallow.begin(), trie.shallow.end());  // ids until the values are known
     {
-        SlotPlacer placer(table, slots_at, k, 2 * std::size_t{k} + trie.deep.size() + trie.deep.size() / 16,
-                          kValueLimit - slots_at);
+        SlotPlacer placer(table, slots_at, k, expected_slots, kValueLimit - slots_at);
         placer.reserve_base(0);
         for (std::uint32_t c = 0; c < k; ++c) {
             placer.occupy(c, c);
@@ -521,18 +553,10 @@ BadWordList::Automaton::Automaton(const std::string* entries, std::size_t count)
     match_value = st[kMatchId].row;
     shallow_value = st[1].row;
 
-    // The window, the byte classes and the shallow rows, by value; then the slots' targets.
-    for (int a = 0; a < 256; ++a) {
-        const std::uint32_t* rows = trie.pair_row.data() + std::size_t{byte_class[a]} * k;
-        for (int b = 0; b < 256; ++b) {
-            const unsigned char pair[2] = {static_cast<unsigned char>(a), static_cast<unsigned char>(b)};
-            table[kWindowAt + byte_pair(pair)] = static_cast<std::uint32_t>(kShallowAt + rows[byte_class[b]]);
-        }
-    }
-    std::memcpy(table.data() + kClassAt, byte_class.data(), byte_class.size());
+    // The shallow rows and the slots' targets, by value.
     root_row = static_cast<std::uint32_t>(kShallowAt + k);
-    for (std::size_t i = 0; i < trie.shallow.size(); ++i) {
-        table[kShallowAt + i] = st[trie.shallow[i]].row;
+    for (std::size_t i = kShallowAt; i < slots_at; ++i) {
+        table[i] = st[table[i]].row;
     }
     std::uint32_t* slot = table.data() + slots_at;
     for (std::uint32_t c = 0; c < k; ++c) {
