@@ -3,7 +3,9 @@
 // own made from the same characters:
 // - a 1 MB text that holds no blocked word, and its first 16 KB;
 // - 1,000 distinct chat lines of 16 to 64 bytes, half of them holding a word somewhere, scanned
-//   one after the other as a chat would;
+//   one after the other as a chat would; and 100,000 such lines, too many for the processor to
+//   learn which way each step of a scan goes, as it partly can over 1,000 lines scanned again
+//   and again (the 16 KB text gives it the same chance);
 // - the 1 MB text with a word planted right after its first kilobyte;
 // - the build, repeated in one process, and the first build in a fresh process, page faults of
 //   its new memory included;
@@ -48,6 +50,7 @@ using channel_ads::BadWordList;
 constexpr std::size_t kTextBytes = std::size_t{1} << 20;
 constexpr std::size_t kMediumTextBytes = std::size_t{16} << 10;
 constexpr std::size_t kLineCount = 1000;
+constexpr std::size_t kManyLines = 100000;
 constexpr std::size_t kMinLineBytes = 16;
 constexpr std::size_t kMaxLineBytes = 64;
 constexpr std::size_t kHitOffset = 1024;
@@ -170,7 +173,6 @@ struct Corpus {
     BadWordList list;
     std::string text;                // clean, kTextBytes and a little more
     std::vector<std::string> lines;  // distinct; the odd ones hold a word
-    std::size_t line_bytes = 0;
     std::string hit_text;  // `text` with a word planted at kHitOffset
 
     explicit Corpus(std::size_t word_count) : Corpus(Words(word_count)) {}
@@ -197,7 +199,7 @@ struct Corpus {
         // A line is a piece of the clean text cut at character boundaries, which keeps it clean;
         // a hit line has a word put in at a character boundary.
         std::unordered_set<std::string> seen;
-        while (lines.size() < kLineCount) {
+        while (lines.size() < kManyLines) {
             const bool hit = lines.size() % 2 == 1;
             const std::size_t length = rng.between(kMinLineBytes, kMaxLineBytes);
             const std::string& word = words[rng.below(words.size())];
@@ -222,7 +224,6 @@ struct Corpus {
                 line.insert(at, word);
             }
             if (line.size() >= kMinLineBytes && seen.insert(line).second) {
-                line_bytes += line.size();
                 lines.push_back(std::move(line));
             }
         }
@@ -354,19 +355,22 @@ template <typename Engine>
 void BM_ChatLines(benchmark::State& state) {
     const Corpus& c = corpus(word_count(state));
     const Engine& e = engine<Engine>(word_count(state));
-    for (const std::string& line : c.lines) {
+    const std::vector<std::string> lines(c.lines.begin(), c.lines.begin() + state.range(1));
+    std::size_t bytes = 0;
+    for (const std::string& line : lines) {
+        bytes += line.size();
         if (!agrees(state, e, line, c.list.contains_any(line))) {
             return;
         }
     }
     std::size_t hits = 0;
     for (auto _ : state) {
-        for (const std::string& line : c.lines) {
+        for (const std::string& line : lines) {
             hits += e.contains_any(line) ? 1 : 0;
         }
         benchmark::DoNotOptimize(hits);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * c.line_bytes));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
     state.counters["lines_with_a_word"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 
@@ -498,7 +502,13 @@ void register_cases() {
         }
         return b;
     };
-    register_case("ChatLines", WF_BOTH(BM_ChatLines), per_list);
+    register_case("ChatLines", WF_BOTH(BM_ChatLines), [](auto* b) {
+        for (std::int64_t words : {1000, 20000, 200000}) {
+            for (std::int64_t lines : {kLineCount, kManyLines}) {
+                b->Args({words, lines});
+            }
+        }
+    });
     register_case("HitAfter1KB", WF_BOTH(BM_HitAfter1KB), per_list);
     register_case("Build", WF_BOTH(BM_Build), [&](auto* b) { per_list(b)->Unit(benchmark::kMillisecond); });
     register_case("FirstBuild", WF_BOTH(BM_FirstBuild), [&](auto* b) {

@@ -113,9 +113,9 @@ struct Move {
 // free slots, and that no other state has. Both are kept as bits, so 64 bases are tried at once:
 // the free slots seen from each class of the state, shifted by that class, and the unused bases,
 // all ANDed. The search starts at the first free slot; a free slot there that stays unusable
-// for many states in a row is given up, so the start keeps moving. A state with many moves
-// rarely fits among the few free slots left behind, so its search starts shortly before the
-// highest base so far. The slots are the end of the automaton's table, from `at` on.
+// for many states in a row is given up, so the start keeps moving. A state with more than one
+// move rarely fits among the scattered free slots left behind, so its search starts shortly
+// before the highest base so far. The slots are the end of the automaton's table, from `at` on.
 class SlotPlacer {
 public:
     // `limit` bounds the slots: past it, a value no longer fits in a slot.
@@ -583,7 +583,9 @@ std::uint32_t window_guess(const std::uint32_t* table, const unsigned char* at, 
 }
 
 // The slot at `state` past `base`. The caller adds the class to the table first, off the chain
-// of dependent steps, so the load waits on nothing but the previous state.
+// of dependent steps, so the load waits on nothing but the previous state; on x86-64 the load is
+// spelled out, as the compiler would otherwise add the two on the chain. Nothing writes the table
+// while texts are scanned.
 std::uint32_t slot_of(const std::uint32_t* base, std::size_t state) {
 #if defined(__GNUC__) && defined(__x86_64__)
     std::uint32_t own;

@@ -4,7 +4,8 @@
 // the two tests run against them. It promises exactly the answers of the plain per-entry search
 // (byte-wise, case-sensitive), but finds them with one pass of a prebuilt automaton.
 // Its limits: it answers only yes or no, never which entry or where; its tables take about
-// 2 MB for 20,000 mixed Chinese and ASCII words and grow with the list.
+// 1.5 MB for 20,000 mixed Chinese and ASCII words and grow with the list, and a list too large
+// for one automaton's 32-bit tables gets one automaton per part, each walked in turn.
 
 #include <cstddef>
 #include <cstdint>

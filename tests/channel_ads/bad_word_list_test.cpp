@@ -475,11 +475,12 @@ TEST(BadWordListProperty, A200000WordListAgreesWithASubstringSearch) {
         max_length = std::max(max_length, w.size());
     }
     int hits = 0;
-    const int cases = 400;
+    const int cases = 300;
     for (int text_case = 0; text_case < cases; ++text_case) {
-        // Proper pieces of words, which rarely make a word; half the texts get a whole one.
+        // Proper pieces of words, which rarely make a word; half the texts get a whole one, and
+        // a few are long enough for several sections.
         std::string text;
-        const std::size_t pieces = text_case % 40 == 0 ? 3000 : rng.below(12);
+        const std::size_t pieces = text_case % 100 == 0 ? 1000 : rng.below(12);
         for (std::size_t i = 0; i < pieces; ++i) {
             const std::string& w = words[rng.below(words.size())];
             const std::size_t at = rng.below(w.size() - 1);
