@@ -440,9 +440,11 @@ private:
     const LaunchPlan& m_plan;
     const SessionOptions& m_options;
     int m_fd;
-    game::Launch m_launch;
+    // The world's pipe sink appends to m_events up to the world's last unload, so the events are
+    // declared first and outlive the launch, however run() is left.
     std::vector<engine::TraceEvent> m_events;
     std::size_t m_launch_start = 0;
+    game::Launch m_launch;
 };
 
 }  // namespace

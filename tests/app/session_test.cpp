@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "test_world.h"
 
@@ -265,6 +266,34 @@ TEST_F(SessionRunner, ANameThatIsNotUtf8DoesNotStopTheLaunch) {
     expect_outcomes(result, {{3, false}, {4, true}});
     EXPECT_NE(at_line(result, 3).report.find("no object is named"), std::string::npos);
     EXPECT_NE(m_out.str().find("> press"), std::string::npos);
+}
+
+// A command that fails on an error of the phone itself (here a settings write the file refuses)
+// stops the launch as a crash that says why; the world still closes normally, so its last trace
+// events, the scene unload among them, reach the parent.
+TEST_F(SessionRunner, ACommandThatThrowsStopsTheLaunchAndTheWorldStillClosesCleanly) {
+    const std::filesystem::path store = m_phone.path() / "settings.db";
+    ASSERT_TRUE(run("launch\nset int Level 1\n").passed());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                  "CREATE TRIGGER full_disk BEFORE INSERT ON settings WHEN NEW.key = 'Poison'"
+                  " BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;",
+                  nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    const auto result = run("launch\nframes 1\nmark before\nset int Poison 1\nexpect scene Entry\n");
+    EXPECT_TRUE(result.crashed);
+    EXPECT_NE(result.crash_report.find("the launch stopped on an error: "), std::string::npos) << result.crash_report;
+    EXPECT_NE(result.crash_report.find("\"Poison\""), std::string::npos) << result.crash_report;
+    EXPECT_TRUE(result.expectations.empty());
+    bool marked = false, unloaded_after = false;
+    for (const auto& e : result.trace) {
+        marked = marked || (e.kind == engine::TraceKind::Mark && e.name == "before");
+        unloaded_after = unloaded_after || (marked && e.kind == engine::TraceKind::SceneUnload && e.name == "Entry");
+    }
+    EXPECT_TRUE(unloaded_after);
 }
 
 TEST_F(SessionRunner, HostSetUpHoldsAcrossLaunches) {
