@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 #include <sstream>
+#include <string_view>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -38,6 +39,49 @@ private:
 struct Failure {
     std::string message;
 };
+
+// The length of the valid UTF-8 sequence at the start of `s`, or 0 if it does not start with one.
+std::size_t utf8_sequence(std::string_view s) {
+    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const auto tail = [&](std::size_t i) { return i < s.size() && (b(i) & 0xC0) == 0x80; };
+    const unsigned char c = b(0);
+    if (c < 0x80) return 1;
+    if (c >= 0xC2 && c <= 0xDF) return tail(1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        if (!tail(1) || !tail(2)) return 0;
+        if ((c == 0xE0 && b(1) < 0xA0) || (c == 0xED && b(1) > 0x9F)) return 0;  // overlong, surrogate
+        return 3;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        if (!tail(1) || !tail(2) || !tail(3)) return 0;
+        if ((c == 0xF0 && b(1) < 0x90) || (c == 0xF4 && b(1) > 0x8F)) return 0;  // overlong, past U+10FFFF
+        return 4;
+    }
+    return 0;
+}
+
+// A text in double quotes for a report, byte for byte: texts from scripts, the game and the
+// host need not be UTF-8, and a byte that is not part of a valid sequence shows as \xNN.
+std::string quote_bytes(std::string_view s) {
+    static const char* const hex = "0123456789abcdef";
+    std::string out = "\"";
+    for (std::size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const std::size_t n = utf8_sequence(s.substr(i));
+        if (n == 0 || c < 0x20 || c == 0x7F) {
+            if (c == '\n') out += "\\n";
+            else if (c == '\t') out += "\\t";
+            else if (c == '\r') out += "\\r";
+            else out += {'\\', 'x', hex[c >> 4], hex[c & 15]};
+            ++i;
+            continue;
+        }
+        if (c == '"' || c == '\\') out += '\\';
+        out.append(s, i, n);
+        i += n;
+    }
+    return out + '"';
+}
 
 class LaunchRunner {
 public:
@@ -323,7 +367,7 @@ private:
 
     static std::string describe_call(const engine::TraceEvent& e) {
         std::string s = e.name + "(";
-        for (std::size_t i = 0; i < e.args.size(); ++i) s += (i ? "," : "") + nlohmann::json(e.args[i]).dump();
+        for (std::size_t i = 0; i < e.args.size(); ++i) s += (i ? "," : "") + quote_bytes(e.args[i]);
         return s + ")";
     }
 
@@ -353,7 +397,7 @@ private:
                         break;
                     }
                     case engine::SettingsType::String:
-                        value = nlohmann::json(store.get_string(x.subject)).dump();
+                        value = quote_bytes(store.get_string(x.subject));
                         equal = store.get_string(x.subject) == x.value;
                         break;
                 }
@@ -368,7 +412,7 @@ private:
                     found = x.subject + " has no text";
                     return false;
                 }
-                found = nlohmann::json(text->text()).dump();
+                found = quote_bytes(text->text());
                 return text->text() == x.value;
             }
             case ExpectKind::Active:
@@ -416,11 +460,11 @@ private:
                 for (std::size_t i = from; i < m_events.size(); ++i) {
                     const auto& e = m_events[i];
                     if (e.kind == engine::TraceKind::Log && e.name.find(x.subject) != std::string::npos) {
-                        found = "log line " + nlohmann::json(e.name).dump() + " at frame " + std::to_string(e.frame);
+                        found = "log line " + quote_bytes(e.name) + " at frame " + std::to_string(e.frame);
                         return x.kind == ExpectKind::LogHas;
                     }
                 }
-                found = "no log line contains " + nlohmann::json(x.subject).dump();
+                found = "no log line contains " + quote_bytes(x.subject);
                 return x.kind == ExpectKind::LogLacks;
             }
             case ExpectKind::AnalyticsEqual: {

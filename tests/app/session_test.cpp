@@ -268,6 +268,27 @@ TEST_F(SessionRunner, ANameThatIsNotUtf8DoesNotStopTheLaunch) {
     EXPECT_NE(m_out.str().find("> press"), std::string::npos);
 }
 
+// Texts are compared as bytes; one that is not UTF-8 is reported with its odd bytes as \xNN and
+// never stops the launch.
+TEST_F(SessionRunner, ExpectedTextsThatAreNotUtf8AreComparedAsBytes) {
+    const auto result = run(
+        "launch\n"                                  // 1
+        "frames 1\n"                                // 2
+        "set string S \"caf\xe9 \xff\"\n"           // 3
+        "expect log lacks \"\xff\xfe\"\n"           // 4
+        "expect log has \"\xc3\x28\"\n"             // 5
+        "expect prefs S == \"caf\xe9 \xff\"\n"      // 6
+        "expect prefs S == \"caf\xc3\xa9\"\n"       // 7
+        "expect text StartButtonText == \"\xe5\xbc\"\n"  // 8
+        "expect scene Entry\n");                    // 9
+    expect_outcomes(result, {{4, true}, {5, false}, {6, true}, {7, false}, {8, false}, {9, true}});
+    EXPECT_NE(at_line(result, 5).report.find("no log line contains \"\\xc3(\""), std::string::npos)
+        << at_line(result, 5).report;
+    EXPECT_NE(at_line(result, 7).report.find("found: S == \"caf\\xe9 \\xff\""), std::string::npos)
+        << at_line(result, 7).report;
+    EXPECT_NE(at_line(result, 8).report.find("found: \"开始游戏\""), std::string::npos) << at_line(result, 8).report;
+}
+
 // A command that fails on an error of the phone itself (here a settings write the file refuses)
 // stops the launch as a crash that says why; the world still closes normally, so its last trace
 // events, the scene unload among them, reach the parent.
