@@ -272,6 +272,9 @@ private:
 
 void SettingsStore::DbCloser::operator()(sqlite3* db) const noexcept
 {
+    // With a size limit set, closing a persistent WAL truncates it to nothing, and the next launch
+    // would grow it again block by block. Without one the close checkpoints and keeps the file.
+    sqlite3_exec(db, "PRAGMA journal_size_limit=-1", nullptr, nullptr, nullptr);
     // close_v2 waits for statements still alive, so the order of member teardown cannot leak.
     sqlite3_close_v2(db);
 }
@@ -473,6 +476,13 @@ void SettingsStore::open_for_writing()
         throw SettingsStoreError(cannot_open(m_path,
             "write-ahead logging could not be switched on: " + std::string(sqlite3_errmsg(m_db.get()))));
     exec("PRAGMA synchronous=FULL");
+    // The WAL file is kept between launches and checkpointed every 256 pages, so once it has
+    // grown a commit rewrites blocks that exist and costs one fsync. The size limit cuts it back
+    // after a checkpoint if one large transaction made it grow past its usual size.
+    int persist = 1;
+    sqlite3_file_control(m_db.get(), "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    exec("PRAGMA wal_autocheckpoint=256");
+    exec("PRAGMA journal_size_limit=2097152");
 }
 
 SettingsStore::~SettingsStore() = default;
