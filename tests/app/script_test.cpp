@@ -33,6 +33,8 @@ TEST(ScriptParser, EveryCommandParsesItsFields) {
         {"frames 12", CommandKind::Frames, {}, 12, false},
         {"frames 0", CommandKind::Frames, {}, 0, false},
         {"wait 2.5", CommandKind::Wait, {}, 2.5, false},
+        {"wait 86400", CommandKind::Wait, {}, 86400, false},  // the longest wait: a day
+        {"frames 5184000", CommandKind::Frames, {}, 5184000, false},
         {"wait-game 46", CommandKind::WaitGame, {}, 46, false},
         {"press StartButton", CommandKind::Press, {"StartButton"}, 0, false},
         {"press \"Zelk_BGM Manager\"", CommandKind::Press, {"Zelk_BGM Manager"}, 0, false},
@@ -232,6 +234,12 @@ TEST(ScriptParser, ErrorsNameFileAndLine) {
         {"launch\nwait inf\n", "t.session:2: expected a number for seconds, found 'inf'"},
         {"launch\nwait-game nan\n", "t.session:2: expected a number for seconds, found 'nan'"},
         {"launch\nwait 1e999\n", "t.session:2: expected a number for seconds, found '1e999'"},
+        // Nor may a finite one outlast any session: times are bounded by a day.
+        {"launch\nwait 1e300\n", "t.session:2: seconds are at most 86400 (a day)"},
+        {"launch\nwait-game 86400.5\n", "t.session:2: seconds are at most 86400 (a day)"},
+        {"launch\nframes 2147483647\n", "t.session:2: frame count is at most 5184000 (a day at 60 frames a second)"},
+        {"launch\nwait-for scene MainMenu within 1e300\n", "t.session:2: seconds after 'within' are at most 86400 (a day)"},
+        {"launch\nhost video complete after 1e300\n", "t.session:2: seconds are at most 86400 (a day)"},
         {"launch\nslide S\n", "t.session:2: missing slider value"},
         {"launch\npress\n", "t.session:2: missing object name"},
         {"launch\nexpect text A == \"open\n", "t.session:2: unterminated string"},
@@ -300,6 +308,14 @@ TEST(ScriptParser, TheFirstErrorIsReportedAndLoadScriptNamesAMissingFile) {
         ADD_FAILURE() << "no error";
     } catch (const app::ScriptError& e) {
         EXPECT_STREQ(e.what(), "/nonexistent/folder/x.session: cannot read the script file");
+    }
+    // A folder opens and reads as nothing, which would be an empty session that passes.
+    const std::string folder = ::testing::TempDir();
+    try {
+        app::load_script(folder);
+        ADD_FAILURE() << "no error";
+    } catch (const app::ScriptError& e) {
+        EXPECT_EQ(std::string(e.what()), folder + ": is a folder, not a script file");
     }
 }
 
