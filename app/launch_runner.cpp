@@ -318,18 +318,24 @@ private:
 
     void wait_game(double seconds) {
         const double until = world().time().time() + seconds - 1e-9;
-        double frozen_since = world().time().realtime_since_startup();
+        const double started = world().time().realtime_since_startup();
+        double frozen_since = started;
         double last_game_time = world().time().time();
         constexpr double kFrozenLimit = 600;  // real seconds with no game time passing
+        constexpr double kRealLimit = 86400;  // real seconds in all, as long as the longest wait
         while (world().time().time() < until) {
             world().step_frame();
+            const double now = world().time().realtime_since_startup();
             if (world().time().time() > last_game_time) {
                 last_game_time = world().time().time();
-                frozen_since = world().time().realtime_since_startup();
-            } else if (world().time().realtime_since_startup() - frozen_since > kFrozenLimit) {
+                frozen_since = now;
+            } else if (now - frozen_since > kFrozenLimit) {
                 throw Failure{"wait-game: game time has stood still for 600 s of real time (time scale " +
                               format_number(world().time().time_scale()) + "); the game is paused"};
             }
+            if (now - started > kRealLimit)
+                throw Failure{"wait-game: a day of real time has passed and the wait is not over (time scale " +
+                              format_number(world().time().time_scale()) + ")"};
         }
     }
 

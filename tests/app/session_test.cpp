@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include "test_world.h"
 
@@ -315,6 +320,65 @@ TEST_F(SessionRunner, ACommandThatThrowsStopsTheLaunchAndTheWorldStillClosesClea
         unloaded_after = unloaded_after || (marked && e.kind == engine::TraceKind::SceneUnload && e.name == "Entry");
     }
     EXPECT_TRUE(unloaded_after);
+}
+
+// The children of `pid`, from /proc.
+std::vector<pid_t> children_of(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    std::vector<pid_t> out;
+    for (pid_t child; in >> child;) out.push_back(child);
+    return out;
+}
+
+// A launch dies with its runner: the runner is killed while its launch child runs a long, quiet
+// wait, and the child must go too instead of spinning on. The kill comes once the child has
+// written "Ready" to the store and had a moment to send its last records, so that it has nothing
+// more to write and no broken pipe would stop it. The test process adopts orphans, so it can reap
+// the child when (if) it dies.
+TEST_F(SessionRunner, ALaunchDiesWithItsRunner) {
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const std::filesystem::path script = m_phone.path() / "quiet.session";
+    std::ofstream(script) << "launch\nset int Ready 1\nwait 86400\n";
+    const std::string program = std::string(WF_BINARY_DIR) + "/app/wreckfield";
+    const std::filesystem::path data = m_phone.path() / "phone";
+    const pid_t runner = ::fork();
+    if (runner == 0) {
+        // At this frame rate the wait runs for many minutes.
+        ::execl(program.c_str(), program.c_str(), "check", "--frame-rate", "100000", "--data", data.c_str(),
+                script.c_str(), nullptr);
+        ::_exit(127);
+    }
+    ASSERT_GT(runner, 0);
+    auto ready = [&] {
+        sqlite3* db = nullptr;
+        bool found = false;
+        if (sqlite3_open_v2((data / "settings.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* stmt = nullptr;
+            found = sqlite3_prepare_v2(db, "SELECT 1 FROM settings WHERE key = 'Ready'", -1, &stmt, nullptr) == SQLITE_OK &&
+                    sqlite3_step(stmt) == SQLITE_ROW;
+            sqlite3_finalize(stmt);
+        }
+        sqlite3_close(db);
+        return found;
+    };
+    for (int i = 0; i < 3000 && !ready(); ++i) ::usleep(10'000);
+    ::usleep(200'000);
+    const std::vector<pid_t> launches = children_of(runner);
+    ::kill(runner, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(runner, &status, 0), runner);
+    ASSERT_EQ(launches.size(), 1u);
+
+    bool gone = false;
+    for (int i = 0; i < 1000 && !gone; ++i) {  // a generous bound: death is immediate when it works
+        gone = ::waitpid(launches[0], &status, WNOHANG) == launches[0];
+        if (!gone) ::usleep(10'000);
+    }
+    if (!gone) {
+        ::kill(launches[0], SIGKILL);
+        ::waitpid(launches[0], &status, 0);
+    }
+    EXPECT_TRUE(gone) << "the launch child outlived its runner";
 }
 
 TEST_F(SessionRunner, HostSetUpHoldsAcrossLaunches) {
