@@ -17,9 +17,13 @@ enum class Flavor;
 // Tunables of the build, read from assets/game.json.
 struct Content {
     nlohmann::json json;
+    std::string file = "game.json";  // the file, as messages name it
     std::string game_id = "wreckfield";
 };
 
+// A missing or unparsable game.json is logged and the build's defaults apply; a value of the
+// wrong type, here or when a scene builder reads it, throws engine::DataFileError naming the file
+// and the key.
 Content load_content(const std::filesystem::path& assets_folder);
 
 // Scene names of the build list.

@@ -7,6 +7,7 @@
 #include "channel_ads/zelk_pause_panel_manager.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/log.h"
+#include "engine/io/json_fields.h"
 #include "frontend/game_id.h"
 #include "game/launch.h"
 #include "game/scene_list.h"
@@ -15,6 +16,7 @@ namespace game {
 
 Content load_content(const std::filesystem::path& assets_folder) {
     Content content;
+    content.file = (assets_folder / "game.json").string();
     std::ifstream in(assets_folder / "game.json");
     if (!in) {
         engine::log_error("game.json is missing from " + assets_folder.string() + "; the build's defaults apply");
@@ -25,7 +27,8 @@ Content load_content(const std::filesystem::path& assets_folder) {
         engine::log_error("game.json in " + assets_folder.string() + " is not valid JSON; the build's defaults apply");
         content.json = nlohmann::json::object();
     }
-    content.game_id = content.json.value("game_id", content.game_id);
+    content.game_id = engine::json_field(content.json, "game_id", content.game_id, {content.file, ""});
+    engine::json_object_field(content.json, "framework", {content.file, ""});
     return content;
 }
 
@@ -33,20 +36,23 @@ namespace {
 
 const nlohmann::json& framework(const Content& content) {
     static const nlohmann::json none = nlohmann::json::object();
-    auto it = content.json.find("framework");
-    return it != content.json.end() && it->is_object() ? *it : none;
+    const nlohmann::json* tunables = engine::json_object_field(content.json, "framework", {content.file, ""});
+    return tunables ? *tunables : none;
 }
+
+engine::JsonPlace framework_place(const Content& content) { return {content.file, "framework"}; }
 
 // The objects of the channel framework that every build's first scene carries; each marks
 // itself to survive scene loads.
 void build_framework(engine::World& world, const Content& content) {
     const nlohmann::json& tunables = framework(content);
+    const engine::JsonPlace place = framework_place(content);
     world.create_object("GameId").add_component<frontend::GameId>().gameid = content.game_id;
     world.create_object("Zelk_ADManager").add_component<channel_ads::ShowADManager>();
     channel_ads::Zelk_PausePanelManager& reminder =
-        channel_ads::build_pause_panel_manager(world, tunables.value("timed_reminder", true));
-    reminder.TipDelay = tunables.value("reminder_interval", reminder.TipDelay);
-    reminder.跨场景展示 = tunables.value("reminder_survives_loads", reminder.跨场景展示);
+        channel_ads::build_pause_panel_manager(world, engine::json_field(tunables, "timed_reminder", true, place));
+    reminder.TipDelay = engine::json_field(tunables, "reminder_interval", reminder.TipDelay, place);
+    reminder.跨场景展示 = engine::json_field(tunables, "reminder_survives_loads", reminder.跨场景展示, place);
     channel_ads::build_bgm_manager(world);
 }
 
@@ -55,7 +61,7 @@ void build_framework(engine::World& world, const Content& content) {
 void build_entry(engine::World& world, engine::Scene&, const Content& content) {
     engine::GameObject& canvas = channel_ads::build_entry_canvas(world);
     canvas.get_component<channel_ads::Zelk_CanvasController>()->MINI_LOADING_TIME =
-        framework(content).value("min_loading_time", 2.0f);
+        engine::json_field(framework(content), "min_loading_time", 2.0f, framework_place(content));
     build_framework(world, content);
 }
 
