@@ -1010,7 +1010,11 @@ Resources& World::resources() {
 }
 
 WebClient& World::web() {
-    if (!m_web) m_web = std::make_unique<WebClient>();
+    if (!m_web) {
+        WebRequestSettings settings;
+        settings.local_folders = {m_folders.persistent, m_folders.streaming_assets};  // the only local reads
+        m_web = std::make_unique<WebClient>(settings);
+    }
     return *m_web;
 }
 
