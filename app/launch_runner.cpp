@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <sstream>
 #include <string_view>
@@ -305,15 +306,24 @@ private:
         world().step_frame();
     }
 
+    // One write, or a group of writes in one transaction.
     void set(const Command& c) {
         engine::SettingsStore& store = world().settings();
-        const std::string& type = c.args[0];
+        if (c.args.size() == 3) return write_one(store, c.args[0], c.args[1], c.args[2]);
+        store.transaction([&c](engine::SettingsStore::Batch& batch) {
+            for (std::size_t i = 0; i + 2 < c.args.size(); i += 3) write_one(batch, c.args[i], c.args[i + 1], c.args[i + 2]);
+        });
+    }
+
+    // The parser has checked the value against its type and range.
+    template <typename Target>
+    static void write_one(Target& target, const std::string& type, const std::string& key, const std::string& value) {
         if (type == "int")
-            store.set_int(c.args[1], std::int32_t(std::stol(c.args[2])));
+            target.set_int(key, std::int32_t(std::strtol(value.c_str(), nullptr, 10)));
         else if (type == "float")
-            store.set_float(c.args[1], std::stof(c.args[2]));
+            target.set_float(key, float(std::strtod(value.c_str(), nullptr)));
         else
-            store.set_string(c.args[1], c.args[2]);
+            target.set_string(key, value);
     }
 
     void wait_game(double seconds) {

@@ -386,20 +386,26 @@ Command parse_line(const std::string& text, const std::string& file, int line) {
         c.args.push_back(p.word("method"));
         c.args.push_back(p.at_end() ? std::string() : p.next().text);
     } else if (verb == "set") {
+        // One write, or several separated by commas that land together in one transaction.
         c.kind = CommandKind::Set;
-        const std::string type = p.word("int, float or string");
-        if (type != "int" && type != "float" && type != "string") lex.fail("set takes int, float or string");
-        c.args.push_back(type);
-        c.args.push_back(p.word("key"));
-        Token v = p.next();
-        // The store holds 32-bit ints and floats; a value out of their range is a script error
-        // here rather than a wrapped value or a stopped launch later.
-        long long i = 0;
-        double f = 0;
-        if ((type == "int" && !parse_integer(v.text, INT32_MIN, INT32_MAX, i)) ||
-            (type == "float" && (!parse_finite(v.text, f) || std::fabs(f) > double(std::numeric_limits<float>::max()))))
-            lex.fail(std::string(type == "int" ? "expected an " : "expected a ") + type + " value, found '" + v.text + "'");
-        c.args.push_back(v.text);
+        while (true) {
+            const std::string type = p.word("int, float or string");
+            if (type != "int" && type != "float" && type != "string") lex.fail("set takes int, float or string");
+            c.args.push_back(type);
+            c.args.push_back(p.word("key"));
+            Token v = p.next();
+            // The store holds 32-bit ints and floats; a value out of their range is a script error
+            // here rather than a wrapped value or a stopped launch later.
+            long long i = 0;
+            double f = 0;
+            if ((type == "int" && !parse_integer(v.text, INT32_MIN, INT32_MAX, i)) ||
+                (type == "float" && (!parse_finite(v.text, f) || std::fabs(f) > double(std::numeric_limits<float>::max()))))
+                lex.fail(std::string(type == "int" ? "expected an " : "expected a ") + type + " value, found '" + v.text + "'");
+            c.args.push_back(v.text);
+            if (p.at_end()) break;
+            const Token comma = p.next();
+            if (!comma.punct || comma.text != ",") lex.fail("expected ',' before the next write of the group");
+        }
     } else if (verb == "mark") {
         c.kind = CommandKind::Mark;
         c.args.push_back(p.word("label"));

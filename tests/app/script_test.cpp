@@ -61,6 +61,9 @@ TEST(ScriptParser, EveryCommandParsesItsFields) {
         {"set float Volume 0.5", CommandKind::Set, {"float", "Volume", "0.5"}, 0, false},
         {"set string Mode \"MUD road\"", CommandKind::Set, {"string", "Mode", "MUD road"}, 0, false},
         {"set string Mode MUD", CommandKind::Set, {"string", "Mode", "MUD"}, 0, false},
+        {"set int TotalEarning 100, int Vehicle2 1", CommandKind::Set,
+         {"int", "TotalEarning", "100", "int", "Vehicle2", "1"}, 0, false},
+        {"set float Tiny 1e-45", CommandKind::Set, {"float", "Tiny", "1e-45"}, 0, false},
         {"mark start", CommandKind::Mark, {"start"}, 0, false},
     };
     for (const auto& c : cases) {
@@ -266,6 +269,9 @@ TEST(ScriptParser, ErrorsNameFileAndLine) {
         {"launch\nset int K 3000000000\n", "t.session:2: expected an int value, found '3000000000'"},
         {"launch\nset float K x\n", "t.session:2: expected a float value, found 'x'"},
         {"launch\nset float K 1e999\n", "t.session:2: expected a float value, found '1e999'"},
+        {"launch\nset int A 1 int B 2\n", "t.session:2: expected ',' before the next write of the group"},
+        {"launch\nset int A 1,\n", "t.session:2: missing int, float or string"},
+        {"launch\nset int A 1, int B x\n", "t.session:2: expected an int value, found 'x'"},
         {"launch\nset float K 1e39\n", "t.session:2: expected a float value, found '1e39'"},
         {"launch\nwait-for scene MainMenu within\n", "t.session:2: expected seconds after 'within'"},
         {"launch\nwait-for scene MainMenu within soon\n", "t.session:2: expected seconds after 'within', found 'soon'"},

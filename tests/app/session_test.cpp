@@ -16,6 +16,7 @@
 
 #include <csignal>
 
+#include "engine/io/settings_store.h"
 #include "test_world.h"
 
 namespace {
@@ -79,6 +80,43 @@ TEST_F(SessionRunner, PrefsExpectationsForEachType) {
     EXPECT_NE(at_line(result, 11).report.find("found: S == \"MUD road\""), std::string::npos);
     EXPECT_NE(at_line(result, 14).report.find("found: Nope is absent"), std::string::npos);
     EXPECT_EQ(result.launches, 1);
+}
+
+// A group lands whole or not at all; a float too small for a float's normal range is still a
+// float (it once stopped the launch).
+TEST_F(SessionRunner, AGroupOfWritesLandsTogether) {
+    const std::filesystem::path store = m_phone.path() / "settings.db";
+    ASSERT_TRUE(run("launch\nset int TotalEarning 500\n").passed());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                  "CREATE TRIGGER refuse BEFORE INSERT ON settings WHEN NEW.key = 'Vehicle3'"
+                  " BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+                  nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const auto result = run(
+        "launch\n"                                              // 1
+        "set int TotalEarning 300, int Vehicle2 1\n"            // 2
+        "set float Tiny 1e-45, string Mode \"MUD\"\n"           // 3
+        "expect prefs TotalEarning == 300\n"                    // 4
+        "expect prefs Vehicle2 == 1\n"                          // 5
+        "expect prefs Tiny == 0\n"                              // 6
+        "expect prefs Mode == \"MUD\"\n"                        // 7
+        "relaunch\n"                                            // 8
+        "expect prefs TotalEarning == 300\n"                    // 9
+        "expect prefs Vehicle2 == 1\n"                          // 10
+        "set int TotalEarning 100, int Vehicle3 1\n");          // 11: refused as a whole
+    EXPECT_EQ(result.expectations.size(), 6u);
+    for (const auto& e : result.expectations) EXPECT_TRUE(e.passed) << e.line << ": " << e.report;
+    EXPECT_TRUE(result.crashed);  // the refused group stops the launch
+    std::vector<std::string> writes;
+    for (const auto& e : result.trace)
+        if (e.kind == engine::TraceKind::SettingsWrite && e.name != "GameId") writes.push_back(e.name + "=" + e.args.at(1));
+    EXPECT_EQ(writes, (std::vector<std::string>{"TotalEarning=300", "Vehicle2=1", "Tiny=1e-45", "Mode=MUD"}));
+    engine::SettingsStore after(store.string());
+    EXPECT_EQ(after.get_int("TotalEarning"), 300);
+    EXPECT_FALSE(after.has_key("Vehicle3"));
 }
 
 TEST_F(SessionRunner, ObjectSceneAndTimeScaleExpectations) {
