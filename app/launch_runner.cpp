@@ -409,7 +409,8 @@ private:
                         value = format_number(v);
                         char* end = nullptr;
                         const double want = std::strtod(x.value.c_str(), &end);
-                        equal = *end == '\0' && std::fabs(double(v) - want) < 1e-4;
+                        equal = end == x.value.c_str() + x.value.size() && !x.value.empty() &&
+                                std::fabs(double(v) - want) < 1e-4;
                         break;
                     }
                     case engine::SettingsType::String:

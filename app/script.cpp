@@ -28,7 +28,8 @@ bool parse_finite(const std::string& text, double& out) {
     char* end = nullptr;
     errno = 0;
     out = std::strtod(text.c_str(), &end);
-    return !text.empty() && *end == '\0' && errno != ERANGE && std::isfinite(out);
+    // The whole text, up to its last byte: a NUL byte inside would end strtod early.
+    return !text.empty() && end == text.c_str() + text.size() && errno != ERANGE && std::isfinite(out);
 }
 
 // Script times are bounded, so that a typing slip such as `wait 1e300` is an error rather than
@@ -41,7 +42,7 @@ bool parse_integer(const std::string& text, long long lo, long long hi, long lon
     char* end = nullptr;
     errno = 0;
     out = std::strtoll(text.c_str(), &end, 10);
-    return !text.empty() && *end == '\0' && errno != ERANGE && out >= lo && out <= hi;
+    return !text.empty() && end == text.c_str() + text.size() && errno != ERANGE && out >= lo && out <= hi;
 }
 
 struct Lexer {
@@ -298,7 +299,8 @@ Command parse_line(const std::string& text, const std::string& file, int line) {
                 char* end = nullptr;
                 errno = 0;
                 const unsigned long long s = std::strtoull(value.c_str(), &end, 10);
-                if (value.empty() || !std::isdigit(static_cast<unsigned char>(value[0])) || *end || errno == ERANGE)
+                if (value.empty() || !std::isdigit(static_cast<unsigned char>(value[0])) ||
+                    end != value.c_str() + value.size() || errno == ERANGE)
                     lex.fail("seed is a whole number");
                 c.launch.seed = s;
             } else {

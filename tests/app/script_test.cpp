@@ -302,6 +302,29 @@ TEST(ScriptParser, ErrorsNameFileAndLine) {
     }
 }
 
+// A NUL byte inside a token ends the C string a number is read from; the whole token must be the
+// number. (A value of "\0..." once passed as an int and then stopped the launch.)
+TEST(ScriptParser, ANumberIsTheWholeTokenNulBytesIncluded) {
+    using namespace std::string_literals;
+    const std::pair<std::string, std::string> cases[] = {
+        {"launch\nset int K \0\n"s, "t.session:2: expected an int value, found '"},
+        {"launch\nset int K 5\0x\n"s, "t.session:2: expected an int value, found '5"},
+        {"launch\nset float K 0.5\0\n"s, "t.session:2: expected a float value, found '0.5"},
+        {"launch\nwait 1\0\n"s, "t.session:2: expected a number for seconds, found '1"},
+        {"launch\nframes 2\0\n"s, "t.session:2: expected a whole number for frame count, found '2"},
+        {"launch seed=7\0\n"s, "t.session:1: seed is a whole number"},
+    };
+    for (const auto& [script, message] : cases) {
+        SCOPED_TRACE(script);
+        try {
+            app::parse_script(script, "t.session");
+            ADD_FAILURE() << "no error";
+        } catch (const app::ScriptError& e) {
+            EXPECT_EQ(std::string(e.what()), message);  // the text stops at the NUL byte
+        }
+    }
+}
+
 TEST(ScriptParser, TheFirstErrorIsReportedAndLoadScriptNamesAMissingFile) {
     try {
         app::parse_script("launch\nframes x\npres A\n", "s.session");

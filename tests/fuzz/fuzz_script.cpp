@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "app/script.h"
@@ -37,7 +38,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 wf_fuzz::check(c.number == -1 || (c.number >= 0 && c.number <= 86400), "delays are bounded", c.text);
                 break;
             case app::CommandKind::Set:
-                wf_fuzz::check(c.args.size() == 3, "set has a type, a key and a value", c.text);
+                wf_fuzz::check(!c.args.empty() && c.args.size() % 3 == 0, "set has a type, a key and a value per write",
+                               c.text);
+                for (std::size_t w = 0; w + 2 < c.args.size(); w += 3) {
+                    const std::string& value = c.args[w + 2];
+                    if (c.args[w] == "string") continue;
+                    char* end = nullptr;
+                    std::strtod(value.c_str(), &end);
+                    wf_fuzz::check(!value.empty() && end == value.c_str() + value.size(), "a number is the whole value",
+                                   c.text);
+                }
                 break;
             case app::CommandKind::Press:
             case app::CommandKind::Mark:
