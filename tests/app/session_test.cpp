@@ -45,6 +45,19 @@ protected:
         EXPECT_FALSE(result.crashed) << result.crash_report;
     }
 
+    // Makes the phone's store and has it refuse every insert of `key` with `message`, as a full
+    // disk would refuse a write.
+    void refuse_inserts_of(const std::string& key, const std::string& message) {
+        ASSERT_TRUE(run("launch\nset int Level 1\n").passed());
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((m_phone.path() / "settings.db").c_str(), &db), SQLITE_OK);
+        const std::string sql = "CREATE TRIGGER refuse BEFORE INSERT ON settings WHEN NEW.key = '" + key +
+                                "' BEGIN SELECT RAISE(ABORT, '" + message + "'); END;";
+        const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        ASSERT_EQ(rc, SQLITE_OK);
+    }
+
     static const app::ExpectationResult& at_line(const app::SessionResult& result, int line) {
         for (const auto& e : result.expectations)
             if (e.line == line) return e;
@@ -85,16 +98,7 @@ TEST_F(SessionRunner, PrefsExpectationsForEachType) {
 // A group lands whole or not at all; a float too small for a float's normal range is still a
 // float (it once stopped the launch).
 TEST_F(SessionRunner, AGroupOfWritesLandsTogether) {
-    const std::filesystem::path store = m_phone.path() / "settings.db";
-    ASSERT_TRUE(run("launch\nset int TotalEarning 500\n").passed());
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                  "CREATE TRIGGER refuse BEFORE INSERT ON settings WHEN NEW.key = 'Vehicle3'"
-                  " BEGIN SELECT RAISE(ABORT, 'refused'); END;",
-                  nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    ASSERT_NO_FATAL_FAILURE(refuse_inserts_of("Vehicle3", "refused"));
     const auto result = run(
         "launch\n"                                              // 1
         "set int TotalEarning 300, int Vehicle2 1\n"            // 2
@@ -114,7 +118,7 @@ TEST_F(SessionRunner, AGroupOfWritesLandsTogether) {
     for (const auto& e : result.trace)
         if (e.kind == engine::TraceKind::SettingsWrite && e.name != "GameId") writes.push_back(e.name + "=" + e.args.at(1));
     EXPECT_EQ(writes, (std::vector<std::string>{"TotalEarning=300", "Vehicle2=1", "Tiny=1e-45", "Mode=MUD"}));
-    engine::SettingsStore after(store.string());
+    engine::SettingsStore after((m_phone.path() / "settings.db").string());
     EXPECT_EQ(after.get_int("TotalEarning"), 300);
     EXPECT_FALSE(after.has_key("Vehicle3"));
 }
@@ -336,17 +340,7 @@ TEST_F(SessionRunner, ExpectedTextsThatAreNotUtf8AreComparedAsBytes) {
 // stops the launch as a crash that says why; the world still closes normally, so its last trace
 // events, the scene unload among them, reach the parent.
 TEST_F(SessionRunner, ACommandThatThrowsStopsTheLaunchAndTheWorldStillClosesCleanly) {
-    const std::filesystem::path store = m_phone.path() / "settings.db";
-    ASSERT_TRUE(run("launch\nset int Level 1\n").passed());
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                  "CREATE TRIGGER full_disk BEFORE INSERT ON settings WHEN NEW.key = 'Poison'"
-                  " BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;",
-                  nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
-
+    ASSERT_NO_FATAL_FAILURE(refuse_inserts_of("Poison", "database or disk is full"));
     const auto result = run("launch\nframes 1\nmark before\nset int Poison 1\nexpect scene Entry\n");
     EXPECT_TRUE(result.crashed);
     EXPECT_NE(result.crash_report.find("the launch stopped on an error: "), std::string::npos) << result.crash_report;
