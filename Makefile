@@ -27,8 +27,9 @@ test: build
 bench: build
 	scripts/run-benchmarks $(BUILD)
 
+# The whole suite under ASan and UBSan; the benchmark programs are left out of that build.
 sanitize:
-	$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DWF_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
+	$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DWF_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DWF_BENCH=OFF"
 
 # Builds the libFuzzer harnesses with clang and runs each for FUZZ_SECONDS, FUZZ_JOBS at once
 # (e.g. make fuzz FUZZ_SECONDS=600 FUZZ_JOBS=6).

@@ -15,6 +15,7 @@
 #include "app/screen_dump.h"
 #include "engine/core/log.h"
 #include "engine/io/settings_store.h"
+#include "engine/platform/input.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_input.h"
 #include "game/launch.h"
@@ -213,7 +214,7 @@ private:
 
     engine::GameObject& resolve(const std::string& name) {
         std::vector<engine::GameObject*> found;
-        for (engine::GameObject* go : world().all_objects(true))
+        for (engine::GameObject* go : world().all_objects(engine::IncludeInactive::Yes))
             if (!go->is_pending_destroy() && matches(*go, name)) found.push_back(go);
         if (found.size() == 1) return *found.front();
         std::string message;
@@ -221,7 +222,7 @@ private:
             message = "no object is named '" + name + "'";
             std::string similar;
             const std::string leaf = name.substr(name.rfind('/') + 1);
-            for (engine::GameObject* go : world().all_objects(true)) {
+            for (engine::GameObject* go : world().all_objects(engine::IncludeInactive::Yes)) {
                 if (go->name().find(leaf) != std::string::npos || leaf.find(go->name()) != std::string::npos)
                     similar += "\n    " + path_of(*go);
             }
@@ -424,7 +425,7 @@ private:
             case ExpectKind::TextEquals: {
                 engine::GameObject& go = resolve(x.subject);
                 const engine::Text* text = go.get_component<engine::Text>();
-                if (!text) text = go.get_component_in_children<engine::Text>(true);
+                if (!text) text = go.get_component_in_children<engine::Text>(engine::IncludeInactive::Yes);
                 if (!text) {
                     found = x.subject + " has no text";
                     return false;

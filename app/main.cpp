@@ -3,6 +3,7 @@
 //   wreckfield play [SCRIPT]      run a script (the built-in first session when none is given)
 //   wreckfield check SCRIPT...    run scripts and report each expectation
 //   wreckfield dump               launch, run a frame and print the screen
+//   wreckfield privacy ...        encipher or decipher a privacy-text file (app/privacy_command.h)
 
 #include <cerrno>
 #include <chrono>
@@ -11,13 +12,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <string_view>
 
 #include <CLI/CLI.hpp>
 
 #include "app/builtin_session.h"
 #include "app/junit.h"
+#include "app/privacy_command.h"
 #include "app/script.h"
 #include "app/session.h"
+#include "game/launch.h"
 
 namespace fs = std::filesystem;
 
@@ -105,7 +109,12 @@ fs::path make_temp_folder() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A tool for preparing a build's files, with its own command line and exit statuses.
+    if (argc > 1 && std::string_view(argv[1]) == "privacy")
+        return app::run_privacy_command({argv + 2, argv + argc}, game::default_assets_folder(), std::cout, std::cerr);
+
     CLI::App cli{"wreckfield: plays the game headless from a session script and prints what the game did"};
+    cli.footer(app::kPrivacyCommandSummary);
     cli.require_subcommand(1);
 
     app::SessionOptions options;

@@ -13,7 +13,7 @@
 #include "app/launch_runner.h"
 #include "app/pipe_protocol.h"
 #include "engine/io/settings_store.h"
-#include "frontend/settings_keys.h"
+#include "saved_state/settings_keys.h"
 
 namespace app {
 
@@ -181,8 +181,8 @@ void print_summary(const SessionResult& result, const std::filesystem::path& dat
     out << "\nsummary\n";
     try {
         engine::SettingsStore store((data_folder / "settings.db").string());
-        out << "  money: " << store.get_int(frontend::keys::TotalEarning) << '\n';
-        out << "  unlocked level: " << store.get_int(frontend::keys::UnlockedLevel) << '\n';
+        out << "  money: " << store.get_int(saved_state::keys::TotalEarning) << '\n';
+        out << "  unlocked level: " << store.get_int(saved_state::keys::UnlockedLevel) << '\n';
     } catch (const std::exception& e) {
         out << "  settings store unreadable: " << e.what() << '\n';
     }

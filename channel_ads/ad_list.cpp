@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "channel_ads/launch_token.h"
+#include "engine/core/launch_local.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/io/json_fields.h"
@@ -47,17 +47,16 @@ ADList::ADList() {
 }
 
 namespace {
-// One copy per launch; a copy left by an earlier world of this process is not this launch's.
+// One copy per launch; it goes with its world.
 struct LoadedList {
-    LaunchToken launch;
     std::shared_ptr<ADList> list;
     bool refused = false;  // the asset had a value of the wrong type; it was logged once
 };
-LoadedList g_loaded;
+engine::LaunchLocal<LoadedList> g_loaded;
 }  // namespace
 
 std::shared_ptr<ADList> load_btn_manager() {
-    if ((g_loaded.list || g_loaded.refused) && g_loaded.launch.is_current()) return g_loaded.list;
+    if (g_loaded->list || g_loaded->refused) return g_loaded->list;
     engine::World& world = engine::current_world();
     const nlohmann::json* data = world.resources().load_data("btnManager");
     if (!data) return nullptr;
@@ -80,10 +79,10 @@ std::shared_ptr<ADList> load_btn_manager() {
         }
     } catch (const engine::DataFileError& e) {
         engine::log_error(std::string(e.what()) + "; the button list is not used");
-        g_loaded = {LaunchToken::current(), nullptr, true};
+        *g_loaded = LoadedList{nullptr, true};
         return nullptr;
     }
-    g_loaded = {LaunchToken::current(), list, false};
+    *g_loaded = LoadedList{list, false};
     return list;
 }
 

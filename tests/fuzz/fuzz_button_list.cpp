@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         wf_fuzz::check(list->按钮列表.size() == std::size_t(channel_ads::kADTypeCount), "one list per ad type");
     // Every button and toggle of the entry screen, then of the menu it leads to.
     for (int screen = 0; screen < 2; ++screen) {
-        for (engine::GameObject* go : world.all_objects(false)) {
+        for (engine::GameObject* go : world.all_objects(engine::IncludeInactive::No)) {
             engine::Ref<engine::GameObject> target(*go);
             world.queue_input([target] { engine::press(target); });
             world.step_frame();

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     engine::World& world = *launch.world;
     world.run_frames(2);
-    for (engine::GameObject* go : world.all_objects(false)) {
+    for (engine::GameObject* go : world.all_objects(engine::IncludeInactive::No)) {
         if (go->name() != "StartButton") continue;
         engine::Ref<engine::GameObject> button(*go);
         world.queue_input([button] { engine::press(button); });

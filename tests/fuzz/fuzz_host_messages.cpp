@@ -23,7 +23,7 @@ const char* const kMethods[] = {
 };
 
 std::string object_name(engine::World& world, wf_fuzz::Reader& in) {
-    const std::vector<engine::GameObject*> objects = world.all_objects(true);
+    const std::vector<engine::GameObject*> objects = world.all_objects(engine::IncludeInactive::Yes);
     const std::size_t pick = in.below(objects.size() + 1);
     if (pick == objects.size()) return in.until('\0');
     return objects[pick]->name();
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             }
             case 3: {
-                const std::vector<engine::GameObject*> objects = world.all_objects(true);
+                const std::vector<engine::GameObject*> objects = world.all_objects(engine::IncludeInactive::Yes);
                 if (objects.empty()) break;
                 engine::Ref<engine::GameObject> target(*objects[in.below(objects.size())]);
                 world.queue_input([target] { engine::press(target); });
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 world.run_seconds(in.byte() / 4.0);
                 break;
             default: {
-                const std::vector<engine::GameObject*> objects = world.all_objects(true);
+                const std::vector<engine::GameObject*> objects = world.all_objects(engine::IncludeInactive::Yes);
                 if (objects.empty()) break;
                 engine::Ref<engine::GameObject> target(*objects[in.below(objects.size())]);
                 const float value = float(in.byte()) / 25.5f;

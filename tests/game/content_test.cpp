@@ -1,16 +1,50 @@
-// game.json, the build's tunables: a value of the wrong type stops the launch with an error that
-// names the file and the key, wherever the value is read.
+// The build's content, assets/game.json: read once per launch from game.json and shared by every
+// scene of the list; the build's defaults when the file is missing or unparsable; and a value of
+// the wrong type stops the launch with an error that names the file and the key, wherever the
+// value is read.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
 
+#include "engine/io/files.h"
 #include "engine/io/json_fields.h"
+#include "game/content.h"
 #include "game/launch.h"
 #include "game/scene_list.h"
 #include "test_world.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+using wf_test::TemporaryFolder;
+using wf_test::TestWorld;
+
+TEST(Content, IsReadOnceAndSharedByEveryScene) {
+    TestWorld world({}, wf_test::DataFolder::None);
+    TemporaryFolder assets;
+    engine::files::write_all_text(assets.path() / "game.json",
+                                  R"({"game_id": "crashfield", "framework": {"min_loading_time": 3}})");
+    std::shared_ptr<const game::Content> content = game::load_content(assets.path());
+    EXPECT_EQ(content->game_id, "crashfield");
+    EXPECT_EQ(content->framework().value("min_loading_time", 0), 3);
+    const std::vector<engine::SceneEntry> list = game::build_scene_list(game::Flavor::Channel, content);
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(content.use_count(), long(1 + list.size())) << "one copy, held by each scene";
+}
+
+TEST(Content, AMissingOrMalformedFileGivesTheDefaultsWithAnError) {
+    for (const char* text : {"", "{ not json", "[1, 2]"}) {
+        TestWorld world({}, wf_test::DataFolder::None);
+        TemporaryFolder assets;
+        if (*text) engine::files::write_all_text(assets.path() / "game.json", text);
+        std::shared_ptr<const game::Content> content = game::load_content(assets.path());
+        EXPECT_EQ(content->game_id, "wreckfield") << text;
+        EXPECT_TRUE(content->framework().empty());
+        EXPECT_EQ(world.log_lines("error").size(), 1u) << text;
+    }
+}
 
 class GameContent : public ::testing::Test {
 protected:
@@ -41,7 +75,6 @@ TEST_F(GameContent, AValueOfTheWrongTypeNamesTheFileAndTheKey) {
     };
     const Case cases[] = {
         {R"({"game_id": 5})", R"("game_id" is a number, not a string)"},
-        {R"([])", "the top level is an array, not an object"},
         {R"({"framework": 5})", R"("framework" is a number, not an object)"},
         {R"({"framework": {"min_loading_time": "2"}})", R"("framework.min_loading_time" is a string, not a number in the range of a float)"},
         {R"({"framework": {"min_loading_time": 1e300}})", R"("framework.min_loading_time" is a number, not a number in the range of a float)"},
@@ -64,7 +97,7 @@ TEST_F(GameContent, RightTypesAndMissingKeysLaunch) {
         EXPECT_EQ(launch_error(), "");
     }
     write_game_json(R"({"game_id": "g7"})");
-    EXPECT_EQ(game::load_content(m_assets.path()).game_id, "g7");
+    EXPECT_EQ(game::load_content(m_assets.path())->game_id, "g7");
 }
 
 }  // namespace
