@@ -4,6 +4,7 @@
 #include <csignal>
 #include <map>
 #include <ostream>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,7 +13,7 @@
 #include "app/launch_runner.h"
 #include "app/pipe_protocol.h"
 #include "engine/io/settings_store.h"
-#include "frontend/settings_keys.h"
+#include "saved_state/settings_keys.h"
 
 namespace app {
 
@@ -119,6 +120,7 @@ SessionResult run_session(const Script& script, const SessionOptions& options, s
             return result;
         }
         out.flush();
+        const pid_t parent = ::getpid();
         const pid_t pid = ::fork();
         if (pid < 0) {
             ::close(fds[0]);
@@ -128,6 +130,9 @@ SessionResult run_session(const Script& script, const SessionOptions& options, s
             return result;
         }
         if (pid == 0) {
+            // A launch dies with the runner: killed or crashed, it leaves no launch spinning.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != parent) ::_exit(4);  // the runner went before the line above
             ::close(fds[0]);
             LaunchPlan plan{&script, first, end, launch_options, &result.trace};
             int status = 4;
@@ -176,8 +181,8 @@ void print_summary(const SessionResult& result, const std::filesystem::path& dat
     out << "\nsummary\n";
     try {
         engine::SettingsStore store((data_folder / "settings.db").string());
-        out << "  money: " << store.get_int(frontend::keys::TotalEarning) << '\n';
-        out << "  unlocked level: " << store.get_int(frontend::keys::UnlockedLevel) << '\n';
+        out << "  money: " << store.get_int(saved_state::keys::TotalEarning) << '\n';
+        out << "  unlocked level: " << store.get_int(saved_state::keys::UnlockedLevel) << '\n';
     } catch (const std::exception& e) {
         out << "  settings store unreadable: " << e.what() << '\n';
     }

@@ -8,9 +8,9 @@
 
 #include <cmath>
 #include <cstdint>
-#include <random>
 
 #include "engine/media/texture.h"
+#include "sample_random.h"
 
 namespace {
 
@@ -25,20 +25,18 @@ std::uint8_t to_byte(int value) { return static_cast<std::uint8_t>(value < 0 ? 0
 
 Texture2D game_art() {
     Texture2D texture(side, side);
-    std::mt19937 random(12345);
-    std::uniform_int_distribution<int> grain(-4, 4);
-    std::uniform_int_distribution<int> dither(-1, 1);
+    wf_test::SampleRandom random(12345);
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {
             Color32 c;
             if (y > side / 3) {
                 // Sky: a smooth vertical gradient, dithered.
-                const int d = dither(random);
+                const int d = random.in_range(-1, 1);
                 c = {to_byte(90 + y / 4 + d), to_byte(140 + y / 6 + d), to_byte(235 + d), 255};
             } else {
                 // Ground: earth colour with soft shading and fine grain.
                 const double shade = 18 * std::sin(x * 0.05) * std::cos(y * 0.07) + 10 * std::sin((x + y) * 0.021);
-                const int g = grain(random) + static_cast<int>(shade);
+                const int g = random.in_range(-4, 4) + static_cast<int>(shade);
                 c = {to_byte(120 + g), to_byte(90 + g), to_byte(60 + g / 2), 255};
             }
             // A sun with a soft rim.

@@ -12,7 +12,7 @@
 #include "app/script.h"
 #include "app/session.h"
 #include "game/launch.h"
-#include "game/scene_list.h"
+#include "saved_state/scene_names.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ void BM_IdleHourInMainMenu(benchmark::State& state) {
         game::LaunchOptions options;
         options.data_folder = folder;
         game::Launch launch = game::launch(options);
-        launch.world->load_scene(game::scenes::MainMenu);
+        launch.world->load_scene(saved_state::scenes::MainMenu);
         launch.world->step_frame();
         state.ResumeTiming();
         const double until = launch.world->time().time() + kHour;

@@ -17,6 +17,7 @@
 // which prints the build's nanoseconds.
 
 #include "channel_ads/bad_word_list.h"
+#include "sample_random.h"
 
 #include <benchmark/benchmark.h>
 
@@ -55,27 +56,7 @@ constexpr std::size_t kMinLineBytes = 16;
 constexpr std::size_t kMaxLineBytes = 64;
 constexpr std::size_t kHitOffset = 1024;
 
-// splitmix64: small, and the same sequence on every platform.
-class Rng {
-public:
-    explicit Rng(std::uint64_t seed) : m_state(seed) {}
-    std::uint64_t next() {
-        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    std::size_t below(std::size_t n) { return static_cast<std::size_t>(next() % n); }
-    std::size_t between(std::size_t lo, std::size_t hi) { return lo + below(hi - lo + 1); }
-    // Skewed towards small indices, as character use is in real text.
-    std::size_t skewed(std::size_t n) {
-        const double u = static_cast<double>(next() >> 11) / 9007199254740992.0;
-        return std::min(n - 1, static_cast<std::size_t>(u * u * static_cast<double>(n)));
-    }
-
-private:
-    std::uint64_t m_state;
-};
+using Rng = wf_test::SampleRandom;
 
 void append_utf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {

@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/core/singleton.h"
 #include "engine/io/resources.h"
 
 namespace channel_ads {
@@ -17,10 +18,8 @@ void BadWordTest::editor_setup() {
 }
 
 void BadWordTest::awake() {
-    if (!instance)
-        instance = this;
-    else
-        world().destroy(game_object());
+    engine::claim_singleton(instance, *this, engine::Survives::WithItsScene);
+    // A duplicate is marked too, in the frame it goes.
     world().dont_destroy_on_load(game_object());
 }
 

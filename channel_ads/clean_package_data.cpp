@@ -9,7 +9,7 @@ namespace channel_ads {
 
 void CleanPackageData::editor_setup() {
     if (game_object().name() != LogOutButton_Name) game_object().set_name(LogOutButton_Name);
-    if (engine::Text* text = game_object().get_component_in_children<engine::Text>(true)) text->set_text("注销账号");
+    if (engine::Text* text = game_object().get_component_in_children<engine::Text>(engine::IncludeInactive::Yes)) text->set_text("注销账号");
 }
 
 void CleanPackageData::on_pointer_click(const engine::PointerEventData&) { CleanAndroidPackageData(); }

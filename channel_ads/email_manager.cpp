@@ -21,7 +21,7 @@ void EmailManager::editor_setup() {
         set_inset_and_size_from_parent_edge(*rect, RectEdge::Top, 5, rect->height());
     }
     if (EmailNum) return;
-    engine::Text* text = game_object().get_component_in_children<engine::Text>(true);
+    engine::Text* text = game_object().get_component_in_children<engine::Text>(engine::IncludeInactive::Yes);
     if (!text) return;
     EmailNum = text;
     text->set_color({0.5f, 0.5f, 0.5f, 1});

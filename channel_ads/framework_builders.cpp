@@ -49,9 +49,9 @@ Zelk_PausePanelManager& build_pause_panel_manager(engine::World& world, bool tim
     Zelk_PausePanelManager& manager = root.add_component<Zelk_PausePanelManager>();
     manager.定时提示 = timed_reminder;
     // The blocks are all called "Button"; the detector's list needs names that say which one.
-    if (engine::Button* b = manager.TipPanel->get_component_in_children<engine::Button>(true))
+    if (engine::Button* b = manager.TipPanel->get_component_in_children<engine::Button>(engine::IncludeInactive::Yes))
         b->game_object().set_name(widget_names::TipConfirmButton);
-    if (engine::Button* b = manager.PausePanel->get_component_in_children<engine::Button>(true))
+    if (engine::Button* b = manager.PausePanel->get_component_in_children<engine::Button>(engine::IncludeInactive::Yes))
         b->game_object().set_name(widget_names::PauseContinueButton);
     return manager;
 }

@@ -1,6 +1,7 @@
 #include "channel_ads/host_call.h"
 
 #include "engine/core/world.h"
+#include "engine/platform/android_bridge.h"
 
 namespace channel_ads {
 

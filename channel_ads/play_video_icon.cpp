@@ -9,9 +9,9 @@ void PlayVideoIcon::editor_setup() {
     if (engine::Transform* child = transform().get_child(0)) _chi = child->game_object();
 }
 
-void PlayVideoIcon::on_enable() { ShowPlayerVideoIcon.subscribe(this, &PlayVideoIcon::show_icon); }
+void PlayVideoIcon::on_enable() { m_listening = ShowPlayerVideoIcon.sink().connect(this, &PlayVideoIcon::show_icon); }
 
-void PlayVideoIcon::on_disable() { ShowPlayerVideoIcon.unsubscribe(this, &PlayVideoIcon::show_icon); }
+void PlayVideoIcon::on_disable() { m_listening.disconnect(); }
 
 void PlayVideoIcon::start() {
     if (_chi) _chi->set_active(false);

@@ -31,6 +31,7 @@ public:
 
 private:
     void show_icon(bool type);
+    engine::Connection m_listening;  // while enabled
 };
 
 }  // namespace channel_ads

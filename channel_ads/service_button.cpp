@@ -12,7 +12,7 @@ void ServiceButton::editor_setup() {
     // Renamed every time, unlike the e-mail label: the log tells the designer the name is fixed.
     engine::log(m_texts.rename_log);
     game_object().set_name(m_texts.object_name);
-    if (engine::Text* text = game_object().get_component_in_children<engine::Text>(true)) {
+    if (engine::Text* text = game_object().get_component_in_children<engine::Text>(engine::IncludeInactive::Yes)) {
         engine::log(m_texts.caption_log);
         text->set_text(m_texts.caption);
     }

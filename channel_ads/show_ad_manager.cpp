@@ -10,16 +10,18 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/core/singleton.h"
+#include "engine/platform/input.h"
 
 namespace channel_ads {
 
-std::shared_ptr<ADList> ShowADManager::_ADList;
+engine::LaunchLocal<std::shared_ptr<ADList>> ShowADManager::_ADList;
 engine::Ref<ShowADManager> ShowADManager::_instance;
 
 namespace {
 
 BtnList* list_of(ADType type) {
-    const auto& list = ShowADManager::_ADList;
+    const std::shared_ptr<ADList>& list = *ShowADManager::_ADList;
     if (!list || int(type) < 0 || std::size_t(type) >= list->按钮列表.size()) return nullptr;
     return &list->按钮列表[std::size_t(type)];
 }
@@ -44,19 +46,12 @@ void ShowADManager::editor_setup() {
 }
 
 void ShowADManager::awake() {
-    if (_instance) {
-        world().destroy(game_object());
-        return;
-    }
-    _instance = this;
+    // Surviving scene loads, it carries the ZelkADManager on the same object along.
+    if (!engine::claim_singleton(_instance, *this)) return;
     _ADList = load_btn_manager();
-    // Carries the ZelkADManager on the same object along.
-    world().dont_destroy_on_load(game_object());
-    world().scene_loaded.subscribe(this, &ShowADManager::on_scene_loaded);
+    connect(world().scene_loaded(), &ShowADManager::on_scene_loaded);
     isNewScene();
 }
-
-void ShowADManager::on_destroy() { world().scene_loaded.unsubscribe(this, &ShowADManager::on_scene_loaded); }
 
 void ShowADManager::on_scene_loaded(engine::Scene&, engine::LoadSceneMode) { isNewScene(); }
 
@@ -74,7 +69,7 @@ void ShowADManager::isNewScene() {
 
 template <typename Visit>
 void ShowADManager::for_each_widget(Visit visit) {
-    for (engine::GameObject* go : world().all_objects(true)) {
+    for (engine::GameObject* go : world().all_objects(engine::IncludeInactive::Yes)) {
         if (!go->scene() || !go->scene()->is_loaded()) continue;
         if (auto* button = go->get_component<engine::Button>()) visit(*button);
         if (auto* toggle = go->get_component<engine::Toggle>()) visit(*toggle);
@@ -186,8 +181,8 @@ void ShowADManager::AdAddBtn(std::string_view key_1, std::string_view key_2, ADT
 }
 
 void ShowADManager::AdRemoveBtn(std::string_view key_1, std::string_view key_2, const std::string& btn_name) {
-    if (!held(key_1) || !held(key_2) || !_ADList) return;
-    for (BtnList& list : _ADList->按钮列表) {
+    if (!held(key_1) || !held(key_2) || !*_ADList) return;
+    for (BtnList& list : (*_ADList)->按钮列表) {
         if (!list.Contains(btn_name)) continue;
         list.Remove(btn_name);
         ShowClickTipe("从" + list.name + "移除：" + btn_name);

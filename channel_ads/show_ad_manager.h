@@ -14,6 +14,7 @@
 
 #include "channel_ads/ad_list.h"
 #include "engine/core/behaviour.h"
+#include "engine/core/launch_local.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
@@ -28,13 +29,13 @@ public:
     int _thisScene = 0;
     std::vector<engine::Ref<engine::Button>> _allButton;
     std::vector<engine::Ref<engine::Toggle>> _allToggle;
-    static std::shared_ptr<ADList> _ADList;
+    // The launch's button list, shared with ZelkADManager.
+    static engine::LaunchLocal<std::shared_ptr<ADList>> _ADList;
     static engine::Ref<ShowADManager> _instance;
     static ShowADManager* ShowADOnAnyWhereInstance() { return _instance.get(); }
 
     void editor_setup() override;
     void awake() override;
-    void on_destroy() override;
 
     // The decision for one press of the object named btn_name.
     static void ClickEvent(const std::string& btn_name);

@@ -1,26 +1,20 @@
 #include "channel_ads/zelk_ad_manager.h"
 
 #include "channel_ads/host_call.h"
-#include "channel_ads/launch_token.h"
 #include "channel_ads/show_ad_manager.h"
 #include "channel_ads/zelk_kuozhan.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "frontend/settings_keys.h"
+#include "engine/core/singleton.h"
+#include "saved_state/settings_keys.h"
 
 namespace channel_ads {
 
 engine::Ref<ZelkADManager> ZelkADManager::_instance;
-std::shared_ptr<ADList> ZelkADManager::_ADList;
+engine::LaunchLocal<std::shared_ptr<ADList>> ZelkADManager::_ADList;
 engine::Ref<ZelkRewardManager> ZelkRewardManager::instance;
-std::function<void()> ZelkRewardManager::rewardAction;
-
-namespace {
-// The launch that stored rewardAction. A reward left pending when an earlier world of this
-// process went is not this launch's to pay: what it captured belonged to that world.
-LaunchToken g_reward_launch;
-}  // namespace
+engine::LaunchLocal<std::function<void()>> ZelkRewardManager::rewardAction;
 
 std::string not_implemented_text(const std::string& method, std::size_t argument_count) {
     static const char* const parameters[] = {"", "string objName", "string objName,string methodName",
@@ -35,11 +29,8 @@ void host_call_logged(const std::string& method, const std::vector<std::string>&
 // ---- ZelkADManager ------------------------------------------------------------------------
 
 void ZelkADManager::awake() {
-    if (_instance) {
-        world().destroy(game_object());
-        return;
-    }
-    _instance = this;
+    // The button ad detector on the same object carries it across scene loads.
+    if (!engine::claim_singleton(_instance, *this, engine::Survives::WithItsScene)) return;
     _ADList = load_btn_manager();
 }
 
@@ -69,7 +60,7 @@ void ZelkADManager::ShowOV() {
 }
 
 void ZelkADManager::ShowOV(const std::string& Key, int clickNum) {
-    engine::SettingsStore& prefs = frontend::prefs();
+    engine::SettingsStore& prefs = saved_state::prefs();
     const int count = prefs.get_int(Key, 0) + 1;
     prefs.set_int(Key, count);
     if (count > clickNum) {
@@ -96,7 +87,6 @@ void ZelkADManager::ShowVideoAD(const std::string& objName, const std::string& m
 void ZelkADManager::ShowVideo(std::function<void()> action) {
     ZelkRewardManager::rewardAction = nullptr;
     ZelkRewardManager::rewardAction = std::move(action);
-    g_reward_launch = LaunchToken::current();
     if (!ZelkRewardManager::instance) {
         engine::GameObject& go = engine::current_world().create_object("GameObject");
         ZelkRewardManager& manager = go.add_component<ZelkRewardManager>();
@@ -113,10 +103,8 @@ const engine::MethodTable& ZelkADManager::methods() const {
 // ---- ZelkRewardManager --------------------------------------------------------------------
 
 void ZelkRewardManager::awake() {
-    if (!instance)
-        instance = this;
-    else
-        world().destroy(game_object());
+    engine::claim_singleton(instance, *this, engine::Survives::WithItsScene);
+    // A duplicate is marked too, in the frame it goes.
     world().dont_destroy_on_load(game_object());
 }
 
@@ -127,10 +115,9 @@ void ZelkRewardManager::editor_setup() {
 }
 
 void ZelkRewardManager::RewardCallBack(std::string) {
-    if (!g_reward_launch.is_current()) rewardAction = nullptr;
     // Run a copy: the reward may itself request a video, which replaces rewardAction while the
     // reward is still running.
-    const std::function<void()> action = rewardAction;
+    const std::function<void()> action = *rewardAction;
     if (action) action();
     rewardAction = nullptr;
 }

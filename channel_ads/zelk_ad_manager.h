@@ -10,6 +10,7 @@
 
 #include "channel_ads/ad_list.h"
 #include "engine/core/behaviour.h"
+#include "engine/core/launch_local.h"
 #include "engine/core/object.h"
 
 namespace channel_ads {
@@ -17,7 +18,8 @@ namespace channel_ads {
 class ZelkADManager : public engine::Behaviour {
 public:
     static engine::Ref<ZelkADManager> _instance;
-    static std::shared_ptr<ADList> _ADList;
+    // The launch's button list, shared with the button ad detector.
+    static engine::LaunchLocal<std::shared_ptr<ADList>> _ADList;
 
     void awake() override;
     // Logs "广告管理器已就绪" and adds the button ad detector that carries this object along.
@@ -61,8 +63,9 @@ public:
 class ZelkRewardManager : public engine::Behaviour {
 public:
     static engine::Ref<ZelkRewardManager> instance;
-    // The one pending reward; one left pending by an earlier launch of this process is never paid.
-    static std::function<void()> rewardAction;
+    // The one pending reward. It belongs to its launch: one left pending when an earlier world of
+    // this process went is gone with that world, and never paid.
+    static engine::LaunchLocal<std::function<void()>> rewardAction;
 
     void awake() override;
     void editor_setup() override;

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/core/singleton.h"
 
 namespace channel_ads {
 
@@ -24,39 +25,29 @@ void Zelk_BgmManager::editor_setup() {
 
 void Zelk_BgmManager::awake() {
     _aud = game_object().get_component<engine::AudioSource>();
-    BGM_ON.subscribe(this, &Zelk_BgmManager::BGM_Play);
-    BGM_OFF.subscribe(this, &Zelk_BgmManager::BGM_Stop);
-    if (!instance) {
-        instance = this;
-        world().dont_destroy_on_load(game_object());
-    } else {
-        // The subscriptions go with the object, in on_destroy.
-        world().destroy(game_object());
-    }
+    // Both subscriptions end with this behaviour, a duplicate's too.
+    connect(BGM_ON.sink(), &Zelk_BgmManager::BGM_Play);
+    connect(BGM_OFF.sink(), &Zelk_BgmManager::BGM_Stop);
+    engine::claim_singleton(instance, *this);
 }
 
 void Zelk_BgmManager::start() {
     if (_backGroundMusic && _aud) _aud->set_clip(_backGroundMusic);
-    if (frontend::prefs().get_int(BGM_TYPE, frontend::keys::BGM_TYPE_default) == 1)
+    if (saved_state::prefs().get_int(BGM_TYPE, saved_state::keys::BGM_TYPE_default) == 1)
         BGM_ON.raise();
     else
         BGM_OFF.raise();
 }
 
-void Zelk_BgmManager::on_destroy() {
-    BGM_ON.unsubscribe(this, &Zelk_BgmManager::BGM_Play);
-    BGM_OFF.unsubscribe(this, &Zelk_BgmManager::BGM_Stop);
-}
-
 void Zelk_BgmManager::BGM_Play() {
     engine::log("BGM 开启");
-    frontend::prefs().set_int(BGM_TYPE, 1);
+    saved_state::prefs().set_int(BGM_TYPE, 1);
     if (_aud) _aud->play();
 }
 
 void Zelk_BgmManager::BGM_Stop() {
     engine::log("BGM 关闭");
-    frontend::prefs().set_int(BGM_TYPE, 0);
+    saved_state::prefs().set_int(BGM_TYPE, 0);
     if (_aud) _aud->pause();
 }
 

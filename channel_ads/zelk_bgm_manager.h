@@ -13,7 +13,7 @@
 #include "engine/core/object.h"
 #include "engine/media/audio_clip.h"
 #include "engine/media/audio_source.h"
-#include "frontend/settings_keys.h"
+#include "saved_state/settings_keys.h"
 
 namespace channel_ads {
 
@@ -26,8 +26,8 @@ public:
     engine::Ref<engine::AudioSource> _aud;
     std::shared_ptr<engine::AudioClip> _backGroundMusic;
 
-    static inline const std::string BGM_TYPE = frontend::keys::BGM_TYPE;
-    static inline const std::string BGM_VOLUME_TYPE = frontend::keys::BGM_VOLUME_TYPE;
+    static inline const std::string BGM_TYPE = saved_state::keys::BGM_TYPE;
+    static inline const std::string BGM_VOLUME_TYPE = saved_state::keys::BGM_VOLUME_TYPE;
 
     static BGM_Event BGM_ON;
     static BGM_Event BGM_OFF;
@@ -37,7 +37,6 @@ public:
     void editor_setup() override;
     void awake() override;
     void start() override;
-    void on_destroy() override;
 
     // Handler of BGM_ON: remembers "on" and plays.
     void BGM_Play();

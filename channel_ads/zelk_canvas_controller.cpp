@@ -3,6 +3,7 @@
 #include "channel_ads/zelk_ad_manager.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/core/singleton.h"
 #include "engine/ui/canvas.h"
 
 namespace channel_ads {
@@ -37,26 +38,17 @@ void Zelk_CanvasController::editor_setup() {
 }
 
 void Zelk_CanvasController::start() {
-    ALL_Zelk_Panel_Close.subscribe(this, &Zelk_CanvasController::closeallPanel);
-    ShowPausePanel.subscribe(this, &Zelk_CanvasController::ShowPauseInfo);
-    if (!instance) {
-        instance = this;
-        world().dont_destroy_on_load(game_object());
-    } else {
-        // The object goes at the end of this frame; the rest of this first frame still runs, so
-        // the raise below also closes the surviving canvas's panels.
-        world().destroy(game_object());
-    }
+    // Both subscriptions end with this behaviour.
+    connect(ALL_Zelk_Panel_Close.sink(), &Zelk_CanvasController::closeallPanel);
+    connect(ShowPausePanel.sink(), &Zelk_CanvasController::ShowPauseInfo);
+    // A duplicate's object goes at the end of this frame; the rest of this first frame still
+    // runs, so the raise below also closes the surviving canvas's panels.
+    engine::claim_singleton(instance, *this);
     if (engine::Slider* slider = field(LoadingSlider, "LoadingSlider")) slider->set_interactable(false);
     ALL_Zelk_Panel_Close.raise();
     if (engine::Button* button = field(StartButton, "StartButton"))
         button->onClick.add_listener(this, &Zelk_CanvasController::StartGame);
     show(HomePanel, "HomePanel", true);
-}
-
-void Zelk_CanvasController::on_destroy() {
-    ALL_Zelk_Panel_Close.unsubscribe(this, &Zelk_CanvasController::closeallPanel);
-    ShowPausePanel.unsubscribe(this, &Zelk_CanvasController::ShowPauseInfo);
 }
 
 void Zelk_CanvasController::StartGame() {

@@ -42,7 +42,6 @@ public:
 
     void editor_setup() override;
     void start() override;
-    void on_destroy() override;
 
     void StartGame();
     void closeallPanel();

@@ -3,19 +3,19 @@
 #include <string>
 
 #include "channel_ads/zelk_bgm_manager.h"
-#include "frontend/settings_keys.h"
+#include "saved_state/settings_keys.h"
 
 namespace channel_ads {
 
 void Zelk_MusicSetting::start() {
     if (!Zelk_BgmManager::instance) return;
-    engine::SettingsStore& prefs = frontend::prefs();
+    engine::SettingsStore& prefs = saved_state::prefs();
     if (_BGMController)
-        _BGMController->set_is_on(prefs.get_int(Zelk_BgmManager::BGM_TYPE, frontend::keys::BGM_TYPE_default) == 1);
+        _BGMController->set_is_on(prefs.get_int(Zelk_BgmManager::BGM_TYPE, saved_state::keys::BGM_TYPE_default) == 1);
     if (_volumeSlider) {
         _volumeSlider->set_max_value(10);
         _volumeSlider->set_value(
-            float(prefs.get_int(Zelk_BgmManager::BGM_VOLUME_TYPE, frontend::keys::BGM_VOLUME_TYPE_default)));
+            float(prefs.get_int(Zelk_BgmManager::BGM_VOLUME_TYPE, saved_state::keys::BGM_VOLUME_TYPE_default)));
         _volumeSlider->onValueChanged.add_listener(this, &Zelk_MusicSetting::on_slider_changed);
     }
     if (_BGMController) _BGMController->onValueChanged.add_listener(this, &Zelk_MusicSetting::on_toggle_changed);
@@ -26,7 +26,7 @@ void Zelk_MusicSetting::BGM_Volume_Setting() {
     if (!Zelk_BgmManager::instance || !_volumeSlider) return;
     const float value = _volumeSlider->value();
     const int volume = int(value);  // truncated, as stored
-    frontend::prefs().set_int(Zelk_BgmManager::BGM_VOLUME_TYPE, volume);
+    saved_state::prefs().set_int(Zelk_BgmManager::BGM_VOLUME_TYPE, volume);
     if (_volumeValue) _volumeValue->set_text("音量：" + std::to_string(volume));
     if (Zelk_BgmManager::instance->_aud) Zelk_BgmManager::instance->_aud->set_volume(value / 10);
 }

@@ -1,11 +1,11 @@
 #include "channel_ads/zelk_pause_panel_manager.h"
 
 #include "channel_ads/host_call.h"
-#include "channel_ads/launch_token.h"
 #include "channel_ads/zelk_panel_blocks.h"
 #include "channel_ads/zelk_pause_panel_controller.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/core/singleton.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
@@ -13,10 +13,10 @@
 namespace channel_ads {
 
 engine::Ref<Zelk_PausePanelManager> Zelk_PausePanelManager::instance;
-engine::Ref<engine::GameObject> Zelk_PausePanelManager::CallBackObject;
-std::string Zelk_PausePanelManager::preCallBackObjectName;
-std::string Zelk_PausePanelManager::MethodName;
-std::string Zelk_PausePanelManager::CallBackValue;
+engine::LaunchLocal<engine::Ref<engine::GameObject>> Zelk_PausePanelManager::CallBackObject;
+engine::LaunchLocal<std::string> Zelk_PausePanelManager::preCallBackObjectName;
+engine::LaunchLocal<std::string> Zelk_PausePanelManager::MethodName;
+engine::LaunchLocal<std::string> Zelk_PausePanelManager::CallBackValue;
 
 namespace {
 
@@ -24,10 +24,8 @@ namespace {
 // reach the plain tip, whatever the text; a shared name could not tell an empty text from the timer.
 constexpr const char* kTimedTipMethod = "ShowTimedTip";
 
-// Whether a tip with callback waits, and the launch that asked for it. The callback fields are
-// static; one left by an earlier world of this process is not this launch's to wait for.
-bool g_pending = false;
-LaunchToken g_pending_launch;
+// Whether a tip with callback waits, for this launch.
+engine::LaunchLocal<bool> g_pending(false);
 
 template <typename T>
 T& get_or_add(engine::GameObject& go) {
@@ -36,7 +34,7 @@ T& get_or_add(engine::GameObject& go) {
 }
 
 engine::Button* button_under(const engine::Ref<engine::GameObject>& panel) {
-    return panel ? panel->get_component_in_children<engine::Button>(true) : nullptr;
+    return panel ? panel->get_component_in_children<engine::Button>(engine::IncludeInactive::Yes) : nullptr;
 }
 
 }  // namespace
@@ -87,12 +85,7 @@ void Zelk_PausePanelManager::editor_setup() {
 // ---- lifecycle ------------------------------------------------------------------------------
 
 void Zelk_PausePanelManager::awake() {
-    if (instance) {
-        world().destroy(game_object());
-        return;
-    }
-    instance = this;
-    if (跨场景展示) world().dont_destroy_on_load(game_object());
+    engine::claim_singleton(instance, *this, 跨场景展示 ? engine::Survives::SceneLoads : engine::Survives::WithItsScene);
 }
 
 void Zelk_PausePanelManager::start() {
@@ -131,14 +124,14 @@ void Zelk_PausePanelManager::ShowTip() {
 
 void Zelk_PausePanelManager::ShowTip(const std::string& info) {
     record_time_scale();
-    engine::log(preCallBackObjectName);
+    engine::log(*preCallBackObjectName);
     if (!callback_pending()) show_tip_panel(info);
 }
 
 void Zelk_PausePanelManager::ShowTip(const std::string& info, int Delay) {
     record_time_scale();
     if (engine::Button* button = button_under(TipPanel)) start_routine(button_delay(button, Delay));
-    engine::log(preCallBackObjectName);
+    engine::log(*preCallBackObjectName);
     if (!callback_pending()) show_tip_panel(info);
 }
 
@@ -154,12 +147,11 @@ void Zelk_PausePanelManager::ShowTip(engine::GameObject& _gameobject, const std:
     CallBackValue = _value;
     // Pending whatever the name was: an object with an empty name waits like any other.
     g_pending = true;
-    g_pending_launch = LaunchToken::current();
     show_tip_panel(info);
 }
 
 engine::Routine Zelk_PausePanelManager::button_delay(engine::Ref<engine::Button> button, int Delay) {
-    engine::Ref<engine::Text> caption_text = button->game_object().get_component_in_children<engine::Text>(true);
+    engine::Ref<engine::Text> caption_text = button->game_object().get_component_in_children<engine::Text>(engine::IncludeInactive::Yes);
     const std::string caption = caption_text ? caption_text->text() : std::string();
     button->set_interactable(false);
     for (int i = Delay; i > 0; --i) {
@@ -178,7 +170,7 @@ void Zelk_PausePanelManager::CallBack() {
     world().set_time_scale(m_TimeScale);
     engine::log("CallBack");
     if (!callback_pending()) return;
-    const std::string waiting_name = preCallBackObjectName + Zelk_TYPE;
+    const std::string waiting_name = *preCallBackObjectName + Zelk_TYPE;
     engine::GameObject* waiting = world().find(waiting_name);
     if (!waiting) {
         // The object went away or was switched off while it waited. Dropping the callback keeps a
@@ -186,26 +178,21 @@ void Zelk_PausePanelManager::CallBack() {
         engine::log_error("CallBack：找不到等待回调的对象 " + waiting_name);
     } else {
         // Delivered at once, while the object still carries its waiting name, as the tip promised.
-        waiting->send_message(MethodName, CallBackValue);
-        waiting->set_name(preCallBackObjectName);
-        engine::log("CallBack：" + MethodName + CallBackValue + preCallBackObjectName);
+        waiting->send_message(*MethodName, *CallBackValue);
+        waiting->set_name(*preCallBackObjectName);
+        engine::log("CallBack：" + *MethodName + *CallBackValue + *preCallBackObjectName);
     }
     clear_callback();
 }
 
-bool Zelk_PausePanelManager::callback_pending() {
-    // Left by an earlier launch: its objects are gone, and it must not silence this launch's tips.
-    if (g_pending && !g_pending_launch.is_current()) clear_callback();
-    return g_pending;
-}
+bool Zelk_PausePanelManager::callback_pending() { return *g_pending; }
 
 void Zelk_PausePanelManager::clear_callback() {
     CallBackObject.reset();
-    preCallBackObjectName.clear();
-    MethodName.clear();
-    CallBackValue.clear();
-    g_pending = false;
-    g_pending_launch = {};
+    preCallBackObjectName.reset();
+    MethodName.reset();
+    CallBackValue.reset();
+    g_pending.reset();
 }
 
 // ---- panels ---------------------------------------------------------------------------------

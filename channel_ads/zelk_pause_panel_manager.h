@@ -13,6 +13,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
+#include "engine/core/launch_local.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/ui/button.h"
@@ -37,10 +38,11 @@ public:
     engine::Ref<engine::Text> TipPanelText;
     engine::Ref<engine::GameObject> PausePanel;
 
-    static engine::Ref<engine::GameObject> CallBackObject;
-    static std::string preCallBackObjectName;
-    static std::string MethodName;
-    static std::string CallBackValue;
+    // The pending callback, which belongs to its launch (a new launch starts with none).
+    static engine::LaunchLocal<engine::Ref<engine::GameObject>> CallBackObject;
+    static engine::LaunchLocal<std::string> preCallBackObjectName;
+    static engine::LaunchLocal<std::string> MethodName;
+    static engine::LaunchLocal<std::string> CallBackValue;
     static inline const std::string Zelk_TYPE = "_QRTB";
 
     float m_TimeScale = 1;
@@ -69,8 +71,7 @@ public:
     // A uniformly random promotional image, or none when there is none to pick.
     std::shared_ptr<engine::Sprite> RandomImage();
 
-    // True while a tip with callback waits for its "继续游戏". A callback left by an earlier launch
-    // in this process is dropped here, so a new launch starts with none.
+    // True while a tip with callback waits for its "继续游戏".
     static bool callback_pending();
 
     const engine::MethodTable& methods() const override;

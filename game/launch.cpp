@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/launch/launch_services.h"
 #include "game/scene_list.h"
 
 #ifndef WF_ASSETS_DIR
@@ -36,6 +37,7 @@ Launch launch(const LaunchOptions& options,
     Launch out;
     out.world = std::make_unique<engine::World>(config);
     engine::World& world = *out.world;
+    engine::install_launch_services(world);
     out.host = &kit::host::install_host(world);
     if (before_first_scene) before_first_scene(world, *out.host);
     world.trace().record(engine::TraceKind::Launch, flavor_name(options.flavor),

@@ -1,36 +1,25 @@
 #pragma once
-// The build: the scene list with build indices and names for each flavour, and the content the
-// scene builders read from assets/game.json.
+// The build: the scene list of each flavour, with its build indices and names, each scene built by
+// its own builder (game/scenes/) from the launch's one copy of the content.
+//
+//   index  channel flavour   store flavour
+//   0      Entry             Consent (until the consent screen lands: the framework and a boot
+//                                     object that loads index 1)
+//   1      MainMenu          MainMenu
+//   2      PromotionGif      PromotionGif
+//   3      HouseFullScreen   HouseFullScreen
 
-#include <filesystem>
-#include <string>
+#include <memory>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/world.h"
+#include "game/content.h"
+#include "saved_state/scene_names.h"
 
 namespace game {
 
 enum class Flavor;
 
-// Tunables of the build, read from assets/game.json.
-struct Content {
-    nlohmann::json json;
-    std::string game_id = "wreckfield";
-};
-
-Content load_content(const std::filesystem::path& assets_folder);
-
-// Scene names of the build list.
-namespace scenes {
-inline constexpr const char* Entry = "Entry";
-inline constexpr const char* Consent = "Consent";
-inline constexpr const char* MainMenu = "MainMenu";
-inline constexpr const char* PromotionGif = "PromotionGif";
-inline constexpr const char* HouseFullScreen = "HouseFullScreen";
-}  // namespace scenes
-
-std::vector<engine::SceneEntry> build_scene_list(Flavor flavor, const Content& content);
+std::vector<engine::SceneEntry> build_scene_list(Flavor flavor, std::shared_ptr<const Content> content);
 
 }  // namespace game

@@ -14,10 +14,12 @@ public:
     float progress() const { return m_progress; }
     bool is_done() const { return m_done; }
     bool allow_scene_activation = true;
-    Event<AsyncOperation&> completed{"AsyncOperation.completed"};
+    // Raised once, in the frame the operation is done.
+    EventSink<AsyncOperation&> completed() const { return m_completed.sink(); }
 
 private:
-    friend class World;
+    friend class SceneManager;
+    Event<AsyncOperation&> m_completed{"AsyncOperation.completed"};
     float m_progress = 0;
     bool m_done = false;
 };

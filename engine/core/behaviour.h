@@ -7,12 +7,19 @@
 //
 // A behaviour's routines stop when its object is deactivated or destroyed; its timed invocations
 // keep running while the object is inactive and stop only when the behaviour goes or cancels them.
+// Event subscriptions made through connect() belong to the behaviour and end when it is destroyed,
+// right before its on_destroy, so none of its handlers runs from then on.
 
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/method_table.h"
 #include "engine/core/routine.h"
 
@@ -46,18 +53,35 @@ public:
 
     // Routines. A routine cannot start on an inactive object (logged, nothing runs).
     RoutineHandle start_routine(Routine routine);
-    RoutineHandle start_routine(std::string_view method, const std::string& argument = {});
+    RoutineHandle start_routine(std::string_view method, const MethodArgument& argument = {});
     void stop_routine(RoutineHandle handle);
     // Stops the routines this behaviour started by that name (by name, invocation or message).
     void stop_routine(std::string_view method);
     void stop_all_routines();
 
-    // Timed invocations by method name, in scaled time.
+    // Timed invocations by method name, in scaled time. cancel_invoke() and is_invoking() without
+    // a name mean every invocation of this behaviour; with a name, only those of that name (an
+    // empty name matches none).
     void invoke(std::string_view method, double delay);
     void invoke_repeating(std::string_view method, double delay, double rate);
     void cancel_invoke();
     void cancel_invoke(std::string_view method);
+    bool is_invoking() const;
     bool is_invoking(std::string_view method) const;
+
+    // Subscribes a member of this behaviour to an event for as long as the behaviour lives:
+    //     connect(Zelk_CanvasController::ShowPausePanel.sink(), &Zelk_CanvasController::ShowPauseInfo);
+    template <typename T, typename R, typename... Params, typename... Args>
+    void connect(EventSink<Args...> sink, R (T::*method)(Params...)) {
+        keep_connection(sink.connect(self_as<T>(), method));
+    }
+    // Keeps a connection for as long as this behaviour lives.
+    void keep_connection(Connection connection);
+    // Ends the first subscription of that member to the event, if there is one.
+    template <typename T, typename R, typename... Params, typename... Args>
+    void disconnect(EventSink<Args...> sink, R (T::*method)(Params...)) {
+        sink.disconnect(self_as<T>(), method);
+    }
 
     // Whether this behaviour has had its creation call and its first-frame call.
     bool awoken() const { return m_awoken; }
@@ -65,6 +89,16 @@ public:
 
 private:
     friend class World;
+    template <typename T>
+    T* self_as() {
+        static_assert(std::is_base_of_v<Behaviour, T>, "connect() takes a member of the behaviour's own class");
+        T* self = dynamic_cast<T*>(this);
+        if (!self) {
+            std::fprintf(stderr, "fatal: connect() was given a member of a class this behaviour is not\n");
+            std::abort();
+        }
+        return self;
+    }
     // Whether the frame loop calls the per-frame steps. on_enable/on_disable are delivered at
     // once whenever the behaviour or its object switches, so "enable delivered" is "enabled and
     // active in hierarchy" whenever the loop looks, and the loop need not reach the game object.
@@ -76,6 +110,7 @@ private:
     bool m_enable_delivered = false;  // on_enable was called and on_disable not yet
     std::size_t m_slot = 0;           // index in the world's list of created behaviours
     bool m_destroy_called = false;    // its object is going and it has had its calls
+    std::vector<Connection> m_connections;  // subscriptions that end with the behaviour
 };
 
 }  // namespace engine

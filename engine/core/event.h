@@ -1,17 +1,35 @@
 #pragma once
-// Event<Args...> is a multicast callback list, the runtime's form of a static event of the game.
-// Handlers are subscribed and unsubscribed by identity (object plus member function), so the same
-// handler subscribed twice is called twice and one unsubscribe removes one copy, as game code
-// expects. raise() reads the handler list once and calls in subscription order; subscribing or
-// unsubscribing during a raise affects the next raise only. A handler whose runtime object has been
-// destroyed is skipped with a log line instead of being called.
+// Events are multicast callback lists in two parts. Event<Args...> is the raising side: its owner
+// keeps it (privately, or public where anyone may raise, as a static event of the game) and calls
+// raise(). EventSink<Args...> is the subscription side, handed out by Event::sink() or by the
+// owner's accessor: connect() adds a handler and returns a Connection, which ends the subscription
+// when it is dropped or disconnected (RAII). A behaviour that connects through its own connect()
+// keeps the connection itself, so it ends when the behaviour is destroyed: no handler of a
+// destroyed behaviour is ever called.
+//
+//     class Radio : public engine::Behaviour {
+//         void awake() override { connect(Zelk_BgmManager::BGM_ON.sink(), &Radio::play); }  // ends with it
+//         void play();
+//     };
+//     engine::Connection c = world.scene_loaded().connect([](Scene& s, LoadSceneMode) { ... });
+//     c.disconnect();                                        // or let `c` go out of scope
+//
+// raise() reads the handler list once and calls in subscription order; connecting or
+// disconnecting during a raise affects the next raise only. Handlers also have an identity (an
+// object and member, or a tag the caller picks), so the same handler connected twice is called
+// twice and disconnect(identity) ends one copy, the first, as game code that subscribes and
+// unsubscribes by handler expects. A handler on a runtime Object that has been freed while still
+// connected is skipped with a log line, never called.
+// Limit: an Event is neither copyable nor movable; its connections outlive it safely (they end).
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -20,76 +38,121 @@ namespace engine {
 
 void log_dead_handler_skipped(const char* event_name);
 
-template <typename... Args>
-class Event {
+namespace detail {
+// What a Connection needs of its event, whatever the event's arguments.
+class EventCore {
 public:
-    using Key = std::array<unsigned char, 16>;
+    virtual ~EventCore() = default;
+    virtual void remove(std::uint64_t id) = 0;
+    virtual bool has(std::uint64_t id) const = 0;
+};
+}  // namespace detail
 
-    explicit Event(const char* name = "event") : m_name(name) {}
-
-    // Subscribes a member function of an object. A runtime Object is watched for destruction.
-    template <typename T, typename Method>
-        requires std::is_member_function_pointer_v<Method>
-    void subscribe(T* object, Method method) {
-        Entry e;
-        e.object = object;
-        e.key = key_of(method);
-        if constexpr (std::is_base_of_v<Object, T>) e.alive = object->life_token();
-        e.call = [object, method](Args... args) { (object->*method)(args...); };
-        m_entries.push_back(std::move(e));
-    }
-    template <typename T, typename Method>
-        requires std::is_member_function_pointer_v<Method>
-    void unsubscribe(T* object, Method method) {
-        const Key key = key_of(method);
-        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
-            if (it->object == object && it->key == key) {
-                m_entries.erase(it);
-                return;
-            }
+// One subscription. Move-only; dropping it, or disconnect(), ends the subscription. A connection
+// whose event has gone, or whose handler was removed by identity or by clear(), is simply over.
+class [[nodiscard]] Connection {
+public:
+    Connection() = default;
+    Connection(std::weak_ptr<detail::EventCore> event, std::uint64_t id) : m_event(std::move(event)), m_id(id) {}
+    Connection(Connection&& other) noexcept : m_event(std::move(other.m_event)), m_id(std::exchange(other.m_id, 0)) {}
+    Connection& operator=(Connection&& other) noexcept {
+        if (this != &other) {
+            disconnect();
+            m_event = std::move(other.m_event);
+            m_id = std::exchange(other.m_id, 0);
         }
+        return *this;
     }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() { disconnect(); }
 
-    // Free handlers are identified by the token the caller picks (any address it owns).
-    void subscribe(const void* token, std::function<void(Args...)> handler) {
-        Entry e;
-        e.object = token;
-        e.key = Key{};
-        e.call = std::move(handler);
-        m_entries.push_back(std::move(e));
+    void disconnect() {
+        if (auto event = m_event.lock()) event->remove(m_id);
+        m_event.reset();
+        m_id = 0;
     }
-    void unsubscribe(const void* token) {
-        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
-            if (it->object == token && it->key == Key{}) {
-                m_entries.erase(it);
-                return;
-            }
-        }
+    bool connected() const {
+        auto event = m_event.lock();
+        return event && event->has(m_id);
     }
-
-    void raise(Args... args) const {
-        if (m_entries.empty()) return;
-        const std::vector<Entry> snapshot = m_entries;
-        for (const Entry& e : snapshot) {
-            if (e.alive && !*e.alive) {
-                log_dead_handler_skipped(m_name);
-                continue;
-            }
-            e.call(args...);
-        }
+    // Lets go without ending the subscription: it then lasts as long as the event, or until it
+    // is removed by identity.
+    void release() {
+        m_event.reset();
+        m_id = 0;
     }
-
-    std::size_t subscriber_count() const { return m_entries.size(); }
-    bool empty() const { return m_entries.empty(); }
-    void clear() { m_entries.clear(); }
 
 private:
+    std::weak_ptr<detail::EventCore> m_event;
+    std::uint64_t m_id = 0;
+};
+
+template <typename... Args>
+class Event;
+
+template <typename... Args>
+class EventSink {
+public:
+    using Handler = std::function<void(Args...)>;
+
+    // A member function of an object. A runtime Object is watched: should it be freed while the
+    // connection lasts, its handler is skipped.
+    template <typename T, typename R, typename... Params>
+    Connection connect(T* object, R (T::*method)(Params...)) {
+        return add_member(object, method);
+    }
+    template <typename T, typename R, typename... Params>
+    Connection connect(T* object, R (T::*method)(Params...) const) {
+        return add_member(object, method);
+    }
+    // A plain function; `tag` (any address the caller owns) gives it an identity to disconnect by.
+    Connection connect(Handler handler, const void* tag = nullptr) {
+        Entry e;
+        e.object = tag;
+        e.call = std::move(handler);
+        return add(std::move(e));
+    }
+
+    // Ends the first subscription of this object and member, or of this tag.
+    template <typename T, typename R, typename... Params>
+    void disconnect(T* object, R (T::*method)(Params...)) {
+        remove_first(object, key_of(method));
+    }
+    template <typename T, typename R, typename... Params>
+    void disconnect(T* object, R (T::*method)(Params...) const) {
+        remove_first(object, key_of(method));
+    }
+    void disconnect(const void* tag) { remove_first(tag, Key{}); }
+
+    std::size_t size() const { return m_state->entries.size(); }
+    bool empty() const { return m_state->entries.empty(); }
+
+private:
+    friend class Event<Args...>;
+    using Key = std::array<unsigned char, 16>;
     struct Entry {
+        std::uint64_t id = 0;
         const void* object = nullptr;
         Key key{};
         std::shared_ptr<bool> alive;
-        std::function<void(Args...)> call;
+        Handler call;
     };
+    struct State final : detail::EventCore {
+        const char* name = "event";
+        std::vector<Entry> entries;
+        std::uint64_t next_id = 1;
+        void remove(std::uint64_t id) override {
+            std::erase_if(entries, [id](const Entry& e) { return e.id == id; });
+        }
+        bool has(std::uint64_t id) const override {
+            for (const Entry& e : entries)
+                if (e.id == id) return true;
+            return false;
+        }
+    };
+
+    explicit EventSink(std::shared_ptr<State> state) : m_state(std::move(state)) {}
 
     template <typename Method>
     static Key key_of(Method method) {
@@ -98,9 +161,66 @@ private:
         std::memcpy(key.data(), &method, sizeof(Method));
         return key;
     }
+    template <typename T, typename Method>
+    Connection add_member(T* object, Method method) {
+        Entry e;
+        e.object = object;
+        e.key = key_of(method);
+        if constexpr (std::is_base_of_v<Object, T>) e.alive = object->life_token();
+        e.call = [object, method](Args... args) { (object->*method)(args...); };
+        return add(std::move(e));
+    }
+    Connection add(Entry e) {
+        e.id = m_state->next_id++;
+        const std::uint64_t id = e.id;
+        m_state->entries.push_back(std::move(e));
+        return Connection(std::weak_ptr<detail::EventCore>(m_state), id);
+    }
+    void remove_first(const void* object, const Key& key) {
+        auto& entries = m_state->entries;
+        for (auto it = entries.begin(); it != entries.end(); ++it) {
+            if (it->object == object && it->key == key) {
+                entries.erase(it);
+                return;
+            }
+        }
+    }
 
-    const char* m_name;
-    std::vector<Entry> m_entries;
+    std::shared_ptr<State> m_state;
+};
+
+template <typename... Args>
+class Event {
+public:
+    explicit Event(const char* name = "event") : m_state(std::make_shared<State>()) { m_state->name = name; }
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+
+    // The subscription side, to hand to subscribers.
+    EventSink<Args...> sink() const { return EventSink<Args...>(m_state); }
+
+    void raise(Args... args) const {
+        if (m_state->entries.empty()) return;
+        // A copy: handlers may connect and disconnect while the list is read.
+        const std::vector<Entry> snapshot = m_state->entries;
+        for (const Entry& e : snapshot) {
+            if (e.alive && !*e.alive) {
+                log_dead_handler_skipped(m_state->name);
+                continue;
+            }
+            e.call(args...);
+        }
+    }
+
+    std::size_t subscriber_count() const { return m_state->entries.size(); }
+    bool empty() const { return m_state->entries.empty(); }
+    // Ends every subscription at once.
+    void clear() { m_state->entries.clear(); }
+
+private:
+    using State = typename EventSink<Args...>::State;
+    using Entry = typename EventSink<Args...>::Entry;
+    std::shared_ptr<State> m_state;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/core/game_object.h"
 
+#include "engine/core/callback_guard.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -25,8 +26,12 @@ void GameObject::attach(std::unique_ptr<Component> component) {
     m_world->on_component_attached(*this, c);
 }
 
-bool GameObject::send_message(std::string_view method, const std::string& value) {
+bool GameObject::send_message(std::string_view method, const MethodArgument& value) {
     bool received = false;
+    if (!m_active_in_hierarchy) {
+        log_warning("SendMessage " + std::string(method) + " has no receiver: '" + m_name + "' is inactive");
+        return false;
+    }
     // Copy: a receiver may add components to this object.
     std::vector<Behaviour*> behaviours = get_components<Behaviour>();
     for (Behaviour* b : behaviours) {
@@ -34,7 +39,7 @@ bool GameObject::send_message(std::string_view method, const std::string& value)
         if (!entry) continue;
         received = true;
         if (entry->call)
-            entry->call(*b, value);
+            call_guarded(*b, entry->name, [&] { entry->call(*b, value); });
         else if (entry->start)
             b->start_routine(method, value);
     }

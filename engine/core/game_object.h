@@ -16,6 +16,9 @@ namespace engine {
 class Scene;
 class World;
 
+// Whether a lookup includes objects that are inactive in the hierarchy.
+enum class IncludeInactive { No, Yes };
+
 class GameObject final : public Object {
 public:
     const std::string& name() const { return m_name; }
@@ -59,19 +62,19 @@ public:
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         return out;
     }
-    // Searches this object, then its children depth first.
+    // Searches this object, then its children depth first; inactive ones too when asked for.
     template <typename T>
-    T* get_component_in_children(bool include_inactive = false) const {
-        if (!include_inactive && !m_active_in_hierarchy) return nullptr;
+    T* get_component_in_children(IncludeInactive inactive = IncludeInactive::No) const {
+        if (inactive == IncludeInactive::No && !m_active_in_hierarchy) return nullptr;
         if (auto* t = get_component<T>()) return t;
         for (Transform* child : m_transform->children())
-            if (auto* t = child->game_object().template get_component_in_children<T>(include_inactive)) return t;
+            if (auto* t = child->game_object().template get_component_in_children<T>(inactive)) return t;
         return nullptr;
     }
     template <typename T>
-    std::vector<T*> get_components_in_children(bool include_inactive = false) const {
+    std::vector<T*> get_components_in_children(IncludeInactive inactive = IncludeInactive::No) const {
         std::vector<T*> out;
-        collect_in_children<T>(out, include_inactive);
+        collect_in_children<T>(out, inactive);
         return out;
     }
     template <typename T>
@@ -83,8 +86,9 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
 
-    // Calls the named method on every behaviour of this object that lists it; logs when none does.
-    bool send_message(std::string_view method, const std::string& value = {});
+    // Calls the named method on every behaviour of this object that lists it (starting it when it
+    // is a routine); logs when none does. An inactive object receives nothing.
+    bool send_message(std::string_view method, const MethodArgument& value = {});
 
 private:
     friend class World;
@@ -92,12 +96,12 @@ private:
     void attach(std::unique_ptr<Component> component);
 
     template <typename T>
-    void collect_in_children(std::vector<T*>& out, bool include_inactive) const {
-        if (!include_inactive && !m_active_in_hierarchy) return;
+    void collect_in_children(std::vector<T*>& out, IncludeInactive inactive) const {
+        if (inactive == IncludeInactive::No && !m_active_in_hierarchy) return;
         for (const auto& c : m_components)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         for (Transform* child : m_transform->children())
-            child->game_object().template collect_in_children<T>(out, include_inactive);
+            child->game_object().template collect_in_children<T>(out, inactive);
     }
 
     World* m_world;

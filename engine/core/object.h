@@ -1,9 +1,11 @@
 #pragma once
 // Object is the base of everything the runtime owns and may destroy: game objects and their
-// components. Game code never owns one; it holds Ref<T> handles, which turn false once the runtime
-// has destroyed the object (at the end of the frame in which destroy() was asked for).
-// Limit: a Ref is a plain pointer plus a shared liveness flag, so it is cheap to test but not free
-// to copy; keep it out of per-frame hot loops that copy handles by the thousand.
+// components. Each has an id that is unique in the process and never reused. Game code never owns
+// one; it holds Ref<T> handles, which turn false once the runtime has destroyed the object (at the
+// end of the frame in which destroy() was asked for) and compare by that id, so a dead handle never
+// equals a handle to a newer object that happens to live at the same address.
+// Limit: a Ref is a pointer and an id plus a shared liveness flag, so it is cheap to test but not
+// free to copy; keep it out of per-frame hot loops that copy handles by the thousand.
 
 #include <cstdint>
 #include <memory>
@@ -39,15 +41,21 @@ private:
 // A non-owning handle to a runtime object. Converts to false once the object is destroyed, so a
 // destroyed instance counts as absent. Dereferencing a dead handle is a programming error and
 // aborts with a message rather than touching freed memory.
+//
+//     engine::Ref<GameObject> panel = world.find("PausePanel");
+//     if (panel) panel->set_active(false);     // skipped once the panel is gone
+//     panel == other_ref                       // the same object (by id), dead or alive
+//     panel == nullptr                         // empty, or its object is gone
 template <typename T>
 class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* object) : m_ptr(object), m_alive(object ? object->life_token() : nullptr) {}
+    Ref(T* object)
+        : m_ptr(object), m_id(object ? object->instance_id() : 0), m_alive(object ? object->life_token() : nullptr) {}
     Ref(T& object) : Ref(&object) {}
     template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) : m_ptr(other.get()), m_alive(other.get() ? other.get()->life_token() : nullptr) {}
+    Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     bool alive() const { return m_ptr && m_alive && *m_alive; }
     explicit operator bool() const { return alive(); }
@@ -57,10 +65,19 @@ public:
     T* operator->() const { return checked(); }
     T& operator*() const { return *checked(); }
 
-    void reset() { m_ptr = nullptr; m_alive.reset(); }
+    // The id of the object the handle was made for (0 for an empty handle), alive or not.
+    ObjectId id() const { return m_id; }
 
-    // Identity comparison; two dead handles to the same object still compare equal.
-    friend bool operator==(const Ref& a, const Ref& b) { return a.m_ptr == b.m_ptr; }
+    void reset() {
+        m_ptr = nullptr;
+        m_id = 0;
+        m_alive.reset();
+    }
+
+    // Identity by id: two handles to the same object compare equal, dead or alive; a dead one
+    // never equals a handle to another object, wherever that one lives.
+    friend bool operator==(const Ref& a, const Ref& b) { return a.m_id == b.m_id; }
+    // With a pointer: the live object it points to; a dead or empty handle equals nullptr only.
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
     // Casting keeps the liveness flag.
@@ -74,6 +91,7 @@ public:
 private:
     T* checked() const;
     T* m_ptr = nullptr;
+    ObjectId m_id = 0;
     std::shared_ptr<bool> m_alive;
 };
 

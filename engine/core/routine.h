@@ -1,17 +1,30 @@
 #pragma once
 // Routines are the runtime's resumable procedures: C++20 coroutines returning `Routine`, started on
-// a behaviour and resumed by the frame loop at its routine point (after the per-frame calls) once
-// their wait is over. A started routine runs at once up to its first wait.
+// a behaviour and resumed by the frame loop once their wait is over. A started routine runs at
+// once up to its first wait.
 //
-// Awaitables: next_frame(), wait_seconds(s) (scaled game time, frozen at time scale 0),
-// wait_real_seconds(s) (goes on while the game is frozen), wait_until(predicate), an async scene
-// operation, and another Routine (runs it to its end, then continues). Every wait lasts at least
-// until the next frame, so a routine cannot spin inside one frame.
+// Awaitables, and where in the frame each one resumes:
+//   next_frame()              the routine point of the next frame (after the per-frame calls);
+//   wait_seconds(s)           the routine point once s seconds of scaled game time have passed
+//                             (frozen at time scale 0);
+//   wait_real_seconds(s)      the same in real time, which goes on while the game is frozen;
+//   wait_until(predicate)     the first routine point, from the next frame on, where it holds;
+//   wait_for(operation)       a scene load or web request: the routine point once it is done;
+//   co_await routine          runs another routine as a child and continues after its end;
+//   wait_for_end_of_frame()   the end of this frame, after the late per-frame calls and before
+//                             the synchronous loads and destruction (the next frame's end when
+//                             asked for during that very point);
+//   wait_for_fixed_step()     right after the next physics step (world step and its callbacks);
+//                             none comes while the time scale is 0.
+// Apart from the end of frame, every wait lasts at least until the next frame, so a routine cannot
+// spin inside one frame.
 //
 // A routine belongs to its behaviour: deactivating or destroying the behaviour's object stops it,
 // which destroys the coroutine frame and everything it holds (an awaited web request included).
-// A stop asked for while the routine itself is running takes effect at its next wait.
-// Limit: a Routine object owns its frame and is move-only; a routine must not be awaited twice.
+// A stop asked for while the routine itself is running takes effect at its next wait. An
+// exception that leaves a routine ends it and the routines awaiting it, and is logged naming the
+// behaviour. Limit: a Routine object owns its frame and is move-only; a routine must not be
+// awaited twice.
 
 #include <coroutine>
 #include <cstdint>
@@ -24,7 +37,7 @@ namespace engine {
 
 class AsyncOperation;
 
-enum class WaitKind { None, NextFrame, ScaledSeconds, RealSeconds, Predicate, Child };
+enum class WaitKind { None, NextFrame, ScaledSeconds, RealSeconds, Predicate, Child, EndOfFrame, FixedStep };
 
 struct WaitState {
     WaitKind kind = WaitKind::None;
@@ -40,6 +53,7 @@ public:
         std::coroutine_handle<promise_type> child;
         std::coroutine_handle<promise_type> continuation;
         bool finished = false;
+        std::exception_ptr error;  // what left the routine's body, if anything did
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -54,7 +68,7 @@ public:
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
-        void unhandled_exception();
+        void unhandled_exception() { error = std::current_exception(); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -99,7 +113,10 @@ struct Routine::ChildAwaiter {
         child.handle().promise().continuation = parent;
         return child.handle();
     }
-    void await_resume() const noexcept {}
+    // A child that ended on an exception passes it on, so its parent ends too.
+    void await_resume() const {
+        if (child.handle() && child.handle().promise().error) std::rethrow_exception(child.handle().promise().error);
+    }
 };
 inline Routine::ChildAwaiter operator co_await(Routine&& r) { return Routine::ChildAwaiter{std::move(r)}; }
 
@@ -132,6 +149,8 @@ inline detail::WaitAwaiter wait_real_seconds(double seconds) {
 inline detail::WaitAwaiter wait_until(std::function<bool()> predicate) {
     return {WaitState{WaitKind::Predicate, 0, 0, std::move(predicate)}};
 }
+inline detail::WaitAwaiter wait_for_end_of_frame() { return {WaitState{WaitKind::EndOfFrame, 0, 0, {}}}; }
+inline detail::WaitAwaiter wait_for_fixed_step() { return {WaitState{WaitKind::FixedStep, 0, 0, {}}}; }
 detail::WaitAwaiter wait_for(std::shared_ptr<AsyncOperation> operation);
 
 // Identifies a started routine so it can be stopped; 0 is "no routine".

@@ -20,7 +20,6 @@ public:
     std::uint64_t frame_count() const { return m_frame; }
     // The unscaled step of one frame.
     double frame_step() const { return m_frame_step; }
-    int target_frame_rate() const { return m_target_frame_rate; }
 
 private:
     friend class World;
@@ -33,7 +32,6 @@ private:
     double m_fixed_delta = 0.02;
     double m_fixed_accumulator = 0;
     double m_frame_step = 1.0 / 60.0;
-    int m_target_frame_rate = -1;
     std::uint64_t m_frame = 0;
 };
 

@@ -107,7 +107,8 @@ void Trace::remove_sink(const std::shared_ptr<TraceSink>& sink) {
     m_sinks.erase(std::remove(m_sinks.begin(), m_sinks.end(), sink), m_sinks.end());
 }
 
-void Trace::record(TraceKind kind, std::string name, std::vector<std::string> args, std::string detail, bool ok) {
+void Trace::record(TraceKind kind, std::string name, std::vector<std::string> args, std::string detail,
+                   TraceOutcome outcome) {
     TraceEvent e;
     if (m_clock) {
         const Clock c = m_clock();
@@ -119,7 +120,7 @@ void Trace::record(TraceKind kind, std::string name, std::vector<std::string> ar
     e.name = std::move(name);
     e.args = std::move(args);
     e.detail = std::move(detail);
-    e.ok = ok;
+    e.ok = outcome == TraceOutcome::Ok;
     for (const auto& sink : m_sinks) sink->write(e);
 }
 

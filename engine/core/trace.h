@@ -33,6 +33,10 @@ enum class TraceKind {
 
 const char* trace_kind_name(TraceKind kind);
 
+// Whether what an event records went as asked: the host had the method, a message reached a
+// receiver. Events that have no such question are Ok.
+enum class TraceOutcome { Ok, Failed };
+
 struct TraceEvent {
     std::uint64_t frame = 0;
     double game_time = 0;
@@ -100,7 +104,7 @@ public:
     void remove_sink(const std::shared_ptr<TraceSink>& sink);
 
     void record(TraceKind kind, std::string name, std::vector<std::string> args = {},
-                std::string detail = {}, bool ok = true);
+                std::string detail = {}, TraceOutcome outcome = TraceOutcome::Ok);
 
 private:
     std::function<Clock()> m_clock;

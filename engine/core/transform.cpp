@@ -118,6 +118,16 @@ Vector2 RectTransform::offset_max() const {
     return {m_anchored_position.x + size.x * (1 - m_pivot.x), m_anchored_position.y + size.y * (1 - m_pivot.y)};
 }
 
+Rect RectTransform::rect_in(Rect parent) const {
+    const Vector2 anchor_low{parent.x + parent.width * m_anchor_min.x, parent.y + parent.height * m_anchor_min.y};
+    const Vector2 anchor_high{parent.x + parent.width * m_anchor_max.x, parent.y + parent.height * m_anchor_max.y};
+    const Vector2 size = anchor_high - anchor_low + m_size_delta;
+    // The pivot sits at the anchored position from the point between the anchors that the pivot names.
+    const Vector2 pivot{anchor_low.x + (anchor_high.x - anchor_low.x) * m_pivot.x + m_anchored_position.x,
+                        anchor_low.y + (anchor_high.y - anchor_low.y) * m_pivot.y + m_anchored_position.y};
+    return {pivot.x - size.x * m_pivot.x, pivot.y - size.y * m_pivot.y, size.x, size.y};
+}
+
 void RectTransform::set_offset_min(Vector2 v) {
     const Vector2 max = offset_max();
     m_size_delta = {max.x - v.x, max.y - v.y};

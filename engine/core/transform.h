@@ -67,6 +67,8 @@ private:
 
 // The layout of a user-interface element: anchors within the parent rect, a position relative
 // to them and a size. Insets (offset_min, offset_max) are the stretched form of the same values.
+// rect_in() turns them into the rectangle the element covers; where that lands on the screen
+// (canvas scaler, local scales down the tree) is engine/ui/screen_rect.h.
 class RectTransform : public Transform {
 public:
     Vector2 anchored_position() const { return m_anchored_position; }
@@ -87,6 +89,13 @@ public:
     Vector2 offset_max() const;
     void set_offset_min(Vector2 v);
     void set_offset_max(Vector2 v);
+
+    // The rectangle this element covers inside its parent's rectangle `parent` (x, y its
+    // lower-left corner, y up, in the parent's units): the anchors pick two points of `parent`,
+    // the size delta widens the span between them, and the anchored position moves the pivot away
+    // from its point between the anchors. The local scale is not applied: it grows the element and
+    // everything under it about the pivot. Rotation is ignored.
+    Rect rect_in(Rect parent) const;
 
 private:
     Vector2 m_anchored_position{};

@@ -1,49 +1,71 @@
 #pragma once
-// The world is one launch of the game: it owns every object, the scenes, the clocks, the routines
-// and timed invocations, the queued messages, the trace and the services the game reaches (settings
-// store, resources, files, application, screen, input, Android bridge). step_frame() runs one
-// frame, and it is the only place that decides when game code runs.
+// The world is one launch of the game. It keeps the lifecycle of every object (creation,
+// activation, destruction) and runs the frame: step_frame() is the only place that decides when
+// game code runs. The rest lives in rooms of one job each, which the world owns and flushes at
+// fixed points of the frame:
+//   ObjectRegistry   the objects by id, the lookups, the object templates;
+//   SceneManager     the build list, the loaded scenes, the loads and unloads asked for;
+//   RoutineScheduler the running routines and their waits;
+//   InvocationQueue  timed invocations by method name;
+//   MessageQueue     interface events and object messages (the host's answers among them);
+//   ServiceRoom      what the launch gives the world: settings store, resources, web client,
+//                    application, screen, input, Android bridge (see engine/launch).
+// The world's own methods below are the front game code uses; the rooms are reachable for what
+// the front does not offer.
 //
 // One world is current per process at a time (a launch is a process); game code reaches it
-// through current_world(). Statics of the game live for one launch.
+// through current_world(). Statics of the game live for one launch: LaunchLocal (launch_local.h)
+// holds a value that goes with its world.
 //
 // Deferred work and its flushes: input events and object messages queued while they are being
 // delivered wait for the next frame; routines started while routines are resumed ran up to their
 // first wait already and resume from the next frame; invocations made during the invocation
 // flush run in a later flush; destroy() asked for during the end-of-frame destruction (from a
 // destroy call) is done in that same flush. A scene (or a template copy) comes to life in two
-// passes: every object of it turns active, then each behaviour is created and enabled.
+// passes: every object of it turns active, then each behaviour is created and enabled. Every call
+// into game code is guarded (callback_guard.h): what it throws is logged and the frame goes on.
+//
+// destroy() takes effect at the end of the frame and accepts what lookups give: an object, a
+// pointer or a handle, where nullptr and a dead handle are nothing to destroy:
+//     world.destroy(world.find("Wreck"));      // fine when there is no "Wreck"
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/async_operation.h"
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
+#include "engine/core/invocation_queue.h"
+#include "engine/core/message_queue.h"
+#include "engine/core/object_registry.h"
+#include "engine/core/platform_kind.h"
 #include "engine/core/random.h"
+#include "engine/core/routine_scheduler.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/service_room.h"
 #include "engine/core/time.h"
 #include "engine/core/trace.h"
-#include "engine/io/files.h"
-#include "engine/platform/android_bridge.h"
-#include "engine/platform/application.h"
-#include "engine/platform/input.h"
-#include "engine/platform/screen.h"
 
 namespace engine {
 
+// The launch's services, which live outside the core (engine/io, engine/platform).
 class SettingsStore;
 class Resources;
 class WebClient;
+class Application;
+class Screen;
+class Input;
+class AndroidBridge;
+struct DataFolders;
 class Collider;
 struct Collision;
-class World;
 
 struct WorldConfig {
     std::filesystem::path data_folder;       // settings store and <data>/persistent
@@ -52,15 +74,9 @@ struct WorldConfig {
     std::uint64_t seed = 0;
     double frame_step = 1.0 / 60.0;          // unscaled seconds per frame
     int async_load_frames = 3;               // frames an asynchronous scene load takes
-};
-
-// Builds the content of one scene; runs with the world in authoring mode, so components attached
-// run their editor set-up and no behaviour is created until the whole scene is built.
-using SceneBuildFunction = std::function<void(World&, Scene&)>;
-
-struct SceneEntry {
-    std::string name;
-    SceneBuildFunction build;
+    // The most game time one frame may advance: a long frame is cut to it, so physics steps,
+    // invocations and scaled waits catch up in bounded steps instead of all at once.
+    double max_frame_delta = 1.0 / 3.0;
 };
 
 World& current_world();
@@ -74,6 +90,8 @@ public:
     World& operator=(const World&) = delete;
 
     const WorldConfig& config() const { return m_config; }
+    // Identifies this launch among every world of the process; never 0, never reused.
+    std::uint64_t launch_id() const { return m_launch_id; }
 
     // ---- the frame loop -------------------------------------------------------------------
     void step_frame();
@@ -86,110 +104,136 @@ public:
     GameObject& create_object(std::string name, Transform* parent = nullptr);
     // The same with a rect transform, for user-interface objects.
     GameObject& create_ui_object(std::string name, Transform* parent = nullptr);
-    // Destroys at the end of this frame (after `delay` seconds of scaled time when given).
+    // Destroys at the end of this frame (after `delay` seconds of scaled time when given). The
+    // pointer and handle forms take what a lookup gives: nullptr or an empty or dead handle is
+    // nothing to destroy, and nothing happens.
     void destroy(Object& object, double delay = 0);
     void destroy(GameObject& object, double delay = 0);
+    void destroy(Object* object, double delay = 0) {
+        if (object) destroy(*object, delay);
+    }
+    template <typename T>
+    void destroy(const Ref<T>& object, double delay = 0) {
+        if (T* t = object.get()) destroy(static_cast<Object&>(*t), delay);
+    }
     // Moves a root object into the persistent scene, so single scene loads leave it alive.
     void dont_destroy_on_load(GameObject& object);
     // The first active object with this name (or path "Parent/Child"), in creation order.
-    GameObject* find(std::string_view name) const;
-    GameObject* find_with_tag(std::string_view tag) const;
-    std::vector<GameObject*> find_all_with_tag(std::string_view tag) const;
-    // Every object of every loaded scene, the persistent scene included.
-    std::vector<GameObject*> all_objects(bool include_inactive) const;
+    GameObject* find(std::string_view name) const { return m_objects.find(name); }
+    GameObject* find_with_tag(std::string_view tag) const { return m_objects.find_with_tag(tag); }
+    std::vector<GameObject*> find_all_with_tag(std::string_view tag) const { return m_objects.find_all_with_tag(tag); }
+    // Every object of every loaded scene, the persistent scene included; inactive ones too when
+    // asked for.
+    std::vector<GameObject*> all_objects(IncludeInactive inactive = IncludeInactive::No) const {
+        return m_objects.all_objects(inactive);
+    }
     template <typename T>
-    T* find_object_of_type(bool include_inactive = false) const {
-        for (GameObject* go : all_objects(include_inactive))
+    T* find_object_of_type(IncludeInactive inactive = IncludeInactive::No) const {
+        for (GameObject* go : all_objects(inactive))
             if (auto* t = go->get_component<T>()) return t;
         return nullptr;
     }
     template <typename T>
-    std::vector<T*> find_objects_of_type(bool include_inactive = false) const {
+    std::vector<T*> find_objects_of_type(IncludeInactive inactive = IncludeInactive::No) const {
         std::vector<T*> out;
-        for (GameObject* go : all_objects(include_inactive))
+        for (GameObject* go : all_objects(inactive))
             for (T* t : go->get_components<T>()) out.push_back(t);
         return out;
     }
 
     // Object templates (prefabs built in code) registered by name, and copies of them. A copy
-    // made while a scene is built comes to life with the rest of that scene.
-    using TemplateBuild = std::function<void(World&, GameObject&)>;
-    void register_template(std::string name, TemplateBuild build);
-    bool has_template(std::string_view name) const;
-    GameObject* instantiate(std::string_view template_name, Vector3 position = {},
-                            Quaternion rotation = {}, Transform* parent = nullptr);
+    // made while a scene is built comes to life with the rest of that scene. create_object cannot
+    // fail and gives the object; instantiate can (no template of that name: logged) and gives a
+    // handle, empty then.
+    using TemplateBuild = ObjectRegistry::TemplateBuild;
+    void register_template(std::string name, TemplateBuild build) { m_objects.register_template(std::move(name), std::move(build)); }
+    bool has_template(std::string_view name) const { return m_objects.find_template(name) != nullptr; }
+    Ref<GameObject> instantiate(std::string_view template_name, Vector3 position = {},
+                                Quaternion rotation = {}, Transform* parent = nullptr);
 
     // ---- messages and events --------------------------------------------------------------
-    // Queues an object message for the message step of the next frame: delivered to the first
-    // active object of that name, to every behaviour of it whose table lists the method.
+    // Queues an object message for the next message step: delivered to the first active object
+    // of that name, to every behaviour of it whose table lists the method.
     void send_message(std::string object_name, std::string method, std::string value = {});
+    // The same, due at real time `due`: delivered at the message step of the first frame that
+    // begins at or after it (the host's answers).
+    void send_message_at(double due, std::string object_name, std::string method, std::string value = {});
     // Queues work for the input step of the next frame (presses and other interface events).
-    void queue_input(std::function<void()> event);
+    void queue_input(std::function<void()> event) { m_messages.queue_input(std::move(event)); }
 
     // Trigger and collision reports of a physics world step.
     void dispatch_trigger_enter(GameObject& self, Collider& other);
     void dispatch_trigger_exit(GameObject& self, Collider& other);
     void dispatch_collision_enter(GameObject& self, const Collision& collision);
-    // The physics world's step, run after the behaviours' physics steps.
-    Event<double> physics_step{"physics_step"};
+    // The physics world's step, run after the behaviours' physics steps, with the step's length.
+    EventSink<double> physics_step() const { return m_physics_step.sink(); }
+    // The kits' late step (the tweens), run once a frame at the start of the late phase: after
+    // the per-frame calls, routines and invocations, before the late per-frame calls.
+    EventSink<> late_update() const { return m_late_update.sink(); }
 
-    void application_pause(bool paused);
+    // The application goes to the background or comes back: every created behaviour hears it.
+    void pause_application();
+    void resume_application();
 
     // ---- scenes ---------------------------------------------------------------------------
-    void set_build_list(std::vector<SceneEntry> scenes);
-    int scene_count_in_build_settings() const { return int(m_build_list.size()); }
-    int build_index_of(std::string_view name) const;
-    const std::string& scene_name_at(int build_index) const;
+    SceneManager& scenes() { return m_scenes; }
+    const SceneManager& scenes() const { return m_scenes; }
+    void set_build_list(std::vector<SceneEntry> scenes) { m_scenes.set_build_list(std::move(scenes)); }
+    int scene_count_in_build_settings() const { return m_scenes.scene_count_in_build_settings(); }
+    int build_index_of(std::string_view name) const { return m_scenes.build_index_of(name); }
+    const std::string& scene_name_at(int build_index) const { return m_scenes.scene_name_at(build_index); }
     // Loads the scene at build index 0 at once (launch).
     void load_first_scene();
     // A synchronous load takes effect at the end of the frame.
-    void load_scene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
-    void load_scene(int build_index, LoadSceneMode mode = LoadSceneMode::Single);
+    void load_scene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single) { m_scenes.load(name, mode); }
+    void load_scene(int build_index, LoadSceneMode mode = LoadSceneMode::Single) { m_scenes.load(build_index, mode); }
     // Unknown scenes are logged and give nullptr.
-    std::shared_ptr<AsyncOperation> load_scene_async(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
-    std::shared_ptr<AsyncOperation> load_scene_async(int build_index, LoadSceneMode mode = LoadSceneMode::Single);
-    std::shared_ptr<AsyncOperation> unload_scene_async(std::string_view name);
-    std::shared_ptr<AsyncOperation> unload_scene_async(int build_index);
-    Scene* active_scene() const { return m_active_scene; }
-    bool set_active_scene(Scene* scene);
-    Scene* get_scene_by_name(std::string_view name) const;
-    Scene* get_scene_by_build_index(int index) const;
+    std::shared_ptr<AsyncOperation> load_scene_async(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single) {
+        return m_scenes.load_async(name, mode);
+    }
+    std::shared_ptr<AsyncOperation> load_scene_async(int build_index, LoadSceneMode mode = LoadSceneMode::Single) {
+        return m_scenes.load_async(build_index, mode);
+    }
+    std::shared_ptr<AsyncOperation> unload_scene_async(std::string_view name) { return m_scenes.unload_async(name); }
+    std::shared_ptr<AsyncOperation> unload_scene_async(int build_index) { return m_scenes.unload_async(build_index); }
+    Scene* active_scene() const { return m_scenes.active_scene(); }
+    bool set_active_scene(Scene* scene) { return m_scenes.set_active_scene(scene); }
+    Scene* get_scene_by_name(std::string_view name) const { return m_scenes.get_scene_by_name(name); }
+    Scene* get_scene_by_build_index(int index) const { return m_scenes.get_scene_by_build_index(index); }
     // Loaded scenes in load order, without the persistent scene.
-    std::vector<Scene*> loaded_scenes() const;
-    Scene& persistent_scene() { return *m_persistent; }
-    Event<Scene&, LoadSceneMode> scene_loaded{"scene_loaded"};
-    Event<Scene&> scene_unloaded{"scene_unloaded"};
+    std::vector<Scene*> loaded_scenes() const { return m_scenes.loaded_scenes(); }
+    Scene& persistent_scene() { return m_scenes.persistent_scene(); }
+    // A scene was loaded (its behaviours created and enabled, none at its first frame yet), or
+    // unloaded (its objects gone).
+    EventSink<Scene&, LoadSceneMode> scene_loaded() const { return m_scene_loaded.sink(); }
+    EventSink<Scene&> scene_unloaded() const { return m_scene_unloaded.sink(); }
 
     // ---- time -----------------------------------------------------------------------------
     const Time& time() const { return m_time; }
+    // The global time scale, the game's pause switch. A negative scale is refused with an error
+    // line and the scale stays as it was.
     void set_time_scale(double scale);
     void set_frame_step(double seconds);
 
     // ---- services -------------------------------------------------------------------------
     Trace& trace() { return m_trace; }
     Random& random() { return m_random; }
-    Application& application() { return m_application; }
-    Screen& screen() { return m_screen; }
-    Input& input() { return m_input; }
-    AndroidBridge& android() { return m_android; }
-    SettingsStore& settings();
-    Resources& resources();
-    WebClient& web();
-    // The launch's two data folders (absolute), and their paths.
-    const DataFolders& data_folders() const { return m_folders; }
-    const std::filesystem::path& persistent_data_path() const { return m_folders.persistent; }
-    const std::filesystem::path& streaming_assets_path() const { return m_folders.streaming_assets; }
+    ServiceRoom& services() { return m_services; }
+    SettingsStore& settings() { return m_services.get<SettingsStore>("settings store (a launch without a data folder has none)"); }
+    Resources& resources() { return m_services.get<Resources>("resources"); }
+    WebClient& web() { return m_services.get<WebClient>("web client"); }
+    Application& application() { return m_services.get<Application>("application"); }
+    Screen& screen() { return m_services.get<Screen>("screen"); }
+    Input& input() { return m_services.get<Input>("input"); }
+    AndroidBridge& android() { return m_services.get<AndroidBridge>("Android bridge"); }
+    // The launch's two data folders (absolute): persistent data and streaming assets.
+    const DataFolders& data_folders() { return m_services.get<DataFolders>("data folders"); }
 
     // ---- routines and invocations (used through Behaviour) ---------------------------------
-    // `name` is the table name when the routine was started by name, so it can be stopped by it.
-    RoutineHandle start_routine(Behaviour& owner, Routine routine, std::string_view name = {});
-    void stop_routine(Behaviour& owner, RoutineHandle handle);
-    void stop_routines_named(const Behaviour& owner, std::string_view name);
-    void stop_routines_of(const Behaviour& owner);
-    std::size_t running_routine_count() const;
-    void invoke(Behaviour& owner, std::string method, double delay, double rate);
-    void cancel_invoke(const Behaviour& owner, std::string_view method);  // "" cancels all
-    bool is_invoking(const Behaviour& owner, std::string_view method) const;
+    RoutineScheduler& routines() { return m_routines; }
+    InvocationQueue& invocations() { return m_invocations; }
+    MessageQueue& messages() { return m_messages; }
+    std::size_t running_routine_count() const { return m_routines.running_count(); }
 
     // Called by GameObject and Behaviour when their state changes.
     void on_component_attached(GameObject& go, Component& component);
@@ -201,40 +245,18 @@ public:
     bool authoring() const { return m_authoring > 0; }
 
 private:
-    struct PendingLoad {
-        int build_index;
-        LoadSceneMode mode;
-        std::shared_ptr<AsyncOperation> operation;  // null for a synchronous load
-        int frames_left = 0;
-    };
-    struct PendingUnload {
-        int handle;
-        std::shared_ptr<AsyncOperation> operation;
-    };
-    struct RoutineEntry {
-        std::uint64_t id = 0;
-        Behaviour* owner = nullptr;
-        std::shared_ptr<bool> owner_alive;
-        Routine::Handle handle;
-        std::string name;  // set when started by name
-        bool running = false;
-        bool stopped = false;
-        // The wait of the innermost unfinished routine, copied after each resume.
-        WaitKind wait_kind = WaitKind::None;
-        std::uint64_t since_frame = 0;
-        double until = 0;
-        Routine::Handle leaf;
-    };
-    struct Invocation {
-        Behaviour* owner;
-        std::shared_ptr<bool> owner_alive;
-        std::string method;
-        double due;
-        double rate;  // <= 0: once
-        std::uint64_t sequence;
-        bool cancelled = false;
-    };
+    // ---- the flushes of step_frame, one per step -------------------------------------------
+    void advance_clocks();
+    void flush_async_scene_operations();
+    void flush_first_frames();
+    void flush_physics_steps();
+    void flush_input_and_messages();
+    void flush_per_frame_calls();
+    void flush_invocations();
+    void flush_late_per_frame_calls();
+    void flush_end_of_frame();
 
+    // ---- lifecycle -------------------------------------------------------------------------
     GameObject& make_object(std::string name, Transform* parent, bool ui);
     // Ends the authoring of the objects made since `mark` (an index into m_authored) and brings
     // them to life together, unless an outer authoring (a scene build) is still going on.
@@ -244,48 +266,41 @@ private:
     // then its behaviours get their calls, so each call sees the hierarchy in its final state.
     void collect_active_changes(GameObject& go, bool parent_active, std::vector<GameObject*>& changed);
     void deliver_active_changes(const std::vector<GameObject*>& changed);
-    void destroy_stopped_routines();
     void create_behaviour(Behaviour& b);
     void enable_behaviour(Behaviour& b);
     void disable_behaviour(Behaviour& b);
-    void do_load(int build_index, LoadSceneMode mode);
-    void unload_scene(Scene& scene);
     void destroy_now(GameObject& go);
     void destroy_component_now(Component& c);
     void release_behaviour(Behaviour& b);
     void flush_destroyed();
-    void advance_async_loads();
-    void run_physics_steps();
-    void resume_routines();
-    void run_invocations();
     void move_to_scene(GameObject& go, Scene& scene);
-    bool resume_ready(const RoutineEntry& entry) const;
-    void after_resume(RoutineEntry& entry);
-    void mark_stopped(RoutineEntry& entry);
-    std::shared_ptr<AsyncOperation> queue_async_load(int build_index, LoadSceneMode mode);
-    Scene* scene_by_handle(int handle) const;
+    void deliver_message(const ObjectMessage& message);
+
+    // ---- scenes ----------------------------------------------------------------------------
+    void load_now(int build_index, LoadSceneMode mode);
+    void unload_now(Scene& scene);
 
     WorldConfig m_config;
-    DataFolders m_folders;
+    std::uint64_t m_launch_id;
     Time m_time;
     Trace m_trace;
     Random m_random;
-    Application m_application;
-    Screen m_screen;
-    Input m_input;
-    AndroidBridge m_android;
-    std::unique_ptr<SettingsStore> m_settings;
-    std::unique_ptr<Resources> m_resources;
-    std::unique_ptr<WebClient> m_web;
+    ServiceRoom m_services;
 
-    // Objects by id, so iteration follows creation order.
-    std::map<ObjectId, std::unique_ptr<GameObject>> m_objects;
+    ObjectRegistry m_objects;
+    SceneManager m_scenes;
+    RoutineScheduler m_routines;
+    InvocationQueue m_invocations;
+    MessageQueue m_messages;
+
     // Behaviours that have been created, in creation order; destroyed ones leave null slots that
     // the end of the frame compacts.
     std::vector<Behaviour*> m_behaviours;
     bool m_behaviours_dirty = false;
     std::vector<Behaviour*> m_start_queue;
-    std::vector<Object*> m_destroy_queue;
+    // Objects asked to go at the end of the frame, each with its liveness flag, so one that
+    // something freed earlier (an unload, the world's end) is skipped without being read.
+    std::vector<std::pair<Object*, std::shared_ptr<bool>>> m_destroy_queue;
     struct DelayedDestroy {
         Object* object;
         std::shared_ptr<bool> alive;
@@ -293,31 +308,15 @@ private:
     };
     std::vector<DelayedDestroy> m_delayed_destroys;
 
-    std::vector<SceneEntry> m_build_list;
-    std::vector<std::unique_ptr<Scene>> m_scenes;  // loaded scenes in load order
-    std::unique_ptr<Scene> m_persistent;
-    Scene* m_active_scene = nullptr;
     Scene* m_building_scene = nullptr;
     std::vector<GameObject*> m_authored;  // objects made while authoring, not yet brought to life
-    int m_next_scene_handle = 1;
-    std::vector<PendingLoad> m_sync_loads;
-    std::vector<PendingLoad> m_async_loads;
-    std::vector<PendingUnload> m_async_unloads;
-
-    std::vector<std::function<void()>> m_input_queue;
-    struct QueuedMessage {
-        std::string object, method, value;
-    };
-    std::vector<QueuedMessage> m_message_queue;
-
-    std::vector<RoutineEntry> m_routines;
-    std::uint64_t m_next_routine_id = 1;
-    bool m_routines_stopped = false;  // some entry is stopped and waits for its frame to go
-    std::vector<Invocation> m_invocations;
-    std::uint64_t m_next_invocation_sequence = 1;
-
-    std::map<std::string, TemplateBuild, std::less<>> m_templates;
     int m_authoring = 0;
+    double m_frame_start_real_time = 0;  // real time when the current frame began
+
+    Event<double> m_physics_step{"physics_step"};
+    Event<> m_late_update{"late_update"};
+    Event<Scene&, LoadSceneMode> m_scene_loaded{"scene_loaded"};
+    Event<Scene&> m_scene_unloaded{"scene_unloaded"};
 };
 
 }  // namespace engine

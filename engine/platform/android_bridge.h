@@ -24,11 +24,12 @@ public:
     virtual void call(const std::string& method, const std::vector<std::string>& args) = 0;
 };
 
-class World;
+class Application;
 
 class AndroidBridge {
 public:
-    explicit AndroidBridge(World& world) : m_world(world) {}
+    // Calls reach the host only while `application` runs on Android.
+    explicit AndroidBridge(const Application& application) : m_application(application) {}
     void set_host(std::shared_ptr<HostActivity> host) { m_host = std::move(host); }
     HostActivity* host() const { return m_host.get(); }
 
@@ -36,7 +37,7 @@ public:
     void call(const std::string& method, const std::vector<std::string>& args = {});
 
 private:
-    World& m_world;
+    const Application& m_application;
     std::shared_ptr<HostActivity> m_host;
 };
 

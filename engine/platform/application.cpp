@@ -1,32 +1,15 @@
 #include "engine/platform/application.h"
 
-#include "engine/core/world.h"
+#include "engine/core/trace.h"
 
 namespace engine {
 
-const char* platform_kind_name(PlatformKind kind) {
-    switch (kind) {
-        case PlatformKind::Android: return "android";
-        case PlatformKind::IPhone: return "iphone";
-        case PlatformKind::Desktop: return "desktop";
-    }
-    return "?";
-}
-
-bool parse_platform_kind(std::string_view text, PlatformKind& out) {
-    if (text == "android") out = PlatformKind::Android;
-    else if (text == "iphone") out = PlatformKind::IPhone;
-    else if (text == "desktop") out = PlatformKind::Desktop;
-    else return false;
-    return true;
-}
-
-void Application::open_url(std::string_view url) { m_world.trace().record(TraceKind::UrlOpen, std::string(url)); }
+void Application::open_url(std::string_view url) { m_trace.record(TraceKind::UrlOpen, std::string(url)); }
 
 void Application::quit() {
     if (m_quit) return;
     m_quit = true;
-    m_world.trace().record(TraceKind::Quit, {});
+    m_trace.record(TraceKind::Quit, {});
 }
 
 }  // namespace engine

@@ -1,23 +1,22 @@
 #pragma once
 // The application: the platform kind chosen at launch, the URL opener, quitting and the target
 // frame rate. Opening a URL and quitting are recorded in the trace; nothing leaves the process.
+// The target frame rate is a setting game code may read and write; the headless frame loop runs
+// at the launch's fixed step whatever it says.
 
 #include <string>
 #include <string_view>
 
+#include "engine/core/platform_kind.h"
+
 namespace engine {
 
-enum class PlatformKind { Android, IPhone, Desktop };
-
-const char* platform_kind_name(PlatformKind kind);
-// Parses "android", "iphone" or "desktop"; false for anything else.
-bool parse_platform_kind(std::string_view text, PlatformKind& out);
-
-class World;
+class Trace;
 
 class Application {
 public:
-    explicit Application(World& world) : m_world(world) {}
+    explicit Application(Trace& trace, PlatformKind platform = PlatformKind::Android)
+        : m_trace(trace), m_platform(platform) {}
     PlatformKind platform() const { return m_platform; }
     void set_platform(PlatformKind kind) { m_platform = kind; }
     bool is_android() const { return m_platform == PlatformKind::Android; }
@@ -33,8 +32,8 @@ public:
     void set_target_frame_rate(int rate) { m_target_frame_rate = rate; }
 
 private:
-    World& m_world;
-    PlatformKind m_platform = PlatformKind::Android;
+    Trace& m_trace;
+    PlatformKind m_platform;
     bool m_quit = false;
     int m_target_frame_rate = -1;
 };

@@ -1,8 +1,8 @@
 #pragma once
 // A canvas is the root of a tree of widgets: it orders itself against other canvases (sorting
 // order, higher draws on top) and says how it is placed (render mode). Its enabled flag switches
-// its whole tree off for presses as well as drawing. Limit: headless, so render mode, camera and
-// plane distance are stored only.
+// its whole tree off for presses as well as drawing. Limit: headless, so plane distance is stored
+// only; screenshots draw screen-space canvases and leave world-space ones out.
 
 #include "engine/core/behaviour.h"
 

@@ -3,7 +3,7 @@
 // that is not interactable makes every selectable below it non-interactable, and one that does not
 // block raycasts lets presses through (a press of an object below it reaches nothing). Groups
 // combine down the hierarchy until one that ignores its parent groups. A disabled group has no
-// effect. Limit: alpha is only reported, never drawn.
+// effect. Limit: alpha shows only in screenshots (engine/ui/screenshot.h).
 
 #include "engine/core/behaviour.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // The canvas scaler says how a canvas grows with the screen: a constant pixel size, or scaled from
 // a reference resolution, matching the screen's width (0), height (1) or a blend between them.
-// scale_factor() gives the factor for a screen size, using the usual logarithmic blend. Limit:
-// nothing is laid out headless; the factor is for code that wants to reason about sizes.
+// scale_factor() gives the factor for a screen size, using the usual logarithmic blend. Screenshots
+// lay widgets out with it (engine/ui/screen_rect.h); nothing else does headless.
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"

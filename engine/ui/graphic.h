@@ -1,8 +1,8 @@
 #pragma once
 // The base of every drawn widget (text, image, raw image): a colour with alpha, whether it takes
 // part in press hit-testing (raycast target), and the behaviour's own enabled flag, which for a
-// widget means drawn or not. Limit: nothing is drawn headless; the state is kept for game code,
-// the dump and tests to read.
+// widget means drawn or not. Limit: nothing is drawn headless but screenshots
+// (engine/ui/screenshot.h); otherwise the state is kept for game code, the dump and tests to read.
 
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"

@@ -1,7 +1,8 @@
 #pragma once
 // An image widget: a sprite drawn in the object's rectangle, tinted by its colour, optionally
 // filled only in part (a progress bar or radial timer: fill amount 0..1 along a fill method).
-// The fill amount is clamped to [0, 1] on every write. Limit: the sprite is held, never drawn.
+// The fill amount is clamped to [0, 1] on every write. Limit: only screenshots draw it
+// (engine/ui/screenshot.h).
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 // An outline effect on the text or image of the same object: a colour and a distance in the two
-// axes. As a behaviour it can be switched off without removing it. Limit: headless, so the effect
-// is described, never drawn.
+// axes. As a behaviour it can be switched off without removing it. Limit: only screenshots draw
+// the effect (engine/ui/screenshot.h).
 
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"

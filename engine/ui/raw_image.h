@@ -1,6 +1,7 @@
 #pragma once
 // A raw image widget: a texture shown as it is, without a sprite, with the part of the texture
-// to show (uv rectangle). Used for pictures that arrive at run time. Limit: held, never drawn.
+// to show (uv rectangle). Used for pictures that arrive at run time. Limit: only screenshots draw
+// it (engine/ui/screenshot.h).
 
 #include <memory>
 

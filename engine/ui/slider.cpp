@@ -15,29 +15,29 @@ float Slider::clamp_value(float value) const {
     return v;
 }
 
-void Slider::set(float value, bool notify) {
+void Slider::set(float value, Notify notify) {
     const float v = clamp_value(value);
     if (v == m_value) return;
     m_value = v;
-    if (notify) onValueChanged.invoke(m_value);
+    if (notify == Notify::Listeners) onValueChanged.invoke(m_value);
 }
 
 void Slider::set_min_value(float min) {
     if (min == m_min) return;
     m_min = min;
-    set(m_value, true);
+    set(m_value, Notify::Listeners);
 }
 
 void Slider::set_max_value(float max) {
     if (max == m_max) return;
     m_max = max;
-    set(m_value, true);
+    set(m_value, Notify::Listeners);
 }
 
 void Slider::set_whole_numbers(bool on) {
     if (on == m_whole_numbers) return;
     m_whole_numbers = on;
-    set(m_value, true);
+    set(m_value, Notify::Listeners);
 }
 
 float Slider::normalized_value() const {

@@ -21,14 +21,14 @@ public:
     void set_whole_numbers(bool on);
 
     float value() const { return m_value; }
-    void set_value(float value) { set(value, true); }
-    void set_value_without_notify(float value) { set(value, false); }
+    void set_value(float value) { set(value, Notify::Listeners); }
+    void set_value_without_notify(float value) { set(value, Notify::Nobody); }
     // The value as a fraction of the range, 0 when the range is empty.
     float normalized_value() const;
     void set_normalized_value(float fraction);
 
 private:
-    void set(float value, bool notify);
+    void set(float value, Notify notify);
     float clamp_value(float value) const;
 
     float m_min = 0;

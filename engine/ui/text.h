@@ -1,7 +1,7 @@
 #pragma once
 // A text widget: the string it shows and how (font name and size, style, colour, alignment in its
-// rectangle, what happens to lines that do not fit). Limit: there is no font rasteriser, so nothing
-// is measured; overflow modes are stored for game code and the dump, not applied.
+// rectangle, what happens to lines that do not fit). Only screenshots measure and draw it
+// (engine/ui/text_layout.h), with one CJK font whatever the font name says.
 
 #include <string>
 

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-void Toggle::set(bool on, bool notify) {
+void Toggle::set(bool on, Notify notify) {
     if (m_is_on == on) return;
     ToggleGroup* group = m_group.get();
     const bool group_acts = group && group->is_active_and_enabled() && is_active_and_enabled();
@@ -18,7 +18,7 @@ void Toggle::set(bool on, bool notify) {
     }
     m_is_on = on;
     if (group_acts && on) group->notify_toggle_on(*this, notify);
-    if (notify) onValueChanged.invoke(m_is_on);
+    if (notify == Notify::Listeners) onValueChanged.invoke(m_is_on);
 }
 
 void Toggle::set_group(ToggleGroup* group) {
@@ -26,7 +26,7 @@ void Toggle::set_group(ToggleGroup* group) {
     m_group = group;
     if (!group) return;
     group->register_toggle(*this);
-    if (m_is_on && group->is_active_and_enabled() && is_active_and_enabled()) group->notify_toggle_on(*this, true);
+    if (m_is_on && group->is_active_and_enabled() && is_active_and_enabled()) group->notify_toggle_on(*this, Notify::Listeners);
 }
 
 void Toggle::on_pointer_click(const PointerEventData&) {

@@ -18,8 +18,8 @@ public:
     UiEvent<bool> onValueChanged{"Toggle.onValueChanged"};
 
     bool is_on() const { return m_is_on; }
-    void set_is_on(bool on) { set(on, true); }
-    void set_is_on_without_notify(bool on) { set(on, false); }
+    void set_is_on(bool on) { set(on, Notify::Listeners); }
+    void set_is_on_without_notify(bool on) { set(on, Notify::Nobody); }
 
     ToggleGroup* group() const { return m_group.get(); }
     // Joins a group (nullptr leaves it). A toggle that is on joining a group turns the others off.
@@ -33,7 +33,7 @@ protected:
 
 private:
     friend class ToggleGroup;
-    void set(bool on, bool notify);
+    void set(bool on, Notify notify);
 
     bool m_is_on = true;
     Ref<ToggleGroup> m_group;

@@ -22,12 +22,12 @@ std::vector<Toggle*> ToggleGroup::active_toggles() const {
 
 bool ToggleGroup::any_toggles_on() const { return !active_toggles().empty(); }
 
-void ToggleGroup::notify_toggle_on(Toggle& toggle, bool notify) {
+void ToggleGroup::notify_toggle_on(Toggle& toggle, Notify notify) {
     for (Toggle* other : toggles()) {
         if (other == &toggle || !other->is_on()) continue;
         // Direct write: switching the others off must not be refused by the keep-one rule.
         other->m_is_on = false;
-        if (notify) other->onValueChanged.invoke(false);
+        if (notify == Notify::Listeners) other->onValueChanged.invoke(false);
     }
 }
 

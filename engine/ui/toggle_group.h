@@ -7,6 +7,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
+#include "engine/ui/ui_event.h"
 
 namespace engine {
 
@@ -23,7 +24,7 @@ public:
     std::vector<Toggle*> toggles() const;
 
     // Turns every other toggle of the group off; called by a toggle turning on.
-    void notify_toggle_on(Toggle& toggle, bool notify);
+    void notify_toggle_on(Toggle& toggle, Notify notify);
 
 private:
     friend class Toggle;

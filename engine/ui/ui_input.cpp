@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/core/callback_guard.h"
+
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/pointer_handlers.h"
@@ -41,8 +43,9 @@ GameObject* handler_target(GameObject& go) {
     return nullptr;
 }
 
+// Each handler's call is guarded: one that throws is logged and the press goes on to the next.
 template <typename H, typename Call>
-bool deliver(GameObject& target, Call call) {
+bool deliver(GameObject& target, const char* callback, Call call) {
     // Copy: a handler may add components to the object.
     std::vector<Component*> handlers;
     for (const auto& c : target.components())
@@ -51,7 +54,7 @@ bool deliver(GameObject& target, Call call) {
     for (Component* c : handlers) {
         if (!handler_accepts(*c)) continue;
         reached = true;
-        call(*dynamic_cast<H*>(c));
+        call_guarded(*c, callback, [&] { call(*dynamic_cast<H*>(c)); });
     }
     return reached;
 }
@@ -80,17 +83,17 @@ bool press(GameObject& go, PointerEventData data) {
     bool reached = false;
     if (GameObject* down = handler_target<IPointerDownHandler>(go)) {
         data.pointer_press = down;
-        reached |= deliver<IPointerDownHandler>(*down, [&](IPointerDownHandler& h) { h.on_pointer_down(data); });
+        reached |= deliver<IPointerDownHandler>(*down, "on_pointer_down", [&](IPointerDownHandler& h) { h.on_pointer_down(data); });
     }
     if (GameObject* up = handler_target<IPointerUpHandler>(go)) {
         data.pointer_press = up;
-        reached |= deliver<IPointerUpHandler>(*up, [&](IPointerUpHandler& h) { h.on_pointer_up(data); });
+        reached |= deliver<IPointerUpHandler>(*up, "on_pointer_up", [&](IPointerUpHandler& h) { h.on_pointer_up(data); });
     }
     // A pointer-down handler may have hidden the object; the click then falls on nothing.
     if (!presses_reach(go)) return reached;
     if (GameObject* click = handler_target<IPointerClickHandler>(go)) {
         data.pointer_press = click;
-        reached |= deliver<IPointerClickHandler>(*click, [&](IPointerClickHandler& h) { h.on_pointer_click(data); });
+        reached |= deliver<IPointerClickHandler>(*click, "on_pointer_click", [&](IPointerClickHandler& h) { h.on_pointer_click(data); });
     }
     return reached;
 }

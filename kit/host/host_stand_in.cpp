@@ -1,16 +1,10 @@
 #include "kit/host/host_stand_in.h"
 
-#include <algorithm>
-#include <iterator>
-
-#include "engine/core/game_object.h"
 #include "engine/core/world.h"
 
 namespace kit::host {
 
 namespace {
-
-constexpr double kTimeEpsilon = 1e-9;
 
 // The Java signature of a method taking `count` strings and returning nothing, as the error of a
 // missing method names it.
@@ -19,19 +13,6 @@ std::string java_signature(const std::string& method, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) s += "Ljava/lang/String;";
     return s + ")V";
 }
-
-// Delivers the host's due answers once per frame. Per-frame steps run at any time scale, which is
-// what real-time delays need; the weak handle keeps a replaced host from being reached.
-class HostAnswerPump final : public engine::Behaviour {
-public:
-    explicit HostAnswerPump(std::weak_ptr<HostStandIn> host) : m_host(std::move(host)) {}
-    void update() override {
-        if (auto host = m_host.lock()) host->deliver_due_answers();
-    }
-
-private:
-    std::weak_ptr<HostStandIn> m_host;
-};
 
 }  // namespace
 
@@ -54,7 +35,8 @@ HostStandIn::HostStandIn(engine::World& world)
 
 void HostStandIn::call(const std::string& method, const std::vector<std::string>& args) {
     const bool ok = has_method(method);
-    m_world.trace().record(engine::TraceKind::HostCall, method, args, {}, ok);
+    m_world.trace().record(engine::TraceKind::HostCall, method, args, {},
+                           ok ? engine::TraceOutcome::Ok : engine::TraceOutcome::Failed);
     if (!ok)
         throw engine::AndroidBridgeError("java.lang.NoSuchMethodError: no non-static method \"" +
                                          java_signature(method, args.size()) + "\"");
@@ -80,7 +62,7 @@ void HostStandIn::clear_answer(std::string_view method) {
 
 void HostStandIn::schedule_answer(std::string object, std::string method, std::string value, double delay_seconds) {
     const double due = m_world.time().realtime_since_startup() + delay_seconds;
-    m_pending.push_back({due, m_next_sequence++, std::move(object), std::move(method), std::move(value)});
+    m_world.send_message_at(due, std::move(object), std::move(method), std::move(value));
 }
 
 void HostStandIn::schedule_reply(const std::string& method, const std::vector<std::string>& args) {
@@ -99,24 +81,9 @@ void HostStandIn::schedule_reply(const std::string& method, const std::vector<st
         schedule_answer(args[0], args[1], it->second, m_answer_delay);
 }
 
-void HostStandIn::deliver_due_answers() {
-    const double now = m_world.time().realtime_since_startup();
-    auto split = std::stable_partition(m_pending.begin(), m_pending.end(),
-                                       [&](const PendingAnswer& a) { return a.due > now + kTimeEpsilon; });
-    std::vector<PendingAnswer> due(std::make_move_iterator(split), std::make_move_iterator(m_pending.end()));
-    m_pending.erase(split, m_pending.end());
-    std::sort(due.begin(), due.end(), [](const PendingAnswer& a, const PendingAnswer& b) {
-        return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
-    });
-    for (PendingAnswer& a : due) m_world.send_message(std::move(a.object), std::move(a.method), std::move(a.value));
-}
-
 HostStandIn& install_host(engine::World& world) {
     auto host = std::make_shared<HostStandIn>(world);
     world.android().set_host(host);
-    engine::GameObject& pump = world.create_object(HostStandIn::kPumpObjectName);
-    pump.add_component<HostAnswerPump>(host);
-    world.dont_destroy_on_load(pump);
     return *host;
 }
 

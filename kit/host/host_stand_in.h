@@ -4,12 +4,10 @@
 // it had the method) and answers some calls later with object messages, as the real host does.
 // Limit: it shows no ads and keeps no state of its own beyond the scripted answers below.
 //
-// Answers never arrive inside the call. A call schedules an answer with a due real time; a small
-// persistent behaviour (on the object "HostStandIn", created by install_host) hands due answers
-// to World::send_message from its per-frame step, and the world delivers them in the message step
-// of the next frame. Real time, because the host keeps running while the game is frozen at time
-// scale 0. A stand-in built without install_host must have deliver_due_answers() called once per
-// frame by its owner instead.
+// Answers never arrive inside the call. A call queues its answer in the world's message queue with
+// a due real time (World::send_message_at), and the frame loop delivers it at the message step of
+// the first frame that begins at or after that time: the frame after the call when there is no
+// delay. Real time, because the host keeps running while the game is frozen at time scale 0.
 //
 // Scripted answers:
 //   "ShowVideo"(object, method, value): after the video delay (default 1 s), `method` of `object`
@@ -73,20 +71,9 @@ public:
     // `value`, due `delay_seconds` of real time from now.
     void schedule_answer(std::string object, std::string method, std::string value, double delay_seconds = 0);
 
-    // Hands every answer that is due by the world's real time to World::send_message, in due order.
-    void deliver_due_answers();
-    std::size_t pending_answer_count() const { return m_pending.size(); }
-
     static constexpr double kDefaultVideoDelay = 1.0;
-    static constexpr const char* kPumpObjectName = "HostStandIn";
 
 private:
-    struct PendingAnswer {
-        double due;
-        std::uint64_t sequence;  // keeps answers with the same due time in call order
-        std::string object, method, value;
-    };
-
     void schedule_reply(const std::string& method, const std::vector<std::string>& args);
 
     engine::World& m_world;
@@ -95,12 +82,9 @@ private:
     VideoOutcome m_video_outcome = VideoOutcome::Complete;
     double m_video_delay = kDefaultVideoDelay;
     double m_answer_delay = 0;
-    std::vector<PendingAnswer> m_pending;
-    std::uint64_t m_next_sequence = 1;
 };
 
-// Creates the stand-in, makes it the world's host activity and creates the persistent object
-// whose behaviour delivers its answers. Call it between frames, not from a scene builder.
+// Creates the stand-in and makes it the world's host activity.
 HostStandIn& install_host(engine::World& world);
 
 }  // namespace kit::host

@@ -1,4 +1,5 @@
 #include "channel_ads/bad_word_list.h"
+#include "sample_random.h"
 
 #include <gtest/gtest.h>
 
@@ -193,21 +194,7 @@ TEST(BadWordListMatch, FindsAWordAtEveryPositionOfALongText) {
 
 // --- Against the plain search on random lists ----------------------------------------------
 
-class Rng {
-public:
-    explicit Rng(std::uint64_t seed) : m_state(seed) {}
-    std::uint64_t next() {
-        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    std::size_t below(std::size_t n) { return static_cast<std::size_t>(next() % n); }
-    std::size_t between(std::size_t lo, std::size_t hi) { return lo + below(hi - lo + 1); }
-
-private:
-    std::uint64_t m_state;
-};
+using Rng = wf_test::SampleRandom;
 
 // Three ASCII letters and four ideographs that share their first two UTF-8 bytes (E4 B8 ..),
 // so partial and overlapping byte sequences come up all the time.

@@ -63,7 +63,7 @@ protected:
     }
 
     engine::GameObject& object(const std::string& name) {
-        for (engine::GameObject* go : world().all_objects(true))
+        for (engine::GameObject* go : world().all_objects(engine::IncludeInactive::Yes))
             if (go->name() == name) return *go;
         ADD_FAILURE() << "no object named " << name;
         throw std::runtime_error("no object named " + name);

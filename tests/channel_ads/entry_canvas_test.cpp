@@ -108,12 +108,12 @@ TEST_F(EntryCanvasTest, ASecondCanvasDestroysItselfButStillClosesThePanels) {
     // The entry scene again: its canvas meets a live instance in its first frame.
     world().load_scene("Entry");
     tw.frames(1);  // the load happens at the end of this frame
-    std::vector<Zelk_CanvasController*> canvases = world().find_objects_of_type<Zelk_CanvasController>(true);
+    std::vector<Zelk_CanvasController*> canvases = world().find_objects_of_type<Zelk_CanvasController>(engine::IncludeInactive::Yes);
     ASSERT_EQ(canvases.size(), 2u);
     tw.frames(1);  // the copy's first frame
 
     EXPECT_FALSE(shown(canvas->PausePanel));
-    EXPECT_EQ(world().find_objects_of_type<Zelk_CanvasController>(true).size(), 1u);
+    EXPECT_EQ(world().find_objects_of_type<Zelk_CanvasController>(engine::IncludeInactive::Yes).size(), 1u);
     EXPECT_EQ(Zelk_CanvasController::instance.get(), canvas);
     EXPECT_EQ(Zelk_CanvasController::ALL_Zelk_Panel_Close.subscriber_count(), 1u);
     EXPECT_EQ(Zelk_CanvasController::ShowPausePanel.subscriber_count(), 1u);

@@ -228,9 +228,9 @@ TEST_P(LostCallbackTest, IsLoggedAndDroppedSoLaterTipsStillShow) {
 
     EXPECT_EQ(count_log("CallBack：找不到等待回调的对象 Player_QRTB"), 1);
     EXPECT_FALSE(Zelk_PausePanelManager::callback_pending());
-    EXPECT_TRUE(Zelk_PausePanelManager::MethodName.empty());
-    EXPECT_TRUE(Zelk_PausePanelManager::CallBackValue.empty());
-    EXPECT_FALSE(Zelk_PausePanelManager::CallBackObject);
+    EXPECT_TRUE(Zelk_PausePanelManager::MethodName->empty());
+    EXPECT_TRUE(Zelk_PausePanelManager::CallBackValue->empty());
+    EXPECT_FALSE(*Zelk_PausePanelManager::CallBackObject);
     EXPECT_EQ(world().time().time_scale(), 1);
     if (GetParam() == Loss::Deactivated) {
         EXPECT_TRUE(requester->answers.empty());
@@ -248,8 +248,8 @@ INSTANTIATE_TEST_SUITE_P(WaitingObject, LostCallbackTest, ::testing::Values(Loss
 TEST_F(PausePanelTest, DelayedTipCountsItsButtonDownInRealSeconds) {
     launch(false);
     world().set_time_scale(0);  // the countdown must not need game time
-    engine::Button& button = *tip_panel().get_component_in_children<engine::Button>(true);
-    engine::Text& caption = *button.game_object().get_component_in_children<engine::Text>(true);
+    engine::Button& button = *tip_panel().get_component_in_children<engine::Button>(engine::IncludeInactive::Yes);
+    engine::Text& caption = *button.game_object().get_component_in_children<engine::Text>(engine::IncludeInactive::Yes);
 
     const double t0 = real_time();
     manager->ShowTip("稍等", 3);
@@ -326,8 +326,8 @@ TEST(PausePanelLaunches, CallbackLeftByAnEndedLaunchDoesNotCarryOver) {
     second.launch({{"Main", build}});
     second.frames(1);
     EXPECT_FALSE(Zelk_PausePanelManager::callback_pending());
-    EXPECT_TRUE(Zelk_PausePanelManager::preCallBackObjectName.empty());
-    EXPECT_TRUE(Zelk_PausePanelManager::MethodName.empty());
+    EXPECT_TRUE(Zelk_PausePanelManager::preCallBackObjectName->empty());
+    EXPECT_TRUE(Zelk_PausePanelManager::MethodName->empty());
     manager->ShowTip(std::string("新的一局"));
     EXPECT_TRUE(manager->TipPanel->active_self());
     EXPECT_EQ(manager->TipPanelText->text(), "新的一局");
@@ -370,7 +370,7 @@ TEST(PausePanelBuilding, EditorSetUpBuildsBothPanelsWithTheBlockGeometry) {
     EXPECT_EQ(ok_rect.anchor_min().y, 0);
     EXPECT_EQ(ok_rect.anchor_max().y, 0);
     EXPECT_FLOAT_EQ(ok_rect.anchored_position().y, 63 + 75 * 0.5f);  // bottom edge 63 above the panel's
-    EXPECT_EQ(ok->game_object().get_component_in_children<engine::Text>(true)->text(), "好的");
+    EXPECT_EQ(ok->game_object().get_component_in_children<engine::Text>(engine::IncludeInactive::Yes)->text(), "好的");
 
     engine::GameObject& pause = *manager->PausePanel;
     EXPECT_EQ(pause.name(), "Zelk_PausePanel");
@@ -381,7 +381,7 @@ TEST(PausePanelBuilding, EditorSetUpBuildsBothPanelsWithTheBlockGeometry) {
     engine::Transform* go_on = pause.transform().find("Button");
     ASSERT_NE(go_on, nullptr);
     EXPECT_EQ(go_on->game_object().rect_transform()->anchored_position(), (engine::Vector2{0, 350}));
-    EXPECT_EQ(go_on->game_object().get_component_in_children<engine::Text>(true)->text(), "继续游戏");
+    EXPECT_EQ(go_on->game_object().get_component_in_children<engine::Text>(engine::IncludeInactive::Yes)->text(), "继续游戏");
 }
 
 }  // namespace

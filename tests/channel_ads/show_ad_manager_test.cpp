@@ -213,7 +213,7 @@ TEST_F(DetectorTest, EditorKeysAssignAndRemoveNames) {
         world().input().release(c.key_2);
         for (int i = 0; i < channel_ads::kADTypeCount; ++i)
             EXPECT_EQ(ShowADManager::checkButton(ADType(i), name), ADType(i) == c.list) << "list " << i;
-        EXPECT_EQ(ShowADManager::_ADList->按钮列表[std::size_t(c.list)].按钮列表.size() > 0, true);
+        EXPECT_EQ((*ShowADManager::_ADList)->按钮列表[std::size_t(c.list)].按钮列表.size() > 0, true);
     }
     // One key alone does nothing.
     world().input().press("a");
@@ -244,8 +244,8 @@ TEST_F(DetectorTest, APressWithAssignmentKeysActsOnTheNewListAtOnce) {
         EXPECT_FALSE(ShowADManager::checkButton(ADType(i), "OppoNative"));
     }
     // The edit lives in the loaded asset only.
-    EXPECT_EQ(channel_ads::load_btn_manager(), ShowADManager::_ADList);
-    EXPECT_EQ(ZelkADManager::_ADList, ShowADManager::_ADList);
+    EXPECT_EQ(channel_ads::load_btn_manager(), *ShowADManager::_ADList);
+    EXPECT_EQ(*ZelkADManager::_ADList, *ShowADManager::_ADList);
 }
 
 TEST_F(DetectorTest, ASecondDetectorDestroysItsObject) {
@@ -256,8 +256,8 @@ TEST_F(DetectorTest, ASecondDetectorDestroysItsObject) {
 
     load("Entry");  // brings another "Zelk_ADManager"
     tw.frames(1);
-    EXPECT_EQ(world().find_objects_of_type<ShowADManager>(true).size(), 1u);
-    EXPECT_EQ(world().find_objects_of_type<ZelkADManager>(true).size(), 1u);
+    EXPECT_EQ(world().find_objects_of_type<ShowADManager>(engine::IncludeInactive::Yes).size(), 1u);
+    EXPECT_EQ(world().find_objects_of_type<ZelkADManager>(engine::IncludeInactive::Yes).size(), 1u);
     EXPECT_EQ(ShowADManager::_instance.get(), first);
     EXPECT_EQ(ShowADManager::ShowADOnAnyWhereInstance(), first);
     EXPECT_EQ(ZelkADManager::_instance.get(), first_manager);
@@ -289,8 +289,8 @@ TEST_F(DetectorSetUpTest, EitherManagerBringsTheOther) {
     EXPECT_EQ(log_lines().at(3), "按钮检测器已就绪");
     // Both objects became "Zelk_ADManager"; the second destroyed itself at creation.
     tw.frames(1);
-    const std::vector<ShowADManager*> detectors = world().find_objects_of_type<ShowADManager>(true);
-    const std::vector<ZelkADManager*> managers = world().find_objects_of_type<ZelkADManager>(true);
+    const std::vector<ShowADManager*> detectors = world().find_objects_of_type<ShowADManager>(engine::IncludeInactive::Yes);
+    const std::vector<ZelkADManager*> managers = world().find_objects_of_type<ZelkADManager>(engine::IncludeInactive::Yes);
     ASSERT_EQ(detectors.size(), 1u);
     ASSERT_EQ(managers.size(), 1u);
     EXPECT_EQ(&detectors[0]->game_object(), &managers[0]->game_object());

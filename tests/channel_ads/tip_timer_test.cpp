@@ -22,21 +22,21 @@ constexpr double kFrame = 1.0 / 60.0;
 class TipTimerTest : public channel_test::ChannelFixture {
 protected:
     void SetUp() override {
-        Zelk_CanvasController::ShowPausePanel.subscribe(token(), [this](std::string text) { pause_texts.push_back(text); });
+        pause_listener = Zelk_CanvasController::ShowPausePanel.sink().connect(
+            [this](std::string text) { pause_texts.push_back(text); });
         tw.launch({{"Main", [this](engine::World& w, engine::Scene&) {
                         engine::GameObject& canvas = channel_ads::build_framework_canvas(w, "TipCanvas");
                         timer = &channel_ads::build_tip_timer(w, canvas.transform());
                     }}});
         tw.frames(1);
     }
-    void TearDown() override { Zelk_CanvasController::ShowPausePanel.unsubscribe(token()); }
-    const void* token() const { return this; }
 
     double game_time() { return world().time().time(); }
     std::string confirm_text() { return timer->Confirm_Text->text(); }
 
     TipTimer* timer = nullptr;
     std::vector<std::string> pause_texts;
+    engine::Connection pause_listener;  // ends with the test
 };
 
 TEST_F(TipTimerTest, TipComesAt60ThenEvery48SecondsConfirmedOrNot) {

@@ -10,7 +10,7 @@
 #include "channel_fixture.h"
 #include "engine/io/settings_store.h"
 #include "engine/platform/android_bridge.h"
-#include "frontend/settings_keys.h"
+#include "saved_state/settings_keys.h"
 
 namespace {
 
@@ -118,7 +118,7 @@ Strings counter_writes(const wf_test::TestWorld& tw, const std::string& key) {
 }
 
 TEST_F(ZelkADManagerTest, CountingShowOVRequestsThePairEveryThirdCallWithThreshold2) {
-    engine::SettingsStore& prefs = frontend::prefs();
+    engine::SettingsStore& prefs = saved_state::prefs();
     std::vector<int> counts;
     std::vector<std::size_t> calls_after;
     for (int i = 0; i < 6; ++i) {
@@ -137,7 +137,7 @@ TEST_F(ZelkADManagerTest, CountingShowOVWithThreshold0FiresEveryCallAndKeepsTheK
     ZelkADManager::ShowOV("OVCounter", 0);
     ZelkADManager::ShowOV("OVCounter", 0);
     EXPECT_EQ(host_calls(), (Strings{"ShowOPPO", "ShowVIVO", "ShowOPPO", "ShowVIVO"}));
-    EXPECT_EQ(frontend::prefs().get_int("OVCounter", -1), 0);
+    EXPECT_EQ(saved_state::prefs().get_int("OVCounter", -1), 0);
     EXPECT_EQ(counter_writes(tw, "OVCounter"), (Strings{"1", "0", "1", "0"}));
 }
 
@@ -168,9 +168,9 @@ protected:
     }
     // The reward of the overview: unlocks a vehicle.
     static std::function<void()> unlock(int vehicle_index) {
-        return [vehicle_index] { frontend::prefs().set_int(frontend::keys::vehicle_key(vehicle_index), 1); };
+        return [vehicle_index] { saved_state::prefs().set_int(saved_state::keys::vehicle_key(vehicle_index), 1); };
     }
-    int vehicle(int index) { return frontend::prefs().get_int(frontend::keys::vehicle_key(index), 0); }
+    int vehicle(int index) { return saved_state::prefs().get_int(saved_state::keys::vehicle_key(index), 0); }
     int reward_messages() const {
         int n = 0;
         for (const auto& e : tw.events(engine::TraceKind::ObjectMessage))
@@ -198,7 +198,7 @@ TEST_F(RewardTest, FirstRequestCreatesTheRewardManagerAndSendsItsName) {
 
     // A second request reuses the manager.
     ZelkADManager::ShowVideo(unlock(2));
-    EXPECT_EQ(world().find_objects_of_type<ZelkRewardManager>(true).size(), 1u);
+    EXPECT_EQ(world().find_objects_of_type<ZelkRewardManager>(engine::IncludeInactive::Yes).size(), 1u);
     EXPECT_EQ(count_log("激励管理器已就绪"), 1);
 }
 
@@ -210,7 +210,7 @@ TEST_F(RewardTest, TwoRequestsBeforeTheAnswerPayOnlyTheNewestOnce) {
     EXPECT_EQ(reward_messages(), 2);
     EXPECT_EQ(vehicle(1), 0);
     EXPECT_EQ(vehicle(2), 1);
-    EXPECT_FALSE(ZelkRewardManager::rewardAction);
+    EXPECT_FALSE(*ZelkRewardManager::rewardAction);
 }
 
 TEST_F(RewardTest, ASecondAnswerPaysNothing) {
@@ -234,7 +234,7 @@ TEST_F(RewardTest, ARewardMessageWithNothingPendingDoesNothing) {
     EXPECT_EQ(reward_messages(), 1);
     EXPECT_TRUE(tw.events(engine::TraceKind::SettingsWrite).empty());
     EXPECT_TRUE(log_lines().empty());
-    EXPECT_FALSE(ZelkRewardManager::rewardAction);
+    EXPECT_FALSE(*ZelkRewardManager::rewardAction);
 }
 
 TEST_F(RewardTest, ARewardWhoseRequestFailedStaysPending) {
@@ -244,7 +244,7 @@ TEST_F(RewardTest, ARewardWhoseRequestFailedStaysPending) {
                                     "接口：ShowVideo(string objName,string methodName,string value)没有实现"}));
     tw.seconds(2);
     EXPECT_EQ(vehicle(3), 0);
-    EXPECT_TRUE(ZelkRewardManager::rewardAction);
+    EXPECT_TRUE(*ZelkRewardManager::rewardAction);
 
     // Whatever answer comes later still pays it.
     host.schedule_answer("Zelk_RewardManager", "RewardCallBack", "");
@@ -272,7 +272,7 @@ TEST(RewardAcrossLaunchesTest, ARewardLeftPendingByAnEarlierLaunchIsNeverPaid) {
         first.frames(1);
         ZelkADManager::ShowVideo([&paid] { ++paid; });
         first.seconds(2);
-        ASSERT_TRUE(ZelkRewardManager::rewardAction);
+        ASSERT_TRUE(*ZelkRewardManager::rewardAction);
     }
 
     wf_test::TestWorld second;
@@ -283,7 +283,7 @@ TEST(RewardAcrossLaunchesTest, ARewardLeftPendingByAnEarlierLaunchIsNeverPaid) {
     host.schedule_answer("Zelk_RewardManager", "RewardCallBack", "");
     second.frames(3);
     EXPECT_EQ(paid, 0);
-    EXPECT_FALSE(ZelkRewardManager::rewardAction);
+    EXPECT_FALSE(*ZelkRewardManager::rewardAction);
 
     // This launch's own request is paid as usual.
     ZelkADManager::ShowVideo([&paid] { paid += 10; });

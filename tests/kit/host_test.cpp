@@ -10,6 +10,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/launch/launch_services.h"
 #include "kit/host/host_stand_in.h"
 
 namespace {
@@ -66,6 +67,7 @@ protected:
         engine::WorldConfig config;
         config.platform = platform;
         world = std::make_unique<engine::World>(config);
+        engine::install_launch_services(*world);
         sink = std::make_shared<engine::MemoryTraceSink>();
         world->trace().add_sink(sink);
         host = &kit::host::install_host(*world);
@@ -190,7 +192,7 @@ TEST_F(HostTest, SkippedVideoIsNeverAnswered) {
     world->android().call("ShowVideo", {"Zelk_RewardManager", "RewardCallBack", "7"});
     world->run_seconds(5);
     EXPECT_TRUE(r.received.empty());
-    EXPECT_EQ(host->pending_answer_count(), 0u);
+    EXPECT_EQ(world->messages().pending_messages(), 0u);
 }
 
 TEST_F(HostTest, RealTimeDelayRunsWhileTheGameIsFrozen) {
@@ -315,11 +317,11 @@ TEST_F(HostTest, AnswerToAReceiverWithoutTheMethodIsLogged) {
 }
 
 TEST_F(HostTest, AnswersSurviveASceneLoad) {
-    // The delivering object lives in the persistent scene, so a pending answer outlives the scene
-    // in which the call was made.
+    // A pending answer waits in the world's message queue, which no scene load touches.
     world.reset();
     engine::WorldConfig config;
     world = std::make_unique<engine::World>(config);
+    engine::install_launch_services(*world);
     sink = std::make_shared<engine::MemoryTraceSink>();
     world->trace().add_sink(sink);
     world->set_build_list({{"First", [](engine::World&, engine::Scene&) {}},

@@ -25,6 +25,7 @@ TestWorld::TestWorld(engine::WorldConfig config, DataFolder data) : m_sink(std::
         config.data_folder.clear();
     }
     m_world = std::make_unique<engine::World>(std::move(config));
+    engine::install_launch_services(*m_world);
     m_world->trace().add_sink(m_sink);
 }
 

@@ -14,6 +14,16 @@
 #include <vector>
 
 #include "engine/core/world.h"
+// A test world is a launch: every service of one is at hand.
+#include "engine/io/files.h"
+#include "engine/io/resources.h"
+#include "engine/io/settings_store.h"
+#include "engine/io/web_request.h"
+#include "engine/launch/launch_services.h"
+#include "engine/platform/android_bridge.h"
+#include "engine/platform/application.h"
+#include "engine/platform/input.h"
+#include "engine/platform/screen.h"
 
 namespace wf_test {
 

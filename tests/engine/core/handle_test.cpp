@@ -70,6 +70,48 @@ TEST_F(HandleTest, TransformCannotBeDestroyedOnItsOwn) {
     EXPECT_TRUE(world.logged("Destroying the transform component is not permitted"));
 }
 
+// A handle compares by its object's id. Objects are destroyed and made again until the allocator
+// hands an old address to a new object (it does at once without a sanitizer, which holds freed
+// memory back); at every round the dead handle differs from the live one.
+TEST_F(HandleTest, ADeadHandleNeverEqualsALiveOneEvenAtTheSameAddress) {
+    bool address_reused = false;
+    for (int round = 0; round < 32 && !address_reused; ++round) {
+        GameObject& old_object = world->create_object("Car");
+        Ref<GameObject> dead(old_object);
+        const Ref<GameObject> dead_copy = dead;
+        const void* old_address = &old_object;
+        world->destroy(old_object);
+        world.frames(1);
+        GameObject& fresh = world->create_object("Car");
+        Ref<GameObject> live(fresh);
+        address_reused = static_cast<const void*>(&fresh) == old_address;
+        EXPECT_FALSE(dead == live) << "round " << round;
+        EXPECT_FALSE(live == dead);
+        EXPECT_FALSE(dead == &fresh);
+        EXPECT_NE(dead.id(), live.id());
+        EXPECT_TRUE(dead == dead_copy) << "two handles to one object stay equal after its end";
+        EXPECT_TRUE(dead == nullptr);
+        EXPECT_TRUE(live == &fresh);
+        world->destroy(fresh);
+        world.frames(1);
+    }
+    RecordProperty("address_reused", address_reused ? "yes" : "no");
+}
+
+// destroy() takes what a lookup gives: a missed find, an empty or a dead handle destroy nothing.
+TEST_F(HandleTest, DestroyTakesWhatALookupGives) {
+    world->destroy(world->find("Nobody"));
+    world->destroy(Ref<GameObject>());
+    GameObject& go = world->create_object("Target");
+    Ref<GameObject> ref(go);
+    world->destroy(ref);
+    world.frames(1);
+    EXPECT_FALSE(ref);
+    world->destroy(ref);
+    world.frames(1);
+    EXPECT_TRUE(world.log_lines().empty());
+}
+
 using HandleDeathTest = HandleTest;
 
 TEST_F(HandleDeathTest, DereferencingADeadHandleAbortsWithAMessage) {

@@ -110,11 +110,20 @@ TEST_F(InvokeTest, CancelByNameOrAll) {
     world.frames(3);
     EXPECT_THAT(calls, ElementsAre("Other@2"));
 
+    // An empty name is a name like any other: it matches no invocation.
+    timer->invoke("Other", 0.2);
+    timer->cancel_invoke("");
+    EXPECT_FALSE(timer->is_invoking(""));
+    EXPECT_TRUE(timer->is_invoking());
+    world.frames(2);
+    EXPECT_THAT(calls, ElementsAre("Other@2", "Other@5"));
+
     timer->invoke_repeating("Fire", 0.1, 0.1);
     timer->invoke("Other", 0.5);
     timer->cancel_invoke();
+    EXPECT_FALSE(timer->is_invoking());
     world.frames(10);
-    EXPECT_THAT(calls, ElementsAre("Other@2"));
+    EXPECT_THAT(calls, ElementsAre("Other@2", "Other@5"));
 }
 
 TEST_F(InvokeTest, CancelFromInsideTheCalledMethodStopsARepeatingInvocation) {

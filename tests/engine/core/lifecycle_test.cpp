@@ -217,7 +217,7 @@ TEST_F(LifecycleTest, WhatDestroyCallsAddToADyingObjectGoesWithIt) {
                                  "Kid.on_enable", "Added.on_disable", "Kid.on_disable", "Added.on_destroy",
                                  "Kid.on_destroy"));
     EXPECT_EQ(world->find("Kid"), nullptr);
-    EXPECT_EQ(world->all_objects(true).size(), 0u);
+    EXPECT_EQ(world->all_objects(engine::IncludeInactive::Yes).size(), 0u);
 }
 
 TEST_F(LifecycleTest, DestroyingOneComponentLeavesItsObject) {
@@ -240,8 +240,8 @@ TEST_F(LifecycleTest, ApplicationPauseReachesEveryCreatedBehaviour) {
     asleep.set_active(false);
     asleep.add_component<Recorder>(log, "Z");
     log.clear();
-    world->application_pause(true);
-    world->application_pause(false);
+    world->pause_application();
+    world->resume_application();
     EXPECT_THAT(log, ElementsAre("A.pause", "A.resume"));
 }
 

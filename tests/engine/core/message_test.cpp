@@ -151,4 +151,89 @@ TEST_F(MessageTest, MessageSentWhileMessagesAreDeliveredWaitsForTheNextFrame) {
     EXPECT_THAT(calls_of(log, "R.Open"), ElementsAre("R.Open@3"));
 }
 
+// Object messages reach active objects only, whether queued or sent to the object directly.
+TEST_F(MessageTest, AnInactiveObjectGetsNoMessage) {
+    manager->set_active(false);
+    EXPECT_FALSE(manager->send_message("Open"));
+    world->send_message("Zelk_RewardManager", "Open");
+    world.frames(1);
+    EXPECT_THAT(log, IsEmpty());
+}
+
+// Methods by name take one int, float, bool or string; an argument reaches a parameter that can
+// take it, text included (the host's messages are text), and anything else is logged, uncalled.
+class Typed : public Behaviour {
+public:
+    std::vector<std::string> calls;
+    void LoadLevel(int level) { calls.push_back("LoadLevel(" + std::to_string(level) + ")"); }
+    void SetVolume(float volume) { calls.push_back("SetVolume(" + std::to_string(volume).substr(0, 4) + ")"); }
+    void SetMusic(bool on) { calls.push_back(std::string("SetMusic(") + (on ? "true" : "false") + ")"); }
+    void SetName(const std::string& name) { calls.push_back("SetName(" + name + ")"); }
+    Routine CountDown(int from) {
+        calls.push_back("CountDown(" + std::to_string(from) + ")");
+        co_await engine::next_frame();
+    }
+    const MethodTable& methods() const override {
+        static const auto table = MethodTable::of<Typed>({{"LoadLevel", &Typed::LoadLevel},
+                                                          {"SetVolume", &Typed::SetVolume},
+                                                          {"SetMusic", &Typed::SetMusic},
+                                                          {"SetName", &Typed::SetName},
+                                                          {"CountDown", &Typed::CountDown}});
+        return table;
+    }
+};
+
+struct TypedCase {
+    const char* method;
+    engine::MethodArgument argument;
+    const char* call;  // what the method recorded, or "" when it was not called
+};
+
+void PrintTo(const TypedCase& c, std::ostream* out) {
+    *out << c.method << " with " << engine::describe_method_argument(c.argument);
+}
+
+class TypedArgument : public testing::TestWithParam<TypedCase> {};
+
+TEST_P(TypedArgument, ReachesAParameterThatTakesIt) {
+    const TypedCase& c = GetParam();
+    TestWorld world{{}, wf_test::DataFolder::None};
+    GameObject& go = world->create_object("Settings");
+    Typed& typed = go.add_component<Typed>();
+    go.send_message(c.method, c.argument);
+    if (*c.call) {
+        EXPECT_THAT(typed.calls, ElementsAre(c.call));
+        EXPECT_THAT(world.log_lines("error"), IsEmpty());
+    } else {
+        EXPECT_THAT(typed.calls, IsEmpty());
+        ASSERT_EQ(world.log_lines("error").size(), 1u);
+        EXPECT_THAT(world.log_lines("error")[0],
+                    testing::StartsWith(std::string("Typed.") + c.method + " on 'Settings' takes a"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TypedArgument,
+    testing::Values(TypedCase{"LoadLevel", 3, "LoadLevel(3)"}, TypedCase{"LoadLevel", std::string("7"), "LoadLevel(7)"},
+                    TypedCase{"LoadLevel", std::string("7x"), ""}, TypedCase{"LoadLevel", 2.5f, ""},
+                    TypedCase{"LoadLevel", {}, ""}, TypedCase{"SetVolume", 0.5f, "SetVolume(0.50)"},
+                    TypedCase{"SetVolume", 2, "SetVolume(2.00)"}, TypedCase{"SetVolume", std::string("0.25"), "SetVolume(0.25)"},
+                    TypedCase{"SetVolume", std::string(""), ""}, TypedCase{"SetMusic", true, "SetMusic(true)"},
+                    TypedCase{"SetMusic", std::string("false"), "SetMusic(false)"},
+                    TypedCase{"SetMusic", std::string("1"), "SetMusic(true)"}, TypedCase{"SetMusic", std::string("maybe"), ""},
+                    TypedCase{"SetName", std::string("Zelk"), "SetName(Zelk)"}, TypedCase{"SetName", {}, "SetName()"},
+                    TypedCase{"SetName", 3, ""}, TypedCase{"CountDown", 3, "CountDown(3)"},
+                    TypedCase{"CountDown", std::string("three"), ""}));
+
+TEST(TypedArgumentInvoke, AnInvocationPassesNoArgument) {
+    TestWorld world{{}, wf_test::DataFolder::None};
+    Typed& typed = world->create_object("Settings").add_component<Typed>();
+    typed.invoke("SetName", 0);
+    typed.invoke("LoadLevel", 0);
+    world.frames(1);
+    EXPECT_THAT(typed.calls, ElementsAre("SetName()"));
+    EXPECT_THAT(world.log_lines("error"),
+                ElementsAre("Typed.LoadLevel on 'Settings' takes an int; it was called with nothing, so it was not called"));
+}
+
 }  // namespace

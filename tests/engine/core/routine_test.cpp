@@ -74,6 +74,33 @@ public:
         co_await engine::next_frame();
         throw std::runtime_error("boom");
     }
+    Routine ThrowingChild() {
+        co_await engine::next_frame();
+        throw std::runtime_error("child boom");
+    }
+    Routine AwaitsAThrowingChild() {
+        co_await ThrowingChild();
+        note("never after the child");
+    }
+    // Steps of the frame, in the order they come.
+    void fixed_update() override {
+        if (log && watch_steps) note("fixed_update");
+    }
+    void update() override {
+        if (log && watch_steps) note("update");
+    }
+    void late_update() override {
+        if (log && watch_steps) note("late_update");
+    }
+    bool watch_steps = false;
+    Routine AtTheFrameEdges() {
+        co_await engine::wait_for_fixed_step();
+        note("after the physics step");
+        co_await engine::wait_for_end_of_frame();
+        note("end of frame");
+        co_await engine::wait_for_end_of_frame();
+        note("end of the next frame");
+    }
 
     const MethodTable& methods() const override {
         static const auto table = MethodTable::of<Runner>({{"Blink", &Runner::Blink}, {"Pulse", &Runner::Pulse}});
@@ -267,7 +294,37 @@ TEST_F(RoutineTest, ExceptionEndsTheRoutineWithALogLine) {
     runner->start_routine(runner->Throws());
     world.frames(2);
     EXPECT_EQ(world->running_routine_count(), 0u);
-    EXPECT_TRUE(world.logged("a routine stopped on an exception: boom"));
+    EXPECT_TRUE(world.logged("Runner.routine on 'Runner' threw: boom"));
+}
+
+TEST_F(RoutineTest, AChildsExceptionEndsItsParentToo) {
+    runner->start_routine(runner->AwaitsAThrowingChild());
+    world.frames(3);
+    EXPECT_EQ(world->running_routine_count(), 0u);
+    EXPECT_THAT(log, testing::IsEmpty());
+    EXPECT_THAT(world.log_lines("error"), ElementsAre("Runner.routine on 'Runner' threw: child boom"));
+}
+
+// The fixed-step wait resumes right after the next physics step; the end-of-frame wait after the
+// late per-frame calls of the same frame, and asked for again there, at the next frame's end.
+TEST_F(RoutineTest, FixedStepAndEndOfFrameWaitsResumeAtTheirPointsOfTheFrame) {
+    runner->watch_steps = true;
+    runner->start_routine(runner->AtTheFrameEdges());
+    const std::string next = std::to_string(frame() + 1), after = std::to_string(frame() + 2);
+    world.frames(2);
+    EXPECT_THAT(log, ElementsAre("fixed_update@" + next, "after the physics step@" + next, "update@" + next,
+                                 "late_update@" + next, "end of frame@" + next, "fixed_update@" + after,
+                                 "update@" + after, "late_update@" + after, "end of the next frame@" + after));
+}
+
+TEST_F(RoutineTest, NoFixedStepComesWhileTheGameIsFrozen) {
+    world->set_time_scale(0);
+    runner->start_routine(runner->AtTheFrameEdges());
+    world.frames(5);
+    EXPECT_THAT(log, testing::IsEmpty());
+    world->set_time_scale(1);
+    world.frames(1);
+    EXPECT_THAT(log, ElementsAre("after the physics step@7", "end of frame@7"));
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST_F(SceneTest, PersistentObjectSurvivesASingleLoadWhileTheRestGo) {
     EXPECT_THAT(loaded_names(), ElementsAre("Second")) << "the persistent scene is not a loaded scene";
     // Every object known to the engine, the persistent one included.
     std::vector<std::string> all;
-    for (GameObject* go : world->all_objects(true)) all.push_back(go->name());
+    for (GameObject* go : world->all_objects(engine::IncludeInactive::Yes)) all.push_back(go->name());
     EXPECT_THAT(all, ElementsAre("Manager", "SecondObject"));
 }
 
@@ -151,7 +151,7 @@ TEST_F(SceneTest, SceneLoadedEventComesAfterTheSceneIsAliveAndBeforeItsFirstFram
             log->push_back("loaded " + scene.name() + (mode == LoadSceneMode::Single ? " single" : " additive"));
         }
     } listener{&log};
-    world->scene_loaded.subscribe(&listener, &Listener::on_loaded);
+    engine::Connection connection = world->scene_loaded().connect(&listener, &Listener::on_loaded);
     world.frames(1);
     log.clear();
     world->load_scene("Second", LoadSceneMode::Additive);
@@ -166,7 +166,7 @@ TEST_F(SceneTest, AsynchronousLoadReportsProgressAndFinishes) {
     std::shared_ptr<AsyncOperation> op = world->load_scene_async("Second");
     ASSERT_TRUE(op);
     int completed = 0;
-    op->completed.subscribe(&completed, [&completed](AsyncOperation&) { ++completed; });
+    engine::Connection connection = op->completed().connect([&completed](AsyncOperation&) { ++completed; });
     std::vector<float> progress;
     while (!op->is_done() && progress.size() < 20) {
         world.frames(1);
@@ -246,7 +246,7 @@ TEST_F(SceneTest, ObjectsMadeByDestroyCallsDuringAnUnloadGoWithTheScene) {
                   simple_scene("Second")});
     world->load_scene("Second");
     world.frames(1);
-    for (GameObject* go : world->all_objects(true)) EXPECT_NE(go->name(), "Debris");
+    for (GameObject* go : world->all_objects(engine::IncludeInactive::Yes)) EXPECT_NE(go->name(), "Debris");
     EXPECT_EQ(world->find("Debris"), nullptr);
 }
 
@@ -254,7 +254,7 @@ TEST_F(SceneTest, TemplateCopiedDuringABuildComesToLifeWithItsScene) {
     world->register_template("Crate", [this](World&, GameObject& go) { go.add_component<Recorder>(log, "Crate"); });
     bool crate_found_later = false;
     world.launch({SceneEntry{"First", [&](World& w, Scene&) {
-                                 GameObject* crate = w.instantiate("Crate", {1, 2, 3});
+                                 Ref<GameObject> crate = w.instantiate("Crate", {1, 2, 3});
                                  ASSERT_NE(crate, nullptr);
                                  crate->get_component<Recorder>()->on(
                                      "awake", [&](Recorder&) { crate_found_later = w.find("Later") != nullptr; });
@@ -276,11 +276,11 @@ TEST_F(SceneTest, InstantiateAtRunTimeCreatesTheCopyAtOnce) {
         w.create_object("Lid", &go.transform()).add_component<Recorder>(log, "Lid");
     });
     log.clear();
-    GameObject* crate = world->instantiate("Crate");
+    Ref<GameObject> crate = world->instantiate("Crate");
     ASSERT_NE(crate, nullptr);
     EXPECT_THAT(log, ElementsAre("Crate.editor_setup", "Lid.editor_setup", "Crate.awake", "Crate.on_enable",
                                  "Lid.awake", "Lid.on_enable"));
-    EXPECT_EQ(world->instantiate("Missing"), nullptr);
+    EXPECT_FALSE(world->instantiate("Missing")) << "an empty handle";
     EXPECT_TRUE(world.logged("no template named 'Missing'"));
 }
 
@@ -318,14 +318,74 @@ TEST_F(SceneTest, FindSeesOnlyActiveObjectsWhileEnumerationMaySeeAll) {
     EXPECT_EQ(world->find("Child"), nullptr) << "inactive in hierarchy";
     EXPECT_EQ(world->find_with_tag("Rival"), nullptr);
 
-    auto names = [&](bool include_inactive) {
+    auto names = [&](engine::IncludeInactive inactive) {
         std::vector<std::string> out;
-        for (GameObject* go : world->all_objects(include_inactive)) out.push_back(go->name());
+        for (GameObject* go : world->all_objects(inactive)) out.push_back(go->name());
         return out;
     };
-    EXPECT_THAT(names(false), ElementsAre("FirstObject"));
-    EXPECT_THAT(names(true), ElementsAre("FirstObject", "Parent", "Child", "Hidden"));
+    EXPECT_THAT(names(engine::IncludeInactive::No), ElementsAre("FirstObject"));
+    EXPECT_THAT(names(engine::IncludeInactive::Yes), ElementsAre("FirstObject", "Parent", "Child", "Hidden"));
     EXPECT_EQ(world->find_object_of_type<Recorder>(), world->find("FirstObject")->get_component<Recorder>());
+}
+
+// destroy() queues an object for the end of the frame; when something frees it earlier in that
+// frame (a single load unloading its scene, a destroy call during an unload), the end-of-frame
+// flush must not touch it again, and the scene loaded in its place keeps every object.
+TEST_F(SceneTest, ObjectQueuedForDestructionAndUnloadedByASingleLoadGoesOnce) {
+    launch();
+    world->destroy(*world->find("FirstObject"));
+    world->load_scene("Second");
+    world.frames(1);
+    EXPECT_THAT(calls_of(log, "First."), ElementsAre("First.editor_setup", "First.awake", "First.on_enable",
+                                                     "First.on_disable", "First.on_destroy"));
+    EXPECT_NE(world->find("SecondObject"), nullptr) << "the new scene lost its object";
+    EXPECT_THAT(calls_of(log, "Second."), ElementsAre("Second.editor_setup", "Second.awake", "Second.on_enable"));
+    world.frames(1);
+    EXPECT_NE(world->find("SecondObject"), nullptr);
+}
+
+TEST_F(SceneTest, DestroyAskedForDuringAnUnloadIsDoneOnce) {
+    world.launch({SceneEntry{"First",
+                             [this](World& w, Scene&) {
+                                 // The car goes first in the unload and asks for the wreck, which
+                                 // the unload frees right after.
+                                 w.create_object("Car").add_component<Recorder>(log, "Car").on(
+                                     "on_destroy", [&w](Recorder&) { w.destroy(*w.find("Wreck")); });
+                                 w.create_object("Wreck").add_component<Recorder>(log, "Wreck");
+                             }},
+                  simple_scene("Second")});
+    world.frames(1);
+    log.clear();
+    world->load_scene("Second");
+    world.frames(1);
+    EXPECT_THAT(calls_of(log, "Wreck."), ElementsAre("Wreck.on_disable", "Wreck.on_destroy"));
+    EXPECT_NE(world->find("SecondObject"), nullptr);
+}
+
+TEST(SceneTeardown, TheWorldsEndRightAfterADestroyDestroysOnce) {
+    CallLog log;
+    {
+        TestWorld world({}, wf_test::DataFolder::None);
+        world->create_object("Car").add_component<Recorder>(log, "Car");
+        world.frames(1);
+        world->destroy(*world->find("Car"));
+    }
+    EXPECT_THAT(calls_of(log, "Car."), ElementsAre("Car.awake", "Car.on_enable", "Car.start", "Car.on_disable",
+                                                   "Car.on_destroy"));
+}
+
+// Destruction takes effect at the end of the frame, for every kind of lookup alike.
+TEST_F(SceneTest, LookupsSeeADestroyedObjectUntilTheEndOfItsFrame) {
+    launch();
+    GameObject& car = world->create_object("Car");
+    car.set_tag("Rival");
+    world->destroy(car);
+    EXPECT_EQ(world->find("Car"), &car);
+    EXPECT_EQ(world->find_with_tag("Rival"), &car);
+    EXPECT_EQ(world->find_all_with_tag("Rival").size(), 1u);
+    world.frames(1);
+    EXPECT_EQ(world->find("Car"), nullptr);
+    EXPECT_EQ(world->find_with_tag("Rival"), nullptr);
 }
 
 }  // namespace

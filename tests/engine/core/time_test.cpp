@@ -69,7 +69,7 @@ TEST(Time, PhysicsStepsFollowScaledTimeInFixedSteps) {
     TestWorld world({}, wf_test::DataFolder::None);
     Clockwork& c = world->create_object("C").add_component<Clockwork>();
     int world_steps = 0;
-    world->physics_step.subscribe(&world_steps, [&](double step) {
+    engine::Connection connection = world->physics_step().connect([&](double step) {
         EXPECT_DOUBLE_EQ(step, 0.02);
         ++world_steps;
     });
@@ -117,13 +117,40 @@ TEST(Time, TimeScaleChangesAreTraced) {
     TestWorld world({}, wf_test::DataFolder::None);
     world->set_time_scale(0);
     world->set_time_scale(0);  // no change, no event
-    world->set_time_scale(-3);  // clamped to 0: still no change
     world->set_time_scale(1);
     world->set_time_scale(0.25);
+    world->set_time_scale(-3);  // refused: no change, an error line
     std::vector<std::string> values;
     for (const auto& e : world.events(TraceKind::TimeScale)) values.push_back(e.name);
     EXPECT_THAT(values, ElementsAre("0", "1", "0.25"));
     EXPECT_EQ(world->time().time_scale(), 0.25);
+    EXPECT_THAT(world.log_lines("error"), ElementsAre("Time scale -3 is out of range: it must be 0 or more; it stays 0.25"));
+}
+
+// At five frames a second each frame has ten physics steps to run; game time keeps its fifty
+// steps a second.
+TEST(Time, SlowFramesGetEveryPhysicsStepOfTheirTime) {
+    TestWorld world({}, wf_test::DataFolder::None);
+    Clockwork& c = world->create_object("C").add_component<Clockwork>();
+    world->set_frame_step(0.2);
+    world.seconds(1.0);
+    EXPECT_EQ(c.fixed_steps, 50);
+    EXPECT_NEAR(world->time().time(), 1.0, 1e-9);
+}
+
+// A frame longer than the world's maximum delta advances game time by that maximum only; real
+// time keeps the whole frame.
+TEST(Time, AFrameLongerThanTheMaximumDeltaAdvancesGameTimeByTheMaximum) {
+    engine::WorldConfig config;
+    config.max_frame_delta = 0.25;
+    TestWorld world(config, wf_test::DataFolder::None);
+    Clockwork& c = world->create_object("C").add_component<Clockwork>();
+    world->set_frame_step(1.0);
+    world.frames(2);
+    EXPECT_NEAR(world->time().time(), 0.5, 1e-9);
+    EXPECT_DOUBLE_EQ(world->time().delta_time(), 0.25);
+    EXPECT_NEAR(world->time().realtime_since_startup(), 2.0, 1e-9);
+    EXPECT_EQ(c.fixed_steps, 25);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/launch/launch_services.h"
 #include "engine/io/files.h"
 #include "engine/io/web_request.h"
 #include "local_http_server.h"
@@ -43,6 +44,7 @@ protected:
         files::create_folders(root / "data");
         files::create_folders(root / "assets" / "StreamingAssets");
         world = std::make_unique<World>(WorldConfig{root / "data", root / "assets"});
+        engine::install_launch_services(*world);
     }
     void TearDown() override {
         world.reset();
@@ -60,7 +62,7 @@ protected:
 };
 
 TEST_F(WebRequestRoutineTest, RoutineResumesOnceTheRequestIsDone) {
-    const fs::path picture = world->streaming_assets_path() / "ConsentS1.jpg";
+    const fs::path picture = world->data_folders().streaming_assets / "ConsentS1.jpg";
     files::write_all_text(picture, "picture bytes");
     Fetcher& fetcher = add_fetcher("file:///" + picture.string());
     for (int i = 0; i < 10 && !fetcher.finished; ++i) {
@@ -72,7 +74,7 @@ TEST_F(WebRequestRoutineTest, RoutineResumesOnceTheRequestIsDone) {
 }
 
 TEST_F(WebRequestRoutineTest, FailedRequestResumesWithItsError) {
-    Fetcher& fetcher = add_fetcher((world->streaming_assets_path() / "absent.jpg").string());
+    Fetcher& fetcher = add_fetcher((world->data_folders().streaming_assets / "absent.jpg").string());
     for (int i = 0; i < 10 && !fetcher.finished; ++i) {
         world->step_frame();
     }

@@ -103,7 +103,8 @@ public:
 
 class ButtonListenerTest : public UiFixture {};
 
-TEST_F(ButtonListenerTest, ListenerOfADestroyedBehaviourIsSkippedWithALogLine) {
+// A listener that is a member of a behaviour ends with that behaviour; the others stay.
+TEST_F(ButtonListenerTest, ListenerOfADestroyedBehaviourEndsWithIt) {
     GameObject& button_object = ui("Button");
     auto& button = button_object.add_component<Button>();
     GameObject& menu_object = ui("Menu");
@@ -117,9 +118,10 @@ TEST_F(ButtonListenerTest, ListenerOfADestroyedBehaviourIsSkippedWithALogLine) {
 
     world.destroy(menu_object);
     world.step_frame();
+    EXPECT_EQ(button.onClick.listener_count(), 1u);
     EXPECT_TRUE(press(button_object));
     EXPECT_EQ(after, 2);  // the listeners after it still run
-    EXPECT_EQ(log_lines().size(), 1u);
+    EXPECT_TRUE(log_lines().empty()) << "nothing was left to skip";
 }
 
 }  // namespace

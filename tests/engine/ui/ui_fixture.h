@@ -1,5 +1,5 @@
 #pragma once
-// A world with no data folder and one canvas, for the widget tests: objects are made at run time
+// A world with no data folder (so no settings store) and one canvas, for the widget tests: objects are made at run time
 // under the canvas, frames run with step(), and the log lines of the launch can be read back.
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/trace.h"
 #include "engine/core/world.h"
+#include "engine/launch/launch_services.h"
 #include "engine/ui/canvas.h"
 
 namespace engine::ui_test {
@@ -18,6 +19,7 @@ namespace engine::ui_test {
 class UiFixture : public ::testing::Test {
 public:
     UiFixture() : m_sink(std::make_shared<MemoryTraceSink>()) {
+        install_launch_services(world);  // the screen, for the screenshots
         world.trace().add_sink(m_sink);
         canvas_object = &world.create_ui_object("Canvas");
         canvas = &canvas_object->add_component<Canvas>();

@@ -1,0 +1,32 @@
+#include "game/scene_list.h"
+
+#include "game/launch.h"
+#include "game/scenes/scene_builders.h"
+
+namespace game {
+
+namespace {
+
+using Builder = void (*)(engine::World&, engine::Scene&, const Content&);
+
+// The entry holds the launch's content by pointer, so every scene of the list shares one copy.
+engine::SceneEntry entry(const char* name, Builder build, const std::shared_ptr<const Content>& content) {
+    return {name, [build, content](engine::World& w, engine::Scene& s) { build(w, s, *content); }};
+}
+
+}  // namespace
+
+std::vector<engine::SceneEntry> build_scene_list(Flavor flavor, std::shared_ptr<const Content> content) {
+    namespace names = saved_state::scenes;
+    std::vector<engine::SceneEntry> list;
+    if (flavor == Flavor::Channel)
+        list.push_back(entry(names::Entry, build_entry_scene, content));
+    else
+        list.push_back(entry(names::Consent, build_store_boot_scene, content));
+    list.push_back(entry(names::MainMenu, build_main_menu_scene, content));
+    list.push_back(entry(names::PromotionGif, build_promotion_gif_scene, content));
+    list.push_back(entry(names::HouseFullScreen, build_house_full_screen_scene, content));
+    return list;
+}
+
+}  // namespace game

@@ -1,0 +1,95 @@
+// The game build's screens as the player sees them, each against a golden image: the entry canvas
+// at launch, its loading bar half filled, the pause panel over the main menu once it has loaded,
+// and the main menu. These screens change whenever their scenes are rebuilt; after an intended
+// change regenerate the goldens with
+//     WF_UPDATE_GOLDENS=1 ctest --test-dir build -R 'Golden$'
+// and look at tests/fixtures/screens/game_*.png before committing them.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/screenshot.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_input.h"
+#include "game/launch.h"
+#include "saved_state/scene_names.h"
+#include "game/scene_list.h"
+#include "golden_image.h"
+#include "test_world.h"
+
+namespace {
+
+class GameScreens : public ::testing::Test {
+protected:
+    GameScreens() {
+        game::LaunchOptions options;
+        options.data_folder = folder.path();
+        launch = game::launch(options);
+        // A small phone screen keeps the goldens small; the canvases scale to it.
+        world().screen().set_size(640, 360);
+        world().step_frame();
+    }
+
+    engine::World& world() { return *launch.world; }
+
+    engine::GameObject& object(const std::string& name) {
+        for (engine::GameObject* go : world().all_objects(engine::IncludeInactive::Yes))
+            if (go->name() == name) return *go;
+        throw std::runtime_error("no object named " + name);
+    }
+
+    void press(const std::string& name) {
+        engine::Ref<engine::GameObject> go = object(name);
+        world().queue_input([go] { engine::press(go); });
+        world().step_frame();
+    }
+
+    // Runs frames until `done` holds, at most a minute of the launch's time.
+    void run_until(const std::function<bool()>& done) {
+        for (int frame = 0; frame < 3600 && !done(); ++frame) world().step_frame();
+        ASSERT_TRUE(done());
+    }
+
+    engine::Raster shot() {
+        static engine::ScreenRenderer renderer;
+        return renderer.render(world());
+    }
+
+    wf_test::TemporaryFolder folder;
+    game::Launch launch;
+};
+
+TEST_F(GameScreens, TheEntryCanvasAtLaunchMatchesItsGolden) {
+    wf_test::expect_matches_golden(shot(), "game_entry_canvas");
+}
+
+TEST_F(GameScreens, AHalfFilledLoadingBarMatchesItsGolden) {
+    press("StartButton");
+    ASSERT_TRUE(object("LoadingPanel").active_in_hierarchy());
+    // The bar follows the load's progress; it is held at half for the picture.
+    object("LoadingSlider").get_component<engine::Slider>()->set_value_without_notify(0.5f);
+    wf_test::expect_matches_golden(shot(), "game_loading_half");
+}
+
+TEST_F(GameScreens, ThePausePanelOverTheMainMenuMatchesItsGolden) {
+    press("StartButton");
+    run_until([&] { return object("InfoText").get_component<engine::Text>()->text() == "进入游戏"; });
+    ASSERT_EQ(world().active_scene()->name(), saved_state::scenes::MainMenu);
+    ASSERT_TRUE(object("PausePanel").active_in_hierarchy());
+    wf_test::expect_matches_golden(shot(), "game_pause_over_menu");
+}
+
+TEST_F(GameScreens, TheMainMenuMatchesItsGolden) {
+    press("StartButton");
+    run_until([&] { return object("InfoText").get_component<engine::Text>()->text() == "进入游戏"; });
+    press("PauseCloseButton");
+    ASSERT_FALSE(object("PausePanel").active_in_hierarchy());
+    wf_test::expect_matches_golden(shot(), "game_main_menu");
+}
+
+}  // namespace
