@@ -15,11 +15,8 @@ namespace {
 // Under this speed (m/s) a pulling car counts as standing still.
 constexpr float kStillSpeed = 1.0f;
 constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
-
-float planar_distance(engine::Vector3 a, engine::Vector3 b) {
-    const float dx = a.x - b.x, dz = a.z - b.z;
-    return std::sqrt(dx * dx + dz * dz);
-}
+constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+constexpr float kGravity = 9.81f;
 }  // namespace
 
 void AiCarController::set_waypoint_container(WaypointContainer* route) {
@@ -59,29 +56,38 @@ DriveInput AiCarController::decide(CarController& car, float dt) {
     // The body has the car's pose at hand, without a walk up the transform hierarchy.
     const b2Body* body = car.rigidbody() ? body_of(*car.rigidbody()) : nullptr;
     if (!body) return {};
-    const engine::Vector3 position{body->GetPosition().x, 0, body->GetPosition().y};
+    const b2Vec2 at = body->GetPosition();
+    // A point of the plane in the car's frame: x to its right, y ahead.
+    const auto in_car_frame = [body, at](engine::Vector3 p) { return body->GetLocalVector(b2Vec2(p.x - at.x, p.z - at.y)); };
+
     const bool chase = chasing();
     const WaypointContainer* route = m_route.get();
-    engine::Vector3 goal;
+    b2Vec2 goal;
+    b2Vec2 after_goal(0, 0);  // the leg that follows the goal on the route
     if (chase) {
-        goal = m_target->position();
+        goal = in_car_frame(m_target->position());
     } else if (route && route->count() > 0) {
+        const engine::Vector3 position{at.x, 0, at.y};
         if (m_pick_waypoint) {
             m_waypoint = route->nearest(position);
             m_pick_waypoint = false;
         }
         m_waypoint %= route->count();
-        if (planar_distance(position, route->position(m_waypoint)) < m_settings.waypoint_radius)
+        // One waypoint passed per step at most, so a route of close points is still driven in order.
+        goal = in_car_frame(route->position(m_waypoint));
+        const float reach = m_settings.waypoint_radius;
+        if (goal.Length() < reach || (goal.y < 0 && goal.Length() < 2 * reach)) {
             m_waypoint = (m_waypoint + 1) % route->count();
-        goal = route->position(m_waypoint);
+            goal = in_car_frame(route->position(m_waypoint));
+        }
+        after_goal = in_car_frame(route->position(m_waypoint + 1)) - goal;
     } else {
         m_stuck_for = m_reversing_for = 0;
         return {0, 1, 0};
     }
 
-    // The goal in the car's frame: local x to its right, local y ahead.
-    const b2Vec2 local = body->GetLocalVector(b2Vec2(goal.x - position.x, goal.z - position.z));
-    const float turn = local.x == 0 && local.y == 0 ? 0.0f : std::atan2(local.x, local.y) * kRadToDeg;
+    const float distance = goal.Length();
+    const float turn = distance > 0 ? std::atan2(goal.x, goal.y) * kRadToDeg : 0.0f;  // degrees, + to the right
     const float steer = std::clamp(turn / std::max(1.0f, car.settings().max_steer_angle), -1.0f, 1.0f);
     const float forward = b2Dot(body->GetLinearVelocity(), body->GetWorldVector(b2Vec2(0, 1)));
 
@@ -89,18 +95,35 @@ DriveInput AiCarController::decide(CarController& car, float dt) {
         m_reversing_for -= dt;
         return {-1, 0, -steer};
     }
+    // A target close behind is rammed backwards rather than circled.
+    if (chase && std::fabs(turn) > 120 && distance < 2 * m_settings.waypoint_radius) return {-1, 0, -steer};
+
+    // The wheels' angle it asks for puts the car on a circle of radius wheelbase / tan(angle), driven
+    // no faster than the planned share of grip holds: v = sqrt(share * grip * g * R).
+    const float grip = m_settings.grip_share * car.settings().grip * kGravity;  // m/s^2 it plans with
+    float wanted = chase ? car.settings().max_speed : m_settings.cruise_speed;
+    const float wheels = std::fabs(steer) * car.settings().max_steer_angle * kDegToRad;
+    if (wheels > 1e-3f) {
+        const float radius = car.settings().wheelbase / std::tan(std::min(wheels, 1.5f));
+        wanted = std::min(wanted, std::max(m_settings.corner_speed, std::sqrt(grip * radius)));
+    }
+    // The turn onto the next leg is taken on an arc about as wide as the waypoint's reach allows
+    // (radius reach / tan(corner / 2)); it brakes for it in time, at half the planned grip.
+    const float leg = after_goal.Length();
+    if (leg > 0 && distance > 0) {
+        const float corner = std::acos(std::clamp(b2Dot(goal, after_goal) / (distance * leg), -1.0f, 1.0f));
+        if (corner > 1e-3f) {
+            const float radius = m_settings.waypoint_radius / std::tan(std::min(corner, 3.1f) / 2);
+            const float at_corner = std::max(m_settings.corner_speed, std::sqrt(grip * radius));
+            wanted = std::min(wanted, std::sqrt(at_corner * at_corner + grip * distance));
+        }
+    }
 
     DriveInput in{0, 0, steer};
-    if (chase) {
+    if (forward < wanted)
         in.throttle = 1;
-    } else {
-        const float sharpness = std::min(1.0f, std::fabs(turn) / 90.0f);
-        const float wanted = m_settings.cruise_speed + (m_settings.corner_speed - m_settings.cruise_speed) * sharpness;
-        if (forward < wanted)
-            in.throttle = 1;
-        else if (forward > wanted + 2)
-            in.brake = std::min(1.0f, (forward - wanted) / 5.0f);
-    }
+    else if (forward > wanted + 0.5f)
+        in.brake = std::min(1.0f, (forward - wanted) / 2);
 
     if (in.throttle > 0 && std::fabs(forward) < kStillSpeed) {
         m_stuck_for += dt;

@@ -1,12 +1,17 @@
 #pragma once
 // The AI car controller drives the CarController on its object. It follows the route of its
-// waypoint container (starting at the waypoint nearest to the car, passing each within
-// `waypoint_radius`, slowing for sharp turns), or, when its AI type is ChaseTarget and it has a
-// chase target, steers at the target at full throttle to ram it; a chase target that has gone or
-// is inactive, or is the car itself, leaves it on its route. A car that pulls but has stood still
-// for `stuck_time` backs off for `reverse_time`, steering the other way. With no route and nothing
-// to chase it brakes. It sets its car's input in the behaviours' physics step, before the kit
-// steps, and the car's driving control and engine switches apply to it as to the player.
+// waypoint container, starting at the waypoint nearest to the car; a waypoint counts as passed
+// once the car is within `waypoint_radius` of it, or has overshot it (it lies behind the car,
+// within twice that). Of the ChaseTarget type, with a chase target, it steers at the target to ram
+// it, and backs into a target that is close behind it; a chase target that has gone or is
+// inactive, or is the car itself, leaves it on its route. It steers its nose at the goal and plans
+// its speed by the turns: the circle its wheels' angle puts it on, and the turn onto the route's
+// next leg, which it brakes for in time, are taken no faster than a share of the tyres' grip
+// allows (but not slower than `corner_speed`), so it neither circles a waypoint nor skids wide. A car that
+// pulls but has stood still for `stuck_time` backs off for `reverse_time`, steering the other way.
+// With no route and nothing to chase it brakes. It sets its car's input in the behaviours' physics
+// step, before the kit steps; the car's driving control and engine switches apply to it as to the
+// player.
 //
 // Two extension points for the game: the start hook runs in the controller's first frame (where
 // the game starts routines of its own on the controller), and the collision hook runs for every
@@ -29,8 +34,9 @@ enum class AiType {
 
 struct AiSettings {
     float waypoint_radius = 8;  // metres: a waypoint this close counts as passed
-    float cruise_speed = 18;    // m/s along the route where it runs straight
-    float corner_speed = 8;     // m/s into a turn of 90 degrees or more
+    float cruise_speed = 18;    // m/s along the route where it runs straight (chasing: the car's top speed)
+    float corner_speed = 6;     // m/s: it never slows below this for a turn
+    float grip_share = 0.8f;    // share of the tyres' grip it plans its turns with
     float stuck_time = 1.5f;    // seconds pulling at under 1 m/s before backing off
     float reverse_time = 1.0f;  // seconds of backing off
 };

@@ -20,6 +20,7 @@ using vehicle_test::Reports;
 struct HeadOn {
     const char* name;
     float throttle_a, throttle_b;
+    friend void PrintTo(const HeadOn& c, std::ostream* out) { *out << c.name; }
 };
 
 class HeadOnTest : public testing::TestWithParam<HeadOn> {};
