@@ -114,9 +114,9 @@ void CarController::on_collision_enter(const engine::Collision& collision) {
     if (m_damage_hook && accepts_for_damage(collision)) m_damage_hook(*this, collision);
 }
 
-void CarController::drive(PhysicsWorld& physics, float dt) {
+void CarController::drive(float dt) {
     const Rigidbody* rb = m_rigidbody.get();
-    b2Body* body = rb ? physics.body(rb->body_id()) : nullptr;
+    b2Body* body = rb ? body_of(*rb) : nullptr;
     if (!body || !body->IsEnabled() || body->GetType() != b2_dynamicBody || body->GetMass() <= 0) return;
 
     DriveInput in = m_held ? *m_held : m_input;

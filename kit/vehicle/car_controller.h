@@ -118,7 +118,7 @@ public:
 private:
     friend class PhysicsWorld;
     // The tyre model's step, run by the physics world before it steps.
-    void drive(PhysicsWorld& physics, float dt);
+    void drive(float dt);
 
     CarSettings m_settings;
     DriveInput m_input;

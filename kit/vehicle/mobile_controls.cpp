@@ -60,6 +60,11 @@ float wheel_steer(const engine::Input& input, const MobileControlLayout& layout,
 
 }  // namespace
 
+std::optional<MobileControlMode> mobile_control_mode_from_option(int option) {
+    if (option < 0 || option > 3) return std::nullopt;
+    return static_cast<MobileControlMode>(option);
+}
+
 engine::Rect to_pixels(engine::Rect f, const engine::Screen& screen) {
     const float w = float(screen.width()), h = float(screen.height());
     return {f.x * w, f.y * h, f.width * w, f.height * h};

@@ -18,6 +18,8 @@
 // VehicleKit::controls()).
 // Limit: the controls are screen regions the kit reads, not interface widgets; nothing is drawn.
 
+#include <optional>
+
 #include "engine/core/math.h"
 #include "kit/vehicle/car_controller.h"
 
@@ -32,6 +34,8 @@ enum class ControllerType { Keyboard, Mobile };
 
 // The values are the game's stored control option (0 to 3).
 enum class MobileControlMode { TouchButtons = 0, SteeringWheel = 1, Joystick = 2, Tilt = 3 };
+// The mode of a stored control option; nothing for a value outside 0 to 3.
+std::optional<MobileControlMode> mobile_control_mode_from_option(int option);
 
 // Where the on-screen controls lie, as fractions of the screen (x from the left edge, y from the
 // bottom edge, width and height), the way touch positions count.

@@ -414,7 +414,7 @@ void PhysicsWorld::move_transforms() {
 void PhysicsWorld::step(float dt) {
     carry_moved_bodies();
     for (std::size_t i = 0; i < m_cars.size(); ++i)
-        if (CarController* car = m_cars[i].get()) car->drive(*this, dt);
+        if (CarController* car = m_cars[i].get()) car->drive(dt);
     m_stepping = true;
     m_world->Step(dt, velocity_iterations, position_iterations);
     m_stepping = false;

@@ -11,26 +11,28 @@ namespace {
 
 constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
 
-PhysicsWorld* physics_of(const engine::Component& c) {
-    VehicleKit* kit = VehicleKit::find(c.world());
+}  // namespace
+
+// The world that holds the body: the one of the kit it was made in, while that kit lasts. A body
+// id is never looked up in another kit's world, where its slot may hold a newer body.
+PhysicsWorld* Rigidbody::physics() const {
+    VehicleKit* kit = m_kit.get();
     return kit ? kit->physics() : nullptr;
 }
 
-}  // namespace
-
 b2Body* body_of(const Rigidbody& rigidbody) {
-    PhysicsWorld* physics = physics_of(rigidbody);
+    PhysicsWorld* physics = rigidbody.physics();
     return physics ? physics->body(rigidbody.body_id()) : nullptr;
 }
 
 void Rigidbody::set_body_type(BodyType type) {
     m_type = type;
-    if (PhysicsWorld* physics = physics_of(*this)) physics->set_body_type(m_body, type);
+    if (PhysicsWorld* physics = this->physics()) physics->set_body_type(m_body, type);
 }
 
 void Rigidbody::set_mass(float kilograms) {
     m_mass = kilograms;
-    if (PhysicsWorld* physics = physics_of(*this)) physics->set_body_mass(m_body, kilograms);
+    if (PhysicsWorld* physics = this->physics()) physics->set_body_mass(m_body, kilograms);
 }
 
 engine::Vector3 Rigidbody::velocity() const {
@@ -64,7 +66,7 @@ void Rigidbody::add_impulse(engine::Vector3 impulse) {
 }
 
 void Rigidbody::rebuild_shapes() {
-    if (PhysicsWorld* physics = physics_of(*this)) physics->rebuild_body(m_body);
+    if (PhysicsWorld* physics = this->physics()) physics->rebuild_body(m_body);
 }
 
 bool Rigidbody::in_simulation() const {
@@ -73,21 +75,24 @@ bool Rigidbody::in_simulation() const {
 }
 
 void Rigidbody::on_enable() {
-    PhysicsWorld* physics = VehicleKit::of(world()).physics();
-    if (!physics) return;
-    if (physics->body(m_body))
+    if (PhysicsWorld* physics = this->physics(); physics && physics->body(m_body)) {
         physics->set_body_enabled(m_body, true);
-    else
-        m_body = physics->add_body(*this);
+        return;
+    }
+    VehicleKit& kit = VehicleKit::of(world());
+    if (!kit.physics()) return;
+    m_kit = &kit;
+    m_body = kit.physics()->add_body(*this);
 }
 
 void Rigidbody::on_disable() {
-    if (PhysicsWorld* physics = physics_of(*this)) physics->set_body_enabled(m_body, false);
+    if (PhysicsWorld* physics = this->physics()) physics->set_body_enabled(m_body, false);
 }
 
 void Rigidbody::on_destroy() {
-    if (PhysicsWorld* physics = physics_of(*this)) physics->remove_body(m_body);
+    if (PhysicsWorld* physics = this->physics()) physics->remove_body(m_body);
     m_body = {};
+    m_kit.reset();
 }
 
 }  // namespace kit::vehicle

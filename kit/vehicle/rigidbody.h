@@ -17,8 +17,14 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
+#include "engine/core/object.h"
+
+class b2Body;
 
 namespace kit::vehicle {
+
+class PhysicsWorld;
+class VehicleKit;
 
 enum class BodyType {
     Static,     // never moved by physics (walls, checkpoints); moved by its transform only
@@ -74,9 +80,13 @@ public:
     void on_destroy() override;
 
 private:
+    friend class PhysicsWorld;
+    friend b2Body* body_of(const Rigidbody&);
+    PhysicsWorld* physics() const;
     BodyType m_type;
     float m_mass = 0;
     BodyId m_body;
+    engine::Ref<VehicleKit> m_kit;  // the kit whose world holds the body
 };
 
 }  // namespace kit::vehicle

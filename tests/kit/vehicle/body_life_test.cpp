@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/vehicle/player_car.h"
 #include "test_world.h"
 #include "vehicle_support.h"
 
@@ -80,6 +81,53 @@ TEST(BodyLifeTest, ACarUnderARotatedHolderMovesInWorldSpace) {
     EXPECT_GT(p.z, 20);
     EXPECT_NEAR(p.y, 1, 1e-4f);
     EXPECT_NEAR(yaw_of(car.transform().rotation()), 0, 0.5f);
+}
+
+// The kit's state belongs to its launch: a second launch in the same process starts with none of
+// the first one's settings, player's car or bodies.
+TEST(BodyLifeTest, EachLaunchHasAKitOfItsOwn) {
+    {
+        wf_test::TestWorld first;
+        VehicleKit& kit = VehicleKit::of(first.world());
+        kit.set_controller_type(ControllerType::Mobile);
+        kit.set_mobile_control_mode(MobileControlMode::Tilt);
+        kit.set_player_car(&car_at(first.world(), "Car", {}));
+        first.seconds(1);
+        EXPECT_EQ(kit.step_count(), 50u);
+    }
+    wf_test::TestWorld second;
+    EXPECT_EQ(VehicleKit::find(second.world()), nullptr);
+    VehicleKit& kit = VehicleKit::of(second.world());
+    EXPECT_EQ(kit.controls().type, ControllerType::Keyboard);
+    EXPECT_EQ(kit.controls().mode, MobileControlMode::TouchButtons);
+    EXPECT_EQ(player_car(second.world()), nullptr);
+    EXPECT_EQ(kit.body_count(), 0u);
+    EXPECT_EQ(kit.step_count(), 0u);
+    EXPECT_EQ(kit.game_object().scene(), &second->persistent_scene());
+}
+
+// Should the kit's object go in the middle of a launch, its bodies go with it; a body is never
+// mistaken for one of the next kit, and a car that is enabled again joins the new kit.
+TEST(BodyLifeTest, BodiesOfAKitThatWentAreNeverTakenForBodiesOfTheNext) {
+    wf_test::TestWorld world;
+    CarController& old_car = car_at(world.world(), "Old", {});
+    old_car.rigidbody()->set_velocity({0, 0, 5});
+    world->destroy(VehicleKit::of(world.world()).game_object());
+    world.frames(1);
+    EXPECT_EQ(VehicleKit::find(world.world()), nullptr);
+    EXPECT_FALSE(old_car.rigidbody()->in_simulation());
+
+    CarController& new_car = car_at(world.world(), "New", {20, 0, 0});  // makes a new kit
+    new_car.rigidbody()->set_velocity({7, 0, 0});
+    EXPECT_EQ(VehicleKit::of(world.world()).body_count(), 1u);
+    EXPECT_EQ(old_car.rigidbody()->velocity(), engine::Vector3{}) << "not the new car's body in the same slot";
+    EXPECT_EQ(old_car.speed(), 0);
+
+    old_car.game_object().set_active(false);
+    old_car.game_object().set_active(true);
+    EXPECT_TRUE(old_car.rigidbody()->in_simulation());
+    EXPECT_EQ(VehicleKit::of(world.world()).body_count(), 2u);
+    EXPECT_NEAR(new_car.speed(), 7, 1e-4f);
 }
 
 }  // namespace

@@ -139,6 +139,15 @@ TEST(ControlsTest, EachModeReadsItsOwnInput) {
     }
 }
 
+TEST(ControlsTest, TheStoredControlOptionsAreTheFourModes) {
+    EXPECT_EQ(mobile_control_mode_from_option(0), MobileControlMode::TouchButtons);
+    EXPECT_EQ(mobile_control_mode_from_option(1), MobileControlMode::SteeringWheel);
+    EXPECT_EQ(mobile_control_mode_from_option(2), MobileControlMode::Joystick);
+    EXPECT_EQ(mobile_control_mode_from_option(3), MobileControlMode::Tilt);
+    EXPECT_EQ(mobile_control_mode_from_option(4), std::nullopt);
+    EXPECT_EQ(mobile_control_mode_from_option(-1), std::nullopt);
+}
+
 class PlayerCarTest : public testing::Test {
 protected:
     void SetUp() override {
