@@ -48,7 +48,7 @@ public:
     void add_car(CarController& car);
     void remove_car(const CarController& car);
 
-    // One physics step of `dt` seconds: steps 1 and 3 to 6 of VehicleKit's list.
+    // One physics step of `dt` seconds: steps 2 to 6 of VehicleKit's list.
     void step(float dt);
 
     std::uint64_t step_count() const { return m_steps; }

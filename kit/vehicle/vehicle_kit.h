@@ -5,9 +5,9 @@
 //
 // The kit runs in the engine's physics step (fixed 0.02 s of scaled time, none while the time
 // scale is 0), after the behaviours' own physics steps, where the AI sets its inputs:
-//   1. bodies whose transforms game code moved are carried along (teleports, moved checkpoints);
-//   2. the player's car reads the controls, unless an input is held on it;
-//   3. every car's tyre model pushes its body;
+//   1. the player's car reads the controls, unless an input is held on it;
+//   2. bodies whose transforms game code moved are carried along (teleports, moved checkpoints);
+//   3. every car's tyre model pushes its body, in the order the cars were enabled;
 //   4. the physics world steps;
 //   5. dynamic bodies move their transforms;
 //   6. the trigger and collision reports collected during the step go to the objects' behaviours
