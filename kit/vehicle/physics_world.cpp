@@ -65,6 +65,19 @@ void apply_mass(b2Body& body, float mass) {
     body.SetMassData(&data);
 }
 
+// A free slot of the table, the one freed last (so a run that frees and takes the same way
+// reuses the same slots), or a new one at its end.
+template <typename Slot>
+std::uint32_t take_slot(std::vector<Slot>& slots, std::vector<std::uint32_t>& free) {
+    if (free.empty()) {
+        slots.emplace_back();
+        return std::uint32_t(slots.size() - 1);
+    }
+    const std::uint32_t index = free.back();
+    free.pop_back();
+    return index;
+}
+
 void mix(std::uint64_t& hash, const void* data, std::size_t size) {
     const auto* bytes = static_cast<const unsigned char*>(data);
     for (std::size_t i = 0; i < size; ++i) {
@@ -186,14 +199,7 @@ engine::Ref<engine::Collider> PhysicsWorld::collider_of(b2Fixture* fixture) cons
 }
 
 BodyId PhysicsWorld::add_body(Rigidbody& owner) {
-    std::uint32_t index;
-    if (!m_free_bodies.empty()) {
-        index = m_free_bodies.back();
-        m_free_bodies.pop_back();
-    } else {
-        index = std::uint32_t(m_bodies.size());
-        m_bodies.emplace_back();
-    }
+    const std::uint32_t index = take_slot(m_bodies, m_free_bodies);
     BodySlot& s = m_bodies[index];
     s.generation = s.generation + 1 == 0 ? 1 : s.generation + 1;
     s.owner = &owner;
@@ -218,14 +224,7 @@ void PhysicsWorld::make_shapes(BodySlot& s) {
     const engine::Vector3 scale = owner.transform().lossy_scale();
     for (engine::Collider* collider : owner.game_object().get_components<engine::Collider>()) {
         if (!collider->enabled) continue;
-        std::uint32_t shape_index;
-        if (!m_free_shapes.empty()) {
-            shape_index = m_free_shapes.back();
-            m_free_shapes.pop_back();
-        } else {
-            shape_index = std::uint32_t(m_shapes.size());
-            m_shapes.emplace_back();
-        }
+        const std::uint32_t shape_index = take_slot(m_shapes, m_free_shapes);
 
         b2FixtureDef def;
         def.density = 1;
