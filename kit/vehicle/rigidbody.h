@@ -11,7 +11,8 @@
 // body type, carries its body along before the next step (a teleport: a dynamic body keeps its
 // velocity). Static and kinematic bodies move only that way.
 // Limit: colliders on child objects do not belong to the body; a child needs its own Rigidbody.
-// Collider fields, mass and materials changed after the body is made apply after rebuild_shapes().
+// Collider fields and the materials (friction, restitution, damping) changed after the body is
+// made apply after rebuild_shapes(); the mass and the body type apply at once.
 
 #include <cstdint>
 
