@@ -73,6 +73,7 @@ struct Level {
     long steps = 0;
     Clock::duration in_physics{};
     Clock::time_point step_began;
+    engine::Connection probes[2];
 
     void begin_step(double) { step_began = Clock::now(); }
     void end_step(double) {
@@ -83,9 +84,9 @@ struct Level {
     Level(int rivals, double frame_step) : world(std::make_unique<engine::World>(config(frame_step))) {
         engine::World& w = *world;
         // The first probe goes in before the kit subscribes, the second after it.
-        w.physics_step.subscribe(this, [this](double dt) { begin_step(dt); });
+        probes[0] = w.physics_step().connect([this](double dt) { begin_step(dt); });
         VehicleKit::of(w);
-        w.physics_step.subscribe(&steps, [this](double dt) { end_step(dt); });
+        probes[1] = w.physics_step().connect([this](double dt) { end_step(dt); });
 
         build_arena_walls(w, engine::Rect{-kHalfWidth, -kHalfDepth, 2 * kHalfWidth, 2 * kHalfDepth});
         engine::GameObject& route_object = w.create_object("Route");
@@ -102,7 +103,7 @@ struct Level {
             car.set_tag("Rival");
             car.add_component<AiCarController>();
         });
-        engine::GameObject* player = spawn_player_car(w, "Car", {0, 0, -kHalfDepth + 15}, yaw_rotation(0),
+        engine::Ref<engine::GameObject> player = spawn_player_car(w, "Car", {0, 0, -kHalfDepth + 15}, yaw_rotation(0),
                                                       Controllable::Yes, EngineState::Running);
         player->transform().set_parent(&holder.transform());
         player->set_tag("Player");
@@ -113,7 +114,7 @@ struct Level {
         for (int i = 0; i < rivals; ++i) {
             const float a = float(i) * 6.2831853f / float(rivals);
             const engine::Vector3 at{std::sin(a) * (kHalfWidth - 40), 0, std::cos(a) * (kHalfDepth - 40)};
-            engine::GameObject* rival = w.instantiate("Rival", at, yaw_rotation(float(i) * 40), &holder.transform());
+            engine::Ref<engine::GameObject> rival = w.instantiate("Rival", at, yaw_rotation(float(i) * 40), &holder.transform());
             auto* ai = rival->get_component<AiCarController>();
             ai->set_waypoint_container(&route);
             if (i % 2 == 1) {

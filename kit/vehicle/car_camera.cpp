@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/platform/input.h"
 #include "kit/vehicle/car_controller.h"
 #include "kit/vehicle/ground_plane.h"
 #include "kit/vehicle/player_car.h"

@@ -7,10 +7,11 @@
 
 namespace kit::vehicle {
 
-engine::GameObject* spawn_player_car(engine::World& world, std::string_view template_name, engine::Vector3 position,
-                                     engine::Quaternion rotation, Controllable controllable, EngineState engine) {
-    engine::GameObject* car = world.instantiate(template_name, position, rotation);
-    if (!car) return nullptr;
+engine::Ref<engine::GameObject> spawn_player_car(engine::World& world, std::string_view template_name,
+                                                 engine::Vector3 position, engine::Quaternion rotation,
+                                                 Controllable controllable, EngineState engine) {
+    engine::Ref<engine::GameObject> car = world.instantiate(template_name, position, rotation);
+    if (!car) return car;
     CarController* controller = car->get_component<CarController>();
     if (!controller) {
         engine::log_error("The template '" + std::string(template_name) +

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/core/math.h"
+#include "engine/core/object.h"
 #include "kit/vehicle/car_controller.h"
 
 namespace engine {
@@ -19,9 +20,9 @@ namespace kit::vehicle {
 
 enum class Controllable { No, Yes };
 
-// The new car's object, or nullptr when the template is unknown (the engine logs it). A template
-// without a CarController is logged and spawned all the same, as no player's car.
-engine::GameObject* spawn_player_car(engine::World& world, std::string_view template_name, engine::Vector3 position,
+// The new car's object, or an empty handle when the template is unknown (the engine logs it). A
+// template without a CarController is logged and spawned all the same, as no player's car.
+engine::Ref<engine::GameObject> spawn_player_car(engine::World& world, std::string_view template_name, engine::Vector3 position,
                                      engine::Quaternion rotation, Controllable controllable, EngineState engine);
 
 // The launch's player car, or nullptr.

@@ -1,6 +1,7 @@
 #include "kit/vehicle/vehicle_kit.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/launch_local.h"
 #include "engine/core/world.h"
 #include "kit/vehicle/car_controller.h"
 #include "kit/vehicle/physics_world.h"
@@ -9,12 +10,8 @@ namespace kit::vehicle {
 
 namespace {
 
-// The kit of the running launch. The handle turns false when the launch's world destroys the
-// kit's object, so a later launch makes its own.
-engine::Ref<VehicleKit>& current_kit() {
-    static engine::Ref<VehicleKit> kit;
-    return kit;
-}
+// The kit of the running launch; it turns false when the launch's world destroys the kit's object.
+engine::LaunchLocal<engine::Ref<VehicleKit>> current_kit;
 
 }  // namespace
 
@@ -27,22 +24,20 @@ VehicleKit& VehicleKit::of(engine::World& world) {
     engine::GameObject& holder = world.create_object("VehicleKit");
     world.dont_destroy_on_load(holder);
     VehicleKit& kit = holder.add_component<VehicleKit>();
-    current_kit() = &kit;
+    current_kit = engine::Ref<VehicleKit>(&kit);
     return kit;
 }
 
 VehicleKit* VehicleKit::find(engine::World& world) {
-    VehicleKit* kit = current_kit().get();
+    VehicleKit* kit = current_kit->get();
     if (!kit || !kit->m_physics || &kit->world() != &world) return nullptr;
     return kit;
 }
 
-void VehicleKit::awake() { world().physics_step.subscribe(this, &VehicleKit::on_physics_step); }
+// The subscription ends with the behaviour, before its destroy call.
+void VehicleKit::awake() { connect(world().physics_step(), &VehicleKit::on_physics_step); }
 
-void VehicleKit::on_destroy() {
-    world().physics_step.unsubscribe(this, &VehicleKit::on_physics_step);
-    m_physics.reset();
-}
+void VehicleKit::on_destroy() { m_physics.reset(); }
 
 std::uint64_t VehicleKit::step_count() const { return m_physics ? m_physics->step_count() : 0; }
 

@@ -152,7 +152,7 @@ TEST(CollisionCallbackTest, AHookMayDestroyTheOtherCarAndSpawnWhileReportsAreDel
     int b_hooked = 0;
     b.set_damage_hook([&](CarController&, const engine::Collision&) { ++b_hooked; });
     int hooked = 0;
-    engine::GameObject* wreck = nullptr;
+    engine::Ref<engine::GameObject> wreck;
     a.set_damage_hook([&](CarController& self, const engine::Collision& hit) {
         ++hooked;
         self.world().destroy(*hit.game_object);

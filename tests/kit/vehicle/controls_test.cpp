@@ -164,7 +164,7 @@ protected:
 };
 
 TEST_F(PlayerCarTest, TheSpawnedCarIsThePlayersAndTheControlsDriveIt) {
-    engine::GameObject* car = spawn_player_car(world.world(), "Hatchback", {10, 0.5f, 20}, yaw_rotation(90),
+    engine::Ref<engine::GameObject> car = spawn_player_car(world.world(), "Hatchback", {10, 0.5f, 20}, yaw_rotation(90),
                                                Controllable::Yes, EngineState::Running);
     ASSERT_NE(car, nullptr);
     CarController& controller = *car->get_component<CarController>();
@@ -199,7 +199,7 @@ TEST_F(PlayerCarTest, AnUncontrollableOrStalledSpawnDoesNotDriveOff) {
     for (const Case& c : {Case{"not controllable", Controllable::No, EngineState::Running},
                           Case{"engine off", Controllable::Yes, EngineState::Off}}) {
         SCOPED_TRACE(c.name);
-        engine::GameObject* car = spawn_player_car(world.world(), "Hatchback", {}, {}, c.controllable, c.engine);
+        engine::Ref<engine::GameObject> car = spawn_player_car(world.world(), "Hatchback", {}, {}, c.controllable, c.engine);
         ASSERT_NE(car, nullptr);
         world->input().press("UpArrow");
         world.seconds(2);
@@ -211,9 +211,9 @@ TEST_F(PlayerCarTest, AnUncontrollableOrStalledSpawnDoesNotDriveOff) {
 }
 
 TEST_F(PlayerCarTest, ANewSpawnTakesOverAndTheOldCarNoLongerReadsTheControls) {
-    engine::GameObject* first = spawn_player_car(world.world(), "Hatchback", {0, 0, 0}, {}, Controllable::Yes,
+    engine::Ref<engine::GameObject> first = spawn_player_car(world.world(), "Hatchback", {0, 0, 0}, {}, Controllable::Yes,
                                                  EngineState::Running);
-    engine::GameObject* second = spawn_player_car(world.world(), "Hatchback", {20, 0, 0}, {}, Controllable::Yes,
+    engine::Ref<engine::GameObject> second = spawn_player_car(world.world(), "Hatchback", {20, 0, 0}, {}, Controllable::Yes,
                                                   EngineState::Running);
     EXPECT_EQ(player_car(world.world()), second->get_component<CarController>());
     world->input().press("UpArrow");
@@ -229,7 +229,7 @@ TEST_F(PlayerCarTest, ANewSpawnTakesOverAndTheOldCarNoLongerReadsTheControls) {
 TEST_F(PlayerCarTest, UnknownTemplatesAndTemplatesWithoutACarAreLogged) {
     EXPECT_EQ(spawn_player_car(world.world(), "Nothing", {}, {}, Controllable::Yes, EngineState::Running), nullptr);
     EXPECT_TRUE(world.logged("no template named 'Nothing'"));
-    engine::GameObject* crate = spawn_player_car(world.world(), "Crate", {}, {}, Controllable::Yes, EngineState::Running);
+    engine::Ref<engine::GameObject> crate = spawn_player_car(world.world(), "Crate", {}, {}, Controllable::Yes, EngineState::Running);
     ASSERT_NE(crate, nullptr);
     EXPECT_TRUE(world.logged("The template 'Crate' has no CarController; it is spawned, but not as the player's car"));
     EXPECT_EQ(player_car(world.world()), nullptr);
