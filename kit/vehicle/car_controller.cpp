@@ -117,6 +117,7 @@ void CarController::on_collision_enter(const engine::Collision& collision) {
 void CarController::drive(float dt) {
     const Rigidbody* rb = m_rigidbody.get();
     b2Body* body = rb ? body_of(*rb) : nullptr;
+    m_speed_before_step = 0;
     if (!body || !body->IsEnabled() || body->GetType() != b2_dynamicBody || body->GetMass() <= 0) return;
 
     DriveInput in = m_held ? *m_held : m_input;
@@ -132,6 +133,7 @@ void CarController::drive(float dt) {
     // A car at rest that nobody drives stays asleep.
     if (!body->IsAwake() && in.throttle == 0) {
         m_front_sliding = m_rear_sliding = false;
+        m_speed_before_step = body->GetLinearVelocity().Length();
         return;
     }
 
@@ -147,6 +149,8 @@ void CarController::drive(float dt) {
                           .sliding;
     m_rear_sliding =
         push_axle(*body, s, b2Vec2(0, -half_base), 0, 1, 0.5f * pull, 0.5f * hold, m_rear_sliding, dt).sliding;
+    // As the solver will find the body, tyres pushed.
+    m_speed_before_step = body->GetLinearVelocity().Length();
 }
 
 CarController& make_car(engine::GameObject& car, CarSettings settings, CarBody body) {

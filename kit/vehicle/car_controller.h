@@ -82,8 +82,12 @@ public:
     void set_engine(EngineState engine) { m_engine = engine; }
     bool engine_running() const { return m_engine == EngineState::Running; }
 
-    // Magnitude of the rigid body's velocity, metres per second.
+    // Magnitude of the rigid body's velocity, metres per second. In a collision report this is the
+    // speed after the step's solver has dealt with the hit (a car that rams another has lost much
+    // of it by then); speed_before_step() is the speed it went into that step with, the speed of
+    // the hit.
     float speed() const;
+    float speed_before_step() const { return m_speed_before_step; }
     // The velocity along the car's forward axis; negative while reversing.
     float forward_speed() const;
     // The front wheels' angle now, degrees, positive to the right.
@@ -132,6 +136,7 @@ private:
     DamageHook m_damage_hook;
     engine::Ref<Rigidbody> m_rigidbody;  // the body on the same object, found when enabled
     float m_steer_angle = 0;
+    float m_speed_before_step = 0;
     bool m_front_sliding = false;
     bool m_rear_sliding = false;
 };

@@ -142,6 +142,25 @@ TEST(DamageHandlingTest, TheHookRunsForAcceptedHitsOnlyWhileEveryHitIsReported) 
     }
 }
 
+// What a damage hook reads of the hitting car's speed: after the step the hit has cost it much of
+// its speed; the speed it went into the hit with is kept for the step.
+TEST(DamageHandlingTest, AHookReadsTheSpeedBeforeTheHitAndAfterIt) {
+    wf_test::TestWorld world;
+    // 20 cm between the rival's nose and the player's flank, so the run-up costs next to nothing.
+    CarController& rival = car_at(world.world(), "Rival", {0, 0, -3.3f});
+    car_at(world.world(), "Player", {0, 0, 0}, 90);
+    float before = 0, after = 0;
+    rival.set_damage_hook([&](CarController& self, const engine::Collision&) {
+        before = self.speed_before_step();
+        after = self.speed();
+    });
+    rival.rigidbody()->set_velocity({0, 0, 12.7f});
+    world.seconds(2);
+    EXPECT_NEAR(before, 12.7f, 0.02f);
+    EXPECT_LT(after, 0.7f * before);
+    EXPECT_GT(after, 0.0f);
+}
+
 // A hook that wrecks the car it hit and puts a fresh one elsewhere, as the game does with a wreck.
 TEST(CollisionCallbackTest, AHookMayDestroyTheOtherCarAndSpawnWhileReportsAreDelivered) {
     wf_test::TestWorld world;
