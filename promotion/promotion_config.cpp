@@ -1,66 +1,51 @@
 #include "promotion/promotion_config.h"
 
-#include <stdexcept>
-
 #include "promotion/product_name.h"
 
 namespace promotion {
 
 namespace {
 
-[[noreturn]] void wrong_type(const std::string& key, const char* wanted) {
-    throw std::invalid_argument("game.json: \"" + key + "\" is not " + wanted);
-}
-
-std::string string_at(const nlohmann::json& object, const char* name, const std::string& key) {
-    auto it = object.find(name);
-    if (it == object.end()) return {};
-    if (!it->is_string()) wrong_type(key + "." + name, "a string");
-    return it->get<std::string>();
-}
-
-PromotedImage image_at(const nlohmann::json& entry, const std::string& key) {
-    if (!entry.is_object()) wrong_type(key, "an object");
-    PromotedImage image{string_at(entry, "url", key), string_at(entry, "product", key)};
+PromotedImage image_at(const nlohmann::json& entry, const engine::JsonPlace& place) {
+    engine::require_object(entry, place);
+    PromotedImage image{engine::json_field(entry, "url", std::string(), place),
+                        engine::json_field(entry, "product", std::string(), place)};
     if (image.product.empty()) image.product = product_name_of(image.url);
     return image;
 }
 
 }  // namespace
 
-PromotionConfig PromotionConfig::from_json(const nlohmann::json& section) {
+PromotionConfig PromotionConfig::from_json(const nlohmann::json& section, const engine::JsonPlace& place) {
     PromotionConfig config;
     if (section.is_null()) return config;
-    if (!section.is_object()) wrong_type("promotion", "an object");
-    config.server = string_at(section, "server", "promotion");
+    engine::require_object(section, place);
+    config.server = engine::json_field(section, "server", config.server, place);
 
-    if (auto icons = section.find("icons"); icons != section.end()) {
-        if (!icons->is_object()) wrong_type("promotion.icons", "an object");
-        if (auto rotate = icons->find("rotate"); rotate != icons->end()) {
-            if (!rotate->is_boolean()) wrong_type("promotion.icons.rotate", "true or false");
-            config.rotate_icons = rotate->get<bool>();
-        }
-        if (auto period = icons->find("rotation_period"); period != icons->end()) {
-            if (!period->is_number() || period->get<double>() < 0 || period->get<double>() > 86400)
-                wrong_type("promotion.icons.rotation_period", "a number of seconds from 0 to 86400");
-            config.rotation_period = period->get<float>();
-        }
-        if (auto images = icons->find("images"); images != icons->end()) {
-            if (!images->is_array()) wrong_type("promotion.icons.images", "a list");
+    if (const nlohmann::json* icons = engine::json_object_field(section, "icons", place)) {
+        const engine::JsonPlace at = place.at("icons");
+        config.rotate_icons = engine::json_field(*icons, "rotate", config.rotate_icons, at);
+        config.rotation_period = engine::json_field(*icons, "rotation_period", config.rotation_period, at);
+        if (!(config.rotation_period >= 0 && config.rotation_period <= 86400))
+            throw engine::DataFileError(place.file + ": " + at.at("rotation_period").describe() +
+                                        " is not a number of seconds from 0 to 86400");
+        if (const nlohmann::json* images = engine::json_array_field(*icons, "images", at))
             for (std::size_t i = 0; i < images->size(); ++i)
-                config.icons.push_back(image_at((*images)[i], "promotion.icons.images[" + std::to_string(i) + "]"));
-        }
+                config.icons.push_back(image_at((*images)[i], at.at("images").at(i)));
     }
-    if (auto gifs = section.find("gifs"); gifs != section.end()) {
-        if (!gifs->is_array()) wrong_type("promotion.gifs", "a list");
-        for (std::size_t i = 0; i < gifs->size(); ++i) {
-            if (!(*gifs)[i].is_string()) wrong_type("promotion.gifs[" + std::to_string(i) + "]", "a string");
-            config.gifs.push_back((*gifs)[i].get<std::string>());
-        }
-    }
-    if (auto full = section.find("full_screen"); full != section.end())
-        config.full_screen = image_at(*full, "promotion.full_screen");
+    if (const nlohmann::json* gifs = engine::json_array_field(section, "gifs", place))
+        for (std::size_t i = 0; i < gifs->size(); ++i)
+            config.gifs.push_back(engine::json_string_element(*gifs, i, place.at("gifs")));
+    if (const nlohmann::json* full = engine::json_object_field(section, "full_screen", place))
+        config.full_screen = image_at(*full, place.at("full_screen"));
     return config;
+}
+
+PromotionConfig PromotionConfig::from_document(const nlohmann::json& document, const std::string& file) {
+    const engine::JsonPlace top{file, ""};
+    engine::require_object(document, top);
+    const auto it = document.find("promotion");
+    return from_json(it == document.end() ? nlohmann::json() : *it, top.at("promotion"));
 }
 
 std::string PromotionConfig::address(std::string_view path, std::string_view fallback_server) const {

@@ -14,13 +14,16 @@
 //     }
 //
 // An icon or full-screen entry may name its product; otherwise it is cut from the address
-// (product_name_of). A value of the wrong type is an error naming its key.
+// (product_name_of); the icons after the first always take theirs from their addresses, as the
+// icon cuts them. A value of the wrong type is an engine::DataFileError naming file and key.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/io/json_fields.h"
 
 namespace promotion {
 
@@ -37,9 +40,12 @@ struct PromotionConfig {
     std::vector<std::string> gifs;
     PromotedImage full_screen;  // url empty: no full screen
 
-    // Throws std::invalid_argument naming the key ("promotion.icons.images[1].url") when a value
-    // has the wrong type.
-    static PromotionConfig from_json(const nlohmann::json& section);
+    // The section at `place` (null when the file has none). Throws engine::DataFileError naming
+    // the key ("promotion.icons.images[1].url") when a value has the wrong type, and for a
+    // rotation period outside 0 to 86400 seconds.
+    static PromotionConfig from_json(const nlohmann::json& section, const engine::JsonPlace& place);
+    // The "promotion" section of a whole game.json document named `file` in messages.
+    static PromotionConfig from_document(const nlohmann::json& document, const std::string& file);
 
     // `path` as a complete address: as written when it has a scheme, else under `server`, else
     // under `fallback_server` (the streaming-assets folder's address).

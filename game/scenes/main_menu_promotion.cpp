@@ -7,7 +7,7 @@
 namespace game {
 
 void build_main_menu_promotion(engine::World& world, engine::Transform& root, const Content& content) {
-    const promotion::PromotionConfig config = promotion::PromotionConfig::from_json(content.json.value("promotion", nlohmann::json()));
+    const promotion::PromotionConfig config = promotion::PromotionConfig::from_document(content.json, content.file);
     promotion::build_promotion_icon(world, root, config);
 }
 

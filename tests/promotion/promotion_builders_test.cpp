@@ -22,6 +22,11 @@ namespace {
 
 using promotion::PromotionConfig;
 
+// The "promotion" section of a game.json.
+PromotionConfig section(const char* json) {
+    return PromotionConfig::from_json(nlohmann::json::parse(json), {"game.json", "promotion"});
+}
+
 class PromotionBuildersTest : public promotion_test::PromotionFixture {
 protected:
     void put_streaming(const std::string& path, const std::vector<std::uint8_t>& bytes) {
@@ -39,9 +44,9 @@ protected:
 TEST_F(PromotionBuildersTest, TheMenuIconShowsTheBuildsOwnImagesWithoutAServer) {
     put_streaming("promotion/icons/com.studio.racer.png", promotion_test::png_of_size(4, 4));
     put_streaming("promotion/icons/com.studio.drift.png", promotion_test::png_of_size(8, 8));
-    const PromotionConfig config = PromotionConfig::from_json(nlohmann::json::parse(R"({
+    const PromotionConfig config = section(R"({
         "icons": {"rotation_period": 1, "images": [{"url": "promotion/icons/com.studio.racer.png"},
-                                                   {"url": "/promotion/icons/com.studio.drift.png"}]}})"));
+                                                   {"url": "/promotion/icons/com.studio.drift.png"}]}})");
     engine::GameObject& canvas = world().create_ui_object("Canvas");
     promotion::MiniADdIcon_script& icon = promotion::build_promotion_icon(world(), canvas.transform(), config);
     frames(3);
@@ -75,20 +80,20 @@ TEST_F(PromotionBuildersTest, AValueOfTheWrongTypeNamesItsKey) {
              {R"({"full_screen": []})", "promotion.full_screen"},
          }) {
         try {
-            PromotionConfig::from_json(nlohmann::json::parse(c.json));
+            section(c.json);
             ADD_FAILURE() << c.json << " was accepted";
-        } catch (const std::invalid_argument& e) {
-            EXPECT_NE(std::string(e.what()).find(std::string("\"") + c.key + "\""), std::string::npos) << e.what();
+        } catch (const engine::DataFileError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(std::string("game.json: \"") + c.key + "\"", 0), 0u) << e.what();
         }
     }
-    EXPECT_TRUE(PromotionConfig::from_json(nlohmann::json()).icons.empty());
+    EXPECT_TRUE(PromotionConfig::from_document(nlohmann::json::object(), "game.json").icons.empty());
 }
 
 TEST_F(PromotionBuildersTest, AddressesGoUnderTheServerOrElseTheStreamingAssets) {
-    const PromotionConfig config = PromotionConfig::from_json(nlohmann::json::parse(R"({
+    const PromotionConfig config = section(R"({
         "server": "http://127.0.0.1:8080/",
         "gifs": ["gifs/com.studio.drift.gif", "https://cdn.example/x.gif"],
-        "full_screen": {"url": "/full/com.studio.racer.jpg"}})"));
+        "full_screen": {"url": "/full/com.studio.racer.jpg"}})");
     EXPECT_EQ(config.full_screen.product, "com.studio.racer");
     EXPECT_EQ(config.address(config.full_screen.url, "file:///assets"), "http://127.0.0.1:8080/full/com.studio.racer.jpg");
     EXPECT_EQ(PromotionConfig{}.address("full/a.png", "file:///assets/"), "file:///assets/full/a.png");
