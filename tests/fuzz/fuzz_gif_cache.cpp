@@ -1,0 +1,174 @@
+// The GIF cache's files and downloads: the first byte picks what the rest of the input is.
+//   0  a list file: refused, or read into fields that write back to a file reading the same;
+//   1  a list file and frame files on the device: both loads give the same frames (each a
+//      texture, a delay that is a finite number of at least 0), or neither gives a record and
+//      nothing is written; a rebuild with frame file 0 present writes no frame file;
+//   2  a downloaded GIF: refused, or its record written to the device and rebuilt from there with
+//      the same frames, pixels and delays.
+// Product names are fuzzed too: an unsafe one keeps everything off the device.
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/io/files.h"
+#include "engine/launch/launch_services.h"
+#include "engine/media/texture.h"
+#include "kit/gif/gif_decoder.h"
+#include "promotion/gif_cache.h"
+#include "promotion/gif_handler.h"
+#include "promotion/gif_list_file.h"
+#include "support.h"
+
+namespace {
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (end == std::string::npos) {
+            if (!line.empty() || lines.empty()) lines.push_back(line);
+            break;
+        }
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+void check_delays(const std::vector<kit::gif::GifFrame>& frames) {
+    for (const auto& f : frames) {
+        wf_fuzz::check(f.texture != nullptr, "every frame has a texture");
+        wf_fuzz::check(std::isfinite(f.delay) && f.delay >= 0, "a delay is finite and at least 0");
+    }
+}
+
+std::set<std::string> files_in(const std::filesystem::path& folder) {
+    std::set<std::string> out;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        out.insert(entry.path().filename().string() + ":" + std::to_string(entry.file_size(error)));
+    return out;
+}
+
+void list_file(const std::string& text) {
+    promotion::GifListError error;
+    const std::optional<promotion::GifListFile> list = promotion::parse_gif_list(lines_of(text), &error);
+    if (!list) {
+        wf_fuzz::check(!error.reason.empty(), "a refusal says why");
+        return;
+    }
+    wf_fuzz::check(list->width >= 1 && list->width <= engine::Texture2D::max_decoded_side && list->height >= 1 &&
+                       list->height <= engine::Texture2D::max_decoded_side,
+                   "the size is within the image limit");
+    for (float d : list->delays) wf_fuzz::check(std::isfinite(d) && d >= 0, "a delay is finite and at least 0");
+    // Names with a newline cannot be written back as one line; the rest round-trips.
+    if (list->name.find('\n') != std::string::npos) return;
+    const std::optional<promotion::GifListFile> again = promotion::parse_gif_list(lines_of(promotion::format_gif_list(*list)));
+    wf_fuzz::check(again.has_value(), "a file written from a read one reads");
+    wf_fuzz::check(again->name == list->name && again->id == list->id && again->loop_count == list->loop_count &&
+                       again->width == list->width && again->height == list->height && again->delays == list->delays,
+                   "a file written from a read one reads the same");
+}
+
+struct Launch {
+    wf_fuzz::ScratchFolder folder;
+    std::unique_ptr<engine::World> world;
+    promotion::MyGifHandler* handler = nullptr;
+
+    Launch() {
+        engine::WorldConfig config;
+        config.data_folder = folder.path();
+        config.assets_folder = folder.path() / "assets";
+        config.platform = engine::PlatformKind::Desktop;
+        world = std::make_unique<engine::World>(config);
+        engine::install_launch_services(*world);
+        handler = &world->create_object("MyGifHandler").add_component<promotion::MyGifHandler>();
+        world->step_frame();
+        engine::files::create_folders(persistent());
+    }
+    std::filesystem::path persistent() { return world->data_folders().persistent; }
+};
+
+void device(wf_fuzz::Reader& in) {
+    Launch launch;
+    const std::string product = in.byte() % 8 == 0 ? in.until('\0').substr(0, 64) : "com.fuzz.gif";
+    const std::string list_text = in.until('\0');
+    const std::filesystem::path base = launch.persistent() / (product + "_gif_");
+    const bool safe = product.find('/') == std::string::npos && product != "." && product != ".." && !product.empty();
+    if (safe) {
+        wf_fuzz::write_file(base.string() + ".txt", list_text);
+        const std::size_t frames = in.below(5);
+        for (std::size_t i = 0; i < frames; ++i) {
+            const std::size_t index = in.below(6);
+            const std::size_t length = in.below(4096);
+            wf_fuzz::write_file(base.string() + std::to_string(index) + ".png", in.take(length));
+        }
+    }
+    const bool frame_zero = engine::files::exists(base.string() + "0.png");
+    const std::set<std::string> before = files_in(launch.persistent());
+    promotion::MyGifs& gifs = launch.handler->Gifs;
+    const promotion::GifRecord sync = gifs.Get(product);
+    if (!sync) {
+        wf_fuzz::check(files_in(launch.persistent()) == before, "a failed load writes nothing");
+    } else {
+        check_delays(sync->MyGif);
+        if (frame_zero) wf_fuzz::check(files_in(launch.persistent()) == before, "a rebuild over frame file 0 writes nothing");
+    }
+    // The spread-out load over the same files gives the same frames.
+    gifs.allGifs.clear();
+    if (!launch.handler->SaveInListFromPersistantData(product)) return;
+    for (int i = 0; i < 16 && gifs.allGifs.empty(); ++i) launch.world->step_frame();
+    wf_fuzz::check(gifs.allGifs.size() == 1, "the spread-out load ends with its record");
+    check_delays(gifs.allGifs[0]->MyGif);
+    // With frame file 0 there before, neither load changed the files, so both saw the same ones.
+    if (frame_zero) {
+        wf_fuzz::check(sync != nullptr, "a list file one load reads, the other reads too");
+        wf_fuzz::check(gifs.allGifs[0]->MyGif.size() == sync->MyGif.size(), "both loads give the same frames");
+    }
+}
+
+void download(const std::string& bytes) {
+    kit::gif::GifDecodeOptions options;
+    options.max_total_pixels = std::size_t{1} << 20;
+    kit::gif::DecodedGif gif = kit::gif::decode_gif(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), options);
+    if (!gif.ok()) return;
+    Launch launch;
+    promotion::MyGifs& gifs = launch.handler->Gifs;
+    const promotion::GifRecord written = gifs.AddGif("com.fuzz.gif", 1, gif.frames, gif.loop_count, gif.width, gif.height);
+    gifs.allGifs.clear();
+    const promotion::GifRecord read = gifs.Get("com.fuzz.gif");
+    wf_fuzz::check(read != nullptr, "a written record reads back");
+    wf_fuzz::check(read->MyGif.size() == written->MyGif.size(), "every frame reads back");
+    wf_fuzz::check(read->LoopCount == gif.loop_count && read->Width == gif.width && read->Height == gif.height,
+                   "the fields read back");
+    for (std::size_t i = 0; i < read->MyGif.size(); ++i) {
+        wf_fuzz::check(read->MyGif[i].delay == written->MyGif[i].delay, "the delays read back");
+        const auto a = read->MyGif[i].texture->pixels();
+        const auto b = written->MyGif[i].texture->pixels();
+        wf_fuzz::check(a.size() == b.size(), "the frame sizes read back");
+        for (std::size_t p = 0; p < a.size(); ++p)
+            wf_fuzz::check(a[p] == b[p] || (a[p].a == 0 && b[p].a == 0), "the pixels read back");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    wf_fuzz::Reader in(data, size);
+    switch (in.byte() % 3) {
+        case 0: list_file(in.rest()); break;
+        case 1: device(in); break;
+        default: download(in.rest()); break;
+    }
+    return 0;
+}
