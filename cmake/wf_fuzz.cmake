@@ -7,7 +7,10 @@ if(WF_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "WF_FUZZ needs clang: configure a new build folder with CC=clang CXX=clang++")
   endif()
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+  # -fno-sanitize=function: clang 14 cannot compile coroutines (the GIF decoder's routine) with
+  # the fuzzer's instrumentation and UBSan's function check together ("Cannot represent a
+  # difference across sections"); the other checks stay.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()

@@ -2,7 +2,8 @@
 //   0  a list file: refused, or read into fields that write back to a file reading the same;
 //   1  a list file and frame files on the device: both loads give the same frames (each a
 //      texture, a delay that is a finite number of at least 0), or neither gives a record and
-//      nothing is written; a rebuild with frame file 0 present writes no frame file;
+//      nothing is written; a rebuild with frame file 0 present (and the product's own name on
+//      the list file's first line) writes nothing;
 //   2  a downloaded GIF: refused, or its record written to the device and rebuilt from there with
 //      the same frames, pixels and delays.
 // Product names are fuzzed too: an unsafe one keeps everything off the device.
@@ -121,7 +122,10 @@ void device(wf_fuzz::Reader& in) {
         wf_fuzz::check(files_in(launch.persistent()) == before, "a failed load writes nothing");
     } else {
         check_delays(sync->MyGif);
-        if (frame_zero) wf_fuzz::check(files_in(launch.persistent()) == before, "a rebuild over frame file 0 writes nothing");
+        // The record takes the name on the list file's first line, and writes that name's files;
+        // under its own name, with frame file 0 there, it writes none.
+        if (frame_zero && sync->Name == product)
+            wf_fuzz::check(files_in(launch.persistent()) == before, "a rebuild over frame file 0 writes nothing");
     }
     // The spread-out load over the same files gives the same frames.
     gifs.allGifs.clear();
