@@ -15,6 +15,7 @@ void build_framework_objects(engine::World& world, const Content& content) {
     reminder.TipDelay = tunables.value("reminder_interval", reminder.TipDelay);
     reminder.跨场景展示 = tunables.value("reminder_survives_loads", reminder.跨场景展示);
     channel_ads::build_bgm_manager(world);
+    build_ad_layer_objects(world, content);
 }
 
 }  // namespace game
