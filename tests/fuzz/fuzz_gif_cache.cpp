@@ -71,8 +71,10 @@ void list_file(const std::string& text) {
                        list->height <= engine::Texture2D::max_decoded_side,
                    "the size is within the image limit");
     for (float d : list->delays) wf_fuzz::check(std::isfinite(d) && d >= 0, "a delay is finite and at least 0");
-    // Names with a newline cannot be written back as one line; the rest round-trips.
-    if (list->name.find('\n') != std::string::npos) return;
+    // A name with a line break, or ending in a carriage return (one is taken off each line as it
+    // is read), cannot be written back as the same line; such names are not safe file names
+    // either, so no file of the cache carries one. The rest round-trips.
+    if (list->name.find_first_of("\r\n") != std::string::npos) return;
     const std::optional<promotion::GifListFile> again = promotion::parse_gif_list(lines_of(promotion::format_gif_list(*list)));
     wf_fuzz::check(again.has_value(), "a file written from a read one reads");
     wf_fuzz::check(again->name == list->name && again->id == list->id && again->loop_count == list->loop_count &&
