@@ -97,6 +97,7 @@ MiniADdIcon_script& build_promotion_icon(engine::World& world, engine::Transform
 
 PopupView& build_popup_view(engine::World& world, engine::Transform& parent) {
     engine::GameObject& go = world.create_ui_object(object_names::Popup, &parent);
+    stretch(go);
     PopupView& view = go.add_component<PopupView>();
     engine::Button& home = small_button(world, object_names::HomeAdButton, go.transform(), "精品推荐", {1, 1}, {-24, -24});
     home.onClick.add_listener(&view, &PopupView::HomeAd);
