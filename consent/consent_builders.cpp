@@ -77,10 +77,31 @@ engine::Text& privacy_field(engine::World& world, const char* view_name, const c
     return text;
 }
 
-engine::GameObject& consent_panel(engine::World& world, const char* name, engine::Transform& parent) {
-    engine::GameObject& panel = world.create_ui_object(name, &parent);
+// The names of one of the consent screen's two panels and of what is on it.
+struct PanelNames {
+    const char* panel;
+    const char* switch_button;  // the tick button on the unticked panel, the untick button on the other
+    const char* ok_button;
+    const char* privacy_view;
+    const char* privacy_text;
+};
+
+// A full-screen panel, hidden until the controller shows it, with its switch button over the
+// picture's box, its OK button over the picture's OK field and a privacy text field.
+engine::GameObject& consent_panel(engine::World& world, engine::Transform& parent, const PanelNames& n,
+                                  AdsConsentFirstController& controller, void (AdsConsentFirstController::*on_switch)(),
+                                  Privacy_PolicyUIText& privacy_text) {
+    engine::GameObject& panel = world.create_ui_object(n.panel, &parent);
     stretch(panel);
     panel.add_component<engine::Image>();
+    engine::Button& switch_button = button(world, n.switch_button, panel.transform(), "", Look::SeeThrough);
+    place(switch_button.game_object(), 300, 430, 470, 80);
+    switch_button.onClick.add_listener(&controller, on_switch);
+    engine::Button& ok = button(world, n.ok_button, panel.transform(), "确定", Look::SeeThrough);
+    place(ok.game_object(), 320, 600, 300, 90);
+    ok.onClick.add_listener(&controller, &AdsConsentFirstController::On_consentokbutton);
+    privacy_text.privacyUI.push_back(privacy_field(world, n.privacy_view, n.privacy_text, panel.transform()));
+    panel.set_active(false);
     return panel;
 }
 
@@ -104,29 +125,14 @@ ConsentScreen build_consent_screen(engine::World& world) {
     AdsConsentFirstController& controller = canvas.add_component<AdsConsentFirstController>();
     Privacy_PolicyUIText& privacy_text = canvas.add_component<Privacy_PolicyUIText>();
 
-    engine::GameObject& untick = consent_panel(world, names::UntickPanel, canvas.transform());
-    engine::Button& tick_button = button(world, names::TickButton, untick.transform(), "", Look::SeeThrough);
-    place(tick_button.game_object(), 300, 430, 470, 80);
-    tick_button.onClick.add_listener(&controller, &AdsConsentFirstController::On_tickbutton);
-    engine::Button& ok = button(world, names::OkButton, untick.transform(), "确定", Look::SeeThrough);
-    place(ok.game_object(), 320, 600, 300, 90);
-    ok.onClick.add_listener(&controller, &AdsConsentFirstController::On_consentokbutton);
-    privacy_text.privacyUI.push_back(privacy_field(world, "ConsentPrivacyView", names::PrivacyText, untick.transform()));
-    untick.set_active(false);
-
-    engine::GameObject& tick = consent_panel(world, names::TickPanel, canvas.transform());
-    engine::Button& untick_button = button(world, names::UntickButton, tick.transform(), "", Look::SeeThrough);
-    place(untick_button.game_object(), 300, 430, 470, 80);
-    untick_button.onClick.add_listener(&controller, &AdsConsentFirstController::On_Untickbutton);
-    engine::Button& ok_ticked = button(world, names::OkTickedButton, tick.transform(), "确定", Look::SeeThrough);
-    place(ok_ticked.game_object(), 320, 600, 300, 90);
-    ok_ticked.onClick.add_listener(&controller, &AdsConsentFirstController::On_consentokbutton);
-    privacy_text.privacyUI.push_back(
-        privacy_field(world, "ConsentPrivacyViewTicked", names::PrivacyTextTicked, tick.transform()));
-    tick.set_active(false);
-
-    controller.consentad_untickpanel = untick;
-    controller.consenttad_tickpanel = tick;
+    controller.consentad_untickpanel =
+        consent_panel(world, canvas.transform(),
+                      {names::UntickPanel, names::TickButton, names::OkButton, "ConsentPrivacyView", names::PrivacyText},
+                      controller, &AdsConsentFirstController::On_tickbutton, privacy_text);
+    controller.consenttad_tickpanel = consent_panel(
+        world, canvas.transform(),
+        {names::TickPanel, names::UntickButton, names::OkTickedButton, "ConsentPrivacyViewTicked", names::PrivacyTextTicked},
+        controller, &AdsConsentFirstController::On_Untickbutton, privacy_text);
     return {canvas, controller, privacy_text, loading};
 }
 
