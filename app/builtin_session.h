@@ -78,7 +78,6 @@ wait-for active ConsentUntickPanel within 5
 expect log lacks "filenotfound"
 press TickButton
 expect active ConsentTickPanel
-mark consent
 press ConsentOkTickedButton
 expect prefs ConsentAd == 1
 frames 1
@@ -89,8 +88,10 @@ press PrivacyButton
 expect active PrivacyScrollView
 press PrivacyCrossButton
 expect inactive PrivacyScrollView
+mark withdraw
 press WithdrawButton
 expect prefs ConsentAd == 0
+expect analytics since withdraw == "Main Menu Consent UnCheck", "Main Menu Consent UnCheck"
 
 # Without consent the next launch asks again; with it, the one after goes straight to the menu.
 relaunch

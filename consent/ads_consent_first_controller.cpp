@@ -1,5 +1,6 @@
 #include "consent/ads_consent_first_controller.h"
 
+#include "ad_networks/analytics_event.h"
 #include "consent/streaming_picture.h"
 #include "engine/core/world.h"
 #include "saved_state/settings_keys.h"
@@ -53,10 +54,12 @@ void AdsConsentFirstController::On_consentokbutton() {
 
 void AdsConsentFirstController::On_consentokMainbutton() {
     saved_state::prefs().set_int(keys::ConsentAd, 1);
+    ad_networks::raise_analytics_event("Main Menu Consent Check");
 }
 
 void AdsConsentFirstController::On_withdraw() {
     saved_state::prefs().set_int(keys::ConsentAd, 0);
+    ad_networks::raise_analytics_event("Main Menu Consent UnCheck");
 }
 
 const engine::MethodTable& AdsConsentFirstController::methods() const {

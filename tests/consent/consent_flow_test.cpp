@@ -122,12 +122,38 @@ TEST_F(ConsentFlow, WithdrawnInTheMenuTheNextLaunchStaysOnTheConsentScreen) {
     EXPECT_TRUE(shown(names::UntickPanel));
     expect_shows_picture(names::UntickPanel, "ConsentS1.jpg");
 
-    // And the menu's consent button gives it again.
-    press(names::OkButton);
-    frames(1);
+}
+
+TEST_F(ConsentFlow, TheMenusButtonsStoreTheAnswerAndThenReportIt) {
+    launch();
+    answer_before_first_frame(1);
+    settle();
+    ASSERT_EQ(active_scene(), "MainMenu");
+    // The answer is written, then the event goes to the app events and to Flurry, in that order.
+    auto effects = [&] {
+        std::vector<std::string> out;
+        for (const engine::TraceEvent& e : tw->trace()) {
+            if (e.kind == engine::TraceKind::SettingsWrite && e.name == "ConsentAd") out.push_back("ConsentAd=" + e.args.at(1));
+            if (e.kind == engine::TraceKind::Analytics) out.push_back(e.args.at(0) + ":" + e.name);
+        }
+        return out;
+    };
+    tw->clear_trace();
     press(names::WithdrawButton);
+    EXPECT_EQ(consent_answer(), 0);
     press(names::ConsentButton);
     EXPECT_EQ(consent_answer(), 1);
+    EXPECT_EQ(effects(), (std::vector<std::string>{"ConsentAd=0", "facebook:Main Menu Consent UnCheck",
+                                                   "flurry:Main Menu Consent UnCheck", "ConsentAd=1",
+                                                   "facebook:Main Menu Consent Check", "flurry:Main Menu Consent Check"}));
+
+    // The consent screen's own OK button reports nothing.
+    launch();
+    answer_before_first_frame(0);
+    settle();
+    tw->clear_trace();
+    press(names::OkButton);
+    EXPECT_EQ(effects(), std::vector<std::string>{"ConsentAd=1"});
 }
 
 TEST_F(ConsentFlow, OnlyTheFirstConsentScreenOfALaunchSkipsAhead) {
