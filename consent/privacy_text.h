@@ -29,11 +29,11 @@ using PrivacyTextLoaded = std::function<void(const std::string& text)>;
 // Loads the privacy text at `path` (the file system's path, see streaming_asset_path) for
 // `owner`: on Android a routine of the owner requests it and logs "filenotfound" when the request
 // fails; elsewhere the file is read now and a failed read is logged with its reason. A text that
-// does not decipher is logged ("privacy text cannot be deciphered: " + the reason). Only a
+// does not decipher is logged ("privacy text not shown: " + the reason). Only a
 // deciphered text reaches `loaded`.
 void load_privacy_text(engine::Behaviour& owner, const std::string& path, PrivacyTextLoaded loaded);
 
 // The log line's opening for a text that does not decipher.
-inline constexpr const char* PrivacyTextRefused = "privacy text cannot be deciphered: ";
+inline constexpr const char* PrivacyTextRefused = "privacy text not shown: ";
 
 }  // namespace consent
