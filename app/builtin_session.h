@@ -104,6 +104,9 @@ expect scene MainMenu
 relaunch
 frames 1
 expect scene MainMenu
+# Withdrawn again, so the next play of this session on the same phone starts as this one did.
+press WithdrawButton
+expect prefs ConsentAd == 0
 )";
 
 // The built-in session of a flavour ("store", else the channel one), and its name.
