@@ -57,23 +57,42 @@ engine::Button& button(engine::World& world, const char* name, engine::Transform
     return b;
 }
 
-// A scroll view with one text field for the privacy text, where the picture leaves its box.
-engine::Text& privacy_field(engine::World& world, const char* view_name, const char* text_name,
-                            engine::Transform& parent) {
-    engine::GameObject& view = world.create_ui_object(view_name, &parent);
-    place(view, 960, 350, 520, 500);
-    view.add_component<engine::Image>().set_color({1, 1, 1, 0});
+// A scroll view that scrolls up and down, with its viewport stretched over it; the caller puts
+// the content in the viewport.
+struct ScrollView {
+    engine::GameObject& view;
+    engine::ScrollRect& scroll;
+    engine::GameObject& viewport;
+};
+
+ScrollView vertical_scroll_view(engine::World& world, const char* name, engine::Transform& parent,
+                                engine::Color background) {
+    engine::GameObject& view = world.create_ui_object(name, &parent);
+    view.add_component<engine::Image>().set_color(background);
     engine::ScrollRect& scroll = view.add_component<engine::ScrollRect>();
     scroll.set_horizontal(false);
     engine::GameObject& viewport = world.create_ui_object("Viewport", &view.transform());
     stretch(viewport);
-    engine::Text& text = engine::make_text(world, text_name, viewport.transform(), PrivacyFieldCaption);
-    stretch(text.game_object());
+    scroll.set_viewport(viewport.rect_transform());
+    return {view, scroll, viewport};
+}
+
+engine::Text& privacy_text_field(engine::World& world, const char* name, engine::Transform& parent) {
+    engine::Text& text = engine::make_text(world, name, parent, PrivacyFieldCaption);
     text.set_alignment(engine::TextAnchor::UpperLeft);
     text.set_font_size(18);
     text.set_color({0.1f, 0.1f, 0.1f, 1});
-    scroll.set_viewport(viewport.rect_transform());
-    scroll.set_content(text.game_object().rect_transform());
+    return text;
+}
+
+// A scroll view with one text field for the privacy text, where the picture leaves its box.
+engine::Text& privacy_field(engine::World& world, const char* view_name, const char* text_name,
+                            engine::Transform& parent) {
+    ScrollView sv = vertical_scroll_view(world, view_name, parent, {1, 1, 1, 0});
+    place(sv.view, 960, 350, 520, 500);
+    engine::Text& text = privacy_text_field(world, text_name, sv.viewport.transform());
+    stretch(text.game_object());
+    sv.scroll.set_content(text.game_object().rect_transform());
     return text;
 }
 
@@ -162,17 +181,12 @@ MenuConsent build_menu_consent(engine::World& world, engine::Transform& parent) 
         .onClick.add_listener(&controller, &AdsConsentFirstController::On_withdraw);
 
     // The scroll view: the privacy picture, the text and the withdraw picture, top to bottom.
-    engine::GameObject& scroll_view = world.create_ui_object(names::PrivacyScrollView, &root.transform());
+    ScrollView sv = vertical_scroll_view(world, names::PrivacyScrollView, root.transform(), {0.96f, 0.96f, 0.96f, 1});
+    engine::GameObject& scroll_view = sv.view;
     place(scroll_view, 640, 360, 900, 600);
-    scroll_view.add_component<engine::Image>().set_color({0.96f, 0.96f, 0.96f, 1});
-    engine::ScrollRect& scroll = scroll_view.add_component<engine::ScrollRect>();
-    scroll.set_horizontal(false);
-    engine::GameObject& viewport = world.create_ui_object("Viewport", &scroll_view.transform());
-    stretch(viewport);
-    engine::GameObject& content = world.create_ui_object("Content", &viewport.transform());
+    engine::GameObject& content = world.create_ui_object("Content", &sv.viewport.transform());
     stretch(content);
-    scroll.set_viewport(viewport.rect_transform());
-    scroll.set_content(content.rect_transform());
+    sv.scroll.set_content(content.rect_transform());
 
     auto picture = [&](const char* name, float top) -> engine::GameObject& {
         engine::GameObject& go = world.create_ui_object(name, &content.transform());
@@ -186,15 +200,12 @@ MenuConsent build_menu_consent(engine::World& world, engine::Transform& parent) 
         return go;
     };
     engine::GameObject& privacy_panel = picture(names::PrivacyPanel, 20);
-    engine::Text& text = engine::make_text(world, names::MenuPrivacyText, content.transform(), PrivacyFieldCaption);
+    engine::Text& text = privacy_text_field(world, names::MenuPrivacyText, content.transform());
     engine::RectTransform& text_rect = *text.game_object().rect_transform();
     text_rect.set_anchor_min({0.5f, 1});
     text_rect.set_anchor_max({0.5f, 1});
     text_rect.set_size(860, 280);
     text_rect.set_anchored_position({0, -160 - 140});
-    text.set_alignment(engine::TextAnchor::UpperLeft);
-    text.set_font_size(18);
-    text.set_color({0.1f, 0.1f, 0.1f, 1});
     engine::GameObject& withdraw_panel = picture(names::WithdrawPanel, 460);
     privacy_text.privacyUI.push_back(text);
     scroll_view.set_active(false);
