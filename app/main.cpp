@@ -131,7 +131,9 @@ int main(int argc, char** argv) {
             ->check(CLI::IsMember({"android", "desktop", "iphone"}));
         sub->add_option("--seed", options.seed, "seed of the launch's random generator");
         sub->add_option("--frame-rate", options.frame_rate, "simulated frames per second")->check(CLI::PositiveNumber);
-        sub->add_option("--privacy-passphrase-file", options.privacy_passphrase_file, "the privacy text's passphrase, in place of the build's")->check(CLI::ExistingFile);
+        sub->add_option("--privacy-passphrase-file", options.privacy_passphrase_file,
+                        "file holding the privacy text's passphrase, in place of the build's setting")
+            ->check(CLI::ExistingFile);
     };
 
     CLI::App* play = cli.add_subcommand("play", "run a session script and print its trace");
