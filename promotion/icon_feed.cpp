@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/ui/image.h"
 #include "promotion/mini_ad_icon.h"
 #include "promotion/product_name.h"
 
@@ -26,6 +27,12 @@ void PromotionIconFeed::start() {
     element->tempaddpackage = icons[0].product;
     element->miniicon_url = store_address(icons[0].product);
     begin();
+}
+
+void PromotionIconFeed::late_update() {
+    MiniADdIcon_script* element = icon();
+    engine::GameObject* next = element ? element->child.get() : nullptr;
+    if (auto* image = next ? next->get_component<engine::Image>() : nullptr) image->set_enabled(element->checktransition);
 }
 
 void PromotionIconFeed::begin() {

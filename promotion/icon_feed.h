@@ -7,6 +7,9 @@
 // fetches when the slide is over, so the slides go round the list. The alternate icons' product
 // names are cut from their addresses, as the icon does it.
 //
+// The engine draws no masks, so the child, which waits beside the element, is shown only while a
+// slide runs; the feed switches its image on and off in the late phase, after the icon's step.
+//
 // When the icon comes back after its close button (its object was switched off, which stopped its
 // downloads), the feed starts again what is missing: the main icon if it never showed, the next
 // icon if it was not ready. Limit: entries are taken as given; an address that keeps failing
@@ -29,6 +32,7 @@ public:
 
     void on_enable() override;
     void start() override;
+    void late_update() override;
 
     bool main_icon_shown() const { return m_main_shown; }
 

@@ -78,7 +78,7 @@ MiniADdIcon_script& build_promotion_icon(engine::World& world, engine::Transform
     engine::GameObject& next = corner_object(world, object_names::IconNext, go.transform(), side, {0, 1});
     next.rect_transform()->set_anchored_position({side, 0});
     next.transform().set_local_position({side, 0, 0});
-    next.add_component<engine::Image>();
+    next.add_component<engine::Image>().set_enabled(false);  // shown by the feed while sliding
 
     engine::GameObject& close = corner_object(world, object_names::IconClose, go.transform(), 36, {1, 1});
     close.add_component<engine::Image>();

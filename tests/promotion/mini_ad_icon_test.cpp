@@ -423,9 +423,16 @@ TEST_F(IconFeedTest, TheIconGoesRoundTheListOneSlideEveryPeriod) {
     EXPECT_TRUE(icon->isNicon);
     EXPECT_EQ(sprite_width(next_image->sprite()), 8);
 
+    // The next icon waits beside the element, unseen until a slide.
+    EXPECT_FALSE(next_image->enabled());
+    ASSERT_TRUE(run_until([&] { return icon->checktransition; }, 10 * 60));
+    EXPECT_TRUE(next_image->enabled());
+    ASSERT_TRUE(run_until([&] { return !icon->checktransition; }, 10 * 60));
+    EXPECT_FALSE(next_image->enabled());
+
     const double before = world().time().unscaled_time();
     EXPECT_EQ(shown_after_slides(4),
-              (std::vector<std::string>{"com.b.two@8", "com.c.three@16", "com.a.one@4", "com.b.two@8"}));
+              (std::vector<std::string>{"com.c.three@16", "com.a.one@4", "com.b.two@8", "com.c.three@16"}));
     // Four periods of 2 s and four slides of 100 / 200 s.
     EXPECT_NEAR(world().time().unscaled_time() - before, 4 * (2 + 0.5), 0.2);
     // Each image was downloaded once; the second round came from the device.
