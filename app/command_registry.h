@@ -44,6 +44,13 @@ struct LaunchSetup {
     kit::host::HostStandIn& host;
 };
 
+// What a session keeps for its whole length in the runner's own process, beside its launches: a
+// command's `prepare` puts here what must outlive every launch (the loopback server), and it goes
+// when the session ends.
+struct SessionResources {
+    std::vector<std::shared_ptr<void>> held;
+};
+
 // Entries list in `order`, then by name: the built-in ones have small numbers in the order the
 // documentation gives them; an entry that does not say comes after them.
 constexpr int kDefaultOrder = 1000;
@@ -65,6 +72,14 @@ struct CommandSpec {
     // Set-up that holds for the rest of the session (the host's answers): applied when the command
     // runs, and again at the start of every later launch, before game code runs.
     std::function<void(LaunchSetup&, const Command&)> setup{};
+    // With `session_wide`, the set-up holds for the whole session wherever the command stands:
+    // it is applied at the start of every launch, the first one included, and not again when the
+    // command's line is reached.
+    bool session_wide = false;
+    // Runs in the runner's process before the session's first launch, for every such command of
+    // the script, in script order; what it starts lives in `resources` until the session ends. A
+    // std::exception it throws ends the session before any launch, reported as a crash.
+    std::function<void(SessionResources&, const Command&)> prepare{};
 };
 
 struct ExpectationSpec {

@@ -73,10 +73,11 @@ int LaunchContext::run() {
         m_launch = game::launch(lo, [this](engine::World& world, kit::host::HostStandIn& host) {
             world.trace().add_sink(std::make_shared<PipeSink>(m_fd, m_events));
             LaunchSetup setup{world, host};
-            // Set-up commands hold for the whole session: earlier launches' ones are applied again.
-            for (std::size_t i = 0; i < m_plan.first; ++i) {
+            // Set-up commands hold for the whole session: earlier launches' ones are applied again,
+            // and session-wide ones wherever they stand.
+            for (std::size_t i = 0; i < m_plan.script->commands.size(); ++i) {
                 const Command& c = m_plan.script->commands[i];
-                if (c.spec && c.spec->setup) c.spec->setup(setup, c);
+                if (c.spec && c.spec->setup && (i < m_plan.first || c.spec->session_wide)) c.spec->setup(setup, c);
             }
         });
     } catch (const std::exception& e) {
@@ -97,7 +98,7 @@ int LaunchContext::run() {
         if (c.spec->echo) note("> " + c.text);
         try {
             if (c.spec->execute) c.spec->execute(*this, c);
-            if (c.spec->setup) {
+            if (c.spec->setup && !c.spec->session_wide) {
                 LaunchSetup here = setup();
                 c.spec->setup(here, c);
             }

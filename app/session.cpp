@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/command_registry.h"
 #include "app/launch_runner.h"
 #include "app/pipe_protocol.h"
 #include "engine/io/settings_store.h"
@@ -104,6 +105,16 @@ LaunchOutcome read_launch(int fd, SessionResult& result, const SessionOptions& o
 
 SessionResult run_session(const Script& script, const SessionOptions& options, std::ostream& out) {
     SessionResult result;
+    SessionResources resources;
+    try {
+        for (const Command& c : script.commands)
+            if (c.spec && c.spec->prepare) c.spec->prepare(resources, c);
+    } catch (const std::exception& e) {
+        result.crashed = true;
+        result.crash_report = std::string("the session could not be prepared: ") + e.what();
+        print_note(out, options.format, "CRASH " + result.crash_report);
+        return result;
+    }
     const LaunchOptions launch_options = script.commands.front().launch;
     std::size_t first = 1;
     while (first <= script.commands.size()) {

@@ -34,4 +34,14 @@ const engine::MethodTable& MUni_Gif::methods() const {
     return table;
 }
 
+void OpenPromotionGifScene::Open() {
+    if (world().get_scene_by_build_index(promotion_gif_scene)) return;
+    world().load_scene_async(promotion_gif_scene, engine::LoadSceneMode::Additive);
+}
+
+const engine::MethodTable& OpenPromotionGifScene::methods() const {
+    static const auto table = engine::MethodTable::of<OpenPromotionGifScene>({{"Open", &OpenPromotionGifScene::Open}});
+    return table;
+}
+
 }  // namespace promotion

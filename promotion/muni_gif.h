@@ -29,4 +29,13 @@ public:
     const engine::MethodTable& methods() const override;
 };
 
+// The menu's button to the GIF scene: loads build index 2 additively over the current scene,
+// unless it is loaded already.
+class OpenPromotionGifScene : public engine::Behaviour {
+public:
+    void Open();
+
+    const engine::MethodTable& methods() const override;
+};
+
 }  // namespace promotion

@@ -17,6 +17,7 @@
 #include "promotion/mini_ad_icon.h"
 #include "promotion/muni_gif.h"
 #include "promotion/popup_view.h"
+#include "promotion/promotion_server.h"
 
 namespace promotion {
 
@@ -67,6 +68,12 @@ engine::Button& small_button(engine::World& world, const char* name, engine::Tra
 
 }  // namespace
 
+PromotionConfig launch_promotion_config(engine::World& world, const nlohmann::json& document, const std::string& file) {
+    PromotionConfig config = PromotionConfig::from_document(document, file);
+    if (const auto* server = world.services().find<PromotionServerOverride>()) config.server = server->url;
+    return config;
+}
+
 MiniADdIcon_script& build_promotion_icon(engine::World& world, engine::Transform& parent, const PromotionConfig& config) {
     constexpr float side = 150;
     engine::GameObject& go = corner_object(world, object_names::Icon, parent, side, {0, 1});
@@ -102,6 +109,15 @@ PopupView& build_popup_view(engine::World& world, engine::Transform& parent) {
     engine::Button& home = small_button(world, object_names::HomeAdButton, go.transform(), "精品推荐", {1, 1}, {-24, -24});
     home.onClick.add_listener(&view, &PopupView::HomeAd);
     return view;
+}
+
+void build_gif_scene_button(engine::World& world, engine::Transform& parent) {
+    engine::GameObject& holder = world.create_ui_object(object_names::GifSceneOpener, &parent);
+    stretch(holder);
+    engine::Button& button =
+        small_button(world, object_names::GifSceneButton, holder.transform(), "动图推荐", {1, 1}, {-24, -104});
+    OpenPromotionGifScene& open = holder.add_component<OpenPromotionGifScene>();
+    button.onClick.add_listener(&open, &OpenPromotionGifScene::Open);
 }
 
 MUni_Gif& build_promotion_gif_canvas(engine::World& world) {

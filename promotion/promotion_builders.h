@@ -20,6 +20,11 @@ class PopupView;
 class MUni_Gif;
 class FullInster_ImageController;
 
+// The build's promotion settings from the game.json document `document` (named `file` in
+// messages), with the server the launch names in place of the build's, if it names one
+// (promotion_server.h).
+PromotionConfig launch_promotion_config(engine::World& world, const nlohmann::json& document, const std::string& file);
+
 // Names the builders give the promotion's objects.
 namespace object_names {
 inline constexpr const char* Icon = "MiniADdIcon";
@@ -29,6 +34,8 @@ inline constexpr const char* GifHandler = "MyGifHandler";
 inline constexpr const char* ImageSaver = "FuLLInster_ImageSaver";
 inline constexpr const char* Popup = "PopupView";
 inline constexpr const char* HomeAdButton = "HomeAdButton";
+inline constexpr const char* GifSceneOpener = "PromotionGifOpener";
+inline constexpr const char* GifSceneButton = "PromotionGifButton";
 inline constexpr const char* GifCanvas = "PromotionGifCanvas";
 inline constexpr const char* GifButton = "MUni_Gif";
 inline constexpr const char* GifPanel = "GifPanel";
@@ -47,6 +54,9 @@ MiniADdIcon_script& build_promotion_icon(engine::World& world, engine::Transform
 // The popup view, with a button at the top-right corner of `parent` that opens the house full
 // screen (HomeAd).
 PopupView& build_popup_view(engine::World& world, engine::Transform& parent);
+
+// The button below it that opens the GIF scene over the menu.
+void build_gif_scene_button(engine::World& world, engine::Transform& parent);
 
 // The GIF scene: the GIF button (which gives its place to the GIF panel as soon as it is
 // enabled), the panel with the GIF view (a tap opens the promoted app's page), the exit button and

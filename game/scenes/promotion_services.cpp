@@ -8,7 +8,7 @@
 namespace game {
 
 void build_promotion_services(engine::World& world, const Content& content) {
-    const promotion::PromotionConfig config = promotion::PromotionConfig::from_document(content.json, content.file);
+    const promotion::PromotionConfig config = promotion::launch_promotion_config(world, content.json, content.file);
     promotion::build_gif_service(world, config);
     promotion::build_full_screen_saver(world, config);
 }

@@ -1,0 +1,212 @@
+// The runner's loopback server and the commands around it: the server's files, faults and counts
+// (shared with forked launches), the lines of `serve`, `dialog`, `expect served` and `expect file`
+// and their errors, and a session against the server with a relaunch.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "app/command_registry.h"
+#include "app/loopback_server.h"
+#include "app/script.h"
+#include "app/session.h"
+#include "engine/io/files.h"
+#include "engine/io/web_request.h"
+#include "test_world.h"
+
+namespace {
+
+using app::FaultKind;
+using app::LoopbackServer;
+using app::LoopbackTable;
+
+class LoopbackServerTest : public ::testing::Test {
+protected:
+    LoopbackServerTest() : table(LoopbackTable::create_shared()), server(folder.path(), table) {
+        engine::files::create_folders(folder.path() / "icons");
+        engine::files::write_all_text(folder.path() / "icons/a.png", "0123456789");
+        engine::files::write_all_text(folder.path().parent_path() / (folder.path().filename().string() + "_secret"), "no");
+    }
+
+    struct Answer {
+        std::string error;
+        std::string body;
+        long status = 0;
+    };
+    Answer get(const std::string& path, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+        engine::WebRequestSettings settings;
+        settings.low_speed_time = std::chrono::seconds(1);
+        engine::WebClient client(settings);
+        auto request = client.get(server.url() + path);
+        client.pump_until_done(*request, timeout);
+        return {request->is_done() ? request->error() : "not done", request->text(), request->http_status()};
+    }
+
+    wf_test::TemporaryFolder folder;
+    std::shared_ptr<LoopbackTable> table;
+    LoopbackServer server;
+};
+
+TEST_F(LoopbackServerTest, ServesTheFolderAndCountsEveryRequestByItsPath) {
+    const Answer a = get("/icons/a.png?v=2");
+    EXPECT_EQ(a.error, "");
+    EXPECT_EQ(a.body, "0123456789");
+    EXPECT_EQ(get("/icons/missing.png").status, 404);
+    // Nothing outside the folder.
+    EXPECT_EQ(get("/../" + folder.path().filename().string() + "_secret").status, 404);
+    EXPECT_EQ(get("/icons/../../" + folder.path().filename().string() + "_secret").status, 404);
+    EXPECT_EQ(get("/").status, 404);
+    EXPECT_EQ(table->requests("/icons/a.png"), 1);
+    EXPECT_EQ(table->requests("/icons/missing.png"), 1);
+    EXPECT_EQ(table->total_requests(), 5);
+}
+
+TEST_F(LoopbackServerTest, EachFaultAnswersAsScripted) {
+    table->set_fault("/icons/a.png", {FaultKind::Status, 503});
+    EXPECT_EQ(get("/icons/a.png").status, 503);
+    table->set_fault("/icons/a.png", {FaultKind::Reset, 0});
+    EXPECT_NE(get("/icons/a.png").error, "");
+    table->set_fault("/icons/a.png", {FaultKind::Truncate, 4});
+    const Answer cut = get("/icons/a.png");
+    EXPECT_NE(cut.error, "");
+    EXPECT_EQ(cut.body, "0123");
+    table->set_fault("/icons/a.png", {FaultKind::Delay, 300});
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_EQ(get("/icons/a.png").body, "0123456789");
+    EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(300));
+    table->set_fault("/icons/a.png", {FaultKind::Silent, 0});
+    EXPECT_EQ(get("/icons/a.png", std::chrono::milliseconds(300)).error, "not done");
+    table->set_fault("/icons/a.png", {FaultKind::None, 0});
+    EXPECT_EQ(get("/icons/a.png").body, "0123456789");
+    EXPECT_EQ(table->requests("/icons/a.png"), 6);
+}
+
+TEST_F(LoopbackServerTest, AForkedLaunchSetsFaultsAndReadsCountsInTheSameTable) {
+    get("/icons/a.png");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool seen = table->requests("/icons/a.png") == 1;
+        table->set_fault("/icons/a.png", {FaultKind::Status, 404});
+        ::_exit(seen ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(get("/icons/a.png").status, 404);
+}
+
+TEST(LoopbackTableTest, PathsBeyondTheTableAreServedButNotCounted) {
+    auto table = LoopbackTable::create_shared();
+    for (std::size_t i = 0; i < LoopbackTable::kSlots + 10; ++i) table->count("/p" + std::to_string(i));
+    EXPECT_EQ(table->requests("/p0"), 1);
+    EXPECT_EQ(table->requests("/p" + std::to_string(LoopbackTable::kSlots - 1)), 1);
+    EXPECT_EQ(table->requests("/p" + std::to_string(LoopbackTable::kSlots)), 0);
+    EXPECT_EQ(table->total_requests(), int(LoopbackTable::kSlots + 10));
+    EXPECT_EQ(app::request_path("/a/b.png?x=1#f"), "/a/b.png");
+}
+
+app::Command parse_one(const std::string& line) {
+    const app::Script s = app::parse_script("launch\n" + line + "\n", "dir/t.session");
+    EXPECT_EQ(s.commands.size(), 2u) << line;
+    return s.commands.size() >= 2 ? s.commands[1] : app::Command{};
+}
+
+TEST(PromotionCommandsParser, LinesParseAndErrorsSayWhatIsExpected) {
+    EXPECT_EQ(parse_one("serve folder site").args, (std::vector<std::string>{"dir/site"}));
+    EXPECT_EQ(parse_one("serve folder ../assets").args, (std::vector<std::string>{"assets"}));
+    EXPECT_EQ(parse_one("serve fault /a.png status 404").args, (std::vector<std::string>{"/a.png"}));
+    for (const char* line : {"serve fault /a reset", "serve fault /a delay 1.5", "serve fault /a truncate 10",
+                             "serve fault /a silent", "serve fault /a none", "dialog 2", "dialog cancel", "dialog OK",
+                             "expect served /a.png == 3", "expect file com.a.png exists", "expect file x absent",
+                             "expect file x size == 10",
+                             "expect file x sha256 == 1F69693F80F0687D769CEADAC9365E6E262516F02A952241B897AD7EB219D633",
+                             "wait-for file x exists within 5"})
+        EXPECT_NO_THROW(parse_one(line)) << line;
+
+    struct ErrorCase {
+        const char* line;
+        const char* message;
+    };
+    for (const ErrorCase& c : std::vector<ErrorCase>{
+             {"serve folder", "missing folder"},
+             {"serve fault a.png status 404", "a request path starts with '/', found 'a.png'"},
+             {"serve fault /a status 42", "an HTTP status is from 100 to 599"},
+             {"serve fault /a broken", "serve fault takes status, reset, delay, truncate, silent or none, found 'broken'"},
+             {"serve fault /a delay 601", "a delay is at most 600 seconds"},
+             {"serve fault /a truncate -1", "truncate takes a number of bytes of at least 0"},
+             {"serve nothing", "nothing"},
+             {"dialog 7", "dialog takes a message state: 0 to 6"},
+             {"expect served /a.png = 3", "=="},
+             {"expect file ../settings.db exists", "a file name stays inside the persistent folder, found '../settings.db'"},
+             {"expect file /etc/passwd exists", "a file name stays inside the persistent folder"},
+             {"expect file x sha256 == abc", "a SHA-256 is 64 hex digits"},
+             {"expect file x big", "file takes exists, absent, size or sha256, found 'big'"},
+         }) {
+        try {
+            parse_one(c.line);
+            ADD_FAILURE() << c.line << " parsed";
+        } catch (const app::ScriptError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.line << ": " << e.what();
+            EXPECT_EQ(std::string(e.what()).rfind("dir/t.session:2: ", 0), 0u) << e.what();
+        }
+    }
+}
+
+class PromotionSession : public ::testing::Test {
+protected:
+    app::SessionResult run(const std::string& text) {
+        m_out.str({});
+        app::SessionOptions options;
+        options.data_folder = m_phone.path();
+        options.format = app::TraceFormat::None;
+        return app::run_session(app::parse_script(text, (m_scripts.path() / "t.session").string()), options, m_out);
+    }
+    wf_test::TemporaryFolder m_phone;
+    wf_test::TemporaryFolder m_scripts;
+    std::ostringstream m_out;
+};
+
+TEST_F(PromotionSession, TheServerOutlivesTheLaunchesAndAFaultSetInOneHoldsInTheNext) {
+    const std::string assets = std::filesystem::path(WF_SOURCE_DIR) / "assets/StreamingAssets";
+    const app::SessionResult result = run("launch platform=desktop\n"
+                                          "serve folder " + assets + "\n"
+                                          "serve fault /promotion/full/com.wreckfield.rally.png status 500\n"
+                                          "wait-for log has \"Internet not connected-- couldnot find icon\" within 5\n"
+                                          "expect file com.wreckfield.rally%fullinster.png absent\n"
+                                          "relaunch\n"
+                                          "wait 1\n"
+                                          "expect served /promotion/full/com.wreckfield.rally.png == 2\n"
+                                          "serve fault /promotion/full/com.wreckfield.rally.png none\n"
+                                          "relaunch\n"
+                                          "wait-for file com.wreckfield.rally%fullinster.png exists within 5\n"
+                                          "expect served /promotion/full/com.wreckfield.rally.png == 3\n"
+                                          "expect file com.wreckfield.rally%fullinster.png size == 0\n");
+    ASSERT_FALSE(result.crashed) << result.crash_report << m_out.str();
+    std::vector<bool> outcomes;
+    for (const auto& e : result.expectations) outcomes.push_back(e.passed);
+    EXPECT_EQ(outcomes, (std::vector<bool>{true, true, true, false})) << m_out.str();
+}
+
+TEST_F(PromotionSession, AFolderThatIsNotThereEndsTheSessionBeforeAnyLaunch) {
+    const app::SessionResult result = run("launch\nserve folder nowhere\nframes 1\n");
+    EXPECT_TRUE(result.crashed);
+    EXPECT_NE(result.crash_report.find("is not a folder"), std::string::npos) << result.crash_report;
+    EXPECT_EQ(result.launches, 0);
+}
+
+TEST_F(PromotionSession, FaultsAndCountsWithoutAServerAreFailedSteps) {
+    const app::SessionResult result = run("launch\nserve fault /a status 404\nexpect served /a == 0\n");
+    EXPECT_FALSE(result.crashed) << result.crash_report;
+    ASSERT_EQ(result.expectations.size(), 2u);
+    for (const auto& e : result.expectations) {
+        EXPECT_FALSE(e.passed);
+        EXPECT_NE(e.report.find("the session has no loopback server"), std::string::npos) << e.report;
+    }
+}
+
+}  // namespace
