@@ -8,8 +8,12 @@
 #include "engine/core/world.h"
 #include "engine/io/files.h"
 #include "engine/io/web_request.h"
+#include "engine/core/game_object.h"
+#include "engine/media/material.h"
 #include "engine/media/sprite.h"
+#include "engine/media/sprite_renderer.h"
 #include "engine/media/texture.h"
+#include "engine/ui/image.h"
 #include "promotion/product_name.h"
 
 namespace promotion {
@@ -92,6 +96,28 @@ std::shared_ptr<engine::Texture2D> make_promotion_texture() {
 
 std::shared_ptr<engine::Sprite> make_promotion_sprite(std::shared_ptr<engine::Texture2D> texture) {
     return engine::Sprite::of_whole(std::move(texture), {0.5f, 0.5f}, 128);
+}
+
+std::shared_ptr<engine::Sprite> show_promotion_texture(engine::GameObject& object,
+                                                       std::shared_ptr<engine::Texture2D> texture, ShownOn& where) {
+    where = ShownOn::Nothing;
+    if (auto* image = object.get_component<engine::Image>()) {
+        image->set_enabled(true);
+        std::shared_ptr<engine::Sprite> sprite = make_promotion_sprite(std::move(texture));
+        image->set_sprite(sprite);
+        where = ShownOn::Image;
+        return sprite;
+    }
+    if (auto* renderer = object.get_component<engine::SpriteRenderer>()) {
+        renderer->set_enabled(true);
+        std::shared_ptr<engine::Sprite> sprite = make_promotion_sprite(std::move(texture));
+        renderer->set_sprite(sprite);
+        if (!renderer->shared_material()) renderer->set_shared_material(std::make_shared<engine::Material>());
+        renderer->material()->set_shader_name(engine::default_sprite_shader);
+        where = ShownOn::SpriteRenderer;
+        return sprite;
+    }
+    return nullptr;
 }
 
 }  // namespace promotion

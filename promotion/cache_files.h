@@ -21,6 +21,7 @@
 #include "engine/core/routine.h"
 
 namespace engine {
+class GameObject;
 class World;
 class Texture2D;
 class Sprite;
@@ -61,5 +62,13 @@ engine::Routine fetch_cached(engine::World& world, std::string url, std::optiona
 std::shared_ptr<engine::Texture2D> make_promotion_texture();
 // A sprite of the whole texture, pivot at its centre, 128 pixels per unit.
 std::shared_ptr<engine::Sprite> make_promotion_sprite(std::shared_ptr<engine::Texture2D> texture);
+
+enum class ShownOn { Nothing, Image, SpriteRenderer };
+
+// Shows the texture as a sprite made by make_promotion_sprite on the object's interface image,
+// or else on its sprite renderer (with the default sprite shader); either is enabled first. The
+// sprite, or nullptr when the object has neither; `where` says which.
+std::shared_ptr<engine::Sprite> show_promotion_texture(engine::GameObject& object,
+                                                       std::shared_ptr<engine::Texture2D> texture, ShownOn& where);
 
 }  // namespace promotion

@@ -46,16 +46,9 @@ engine::Routine FullInster_ImageController::Get_FullScreenInstertitial() {
     }
     HomeadIsShowing = true;
     texture->load_image(body.bytes);
-    if (auto* image = game_object().get_component<engine::Image>()) {
-        image->set_enabled(true);
-        tempaddsprite = make_promotion_sprite(texture);
-        image->set_sprite(tempaddsprite);
-    } else if (auto* renderer = game_object().get_component<engine::SpriteRenderer>()) {
-        renderer->set_enabled(true);
-        renderer->set_sprite(make_promotion_sprite(texture));
-        if (!renderer->shared_material()) renderer->set_shared_material(std::make_shared<engine::Material>());
-        renderer->material()->set_shader_name(engine::default_sprite_shader);
-    }
+    ShownOn where = ShownOn::Nothing;
+    std::shared_ptr<engine::Sprite> sprite = show_promotion_texture(game_object(), texture, where);
+    if (where == ShownOn::Image) tempaddsprite = sprite;
 }
 
 void FullInster_ImageController::on_CloseButton() {

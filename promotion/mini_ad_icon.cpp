@@ -100,16 +100,10 @@ void MiniADdIcon_script::show_main_icon(const std::shared_ptr<engine::Texture2D>
             material->set_main_texture(texture);
             material->set_shader_name(engine::default_sprite_shader);
         }
-    } else if (auto* image = game_object().get_component<engine::Image>()) {
-        image->set_enabled(true);
-        tempaddsprite = make_promotion_sprite(texture);
-        image->set_sprite(tempaddsprite);
-    } else if (auto* renderer = game_object().get_component<engine::SpriteRenderer>()) {
-        renderer->set_enabled(true);
-        tempaddsprite = make_promotion_sprite(texture);
-        renderer->set_sprite(tempaddsprite);
-        if (!renderer->shared_material()) renderer->set_shared_material(std::make_shared<engine::Material>());
-        renderer->material()->set_shader_name(engine::default_sprite_shader);
+    } else {
+        ShownOn where = ShownOn::Nothing;
+        if (std::shared_ptr<engine::Sprite> sprite = show_promotion_texture(game_object(), texture, where))
+            tempaddsprite = sprite;
     }
 }
 
