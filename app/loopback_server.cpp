@@ -4,8 +4,12 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <chrono>
@@ -153,24 +157,32 @@ int LoopbackTable::requests(std::string_view path) {
 
 // ---- the server -------------------------------------------------------------------------------
 
-LoopbackServer::LoopbackServer(std::filesystem::path folder, std::shared_ptr<LoopbackTable> table)
-    : m_folder(std::move(folder)), m_table(std::move(table)) {
-    m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (m_listen < 0) throw std::runtime_error(std::string("loopback server: no socket: ") + std::strerror(errno));
+ListeningSocket ListeningSocket::open() {
+    ListeningSocket out;
+    out.fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (out.fd < 0) throw std::runtime_error(std::string("loopback server: no socket: ") + std::strerror(errno));
     const int yes = 1;
-    ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    ::setsockopt(out.fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
-    if (::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(m_listen, 64) != 0) {
+    if (::bind(out.fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(out.fd, 64) != 0) {
         const int error = errno;
-        ::close(m_listen);
+        ::close(out.fd);
         throw std::runtime_error(std::string("loopback server: cannot listen on 127.0.0.1: ") + std::strerror(error));
     }
     socklen_t length = sizeof address;
-    ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length);
-    m_port = ntohs(address.sin_port);
+    ::getsockname(out.fd, reinterpret_cast<sockaddr*>(&address), &length);
+    out.port = ntohs(address.sin_port);
+    return out;
+}
+
+LoopbackServer::LoopbackServer(std::filesystem::path folder, std::shared_ptr<LoopbackTable> table)
+    : LoopbackServer(std::move(folder), std::move(table), ListeningSocket::open()) {}
+
+LoopbackServer::LoopbackServer(std::filesystem::path folder, std::shared_ptr<LoopbackTable> table, ListeningSocket socket)
+    : m_folder(std::move(folder)), m_table(std::move(table)), m_listen(socket.fd), m_port(socket.port) {
     m_acceptor = std::thread([this] { accept_loop(); });
 }
 
@@ -284,5 +296,41 @@ void LoopbackServer::serve(int socket) {
     ::shutdown(socket, SHUT_WR);
     ::close(socket);
 }
+
+// ---- the server's own process -------------------------------------------------------------------
+
+LoopbackServerProcess::LoopbackServerProcess(std::filesystem::path folder, std::shared_ptr<LoopbackTable> table) {
+    const ListeningSocket socket = ListeningSocket::open();
+    m_port = socket.port;
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        const int error = errno;
+        ::close(socket.fd);
+        throw std::runtime_error(std::string("loopback server: cannot start its process: ") + std::strerror(error));
+    }
+    if (pid == 0) {
+        // Never outlives the runner, killed or crashed.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) ::_exit(0);
+        {
+            LoopbackServer server(std::move(folder), std::move(table), socket);
+            while (true) ::pause();
+        }
+    }
+    // The launches forked later must not hold the listening socket.
+    ::close(socket.fd);
+    m_pid = pid;
+}
+
+LoopbackServerProcess::~LoopbackServerProcess() {
+    if (m_pid <= 0) return;
+    ::kill(m_pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+std::string LoopbackServerProcess::url() const { return "http://127.0.0.1:" + std::to_string(m_port); }
 
 }  // namespace app

@@ -5,10 +5,12 @@
 // before the answer, a body cut short after some bytes, or no answer at all. Every request is
 // counted by its path.
 //
-// The server runs in the runner's process for the whole session, and the launches are child
-// processes; the faults and the counts live in a table in memory that the children share
-// (mapped before they are forked), so a launch's script can change a fault and read a count while
-// the server answers its requests. Limit: GET only, one request per connection, at most
+// A session's server runs in a process of its own (LoopbackServerProcess), forked from the runner
+// before the first launch, so the runner itself stays single-threaded and may fork its launches
+// safely (a fork copies no other thread, and a lock one held, in the allocator say, would stay
+// locked in the child for ever). The faults and the counts live in a table in memory that all of
+// these processes share (mapped before any of them is forked), so a launch's script can change a
+// fault and read a count while the server answers its requests. Limit: GET only, one request per connection, at most
 // `LoopbackTable::kSlots` paths of at most `kPathMax - 1` bytes (faults and counts of further
 // paths are dropped; their files are still served); a path with a ".." segment is refused (404).
 
@@ -79,10 +81,22 @@ private:
     Slot m_slots[kSlots];
 };
 
+// A socket listening on 127.0.0.1 at a port the system picked.
+struct ListeningSocket {
+    int fd = -1;
+    std::uint16_t port = 0;
+
+    // Throws std::runtime_error when it cannot listen.
+    static ListeningSocket open();
+};
+
+// The server in this process: one thread accepts, one thread answers each connection.
 class LoopbackServer {
 public:
     // Listens on 127.0.0.1 at a free port; throws std::runtime_error when it cannot.
     LoopbackServer(std::filesystem::path folder, std::shared_ptr<LoopbackTable> table);
+    // Serves on a socket that listens already, which it then owns.
+    LoopbackServer(std::filesystem::path folder, std::shared_ptr<LoopbackTable> table, ListeningSocket socket);
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
@@ -108,6 +122,23 @@ private:
     std::mutex m_mutex;
     std::vector<std::thread> m_workers;
     std::thread m_acceptor;
+};
+
+// The server in a process of its own, forked now; it ends with this object (or with the process
+// that made it, whichever goes first). Call it while this process has no other thread.
+class LoopbackServerProcess {
+public:
+    LoopbackServerProcess(std::filesystem::path folder, std::shared_ptr<LoopbackTable> table);
+    ~LoopbackServerProcess();
+    LoopbackServerProcess(const LoopbackServerProcess&) = delete;
+    LoopbackServerProcess& operator=(const LoopbackServerProcess&) = delete;
+
+    std::uint16_t port() const { return m_port; }
+    std::string url() const;
+
+private:
+    int m_pid = -1;
+    std::uint16_t m_port = 0;
 };
 
 // The path part of a request target: up to "?" or "#".

@@ -21,12 +21,12 @@
 namespace app {
 namespace {
 
-// The session's server as the runner's process made it; a launch process, forked from that
-// thread, finds the same pointer and the shared table behind it (the server's threads stay in the
-// runner). Thread-local, so sessions run on threads of one process each have their own.
+// The session's server as the runner's process started it; a launch process, forked from that
+// thread, finds the same pointer and the shared table behind it (the server runs in a process of
+// its own). Thread-local, so sessions run on threads of one process each have their own.
 struct LoopbackSession {
     std::shared_ptr<LoopbackTable> table;
-    std::unique_ptr<LoopbackServer> server;
+    std::unique_ptr<LoopbackServerProcess> server;
     std::string url;
 };
 thread_local LoopbackSession* t_session = nullptr;
@@ -92,7 +92,7 @@ const CommandRegistration serve_folder_command{{
                 delete s;
             });
             session->table = LoopbackTable::create_shared();
-            session->server = std::make_unique<LoopbackServer>(folder, session->table);
+            session->server = std::make_unique<LoopbackServerProcess>(folder, session->table);
             session->url = session->server->url();
             t_session = session.get();
             resources.held.push_back(session);
