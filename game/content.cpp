@@ -23,8 +23,10 @@ std::shared_ptr<const Content> load_content(const std::filesystem::path& assets_
     if (content->json.is_discarded() || !content->json.is_object()) {
         engine::log_error("game.json in " + assets_folder.string() + " is not valid JSON; the build's defaults apply");
         content->json = nlohmann::json::object();
+        return content;
     }
     content->game_id = content->json.value("game_id", content->game_id);
+    content->frontend = parse_frontend_content(content->json);
     return content;
 }
 

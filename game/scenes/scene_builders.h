@@ -16,6 +16,9 @@ void build_framework_objects(engine::World& world, const Content& content);
 void build_entry_scene(engine::World& world, engine::Scene& scene, const Content& content);
 void build_store_boot_scene(engine::World& world, engine::Scene& scene, const Content& content);
 void build_main_menu_scene(engine::World& world, engine::Scene& scene, const Content& content);
+void build_vehicle_selection_scene(engine::World& world, engine::Scene& scene, const Content& content);
+void build_level_selection_scene(engine::World& world, engine::Scene& scene, const Content& content);
+void build_gameplay_scene(engine::World& world, engine::Scene& scene, const Content& content);
 void build_promotion_gif_scene(engine::World& world, engine::Scene& scene, const Content& content);
 void build_house_full_screen_scene(engine::World& world, engine::Scene& scene, const Content& content);
 

@@ -1,14 +1,11 @@
 # Plays the built-in session with seed 7 on a fresh data folder and compares its JSON output, byte
-# for byte, with the output kept in fixtures/ from the build before the runtime was reshaped:
-# reshaping the runtime must not change what the game does.
-#
-# One difference is intended and taken out of the kept output before the comparison: the host
-# stand-in no longer keeps an object of its own ("HostStandIn") in the persistent scene to hand
-# over its answers (the world's message queue holds them now), so the screen dump lacks that line.
+# for byte, with the output kept in fixtures/: a change of the runtime or of the game that alters
+# what the first session does shows up here.
 #
 # After a change that is meant to alter the output, record it again with
 #   wreckfield play --seed 7 --trace json --fresh --data <folder> > tests/sessions/fixtures/builtin_seed_7.jsonl
-# and say in the commit why it changed.
+# and say in the commit why it changed. (Last recorded when the session went on through the
+# vehicle and level screens into the first level.)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${PROGRAM} play --seed 7 --trace json --fresh --data ${WORK}/phone
@@ -17,7 +14,6 @@ if(NOT status STREQUAL 0)
   message(FATAL_ERROR "play exited with ${status}")
 endif()
 file(READ ${FIXTURE} kept)
-string(REPLACE "\\n  + HostStandIn\\n" "\\n" kept "${kept}")
 file(WRITE ${WORK}/expected.jsonl "${kept}")
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/trace.jsonl ${WORK}/expected.jsonl
                 RESULT_VARIABLE differ)
