@@ -3,8 +3,10 @@
 #include <csignal>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <sstream>
+#include <string_view>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -39,6 +41,49 @@ private:
 struct Failure {
     std::string message;
 };
+
+// The length of the valid UTF-8 sequence at the start of `s`, or 0 if it does not start with one.
+std::size_t utf8_sequence(std::string_view s) {
+    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const auto tail = [&](std::size_t i) { return i < s.size() && (b(i) & 0xC0) == 0x80; };
+    const unsigned char c = b(0);
+    if (c < 0x80) return 1;
+    if (c >= 0xC2 && c <= 0xDF) return tail(1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        if (!tail(1) || !tail(2)) return 0;
+        if ((c == 0xE0 && b(1) < 0xA0) || (c == 0xED && b(1) > 0x9F)) return 0;  // overlong, surrogate
+        return 3;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        if (!tail(1) || !tail(2) || !tail(3)) return 0;
+        if ((c == 0xF0 && b(1) < 0x90) || (c == 0xF4 && b(1) > 0x8F)) return 0;  // overlong, past U+10FFFF
+        return 4;
+    }
+    return 0;
+}
+
+// A text in double quotes for a report, byte for byte: texts from scripts, the game and the
+// host need not be UTF-8, and a byte that is not part of a valid sequence shows as \xNN.
+std::string quote_bytes(std::string_view s) {
+    static const char* const hex = "0123456789abcdef";
+    std::string out = "\"";
+    for (std::size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const std::size_t n = utf8_sequence(s.substr(i));
+        if (n == 0 || c < 0x20 || c == 0x7F) {
+            if (c == '\n') out += "\\n";
+            else if (c == '\t') out += "\\t";
+            else if (c == '\r') out += "\\r";
+            else out += {'\\', 'x', hex[c >> 4], hex[c & 15]};
+            ++i;
+            continue;
+        }
+        if (c == '"' || c == '\\') out += '\\';
+        out.append(s, i, n);
+        i += n;
+    }
+    return out + '"';
+}
 
 class LaunchRunner {
 public:
@@ -262,31 +307,46 @@ private:
         world().step_frame();
     }
 
+    // One write, or a group of writes in one transaction.
     void set(const Command& c) {
         engine::SettingsStore& store = world().settings();
-        const std::string& type = c.args[0];
+        if (c.args.size() == 3) return write_one(store, c.args[0], c.args[1], c.args[2]);
+        store.transaction([&c](engine::SettingsStore::Batch& batch) {
+            for (std::size_t i = 0; i + 2 < c.args.size(); i += 3) write_one(batch, c.args[i], c.args[i + 1], c.args[i + 2]);
+        });
+    }
+
+    // The parser has checked the value against its type and range.
+    template <typename Target>
+    static void write_one(Target& target, const std::string& type, const std::string& key, const std::string& value) {
         if (type == "int")
-            store.set_int(c.args[1], std::int32_t(std::stol(c.args[2])));
+            target.set_int(key, std::int32_t(std::strtol(value.c_str(), nullptr, 10)));
         else if (type == "float")
-            store.set_float(c.args[1], std::stof(c.args[2]));
+            target.set_float(key, float(std::strtod(value.c_str(), nullptr)));
         else
-            store.set_string(c.args[1], c.args[2]);
+            target.set_string(key, value);
     }
 
     void wait_game(double seconds) {
         const double until = world().time().time() + seconds - 1e-9;
-        double frozen_since = world().time().realtime_since_startup();
+        const double started = world().time().realtime_since_startup();
+        double frozen_since = started;
         double last_game_time = world().time().time();
         constexpr double kFrozenLimit = 600;  // real seconds with no game time passing
+        constexpr double kRealLimit = 86400;  // real seconds in all, as long as the longest wait
         while (world().time().time() < until) {
             world().step_frame();
+            const double now = world().time().realtime_since_startup();
             if (world().time().time() > last_game_time) {
                 last_game_time = world().time().time();
-                frozen_since = world().time().realtime_since_startup();
-            } else if (world().time().realtime_since_startup() - frozen_since > kFrozenLimit) {
+                frozen_since = now;
+            } else if (now - frozen_since > kFrozenLimit) {
                 throw Failure{"wait-game: game time has stood still for 600 s of real time (time scale " +
                               format_number(world().time().time_scale()) + "); the game is paused"};
             }
+            if (now - started > kRealLimit)
+                throw Failure{"wait-game: a day of real time has passed and the wait is not over (time scale " +
+                              format_number(world().time().time_scale()) + ")"};
         }
     }
 
@@ -324,7 +384,7 @@ private:
 
     static std::string describe_call(const engine::TraceEvent& e) {
         std::string s = e.name + "(";
-        for (std::size_t i = 0; i < e.args.size(); ++i) s += (i ? "," : "") + nlohmann::json(e.args[i]).dump();
+        for (std::size_t i = 0; i < e.args.size(); ++i) s += (i ? "," : "") + quote_bytes(e.args[i]);
         return s + ")";
     }
 
@@ -350,11 +410,12 @@ private:
                         value = format_number(v);
                         char* end = nullptr;
                         const double want = std::strtod(x.value.c_str(), &end);
-                        equal = *end == '\0' && std::fabs(double(v) - want) < 1e-4;
+                        equal = end == x.value.c_str() + x.value.size() && !x.value.empty() &&
+                                std::fabs(double(v) - want) < 1e-4;
                         break;
                     }
                     case engine::SettingsType::String:
-                        value = nlohmann::json(store.get_string(x.subject)).dump();
+                        value = quote_bytes(store.get_string(x.subject));
                         equal = store.get_string(x.subject) == x.value;
                         break;
                 }
@@ -369,7 +430,7 @@ private:
                     found = x.subject + " has no text";
                     return false;
                 }
-                found = nlohmann::json(text->text()).dump();
+                found = quote_bytes(text->text());
                 return text->text() == x.value;
             }
             case ExpectKind::Active:
@@ -417,11 +478,11 @@ private:
                 for (std::size_t i = from; i < m_events.size(); ++i) {
                     const auto& e = m_events[i];
                     if (e.kind == engine::TraceKind::Log && e.name.find(x.subject) != std::string::npos) {
-                        found = "log line " + nlohmann::json(e.name).dump() + " at frame " + std::to_string(e.frame);
+                        found = "log line " + quote_bytes(e.name) + " at frame " + std::to_string(e.frame);
                         return x.kind == ExpectKind::LogHas;
                     }
                 }
-                found = "no log line contains " + nlohmann::json(x.subject).dump();
+                found = "no log line contains " + quote_bytes(x.subject);
                 return x.kind == ExpectKind::LogLacks;
             }
             case ExpectKind::AnalyticsEqual: {
@@ -441,9 +502,11 @@ private:
     const LaunchPlan& m_plan;
     const SessionOptions& m_options;
     int m_fd;
-    game::Launch m_launch;
+    // The world's pipe sink appends to m_events up to the world's last unload, so the events are
+    // declared first and outlive the launch, however run() is left.
     std::vector<engine::TraceEvent> m_events;
     std::size_t m_launch_start = 0;
+    game::Launch m_launch;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -27,15 +28,21 @@ bool parse_finite(const std::string& text, double& out) {
     char* end = nullptr;
     errno = 0;
     out = std::strtod(text.c_str(), &end);
-    return !text.empty() && *end == '\0' && errno != ERANGE && std::isfinite(out);
+    // The whole text, up to its last byte: a NUL byte inside would end strtod early.
+    return !text.empty() && end == text.c_str() + text.size() && errno != ERANGE && std::isfinite(out);
 }
+
+// Script times are bounded, so that a typing slip such as `wait 1e300` is an error rather than
+// a launch that never ends: a day of simulated time, and a day's frames at 60 frames a second.
+constexpr double kMaxSeconds = 86400;
+constexpr long long kMaxFrames = 86400LL * 60;
 
 // A decimal integer in [lo, hi], the whole of `text`.
 bool parse_integer(const std::string& text, long long lo, long long hi, long long& out) {
     char* end = nullptr;
     errno = 0;
     out = std::strtoll(text.c_str(), &end, 10);
-    return !text.empty() && *end == '\0' && errno != ERANGE && out >= lo && out <= hi;
+    return !text.empty() && end == text.c_str() + text.size() && errno != ERANGE && out >= lo && out <= hi;
 }
 
 struct Lexer {
@@ -141,6 +148,14 @@ public:
         const std::string w = word(what);
         double v = 0;
         if (!parse_finite(w, v)) m_lex.fail(std::string("expected a number for ") + what + ", found '" + w + "'");
+        return v;
+    }
+    // Seconds of a wait or delay: not negative, at most a day.
+    double seconds(const char* what) {
+        static_assert(kMaxSeconds == 86400, "the messages below name the limit");
+        const double v = number(what);
+        if (v < 0) m_lex.fail("seconds are not negative");
+        if (v > kMaxSeconds) m_lex.fail("seconds are at most 86400 (a day)");
         return v;
     }
     int integer(const char* what) {
@@ -284,7 +299,8 @@ Command parse_line(const std::string& text, const std::string& file, int line) {
                 char* end = nullptr;
                 errno = 0;
                 const unsigned long long s = std::strtoull(value.c_str(), &end, 10);
-                if (value.empty() || !std::isdigit(static_cast<unsigned char>(value[0])) || *end || errno == ERANGE)
+                if (value.empty() || !std::isdigit(static_cast<unsigned char>(value[0])) ||
+                    end != value.c_str() + value.size() || errno == ERANGE)
                     lex.fail("seed is a whole number");
                 c.launch.seed = s;
             } else {
@@ -297,10 +313,10 @@ Command parse_line(const std::string& text, const std::string& file, int line) {
         c.kind = CommandKind::Frames;
         c.number = p.integer("frame count");
         if (c.number < 0) lex.fail("frame count is not negative");
+        if (c.number > double(kMaxFrames)) lex.fail("frame count is at most " + std::to_string(kMaxFrames) + " (a day at 60 frames a second)");
     } else if (verb == "wait" || verb == "wait-game") {
         c.kind = verb == "wait" ? CommandKind::Wait : CommandKind::WaitGame;
-        c.number = p.number("seconds");
-        if (c.number < 0) lex.fail("seconds are not negative");
+        c.number = p.seconds("seconds");
     } else if (verb == "wait-for") {
         c.kind = CommandKind::WaitFor;
         // The expectation runs up to an optional trailing `within S`, found among the tokens so
@@ -313,6 +329,7 @@ Command parse_line(const std::string& text, const std::string& file, int line) {
         if (tokens.size() >= 3 && is_within(tokens[tokens.size() - 2])) {
             if (!parse_finite(tokens.back().text, c.number) || c.number < 0)
                 lex.fail("expected seconds after 'within', found '" + tokens.back().text + "'");
+            if (c.number > kMaxSeconds) lex.fail("seconds after 'within' are at most 86400 (a day)");
             stop = tokens[tokens.size() - 2].pos;
         }
         if (tokens.size() < 2 || tokens[1].pos >= stop) lex.fail("missing the expectation to wait for");
@@ -347,7 +364,7 @@ Command parse_line(const std::string& text, const std::string& file, int line) {
             c.number = -1;
             if (!p.at_end()) {
                 p.expect_word("after");
-                c.number = p.number("seconds");
+                c.number = p.seconds("seconds");
             }
         } else if (sub == "answer") {
             c.kind = CommandKind::HostAnswer;
@@ -371,20 +388,26 @@ Command parse_line(const std::string& text, const std::string& file, int line) {
         c.args.push_back(p.word("method"));
         c.args.push_back(p.at_end() ? std::string() : p.next().text);
     } else if (verb == "set") {
+        // One write, or several separated by commas that land together in one transaction.
         c.kind = CommandKind::Set;
-        const std::string type = p.word("int, float or string");
-        if (type != "int" && type != "float" && type != "string") lex.fail("set takes int, float or string");
-        c.args.push_back(type);
-        c.args.push_back(p.word("key"));
-        Token v = p.next();
-        // The store holds 32-bit ints and floats; a value out of their range is a script error
-        // here rather than a wrapped value or a stopped launch later.
-        long long i = 0;
-        double f = 0;
-        if ((type == "int" && !parse_integer(v.text, INT32_MIN, INT32_MAX, i)) ||
-            (type == "float" && (!parse_finite(v.text, f) || std::fabs(f) > double(std::numeric_limits<float>::max()))))
-            lex.fail(std::string(type == "int" ? "expected an " : "expected a ") + type + " value, found '" + v.text + "'");
-        c.args.push_back(v.text);
+        while (true) {
+            const std::string type = p.word("int, float or string");
+            if (type != "int" && type != "float" && type != "string") lex.fail("set takes int, float or string");
+            c.args.push_back(type);
+            c.args.push_back(p.word("key"));
+            Token v = p.next();
+            // The store holds 32-bit ints and floats; a value out of their range is a script error
+            // here rather than a wrapped value or a stopped launch later.
+            long long i = 0;
+            double f = 0;
+            if ((type == "int" && !parse_integer(v.text, INT32_MIN, INT32_MAX, i)) ||
+                (type == "float" && (!parse_finite(v.text, f) || std::fabs(f) > double(std::numeric_limits<float>::max()))))
+                lex.fail(std::string(type == "int" ? "expected an " : "expected a ") + type + " value, found '" + v.text + "'");
+            c.args.push_back(v.text);
+            if (p.at_end()) break;
+            const Token comma = p.next();
+            if (!comma.punct || comma.text != ",") lex.fail("expected ',' before the next write of the group");
+        }
     } else if (verb == "mark") {
         c.kind = CommandKind::Mark;
         c.args.push_back(p.word("label"));
@@ -436,10 +459,15 @@ Script parse_script(const std::string& text, const std::string& file) {
 }
 
 Script load_script(const std::string& path) {
+    // A folder opens and reads as empty, which would run an empty session and pass.
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (std::filesystem::is_directory(status)) throw ScriptError(path + ": is a folder, not a script file");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ScriptError(path + ": cannot read the script file");
     std::ostringstream ss;
     ss << in.rdbuf();
+    if (in.bad()) throw ScriptError(path + ": cannot read the script file");
     return parse_script(ss.str(), path);
 }
 

@@ -64,7 +64,7 @@ struct Command {
     std::string file;
     int line = 0;
     std::string text;               // the line as written, without comment
-    std::vector<std::string> args;  // names, keys, values
+    std::vector<std::string> args;  // names, keys, values (set: type, key, value for each write)
     double number = 0;              // frames, seconds, slider value, delay
     bool flag = false;              // toggle on, video complete, has `after`
     LaunchOptions launch;

@@ -8,12 +8,13 @@ namespace game {
 
 const nlohmann::json& Content::framework() const {
     static const nlohmann::json none = nlohmann::json::object();
-    auto it = json.find("framework");
-    return it != json.end() && it->is_object() ? *it : none;
+    const nlohmann::json* tunables = engine::json_object_field(json, "framework", {file, ""});
+    return tunables ? *tunables : none;
 }
 
 std::shared_ptr<const Content> load_content(const std::filesystem::path& assets_folder) {
     auto content = std::make_shared<Content>();
+    content->file = (assets_folder / "game.json").string();
     std::ifstream in(assets_folder / "game.json");
     if (!in) {
         engine::log_error("game.json is missing from " + assets_folder.string() + "; the build's defaults apply");
@@ -25,8 +26,9 @@ std::shared_ptr<const Content> load_content(const std::filesystem::path& assets_
         content->json = nlohmann::json::object();
         return content;
     }
-    content->game_id = content->json.value("game_id", content->game_id);
-    content->frontend = parse_frontend_content(content->json);
+    content->game_id = engine::json_field(content->json, "game_id", content->game_id, {content->file, ""});
+    engine::json_object_field(content->json, "framework", {content->file, ""});
+    content->frontend = parse_frontend_content(content->json, content->file);
     return content;
 }
 
