@@ -32,7 +32,7 @@ engine::Routine LevelSelectionHandler::SlideIn() {
     // The bounds are read as the slide goes, as the page handlers leave them.
     for (int i = firsHalfLevel; i <= secondhalflevel; ++i) {
         move(i, 0, kit::tween::Ease::Spring);
-        if (engine::AudioSource* click = source.get()) click->play();
+        if (engine::AudioSource* click = source.get()) click->play_one_shot(click->clip());
         co_await engine::wait_real_seconds(Delay);
     }
 }
