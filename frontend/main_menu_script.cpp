@@ -1,5 +1,7 @@
 #include "frontend/main_menu_script.h"
 
+#include "ad_networks/ad_calling.h"
+#include "channel_ads/ad_load_warning.h"
 #include "channel_ads/host_call.h"
 #include "channel_ads/zelk_ad_manager.h"
 #include "engine/core/world.h"
@@ -43,12 +45,12 @@ void MainMenuScript::shop() {
 void MainMenuScript::No() { set_shown(WatchVideo, Owner, "WatchVideo", false); }
 
 void MainMenuScript::exitbtn() {
-    // FIXME: the exit placement through the ad-load warning, once the ad layer is in.
+    // The warning logs it when its overlay cannot be made; the exit dialog opens regardless.
+    if (channel_ads::AdLoadWarning* warning = channel_ads::AdLoadWarning::Instance())
+        warning->CallAdWarning(ad_networks::AdType::EXIT);
 }
 
-void MainMenuScript::exitno() {
-    // FIXME: the ad helper's HideBigBanner, once the ad layer is in.
-}
+void MainMenuScript::exitno() { ad_networks::hide_big_banner(); }
 
 void MainMenuScript::YesExit() { world().application().quit(); }
 

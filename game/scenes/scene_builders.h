@@ -12,6 +12,10 @@ namespace game {
 // ad manager with its button detector, the reminder canvas and the music manager. Each marks
 // itself to survive scene loads.
 void build_framework_objects(engine::World& world, const Content& content);
+// The ad network layer's persistent objects (ad_layer_objects.cpp), part of the framework objects.
+void build_ad_layer_objects(engine::World& world, const Content& content);
+// The "ad_networks" section of game.json: the ad layer's settings; an empty object when absent.
+const nlohmann::json& ad_layer_settings(const Content& content);
 
 void build_entry_scene(engine::World& world, engine::Scene& scene, const Content& content);
 void build_store_boot_scene(engine::World& world, engine::Scene& scene, const Content& content);

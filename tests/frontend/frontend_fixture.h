@@ -20,6 +20,8 @@ using Builder = std::function<void(engine::World&)>;
 
 class FrontendFixture : public channel_test::ChannelFixture {
 protected:
+    explicit FrontendFixture(engine::WorldConfig config = {}) : ChannelFixture(std::move(config)) {}
+
     // Launches on the scene `first` (build index 0), followed by the screens "MainMenu",
     // "vehicleSelection", "LevelSelection" and "GamePlay"; a scene named in `builders` is built by
     // its builder, any other is empty.

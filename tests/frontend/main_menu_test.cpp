@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "ad_networks/ad_calling.h"
+#include "ad_networks/ads_main_manager_controller.h"
+#include "channel_ads/ad_load_warning.h"
 #include "engine/media/audio_clip.h"
 #include "engine/media/audio_source.h"
 #include "engine/platform/application.h"
@@ -49,6 +52,8 @@ MainMenuScript& build_menu(engine::World& w) {
 
 class MainMenuTest : public frontend_test::FrontendFixture {
 protected:
+    using FrontendFixture::FrontendFixture;
+
     void open_menu() {
         launch(scenes::MainMenu, {{scenes::MainMenu, [](engine::World& w) { build_menu(w); }}});
         tw.frames(1);
@@ -129,6 +134,50 @@ TEST_F(MainMenuTest, YesExitQuits) {
     script().YesExit();
     EXPECT_TRUE(world().application().quit_requested());
     EXPECT_EQ(tw.events(engine::TraceKind::Quit).size(), 1u);
+}
+
+// ---- the exit dialog's ad requests -----------------------------------------------------------
+
+class MainMenuExitTest : public MainMenuTest {
+protected:
+    static engine::WorldConfig shipped_assets() {
+        engine::WorldConfig config;
+        config.assets_folder = WF_SOURCE_DIR "/assets";  // the ad-loading overlay's look
+        return config;
+    }
+    MainMenuExitTest() : MainMenuTest(shipped_assets()) {}
+
+    // The menu beside the ad layer's objects that a placement reaches.
+    void open_menu_with_ad_layer() {
+        launch(scenes::MainMenu, {{scenes::MainMenu, [](engine::World& w) {
+                                       build_menu(w);
+                                       engine::GameObject& ads = w.create_object(ad_networks::AdsMainManagerController::ObjectName);
+                                       ads.add_component<ad_networks::AdsMainManagerController>();
+                                       ads.add_component<ad_networks::AdCallingHelper>();
+                                   }}});
+        tw.frames(1);
+        tw.clear_trace();
+    }
+};
+
+TEST_F(MainMenuExitTest, OpeningTheExitDialogHandsAnExitPlacementToTheAdLayer) {
+    open_menu_with_ad_layer();
+    script().exitbtn();
+    EXPECT_EQ(log_lines(), (Strings{"Null", "Activing", "*************ShowAd**************", "*************AdCalled**************"}));
+    ASSERT_TRUE(channel_ads::AdLoadWarning::_instance);
+    EXPECT_EQ(channel_ads::AdLoadWarning::_instance->LoadType, int(ad_networks::AdType::EXIT));
+    EXPECT_TRUE(channel_ads::AdLoadWarning::_instance->game_object().active_self()) << "the overlay shows";
+    tw.frames(2);
+    EXPECT_TRUE(tw.logged("*************Load_Instertitial from Helper  EXIT  **************"));
+    EXPECT_TRUE(host_calls().empty()) << "the channel host is not asked";
+}
+
+TEST_F(MainMenuExitTest, DismissingItAsksTheHelperToHideTheBigBanner) {
+    open_menu_with_ad_layer();
+    script().exitno();
+    tw.frames(1);
+    EXPECT_TRUE(host_calls().empty());
+    EXPECT_TRUE(tw.log_lines("error").empty()) << "the helper is there; hiding has no visible effect";
 }
 
 // ---- the entry animation -------------------------------------------------------------------
