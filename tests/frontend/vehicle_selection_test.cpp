@@ -197,9 +197,13 @@ TEST_F(VehicleSelectionTest, PlayOnALockedVehicleIsAPurchaseAttemptNeverASceneCh
     tw.frames(2);
     EXPECT_EQ(active_scene(), scenes::vehicleSelection);
 
+    // Unlocked now: the loading panel, the screen's sound silenced, and the level screen at the
+    // end of the frame.
     engine::AudioSource& sound = *object("Screen").get_component<engine::AudioSource>();
-    press("Play");
+    screen().Play();
+    EXPECT_TRUE(shown("Loading"));
     EXPECT_EQ(sound.volume(), 0);
+    tw.frames(1);
     EXPECT_EQ(active_scene(), scenes::LevelSelection);
 }
 
