@@ -17,7 +17,7 @@ struct MainMenuLayout {
     frontend::MainMenuScript& script;   // on "MainMenuManager"
     engine::GameObject& dialogs;        // every panel below, drawn last
     engine::GameObject& settings;       // "SETTIGS", with the music controls
-    engine::GameObject& privacy;        // "PrivacyPanel"
+    engine::GameObject& privacy;        // "PrivacySettingsPanel"
     engine::GameObject& exit;           // "ExitPanel"
     engine::GameObject& watch_video;    // "WatchVideoPanel"
     engine::GameObject& modes;          // "ModePanel", the three terrain modes

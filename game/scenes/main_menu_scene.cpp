@@ -2,7 +2,8 @@
 // the right, settings, privacy and exit on the left, all sliding in at start; the framework's own
 // controls (e-mail label, policy, more games and log-out along the bottom, the video icon, the
 // timed tip, the music switch and volume in the settings panel); and the panels the buttons open.
-// Other subsystems add their part below with one call each, through the menu's layout.
+// Other subsystems add their part below with one call each: the consent and privacy controls of a
+// store build keep to the lower right corner, under the right-hand column.
 
 #include "channel_ads/clean_package_data.h"
 #include "channel_ads/email_manager.h"
@@ -163,12 +164,13 @@ MainMenuLayout build_menu(engine::World& world, engine::GameObject& canvas) {
         return Place{.anchor = {0.955f, y}, .pivot = {1, 0.5f}, .size = {340, height}};
     };
     const auto left = [](float y) { return Place{.anchor = {0.045f, y}, .pivot = {0, 0.5f}, .size = {280, 80}}; };
-    engine::Button& play = button(world, "PlayButton", root, "开始游戏", palette::Primary, right(0.57f, 104), 42);
-    engine::Button& mode = button(world, "ModeButton", root, "游戏模式", palette::Secondary, right(0.40f, 84), 32);
-    engine::Button& shop = button(world, "ShopButton", root, "免费金币", palette::Reward, right(0.26f, 84), 32);
-    engine::Button& settings = button(world, "SettingsButton", root, "设置", palette::Secondary, left(0.57f));
-    engine::Button& privacy = button(world, "PrivacyButton", root, "隐私设置", palette::Secondary, left(0.43f));
-    engine::Button& exit = button(world, "ExitButton", root, "退出游戏", palette::Danger, left(0.29f));
+    // The columns keep clear of the lower right corner, where a store build's consent controls go.
+    engine::Button& play = button(world, "PlayButton", root, "开始游戏", palette::Primary, right(0.715f, 96), 42);
+    engine::Button& mode = button(world, "ModeButton", root, "游戏模式", palette::Secondary, right(0.585f, 84), 32);
+    engine::Button& shop = button(world, "ShopButton", root, "免费金币", palette::Reward, right(0.465f, 84), 32);
+    engine::Button& settings = button(world, "SettingsButton", root, "设置", palette::Secondary, left(0.715f));
+    engine::Button& privacy = button(world, "PrivacySettingsButton", root, "隐私设置", palette::Secondary, left(0.585f));
+    engine::Button& exit = button(world, "ExitButton", root, "退出游戏", palette::Danger, left(0.465f));
     for (engine::Button* b : {&play, &mode, &shop}) animation.objects_Right.push_back(sliding(*b, RightAway));
     for (engine::Button* b : {&settings, &privacy, &exit}) animation.objects_Left.push_back(sliding(*b, LeftAway));
 
@@ -181,7 +183,7 @@ MainMenuLayout build_menu(engine::World& world, engine::GameObject& canvas) {
     engine::Button& settings_close = button(world, "SettingsCloseButton", settings_panel.box, "关闭", palette::Secondary,
                                             {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 24}, .size = {220, 64}});
 
-    Dialog privacy_panel = dialog(world, "PrivacyPanel", dialogs.transform(), {780, 500}, "隐私设置");
+    Dialog privacy_panel = dialog(world, "PrivacySettingsPanel", dialogs.transform(), {780, 500}, "隐私设置");
     label(world, "PrivacySummary", privacy_panel.box,
           "我们重视你的隐私。游戏进度和设置只保存在本机；广告由发行渠道提供。"
           "完整的隐私政策可在主菜单下方的“隐私政策”中查看。",
@@ -258,6 +260,7 @@ void build_main_menu_scene(engine::World& world, engine::Scene&, const Content&)
     engine::Transform& root = canvas.transform();
     MainMenuLayout menu = build_menu(world, canvas);
     build_service_controls(world, root);
+    build_main_menu_consent(world, root);
 
     // The panels cover whatever the parts above added to the menu.
     menu.dialogs.transform().set_as_last_sibling();
