@@ -76,8 +76,8 @@ PromotionConfig launch_promotion_config(engine::World& world, const nlohmann::js
 
 MiniADdIcon_script& build_promotion_icon(engine::World& world, engine::Transform& parent, const PromotionConfig& config) {
     constexpr float side = 150;
-    engine::GameObject& go = corner_object(world, object_names::Icon, parent, side, {0, 1});
-    go.rect_transform()->set_anchored_position({24, -24});
+    engine::GameObject& go = corner_object(world, object_names::Icon, parent, side, {0, 0});
+    go.rect_transform()->set_anchored_position({24, 24});
     go.add_component<engine::Image>();
     engine::Button& tap = go.add_component<engine::Button>();
 
@@ -111,13 +111,14 @@ PopupView& build_popup_view(engine::World& world, engine::Transform& parent) {
     return view;
 }
 
-void build_gif_scene_button(engine::World& world, engine::Transform& parent) {
+engine::Button& build_gif_scene_button(engine::World& world, engine::Transform& parent) {
     engine::GameObject& holder = world.create_ui_object(object_names::GifSceneOpener, &parent);
     stretch(holder);
     engine::Button& button =
         small_button(world, object_names::GifSceneButton, holder.transform(), "动图推荐", {1, 1}, {-24, -104});
     OpenPromotionGifScene& open = holder.add_component<OpenPromotionGifScene>();
     button.onClick.add_listener(&open, &OpenPromotionGifScene::Open);
+    return button;
 }
 
 MUni_Gif& build_promotion_gif_canvas(engine::World& world) {

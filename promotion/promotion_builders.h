@@ -9,6 +9,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/ui/button.h"
 #include "promotion/promotion_config.h"
 
 namespace promotion {
@@ -47,7 +48,7 @@ inline constexpr const char* FullScreenImage = "FullInsterImage";
 inline constexpr const char* FullScreenCloseButton = "FullInsterCloseButton";
 }  // namespace object_names
 
-// A 150 × 150 icon at the top-left corner of `parent`, its next icon to its right, a close button
+// A 150 × 150 icon at the bottom-left corner of `parent`, its next icon to its right, a close button
 // at its top-right corner; it rotates through `config.icons` when it may.
 MiniADdIcon_script& build_promotion_icon(engine::World& world, engine::Transform& parent, const PromotionConfig& config);
 
@@ -56,7 +57,7 @@ MiniADdIcon_script& build_promotion_icon(engine::World& world, engine::Transform
 PopupView& build_popup_view(engine::World& world, engine::Transform& parent);
 
 // The button below it that opens the GIF scene over the menu.
-void build_gif_scene_button(engine::World& world, engine::Transform& parent);
+engine::Button& build_gif_scene_button(engine::World& world, engine::Transform& parent);
 
 // The GIF scene: the GIF button (which gives its place to the GIF panel as soon as it is
 // enabled), the panel with the GIF view (a tap opens the promoted app's page), the exit button and

@@ -1,17 +1,41 @@
-// The main menu's promotion: another app's icon in the top-left corner, rotating through the
+// The main menu's promotion: another app's icon in the bottom-left corner, rotating through the
 // promoted apps (it switches itself off on Android), the popup view with its button that opens
-// the house full screen, and the button that opens the GIF scene.
+// the house full screen, and the button that opens the GIF scene; the buttons in the menu's look.
 
+#include "engine/core/transform.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/scenes/promotion_builders.h"
+#include "game/scenes/screen_style.h"
+#include "promotion/mini_ad_icon.h"
+#include "promotion/popup_view.h"
 #include "promotion/promotion_builders.h"
 
 namespace game {
 
+namespace {
+
+void restyle(engine::GameObject& go, engine::Color colour, int caption_size) {
+    if (engine::Image* image = go.get_component<engine::Image>()) image->set_color(colour);
+    if (engine::Text* text = go.get_component_in_children<engine::Text>(engine::IncludeInactive::Yes)) {
+        style::stretch(*text->game_object().rect_transform());
+        text->set_font_size(caption_size);
+        text->set_color(style::palette::Text);
+    }
+}
+
+}  // namespace
+
 void build_main_menu_promotion(engine::World& world, engine::Transform& root, const Content& content) {
     const promotion::PromotionConfig config = promotion::launch_promotion_config(world, content.json, content.file);
-    promotion::build_promotion_icon(world, root, config);
-    promotion::build_popup_view(world, root);
-    promotion::build_gif_scene_button(world, root);
+    promotion::MiniADdIcon_script& icon = promotion::build_promotion_icon(world, root, config);
+    if (engine::Transform* close = icon.transform().find(promotion::object_names::IconClose))
+        restyle(close->game_object(), style::palette::Muted, 20);
+    promotion::PopupView& popup = promotion::build_popup_view(world, root);
+    if (engine::Transform* home = popup.transform().find(promotion::object_names::HomeAdButton))
+        restyle(home->game_object(), style::palette::Secondary, 26);
+    restyle(promotion::build_gif_scene_button(world, root).game_object(), style::palette::Secondary, 26);
 }
 
 }  // namespace game

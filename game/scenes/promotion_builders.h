@@ -12,7 +12,7 @@ namespace game {
 // The GIF service and the full-screen image saver, with their feeds; both survive scene loads.
 void build_promotion_services(engine::World& world, const Content& content);
 
-// The promotion icon at the top-left corner of the menu canvas `root`, and the popup view with its
+// The promotion icon at the bottom-left corner of the menu canvas `root`, and the popup view with its
 // button at the top-right corner.
 void build_main_menu_promotion(engine::World& world, engine::Transform& root, const Content& content);
 
