@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/launch/launch_services.h"
+#include "game/behaviour_classes.h"
 #include "game/scene_list.h"
 
 #ifndef WF_ASSETS_DIR
@@ -27,6 +28,7 @@ std::filesystem::path default_assets_folder() {
 
 Launch launch(const LaunchOptions& options,
               const std::function<void(engine::World&, kit::host::HostStandIn&)>& before_first_scene) {
+    register_behaviour_classes();
     engine::WorldConfig config;
     config.data_folder = options.data_folder;
     config.assets_folder = options.assets_folder.empty() ? default_assets_folder() : options.assets_folder;

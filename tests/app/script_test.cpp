@@ -3,6 +3,8 @@
 
 #include "app/script.h"
 
+#include "app/command_registry.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -278,7 +280,7 @@ TEST(ScriptParser, ErrorsNameFileAndLine) {
         {"launch\nwait-for\n", "t.session:2: missing the expectation to wait for"},
         {"launch\nwait-for scene\n", "t.session:2: missing scene name"},
         {"launch\nexpect colour Red\n",
-         "t.session:2: unknown expectation 'colour' (prefs, text, active, inactive, scene, timescale, calls, log, analytics)"},
+         "t.session:2: unknown expectation 'colour' (prefs, text, active, inactive, scene, timescale, calls, log, analytics, result)"},
         {"launch\nexpect prefs K = 1\n", "t.session:2: expected '=='"},
         {"launch\nexpect text A == B\n", "t.session:2: expected a quoted text after =="},
         {"launch\nexpect timescale fast\n", "t.session:2: expected a number for time scale, found 'fast'"},
@@ -299,6 +301,100 @@ TEST(ScriptParser, ErrorsNameFileAndLine) {
         } catch (const app::ScriptError& e) {
             EXPECT_STREQ(e.what(), c.message);
         }
+    }
+}
+
+// Commands added since the first language are known by their name.
+struct NamedCase {
+    const char* line;
+    const char* name;
+    std::vector<std::string> args;
+};
+
+void expect_named(const std::vector<NamedCase>& cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const app::Command cmd = parse_one(c.line);
+        EXPECT_EQ(cmd.kind, CommandKind::Other);
+        EXPECT_EQ(cmd.name(), c.name);
+        EXPECT_EQ(cmd.args, c.args);
+        EXPECT_EQ(cmd.text, c.line);
+    }
+}
+
+// The errors of a table of one-line scripts after `launch`.
+void expect_errors(const std::vector<std::pair<std::string, std::string>>& cases) {
+    for (const auto& [line, message] : cases) {
+        SCOPED_TRACE(line);
+        try {
+            app::parse_script("launch\n" + line + "\n", "t.session");
+            ADD_FAILURE() << "no error";
+        } catch (const app::ScriptError& e) {
+            EXPECT_EQ(std::string(e.what()), "t.session:2: " + message);
+        }
+    }
+}
+
+TEST(ScriptParser, SendAndCallParseTheirFields) {
+    expect_named({
+        {"send Zelk_RewardManager RewardCallBack", "send", {"Zelk_RewardManager", "RewardCallBack", ""}},
+        {"send Zelk_EmailManager setEmail \"a@b.c\"", "send", {"Zelk_EmailManager", "setEmail", "a@b.c"}},
+        {"send Zelk_PolicyManager setPolicy -1", "send", {"Zelk_PolicyManager", "setPolicy", "-1"}},
+        {"call BadWordTest HaveBadWord \"坏词\"", "call", {"BadWordTest", "HaveBadWord", "\"坏词\""}},
+        {"call Zelk_ADManager ShowOV \"OVCount\" 2", "call", {"Zelk_ADManager", "ShowOV", "\"OVCount\"", "2"}},
+        {"call X M 0.5 5.0 -3 true false 1e-3", "call", {"X", "M", "0.5", "5.0", "-3", "true", "false", "1e-3"}},
+        {"call Zelk_PausePanelManager ShowTip object(Zelk_EmailManager) \"setEmail\" \"x\" \"tip\"", "call",
+         {"Zelk_PausePanelManager", "ShowTip", "object(Zelk_EmailManager)", "\"setEmail\"", "\"x\"", "\"tip\""}},
+        {"call X M object(\"A B\") object(Panel/Text)", "call", {"X", "M", "object(A B)", "object(Panel/Text)"}},
+        {"call Zelk_ADManager ShowVideo action(Paid)", "call", {"Zelk_ADManager", "ShowVideo", "action(Paid)"}},
+        {"call Zelk_ADManager ZelkADManager.ShowOPPO", "call", {"Zelk_ADManager", "ShowOPPO"}},
+        {"call \"Zelk_BGM Manager\" M", "call", {"Zelk_BGM Manager", "M"}},
+    });
+}
+
+TEST(ScriptParser, SendAndCallErrorsSayWhatWasFoundAndWhatIsExpected) {
+    expect_errors({
+        {"send", "missing object name"},
+        {"send X", "missing method name"},
+        {"send X M(\"a\")", "a method name takes no parentheses: write send OBJECT METHOD VALUE, the value after a blank"},
+        {"send X M ,", "expected the message's value (a word or a quoted text), found ','"},
+        {"send X M a b", "unexpected 'b' at the end of the line"},
+        {"call", "missing object or class name"},
+        {"call X", "missing method name"},
+        {"call X M(\"a\")",
+         "a method name takes no parentheses: write call X M and its arguments after it, separated by blanks "
+         "(5, 0.5, true, \"text\", object(NAME) or action(KEY))"},
+        {"call X .M", "expected METHOD or Class.Method, found '.M'"},
+        {"call X M abc",
+         "expected an argument (5, 0.5, true, \"text\", object(NAME) or action(KEY)), found 'abc'; a text is written "
+         "in quotes"},
+        {"call X M 1, 2", "arguments are separated by blanks, not commas"},
+        {"call X M )", "expected an argument (5, 0.5, true, \"text\", object(NAME) or action(KEY)), found ')'"},
+        {"call X M 99999999999", "expected an argument within the range of an int or a float, found '99999999999'"},
+        {"call X M 1e39", "expected an argument within the range of an int or a float, found '1e39'"},
+        {"call X M inf", "expected an argument (5, 0.5, true, \"text\", object(NAME) or action(KEY)), found 'inf'; a "
+                         "text is written in quotes"},
+        {"call X M object(A", "expected ')' after object(A"},
+        {"call X M object()", "expected object name, found ')'"},
+        {"call X M action", "expected an argument (5, 0.5, true, \"text\", object(NAME) or action(KEY)), found "
+                            "'action'; a text is written in quotes"},
+        {"expect result == maybe",
+         "expected a value (5, 0.5, true, \"text\" or nothing), found 'maybe'; a text is written in quotes"},
+        {"expect result ==", "missing a value (5, 0.5, true, \"text\" or nothing)"},
+        {"expect result == object(A)",
+         "expected a value (5, 0.5, true, \"text\" or nothing), found 'object'; a text is written in quotes"},
+        {"expect result == true false", "unexpected 'false' at the end of the line"},
+    });
+}
+
+TEST(ScriptParser, ResultExpectationsKeepTheTypeOfTheirValue) {
+    for (const char* value : {"true", "5", "0.5", "\"5\"", "nothing"}) {
+        SCOPED_TRACE(value);
+        const app::Expectation e = parse_one(std::string("expect result == ") + value).expect;
+        EXPECT_EQ(e.kind, ExpectKind::Other);
+        ASSERT_TRUE(e.spec);
+        EXPECT_EQ(e.spec->name, "result");
+        EXPECT_EQ(e.value, value);
     }
 }
 

@@ -430,6 +430,55 @@ TEST_F(SessionRunner, HostSetUpHoldsAcrossLaunches) {
     EXPECT_TRUE(failed_call);
 }
 
+// `send` and `call` reach what exists, fail naming the candidates otherwise, and trace calls with
+// their results.
+TEST_F(SessionRunner, SendAndCallReachOperationsOrNameTheCandidates) {
+    const auto result = run(
+        "launch\n"                                                     // 1
+        "frames 1\n"                                                   // 2
+        "call BadWordTest HaveBadWord \"这是坏词\"\n"                 // 3
+        "expect result == true\n"                                      // 4
+        "expect result == \"true\"\n"                                  // 5: a string is not a bool
+        "call BadWordTest IsNotBadWord \"坏词\"\n"                     // 6
+        "expect result == false\n"                                     // 7
+        "call Nowhere Method\n"                                        // 8
+        "call Zelk_ADManager ShowOV 2\n"                               // 9
+        "call Zelk_ADManager ShowNothing\n"                            // 10
+        "send Zelk_EmailManager setEmail \"x\"\n"                      // 11: not in this scene
+        "send StartButton setEmail \"x\"\n"                            // 12
+        "send LoadingPanel Open\n"                                     // 13: inactive
+        "call Zelk_ADManager ShowOPPO\n"                               // 14
+        "expect result == nothing\n"                                   // 15
+        "expect calls == ShowOPPO\n");                                 // 16
+    expect_outcomes(result, {{4, true}, {5, false}, {7, true}, {8, false}, {9, false}, {10, false}, {11, false},
+                             {12, false}, {13, false}, {15, true}, {16, true}});
+    EXPECT_NE(at_line(result, 5).report.find("found: BadWordTest.HaveBadWord(\"这是坏词\") returned true (a bool)"),
+              std::string::npos)
+        << at_line(result, 5).report;
+    EXPECT_NE(at_line(result, 8).report.find("no object or behaviour class is named 'Nowhere'"), std::string::npos);
+    EXPECT_NE(at_line(result, 8).report.find("classes whose static operations a script can call: BadWordTest, "),
+              std::string::npos);
+    const std::string& forms = at_line(result, 9).report;
+    EXPECT_NE(forms.find("no form of ShowOV takes these arguments:\n    ZelkADManager.ShowOV takes (); it was given 1 "
+                         "argument\n    ZelkADManager.ShowOV takes (string, int); it was given 1 argument"),
+              std::string::npos)
+        << forms;
+    EXPECT_NE(at_line(result, 10).report.find("'Zelk_ADManager' has no operation 'ShowNothing'; its operations:"),
+              std::string::npos);
+    EXPECT_NE(at_line(result, 10).report.find("\n    ZelkADManager.ShowOV(string, int)\n"), std::string::npos);
+    EXPECT_NE(at_line(result, 11).report.find("no active object is named 'Zelk_EmailManager'"), std::string::npos);
+    EXPECT_NE(at_line(result, 12).report.find("no behaviour of 'StartButton' takes the message 'setEmail'"),
+              std::string::npos)
+        << at_line(result, 12).report;
+    EXPECT_NE(at_line(result, 13).report.find("Zelk_Canvas/LoadingPanel is there but inactive"), std::string::npos);
+    std::vector<std::string> calls;
+    for (const auto& e : result.trace)
+        if (e.kind == engine::TraceKind::Call) calls.push_back(engine::format_trace_text(e).substr(29));
+    EXPECT_EQ(calls, (std::vector<std::string>{"call  BadWordTest.HaveBadWord(\"这是坏词\") = true",
+                                               "call  BadWordTest.IsNotBadWord(\"坏词\") = false",
+                                               "call  ZelkADManager.ShowOPPO() on Zelk_ADManager"}));
+}
+
 TEST_F(SessionRunner, TheSameSeedAndScriptGiveTheSameJsonTrace) {
     const std::string script = "launch seed=7\nframes 1\npress StartButton\nwait 3\nrelaunch\nframes 2\n";
     run(script, app::TraceFormat::Json);
