@@ -280,7 +280,8 @@ TEST(ScriptParser, ErrorsNameFileAndLine) {
         {"launch\nwait-for\n", "t.session:2: missing the expectation to wait for"},
         {"launch\nwait-for scene\n", "t.session:2: missing scene name"},
         {"launch\nexpect colour Red\n",
-         "t.session:2: unknown expectation 'colour' (prefs, text, active, inactive, scene, timescale, calls, log, analytics, result)"},
+         "t.session:2: unknown expectation 'colour' (prefs, text, active, inactive, scene, timescale, calls, log, analytics, result, slider, toggle, button, "
+         "image, canvas, object, audio, listener, rect)"},
         {"launch\nexpect prefs K = 1\n", "t.session:2: expected '=='"},
         {"launch\nexpect text A == B\n", "t.session:2: expected a quoted text after =="},
         {"launch\nexpect timescale fast\n", "t.session:2: expected a number for time scale, found 'fast'"},
@@ -396,6 +397,96 @@ TEST(ScriptParser, ResultExpectationsKeepTheTypeOfTheirValue) {
         EXPECT_EQ(e.spec->name, "result");
         EXPECT_EQ(e.value, value);
     }
+}
+
+TEST(ScriptParser, StrictInputObjectAndSceneCommandsParseTheirFields) {
+    expect_named({
+        {"press! StartButton", "press!", {"StartButton"}},
+        {"toggle! Zelk_MusicToggle on", "toggle!", {"Zelk_MusicToggle"}},
+        {"slide! Zelk_MusicVolumeSlider 8", "slide!", {"Zelk_MusicVolumeSlider"}},
+        {"activate TipPanel", "activate", {"TipPanel"}},
+        {"deactivate \"Zelk_BGM Manager\"", "deactivate", {"Zelk_BGM Manager"}},
+        {"load MainMenu", "load", {"MainMenu"}},
+        {"load HouseFullScreen additive", "load", {"HouseFullScreen"}},
+    });
+    EXPECT_TRUE(parse_one("toggle! T on").flag);
+    EXPECT_DOUBLE_EQ(parse_one("slide! S 8").number, 8);
+    EXPECT_TRUE(parse_one("load S additive").flag);
+    EXPECT_FALSE(parse_one("load S").flag);
+    expect_errors({
+        {"press!", "missing object name"},
+        {"toggle! T maybe", "toggle takes on or off"},
+        {"activate", "missing object name"},
+        {"deactivate A B", "unexpected 'B' at the end of the line"},
+        {"load", "missing scene name"},
+        {"load S single", "load takes a scene name and, after it, only 'additive'; found 'single'"},
+    });
+}
+
+// What each observation reads: its object, its property, `not`, and its values.
+struct StateCase {
+    const char* text;
+    const char* name;
+    std::string subject;
+};
+
+TEST(ScriptParser, ObservationExpectationsParseTheirFields) {
+    const std::vector<StateCase> cases = {
+        {"slider Zelk_MusicVolumeSlider value == 8", "slider", "Zelk_MusicVolumeSlider"},
+        {"slider LoadingSlider not interactable", "slider", "LoadingSlider"},
+        {"toggle Zelk_MusicToggle off", "toggle", "Zelk_MusicToggle"},
+        {"button TipPanel/Zelk_TipConfirmButton not interactable", "button", "TipPanel/Zelk_TipConfirmButton"},
+        {"image StartButton fill == 0.5", "image", "StartButton"},
+        {"image StartButton not enabled", "image", "StartButton"},
+        {"canvas Zelk_PausePanelManager order == 32767", "canvas", "Zelk_PausePanelManager"},
+        {"object BadWordTestManager exists", "object", "BadWordTestManager"},
+        {"object Zelk_EmailManager_QRTB absent", "object", "Zelk_EmailManager_QRTB"},
+        {"audio \"Zelk_BGM Manager\" not playing", "audio", "Zelk_BGM Manager"},
+        {"audio \"Zelk_BGM Manager\" volume == 0.8", "audio", "Zelk_BGM Manager"},
+        {"listener volume == 0.5", "listener", ""},
+        {"listener not paused", "listener", ""},
+        {"rect TipPanel/Text position == 0, 50", "rect", "TipPanel/Text"},
+        {"rect TipPanel/Text scale == (1, 1, 1)", "rect", "TipPanel/Text"},
+        {"rect TipPanel/Text scale == 2, 2", "rect", "TipPanel/Text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const app::Expectation e = parse_one(std::string("expect ") + c.text).expect;
+        ASSERT_TRUE(e.spec);
+        EXPECT_EQ(e.spec->name, c.name);
+        EXPECT_EQ(e.subject, c.subject);
+        EXPECT_EQ(e.source, c.text);
+    }
+    expect_errors({
+        {"expect slider S valu == 1", "expect slider takes value or interactable, found 'valu'"},
+        {"expect slider S", "missing what to expect of the slider (value or interactable)"},
+        {"expect slider S value = 1", "expected '=='"},
+        {"expect slider S value == high", "expected a number for value, found 'high'"},
+        {"expect slider S not value == 1", "'not' goes with a flag, not with value == VALUE"},
+        {"expect toggle T yes", "expect toggle takes on, off or interactable, found 'yes'"},
+        {"expect canvas C order == 1.5", "expected a whole number for order, found '1.5'"},
+        {"expect rect R position == 1", "position takes 2 numbers, found 1"},
+        {"expect rect R scale == 1, 2, 3, 4", "scale takes 2 or 3 numbers, found 4"},
+        {"expect rect R position == (1, 2", "expected ')' after the values of position"},
+        {"expect object O here", "expect object takes exists, absent, active or inactive, found 'here'"},
+        {"expect audio A loud", "expect audio takes playing, paused, stopped, loop, muted or volume, found 'loud'"},
+        {"expect listener volume == 1 2", "unexpected '2' at the end of the line"},
+        {"expect image", "missing image name"},
+        {"expect prefs K == int 1.5", "expected an int value, found '1.5'"},
+        {"expect prefs K == float x", "expected a float value, found 'x'"},
+    });
+}
+
+// `expect prefs` keeps the type a value asks for: the quoted "5" is a string, the bare 5 a number.
+TEST(ScriptParser, PrefsExpectationsKeepTheWrittenValue) {
+    for (const char* line : {"expect prefs K == 5", "expect prefs K == \"5\"", "expect prefs K == int 5",
+                             "expect prefs K == float 5", "expect prefs K == string 5"}) {
+        SCOPED_TRACE(line);
+        const app::Expectation e = parse_one(line).expect;
+        EXPECT_EQ(e.kind, ExpectKind::PrefsEquals);
+        EXPECT_EQ(e.value, "5");
+    }
+    EXPECT_EQ(parse_one("expect prefs K == int").expect.value, "int");  // a bare word: the string "int"
 }
 
 // A NUL byte inside a token ends the C string a number is read from; the whole token must be the

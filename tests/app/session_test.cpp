@@ -430,6 +430,85 @@ TEST_F(SessionRunner, HostSetUpHoldsAcrossLaunches) {
     EXPECT_TRUE(failed_call);
 }
 
+// The stored type counts: the int 5 is not the string "5", and a type written before the value is
+// the one that holds.
+TEST_F(SessionRunner, PrefsExpectationsCheckTheStoredType) {
+    const auto result = run(
+        "launch\n"                                // 1
+        "set int I 5, float F 0.5, string S \"5\"\n"  // 2
+        "expect prefs I == 5\n"                   // 3
+        "expect prefs I == \"5\"\n"               // 4
+        "expect prefs I == int 5\n"               // 5
+        "expect prefs I == float 5\n"             // 6
+        "expect prefs I == 5.0\n"                 // 7
+        "expect prefs S == \"5\"\n"               // 8
+        "expect prefs S == 5\n"                   // 9
+        "expect prefs S == string 5\n"            // 10
+        "expect prefs F == 0.5\n"                 // 11
+        "expect prefs F == float 0.5\n"           // 12
+        "expect prefs F == \"0.5\"\n"             // 13
+        "expect prefs F == int 0\n");             // 14
+    expect_outcomes(result, {{3, true}, {4, false}, {5, true}, {6, false}, {7, false}, {8, true}, {9, false},
+                             {10, true}, {11, true}, {12, true}, {13, false}, {14, false}});
+    EXPECT_NE(at_line(result, 4).report.find("found: I == 5 (int), and the expectation asks for a string"),
+              std::string::npos)
+        << at_line(result, 4).report;
+    EXPECT_NE(at_line(result, 9).report.find("found: S == \"5\" (string), and the expectation asks for a number"),
+              std::string::npos)
+        << at_line(result, 9).report;
+}
+
+// Observations of widgets, objects, audio and rect transforms on the entry screen and the
+// framework's reminder canvas; `press!` fails where `press` only notes.
+TEST_F(SessionRunner, ObservationsReadWidgetsObjectsAudioAndRects) {
+    const auto result = run(
+        "launch\n"                                                   // 1
+        "frames 1\n"                                                 // 2
+        "expect button StartButton interactable\n"                   // 3
+        "expect button StartButton not interactable\n"               // 4
+        "expect slider LoadingSlider value == 0\n"                   // 5
+        "expect slider LoadingSlider not interactable\n"             // 6
+        "expect image StartButton fill == 1\n"                       // 7
+        "expect image StartButton alpha == 0.5\n"                    // 8
+        "expect canvas Zelk_PausePanelManager order == 32767\n"      // 9
+        "expect object LoadingPanel exists\n"                        // 10
+        "expect object LoadingPanel inactive\n"                      // 11
+        "expect object NoSuchThing absent\n"                         // 12
+        "expect object NoSuchThing exists\n"                         // 13
+        "expect rect Zelk_PausePanelManager/TipPanel/Text position == 0, 50\n"  // 14
+        "expect rect Zelk_PauseContinueButton position == 0, 350\n"  // 15
+        "expect rect TipPanel scale == 1, 1, 1\n"                    // 16
+        "expect listener volume == 1\n"                              // 17
+        "expect slider StartButton value == 1\n"                     // 18
+        "press LoadingPanel\n"                                       // 19: only a note
+        "press! LoadingPanel\n"                                      // 20
+        "deactivate StartButton\n"                                   // 21
+        "expect object StartButton inactive\n"                       // 22
+        "press! StartButton\n"                                       // 23
+        "activate StartButton\n"                                     // 24
+        "press! StartButton\n"                                       // 25
+        "expect active LoadingPanel\n");                             // 26
+    expect_outcomes(result, {{3, true},  {4, false}, {5, true},   {6, true},   {7, true},   {8, false},  {9, true},
+                             {10, true}, {11, true}, {12, true},  {13, false}, {14, true},  {15, true},  {16, true},
+                             {17, true}, {18, false}, {20, false}, {22, true}, {23, false}, {26, true}});
+    EXPECT_NE(at_line(result, 4).report.find("found: button interactable"), std::string::npos);
+    EXPECT_NE(at_line(result, 8).report.find("found: image enabled, fill 1, alpha 1"), std::string::npos);
+    EXPECT_NE(at_line(result, 18).report.find("found: Zelk_Canvas/HomePanel/StartButton has no slider"), std::string::npos);
+    EXPECT_NE(at_line(result, 20).report.find("press! LoadingPanel reached nothing: Zelk_Canvas/LoadingPanel is inactive"),
+              std::string::npos)
+        << at_line(result, 20).report;
+    EXPECT_NE(at_line(result, 23).report.find("reached nothing: Zelk_Canvas/HomePanel/StartButton is inactive"),
+              std::string::npos);
+}
+
+TEST_F(SessionRunner, LoadTakesASceneOfTheBuild) {
+    const auto result = run("launch\nframes 1\nload MainMenu\nexpect scene MainMenu\nload Nowhere\n");
+    expect_outcomes(result, {{4, true}, {5, false}});
+    EXPECT_NE(at_line(result, 5).report.find("no scene 'Nowhere' in the build; its scenes: Entry, MainMenu"),
+              std::string::npos)
+        << at_line(result, 5).report;
+}
+
 // `send` and `call` reach what exists, fail naming the candidates otherwise, and trace calls with
 // their results.
 TEST_F(SessionRunner, SendAndCallReachOperationsOrNameTheCandidates) {
