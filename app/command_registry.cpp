@@ -100,6 +100,17 @@ Command parse_command(const std::string& text, const std::string& file, int line
     return c;
 }
 
+void check_script(const Script& script, const LaunchSettings& defaults) {
+    LaunchSettings settings = defaults;
+    if (!script.commands.empty()) {
+        const LaunchOptions& launch = script.commands.front().launch;
+        settings.platform = launch.platform.value_or(settings.platform);
+        settings.flavor = launch.flavor.value_or(settings.flavor);
+    }
+    for (const Command& c : script.commands)
+        if (c.spec && c.spec->validate) c.spec->validate(c, settings);
+}
+
 const std::string& Command::name() const {
     static const std::string none;
     return spec ? spec->name : none;

@@ -44,6 +44,13 @@ struct LaunchSetup {
     kit::host::HostStandIn& host;
 };
 
+// What a script is checked against before anything runs: the launch's platform and flavour, as
+// the script's `launch` or the command line chose them.
+struct LaunchSettings {
+    std::string platform = "android";
+    std::string flavor = "channel";
+};
+
 // Entries list in `order`, then by name: the built-in ones have small numbers in the order the
 // documentation gives them; an entry that does not say comes after them.
 constexpr int kDefaultOrder = 1000;
@@ -65,6 +72,9 @@ struct CommandSpec {
     // Set-up that holds for the rest of the session (the host's answers): applied when the command
     // runs, and again at the start of every later launch, before game code runs.
     std::function<void(LaunchSetup&, const Command&)> setup{};
+    // Checks the command against the launch it will run in, before anything runs; fails with a
+    // ScriptError (file and line) where that launch cannot do what the command asks.
+    std::function<void(const Command&, const LaunchSettings&)> validate{};
 };
 
 struct ExpectationSpec {
@@ -99,6 +109,9 @@ std::vector<std::string> group_words(std::string_view group);
 
 // Parses one command line (comment stripped, trimmed, not empty).
 Command parse_command(const std::string& text, const std::string& file, int line);
+// Checks every command of the script against its launch (the script's launch options over
+// `defaults`); throws the first ScriptError.
+void check_script(const Script& script, const LaunchSettings& defaults);
 // Reads an expectation from the reader's next word to the end of the line; `source` is the
 // expectation as written, for reports.
 Expectation read_expectation(ScriptReader& r, const std::string& source);

@@ -82,6 +82,10 @@ int LaunchContext::run() {
         send_record(m_fd, 'F', dump_lenient(std::string("the launch failed: ") + e.what()));
         return 4;
     }
+    if (m_platform == engine::PlatformKind::Desktop)
+        note("platform desktop: this launch has no host activity. Every host call fails as a missing host method "
+             "(the game logs its \"接口：…没有实现\" line) and none is traced as a host call; host set-up (host …) "
+             "answers nothing; send and message still deliver their object messages.");
     for (std::size_t i = m_plan.first; i < m_plan.last; ++i) {
         const Command& c = m_plan.script->commands[i];
         if (c.kind == CommandKind::Relaunch) break;

@@ -17,6 +17,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/builtin_session.h"
+#include "app/command_registry.h"
 #include "app/junit.h"
 #include "app/privacy_command.h"
 #include "app/script.h"
@@ -159,6 +160,7 @@ int main(int argc, char** argv) {
         for (const auto& f : check_files) {
             try {
                 scripts.push_back(app::load_script(f));
+                app::check_script(scripts.back(), {options.platform, options.flavor});
             } catch (const app::ScriptError& e) {
                 std::cerr << "script error: " << e.what() << '\n';
                 if (!junit_file.empty()) {
@@ -225,6 +227,7 @@ int main(int argc, char** argv) {
             script = app::parse_script(app::kBuiltinSession, app::kBuiltinSessionName);
         else
             script = app::load_script(script_file);
+        app::check_script(script, {options.platform, options.flavor});
     } catch (const app::ScriptError& e) {
         std::cerr << "script error: " << e.what() << '\n';
         return 2;

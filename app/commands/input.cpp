@@ -1,6 +1,7 @@
 // Input as a finger or a key gives it: each command queues its event for the input step of the
 // next frame and runs that frame.
 
+#include <cctype>
 #include <functional>
 
 #include "app/command_registry.h"
@@ -60,7 +61,49 @@ struct InputForms {
     }
 };
 
+// The keys the runtime knows, for a message: ranges first, then the rest by name.
+std::string key_list() {
+    const std::vector<std::string>& names = engine::Input::key_names();
+    std::string list = "A to Z, Alpha0 to Alpha9, Keypad0 to Keypad9, F1 to F12";
+    for (std::size_t i = 26 + 10 + 10 + 12; i < names.size(); ++i) list += ", " + names[i];
+    return list;
+}
+
+void parse_key(ScriptReader& r, Command& c) {
+    const std::string name = r.word("key");
+    if (!engine::Input::is_key_name(name)) {
+        std::string hint;
+        for (const std::string& known : engine::Input::key_names()) {
+            if (known.size() != name.size()) continue;
+            bool same = true;
+            for (std::size_t i = 0; same && i < name.size(); ++i)
+                same = std::tolower(static_cast<unsigned char>(known[i])) == std::tolower(static_cast<unsigned char>(name[i]));
+            if (same) hint = "; did you mean '" + known + "'? key names are case-sensitive";
+        }
+        r.fail("unknown key '" + name + "'" + hint + " (the keys: " + key_list() + ")");
+    }
+    c.args.push_back(name);
+    const std::string action = r.word("down, up or tap");
+    if (action != "down" && action != "up" && action != "tap") r.fail("key takes down, up or tap");
+    c.args.push_back(action);
+}
+
+// Why a key cannot reach the game on `platform`, or "" when it can. A phone has no keyboard: on
+// Android only the back button comes through, as "Escape"; an iPhone has no back button either.
+std::string key_refusal(const std::string& platform, const std::string& key) {
+    if (platform == "android" && key != "Escape")
+        return "an Android phone has no keyboard, so '" + key +
+               "' never reaches the game there; only its back button does, as the key Escape "
+               "(launch platform=desktop for a keyboard)";
+    if (platform == "iphone")
+        return "an iPhone has no keyboard and no back button, so no key reaches the game there "
+               "(launch platform=desktop for a keyboard)";
+    return {};
+}
+
 void key(LaunchContext& launch, const std::string& key, const std::string& action) {
+    if (const std::string why = key_refusal(engine::platform_kind_name(launch.platform()), key); !why.empty())
+        throw CommandFailure{"key " + key + ": " + why};
     engine::World& world = launch.world();
     engine::Input& input = world.input();
     if (action == "down" || action == "tap") input.press(key);
@@ -126,17 +169,17 @@ const InputForms slide_commands{
 const CommandRegistration key_command{{
     .name = "key",
     .synopsis = "key KEY down|up|tap",
-    .summary = "a key (\"Escape\" is the phone's back button); tap holds it a frame",
+    .summary = "a key of the runtime's (\"Escape\" is the phone's back button); tap holds it a frame; a phone "
+               "has no keyboard: on Android only Escape, on an iPhone no key reaches the game",
     .kind = CommandKind::Key,
     .order = 33,
-    .parse =
-        [](ScriptReader& r, Command& c) {
-            c.args.push_back(r.word("key"));
-            const std::string action = r.word("down, up or tap");
-            if (action != "down" && action != "up" && action != "tap") r.fail("key takes down, up or tap");
-            c.args.push_back(action);
-        },
+    .parse = parse_key,
     .execute = [](LaunchContext& launch, const Command& c) { key(launch, c.args[0], c.args[1]); },
+    .validate =
+        [](const Command& c, const LaunchSettings& launch) {
+            if (const std::string why = key_refusal(launch.platform, c.args[0]); !why.empty())
+                throw ScriptError(c.file + ":" + std::to_string(c.line) + ": " + why);
+        },
 }};
 
 }  // namespace

@@ -477,6 +477,55 @@ TEST(ScriptParser, ObservationExpectationsParseTheirFields) {
     });
 }
 
+TEST(ScriptParser, KeysAreTheRuntimesKeyNames) {
+    for (const char* line : {"key Escape tap", "key A down", "key Alpha0 up", "key F12 tap", "key LeftShift down"})
+        EXPECT_EQ(parse_one(line).kind, CommandKind::Key) << line;
+    const std::string keys =
+        " (the keys: A to Z, Alpha0 to Alpha9, Keypad0 to Keypad9, F1 to F12, Space, Return, Escape, Backspace, Tab, "
+        "Delete, Insert, Home, End, PageUp, PageDown, UpArrow, DownArrow, LeftArrow, RightArrow, LeftShift, RightShift, "
+        "LeftControl, RightControl, LeftAlt, RightAlt, Menu)";
+    expect_errors({
+        {"key escape tap", "unknown key 'escape'; did you mean 'Escape'? key names are case-sensitive" + keys},
+        {"key a tap", "unknown key 'a'; did you mean 'A'? key names are case-sensitive" + keys},
+        {"key Esc tap", "unknown key 'Esc'" + keys},
+        {"key \"\" tap", "unknown key ''" + keys},
+    });
+}
+
+// A phone has no keyboard: a launch on Android takes only its back button (Escape), one on an
+// iPhone no key; the platform comes from the script's launch, else from the command line.
+TEST(ScriptParser, KeyCommandsAreCheckedAgainstTheLaunchPlatform) {
+    struct Case {
+        const char* script;
+        const char* platform;  // the command line's
+        const char* error;     // "" when the script may run
+    };
+    const std::vector<Case> cases = {
+        {"launch\nkey Escape tap\n", "android", ""},
+        {"launch\nkey A tap\n", "desktop", ""},
+        {"launch platform=desktop\nkey A tap\n", "android", ""},
+        {"launch\nframes 1\nkey A tap\n", "android",
+         "t.session:3: an Android phone has no keyboard, so 'A' never reaches the game there; only its back button "
+         "does, as the key Escape (launch platform=desktop for a keyboard)"},
+        {"launch platform=android\nkey Space down\n", "desktop",
+         "t.session:2: an Android phone has no keyboard, so 'Space' never reaches the game there; only its back button "
+         "does, as the key Escape (launch platform=desktop for a keyboard)"},
+        {"launch\nkey Escape tap\n", "iphone",
+         "t.session:2: an iPhone has no keyboard and no back button, so no key reaches the game there (launch "
+         "platform=desktop for a keyboard)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const app::Script script = app::parse_script(c.script, "t.session");
+        try {
+            app::check_script(script, {c.platform, "channel"});
+            EXPECT_STREQ(c.error, "");
+        } catch (const app::ScriptError& e) {
+            EXPECT_STREQ(e.what(), c.error);
+        }
+    }
+}
+
 // `expect prefs` keeps the type a value asks for: the quoted "5" is a string, the bare 5 a number.
 TEST(ScriptParser, PrefsExpectationsKeepTheWrittenValue) {
     for (const char* line : {"expect prefs K == 5", "expect prefs K == \"5\"", "expect prefs K == int 5",

@@ -501,6 +501,20 @@ TEST_F(SessionRunner, ObservationsReadWidgetsObjectsAudioAndRects) {
               std::string::npos);
 }
 
+// A launch refuses what its platform cannot do even when no check ran before it; the desktop's
+// launch says that it has no host activity.
+TEST_F(SessionRunner, APhoneTakesNoKeyboardKeysAndTheDesktopHasNoHost) {
+    const auto phone = run("launch\nframes 1\nkey A tap\nkey Escape tap\nexpect scene Entry\n");
+    expect_outcomes(phone, {{3, false}, {5, true}});
+    EXPECT_NE(at_line(phone, 3).report.find("key A: an Android phone has no keyboard"), std::string::npos);
+
+    const auto desktop = run("launch platform=desktop\nframes 1\nkey A tap\npress StartButton\nwait 3\nexpect calls ==\n",
+                             app::TraceFormat::Text);
+    expect_outcomes(desktop, {{6, true}});
+    EXPECT_NE(m_out.str().find("platform desktop: this launch has no host activity."), std::string::npos) << m_out.str();
+    EXPECT_NE(m_out.str().find("接口：ShowOPPO()没有实现"), std::string::npos);
+}
+
 TEST_F(SessionRunner, LoadTakesASceneOfTheBuild) {
     const auto result = run("launch\nframes 1\nload MainMenu\nexpect scene MainMenu\nload Nowhere\n");
     expect_outcomes(result, {{4, true}, {5, false}});
