@@ -107,6 +107,9 @@ std::vector<const ExpectationSpec*> all_expectations();
 // The words of a group ("host": video, answer, lacks, has), in order; empty when `group` is none.
 std::vector<std::string> group_words(std::string_view group);
 
+// The known word at most two edits from `word` (the closest, the first of equals), or "".
+std::string closest_word(const std::string& word, const std::vector<std::string>& known);
+
 // Parses one command line (comment stripped, trimmed, not empty).
 Command parse_command(const std::string& text, const std::string& file, int line);
 // Checks every command of the script against its launch (the script's launch options over

@@ -47,7 +47,7 @@ void parse_prefs(ScriptReader& r, Expectation& e) {
         data->declared = true;
         data->want = type == "int" ? PrefsData::Want::Int : type == "float" ? PrefsData::Want::Float : PrefsData::Want::String;
     }
-    if (r.at_end()) r.fail("missing value");
+    if (r.at_end()) r.fail("missing the value after ==");
     const Token v = r.next();
     if (v.punct) r.fail("expected value, found '" + v.text + "'");
     e.value = v.text;
@@ -126,9 +126,7 @@ const ExpectationRegistration text_expectation{{
         [](ScriptReader& r, Expectation& e) {
             e.subject = r.word("object name");
             r.expect_word("==");
-            Token t = r.next();
-            if (!t.quoted) r.fail("expected a quoted text after ==");
-            e.value = t.text;
+            e.value = r.quoted("a quoted text after ==");
         },
     .check =
         [](LaunchContext& launch, const Expectation& x, std::string& found) {

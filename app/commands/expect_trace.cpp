@@ -20,6 +20,9 @@ void parse_calls(ScriptReader& r, Expectation& e) {
         r.next();
         e.kind = ExpectKind::CallsCount;
         e.subject = r.word("method name");
+        // `count SetEmail() == 1` reads like a call; the count takes the name alone.
+        if (r.peek_punct("("))
+            r.fail("a method name takes no parentheses after count: write calls count " + e.subject + " == N");
         r.expect_word("==");
         e.count = r.integer("count");
     } else {
@@ -74,11 +77,10 @@ const ExpectationRegistration log_expectation{{
         [](ScriptReader& r, Expectation& e) {
             e.since = r.since();
             const std::string mode = r.word("'has' or 'lacks'");
-            if (mode != "has" && mode != "lacks") r.fail("expected 'has' or 'lacks' after 'expect log'");
+            if (mode != "has" && mode != "lacks")
+                r.fail("expected 'has' or 'lacks' after 'expect log', found '" + mode + "'");
             e.kind = mode == "has" ? ExpectKind::LogHas : ExpectKind::LogLacks;
-            Token t = r.next();
-            if (!t.quoted) r.fail("expected a quoted text");
-            e.subject = t.text;
+            e.subject = r.quoted(("a quoted text after " + mode).c_str());
         },
     .check =
         [](LaunchContext& launch, const Expectation& x, std::string& found) {

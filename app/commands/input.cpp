@@ -84,7 +84,7 @@ void parse_key(ScriptReader& r, Command& c) {
     }
     c.args.push_back(name);
     const std::string action = r.word("down, up or tap");
-    if (action != "down" && action != "up" && action != "tap") r.fail("key takes down, up or tap");
+    if (action != "down" && action != "up" && action != "tap") r.fail("key takes down, up or tap, found '" + action + "'");
     c.args.push_back(action);
 }
 
@@ -139,7 +139,7 @@ const InputForms toggle_commands{
             [](ScriptReader& r, Command& c) {
                 c.args.push_back(r.word("object name"));
                 const std::string state = r.word("on or off");
-                if (state != "on" && state != "off") r.fail("toggle takes on or off");
+                if (state != "on" && state != "off") r.fail("toggle takes on or off, found '" + state + "'");
                 c.flag = state == "on";
             },
     },

@@ -18,9 +18,11 @@ namespace {
 void parse_set(ScriptReader& r, Command& c) {
     while (true) {
         const std::string type = r.word("int, float or string");
-        if (type != "int" && type != "float" && type != "string") r.fail("set takes int, float or string");
+        if (type != "int" && type != "float" && type != "string")
+            r.fail("set takes int, float or string before each key, found '" + type + "'");
         c.args.push_back(type);
         c.args.push_back(r.word("key"));
+        if (r.at_end()) r.fail("missing the " + type + " value of " + c.args.back());
         Token v = r.next();
         // The store holds 32-bit ints and floats; a value out of their range is a script error
         // here rather than a wrapped value or a stopped launch later.
@@ -31,8 +33,8 @@ void parse_set(ScriptReader& r, Command& c) {
             r.fail(std::string(type == "int" ? "expected an " : "expected a ") + type + " value, found '" + v.text + "'");
         c.args.push_back(v.text);
         if (r.at_end()) break;
-        const Token comma = r.next();
-        if (!comma.punct || comma.text != ",") r.fail("expected ',' before the next write of the group");
+        if (!r.peek_punct(",")) r.fail("expected ',' before the next write of the group, found " + r.found());
+        r.next();
     }
 }
 
