@@ -33,7 +33,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Writes the JUnit report; false (with a message on stderr) when the file cannot be written.
 // The script language, from the registry: each command and expectation with its synopsis.
 void print_language(std::ostream& out) {
     const auto entry = [&out](const std::string& synopsis, const std::string& summary) {
@@ -45,6 +44,7 @@ void print_language(std::ostream& out) {
     for (const app::ExpectationSpec* e : app::all_expectations()) entry(e->synopsis, e->summary);
 }
 
+// Writes the JUnit report; false (with a message on stderr) when the file cannot be written.
 bool write_junit(const std::string& file, const std::vector<app::SessionReport>& reports) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << app::junit_xml(reports);
@@ -81,6 +81,9 @@ int main(int argc, char** argv) {
             ->check(CLI::IsMember({"android", "desktop", "iphone"}));
         sub->add_option("--seed", options.seed, "seed of the launch's random generator");
         sub->add_option("--frame-rate", options.frame_rate, "simulated frames per second")->check(CLI::PositiveNumber);
+        sub->add_option("--privacy-passphrase-file", options.privacy_passphrase_file,
+                        "file holding the privacy text's passphrase, in place of the build's setting")
+            ->check(CLI::ExistingFile);
     };
 
     CLI::App* play = cli.add_subcommand("play", "run a session script and print its trace");
@@ -181,7 +184,7 @@ int main(int argc, char** argv) {
         if (dump->parsed())
             script = app::parse_script("launch\nframes 1\ndump\n", "dump");
         else if (script_file.empty())
-            script = app::parse_script(app::kBuiltinSession, app::kBuiltinSessionName);
+            script = app::parse_script(app::builtin_session(options.flavor), app::builtin_session_name(options.flavor));
         else
             script = app::load_script(script_file);
         app::check_script(script, {options.platform, options.flavor});
