@@ -40,11 +40,13 @@ private:
     std::filesystem::path m_path;
 };
 
-enum class DataFolder { Temporary, None };
+// Temporary: a fresh folder of its own; None: no data folder (no settings store); Given: the
+// config's data folder as it is, so a second world on the same folder is a relaunch.
+enum class DataFolder { Temporary, None, Given };
 
 class TestWorld {
 public:
-    // The config's data folder is replaced by a temporary one unless `data` is None.
+    // The config's data folder is replaced by a temporary one, by none, or kept (see DataFolder).
     explicit TestWorld(engine::WorldConfig config = {}, DataFolder data = DataFolder::Temporary);
     ~TestWorld();
     TestWorld(const TestWorld&) = delete;
