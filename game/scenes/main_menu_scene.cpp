@@ -7,7 +7,7 @@
 
 namespace game {
 
-void build_main_menu_scene(engine::World& world, engine::Scene&, const Content&) {
+void build_main_menu_scene(engine::World& world, engine::Scene&, const Content& content) {
     engine::GameObject& canvas = channel_ads::build_framework_canvas(world, "MainMenuCanvas");
     engine::Transform& root = canvas.transform();
     channel_ads::build_music_setting(world, root);
@@ -17,6 +17,7 @@ void build_main_menu_scene(engine::World& world, engine::Scene&, const Content&)
     channel_ads::build_log_out_button(world, root);
     channel_ads::build_video_icon(world, root);
     channel_ads::build_tip_timer(world, root);
+    build_main_menu_ads(world, content);
 }
 
 }  // namespace game

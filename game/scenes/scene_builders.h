@@ -20,6 +20,8 @@ const nlohmann::json& ad_layer_settings(const Content& content);
 void build_entry_scene(engine::World& world, engine::Scene& scene, const Content& content);
 void build_store_boot_scene(engine::World& world, engine::Scene& scene, const Content& content);
 void build_main_menu_scene(engine::World& world, engine::Scene& scene, const Content& content);
+// The ad layer's part of the main menu (main_menu_ads.cpp): its placement, controllers and reward prompts.
+void build_main_menu_ads(engine::World& world, const Content& content);
 void build_promotion_gif_scene(engine::World& world, engine::Scene& scene, const Content& content);
 void build_house_full_screen_scene(engine::World& world, engine::Scene& scene, const Content& content);
 
