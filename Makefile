@@ -3,7 +3,11 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build play test bench sanitize clean
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= $(JOBS)
+
+.PHONY: deps configure build play test bench sanitize fuzz clean
 
 deps:
 	scripts/install-deps
@@ -27,5 +31,12 @@ bench: build
 sanitize:
 	$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DWF_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DWF_BENCH=OFF"
 
+# Builds the libFuzzer harnesses with clang and runs each for FUZZ_SECONDS, FUZZ_JOBS at once
+# (e.g. make fuzz FUZZ_SECONDS=600 FUZZ_JOBS=6).
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DWF_FUZZ=ON -DWF_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_harnesses
+	scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS)
+
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-fuzz

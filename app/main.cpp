@@ -5,7 +5,9 @@
 //   wreckfield dump               launch, run a frame and print the screen
 //   wreckfield privacy ...        encipher or decipher a privacy-text file (app/privacy_command.h)
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,16 +34,67 @@ fs::path default_data_folder() {
     return fs::temp_directory_path() / "wreckfield-phone";
 }
 
-bool empty_folder(const fs::path& folder, std::string& error) {
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-    if (ec) {
-        error = "cannot empty the data folder " + folder.string() + ": " + ec.message();
+// A data folder this program made holds this file, so --fresh knows it may empty the folder.
+constexpr const char* kPhoneMarker = ".wreckfield-phone";
+
+bool write_marker(const fs::path& folder, std::string& error) {
+    std::ofstream(folder / kPhoneMarker) << "a simulated phone of wreckfield; `--fresh` empties this folder\n";
+    if (!fs::is_regular_file(folder / kPhoneMarker)) {
+        error = "cannot write to the data folder " + folder.string();
         return false;
     }
-    fs::create_directories(folder, ec);
-    if (ec) {
-        error = "cannot create the data folder " + folder.string() + ": " + ec.message();
+    return true;
+}
+
+// Makes the data folder ready: created if missing, and marked as a phone of this program when it
+// is new or empty. With `fresh`, a folder that is marked (or empty) is emptied; any other folder
+// is refused, since it may hold files of someone else. Returns the exit status on failure, 0 when
+// the folder is ready.
+int prepare_data_folder(const fs::path& folder, bool fresh, std::string& error) {
+    std::error_code ec;
+    if (!fs::exists(folder, ec)) {
+        fs::create_directories(folder, ec);
+        if (ec) {
+            error = "cannot create the data folder " + folder.string() + ": " + ec.message();
+            return 3;
+        }
+        return write_marker(folder, error) ? 0 : 3;
+    }
+    if (!fs::is_directory(folder, ec)) {
+        error = "the data folder " + folder.string() + " is not a folder";
+        return 2;
+    }
+    const bool empty = fs::is_empty(folder, ec);
+    const bool marked = fs::exists(folder / kPhoneMarker, ec);
+    if (fresh && !empty && !marked) {
+        error = "--fresh empties only a folder that holds nothing or a phone of this program, and " + folder.string() +
+                " holds other files (it has no " + kPhoneMarker + "); empty it yourself or choose another --data";
+        return 2;
+    }
+    if (fresh && !empty) {
+        for (const auto& entry : fs::directory_iterator(folder, ec)) {
+            fs::remove_all(entry.path(), ec);
+            if (ec) {
+                error = "cannot empty the data folder " + folder.string() + ": " + ec.message();
+                return 3;
+            }
+        }
+        if (ec) {
+            error = "cannot empty the data folder " + folder.string() + ": " + ec.message();
+            return 3;
+        }
+    }
+    if (empty || fresh) return write_marker(folder, error) ? 0 : 3;
+    return 0;
+}
+
+// Writes the JUnit report; false (with a message on stderr) when the file cannot be written.
+bool write_junit(const std::string& file, const std::vector<app::SessionReport>& reports) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << app::junit_xml(reports);
+    out.close();
+    if (!out) {
+        std::cerr << "cannot write the JUnit report " << file << ": " << std::strerror(errno) << '\n';
         return false;
     }
     return true;
@@ -96,6 +149,11 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
 
     if (check->parsed()) {
+        // A report that cannot be written is found before anything runs.
+        if (!junit_file.empty() && !std::ofstream(junit_file, std::ios::binary | std::ios::app)) {
+            std::cerr << "cannot write the JUnit report " << junit_file << ": " << std::strerror(errno) << '\n';
+            return 2;
+        }
         // Every script is parsed before anything runs.
         std::vector<app::Script> scripts;
         for (const auto& f : check_files) {
@@ -107,7 +165,7 @@ int main(int argc, char** argv) {
                     app::SessionReport r;
                     r.name = f;
                     r.script_error = e.what();
-                    std::ofstream(junit_file) << app::junit_xml({r});
+                    write_junit(junit_file, {r});
                 }
                 return 2;
             }
@@ -121,9 +179,9 @@ int main(int argc, char** argv) {
             if (!data_folder.empty()) {
                 folder = data_folder;
                 std::string error;
-                if (fresh && !empty_folder(folder, error)) {
+                if (const int status = prepare_data_folder(folder, fresh, error)) {
                     std::cerr << error << '\n';
-                    return 3;
+                    return status;
                 }
             } else {
                 folder = make_temp_folder();  // each script starts on a new phone
@@ -153,7 +211,7 @@ int main(int argc, char** argv) {
             reports.push_back(std::move(report));
         }
         std::cout << passed << " passed, " << failed << " failed\n";
-        if (!junit_file.empty()) std::ofstream(junit_file) << app::junit_xml(reports);
+        if (!junit_file.empty() && !write_junit(junit_file, reports)) return 2;
         if (crashed) return 3;
         return failed ? 1 : 0;
     }
@@ -174,14 +232,9 @@ int main(int argc, char** argv) {
     options.data_folder = data_folder.empty() ? default_data_folder() : fs::path(data_folder);
     {
         std::string error;
-        std::error_code ec;
-        if (fresh) {
-            if (!empty_folder(options.data_folder, error)) {
-                std::cerr << error << '\n';
-                return 3;
-            }
-        } else {
-            fs::create_directories(options.data_folder, ec);
+        if (const int status = prepare_data_folder(options.data_folder, fresh, error)) {
+            std::cerr << error << '\n';
+            return status;
         }
     }
 

@@ -14,7 +14,8 @@
 namespace app {
 
 void send_record(int fd, char tag, std::string_view payload);
-// Reads a trace event back from its JSON form; false on a malformed line.
+// Reads a trace event back from its JSON form; false on a malformed line (not JSON, an unknown
+// kind, a field of the wrong type, a frame that is not a whole number), leaving `out` alone.
 bool parse_trace_event(std::string_view json, engine::TraceEvent& out);
 
 }  // namespace app

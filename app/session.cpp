@@ -4,6 +4,7 @@
 #include <csignal>
 #include <map>
 #include <ostream>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -119,6 +120,7 @@ SessionResult run_session(const Script& script, const SessionOptions& options, s
             return result;
         }
         out.flush();
+        const pid_t parent = ::getpid();
         const pid_t pid = ::fork();
         if (pid < 0) {
             ::close(fds[0]);
@@ -128,6 +130,9 @@ SessionResult run_session(const Script& script, const SessionOptions& options, s
             return result;
         }
         if (pid == 0) {
+            // A launch dies with the runner: killed or crashed, it leaves no launch spinning.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != parent) ::_exit(4);  // the runner went before the line above
             ::close(fds[0]);
             LaunchPlan plan{&script, first, end, launch_options, &result.trace};
             int status = 4;

@@ -1,6 +1,7 @@
 // Settings store: read latency from the memory copy, and the latency of a durable write (one
-// fsync-ed commit). The store lives in a fresh folder under /tmp, or under $WF_BENCH_DIR when set,
-// so the disk being measured is a choice of the caller.
+// fsync-ed commit), beside a bare 4 KB write+fsync on the same disk in the same run. The store
+// lives in a fresh folder under /tmp, or under $WF_BENCH_DIR when set, so the disk being measured
+// is a choice of the caller.
 #include "engine/io/settings_store.h"
 #include "saved_state/settings_keys.h"
 
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -113,6 +115,61 @@ void BM_ReadMiss(benchmark::State& state)
 }
 BENCHMARK(BM_ReadMiss);
 
+// A phone that has been played for a while: the store's WAL file has grown to its usual size
+// over a few launches, as it has on every phone but a new one.
+void play_a_few_launches(const std::string& path)
+{
+    for (int launch = 0; launch < 4; ++launch) {
+        SettingsStore store(path);
+        if (launch == 0)
+            fill(store);
+        for (std::int32_t i = 0; i < 100; ++i)
+            store.set_int(k_int_keys[static_cast<std::size_t>(i) % k_int_keys.size()], i);
+    }
+}
+
+double median_of(std::vector<double> samples)
+{
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
+// The cost of durability: each iteration times one durable settings write and one bare 4 KB
+// pwrite+fsync of a file in the same folder, alternately, so both see the same disk. The
+// counters give each median in microseconds and their ratio.
+void BM_DurableWriteBesideBareFsync(benchmark::State& state)
+{
+    StoreFolder folder;
+    play_a_few_launches(folder.store_path());
+    SettingsStore store(folder.store_path());
+    const std::string bare_path = folder.store_path() + ".bare";
+    const int fd = ::open(bare_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    std::array<char, 4096> block{};
+    if (fd < 0 || ::pwrite(fd, block.data(), block.size(), 0) != static_cast<ssize_t>(block.size()) || ::fsync(fd) != 0)
+        std::abort();
+    std::vector<double> store_us, bare_us;
+    std::int32_t value = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        store.set_int(saved_state::keys::TotalEarning, ++value);
+        auto middle = std::chrono::steady_clock::now();
+        block[0] = static_cast<char>(value);
+        if (::pwrite(fd, block.data(), block.size(), 0) != static_cast<ssize_t>(block.size()) || ::fsync(fd) != 0)
+            std::abort();
+        auto stop = std::chrono::steady_clock::now();
+        store_us.push_back(std::chrono::duration<double, std::micro>(middle - start).count());
+        bare_us.push_back(std::chrono::duration<double, std::micro>(stop - middle).count());
+        state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
+    }
+    ::close(fd);
+    const double store_median = median_of(store_us);
+    const double bare_median = median_of(bare_us);
+    state.counters["store_median_us"] = store_median;
+    state.counters["bare_median_us"] = bare_median;
+    state.counters["ratio"] = store_median / bare_median;
+}
+BENCHMARK(BM_DurableWriteBesideBareFsync)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
 // Times each write on its own and reports the median and the tail as counters, in microseconds;
 // the WAL checkpoint every thousand pages shows up in the tail, not in the median.
 template <typename Write>
@@ -140,8 +197,8 @@ void time_writes(benchmark::State& state, SettingsStore& store, Write write)
 void BM_WriteIntDurable(benchmark::State& state)
 {
     StoreFolder folder;
+    play_a_few_launches(folder.store_path());
     SettingsStore store(folder.store_path());
-    fill(store);
     time_writes(state, store, [](SettingsStore& s, std::int32_t v) { s.set_int(saved_state::keys::TotalEarning, v); });
 }
 BENCHMARK(BM_WriteIntDurable)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
@@ -149,8 +206,8 @@ BENCHMARK(BM_WriteIntDurable)->UseManualTime()->Iterations(2000)->Unit(benchmark
 void BM_WriteStringDurable(benchmark::State& state)
 {
     StoreFolder folder;
+    play_a_few_launches(folder.store_path());
     SettingsStore store(folder.store_path());
-    fill(store);
     time_writes(state, store, [](SettingsStore& s, std::int32_t v) {
         s.set_string(saved_state::keys::GameOver, v % 2 ? "LevelComplete" : "Crash");
     });
@@ -161,8 +218,8 @@ BENCHMARK(BM_WriteStringDurable)->UseManualTime()->Iterations(2000)->Unit(benchm
 void BM_WriteGroupOfTwoDurable(benchmark::State& state)
 {
     StoreFolder folder;
+    play_a_few_launches(folder.store_path());
     SettingsStore store(folder.store_path());
-    fill(store);
     time_writes(state, store, [](SettingsStore& s, std::int32_t v) {
         s.transaction([v](SettingsStore::Batch& batch) {
             batch.set_int(saved_state::keys::TotalEarning, v);

@@ -5,6 +5,7 @@
 #include "engine/core/launch_local.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/io/json_fields.h"
 #include "engine/io/resources.h"
 
 namespace channel_ads {
@@ -47,27 +48,41 @@ ADList::ADList() {
 
 namespace {
 // One copy per launch; it goes with its world.
-engine::LaunchLocal<std::shared_ptr<ADList>> g_loaded;
+struct LoadedList {
+    std::shared_ptr<ADList> list;
+    bool refused = false;  // the asset had a value of the wrong type; it was logged once
+};
+engine::LaunchLocal<LoadedList> g_loaded;
 }  // namespace
 
 std::shared_ptr<ADList> load_btn_manager() {
-    if (*g_loaded) return *g_loaded;
+    if (g_loaded->list || g_loaded->refused) return g_loaded->list;
     engine::World& world = engine::current_world();
     const nlohmann::json* data = world.resources().load_data("btnManager");
     if (!data) return nullptr;
     auto list = std::make_shared<ADList>();
-    list->关闭Log = data->value("关闭Log", false);
-    list->打印按钮名字 = data->value("打印按钮名字", true);
-    list->接口Log = data->value("接口Log", false);
-    if (auto it = data->find("按钮列表"); it != data->end() && it->is_array()) {
-        for (std::size_t i = 0; i < it->size() && i < std::size_t(kADTypeCount); ++i) {
-            const auto& entry = (*it)[i];
-            if (auto names = entry.find("按钮列表"); names != entry.end() && names->is_array())
-                for (const auto& n : *names)
-                    if (n.is_string()) list->按钮列表[i].按钮列表.push_back(n.get<std::string>());
+    // The asset is data a designer edits: a value of the wrong type is logged, naming where it
+    // is, and the list is left out as if the asset were missing.
+    const engine::JsonPlace top{"btnManager.json", ""};
+    try {
+        list->关闭Log = engine::json_field(*data, "关闭Log", false, top);
+        list->打印按钮名字 = engine::json_field(*data, "打印按钮名字", true, top);
+        list->接口Log = engine::json_field(*data, "接口Log", false, top);
+        if (const nlohmann::json* lists = engine::json_array_field(*data, "按钮列表", top)) {
+            for (std::size_t i = 0; i < lists->size() && i < std::size_t(kADTypeCount); ++i) {
+                const engine::JsonPlace entry = top.at("按钮列表").at(i);
+                const nlohmann::json* names = engine::json_array_field((*lists)[i], "按钮列表", entry);
+                if (!names) continue;
+                for (std::size_t n = 0; n < names->size(); ++n)
+                    list->按钮列表[i].按钮列表.push_back(engine::json_string_element(*names, n, entry.at("按钮列表")));
+            }
         }
+    } catch (const engine::DataFileError& e) {
+        engine::log_error(std::string(e.what()) + "; the button list is not used");
+        *g_loaded = LoadedList{nullptr, true};
+        return nullptr;
     }
-    g_loaded = list;
+    *g_loaded = LoadedList{list, false};
     return list;
 }
 

@@ -62,7 +62,8 @@ struct ADList {
 };
 
 // The launch's copy of the data asset "btnManager", loaded on first use; null when the build has
-// no such asset (then no button is in any list).
+// no such asset (then no button is in any list), and null too, after an error in the log naming
+// the key, when a value in it has the wrong type.
 std::shared_ptr<ADList> load_btn_manager();
 
 }  // namespace channel_ads

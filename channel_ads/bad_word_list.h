@@ -3,8 +3,9 @@
 // The blocked-word list of the sensitive-word filter: the entries of the "BadWord" text file and
 // the two tests run against them. It promises exactly the answers of the plain per-entry search
 // (byte-wise, case-sensitive), but finds them with one pass of a prebuilt automaton.
-// Its limits: it answers only yes or no, never which entry or where, and its table grows with
-// the list, about 35 MB for 20,000 mixed Chinese and ASCII words.
+// Its limits: it answers only yes or no, never which entry or where; its tables take about
+// 1.5 MB for 20,000 mixed Chinese and ASCII words and grow with the list, and a list too large
+// for one automaton's 32-bit tables gets one automaton per part, each walked in turn.
 
 #include <cstddef>
 #include <cstdint>
@@ -37,11 +38,14 @@ public:
     // True when the text equals some entry exactly.
     bool equals_any(std::string_view text) const;
 
-    // The automaton's shape, for the benchmark: states, byte classes and table bytes.
+    // The automaton's shape, for the benchmark and the tests.
     struct AutomatonSize {
-        std::size_t states = 0;
-        std::size_t byte_classes = 0;
-        std::size_t table_bytes = 0;
+        std::size_t states = 0;        // trie states, the match state and the start included
+        std::size_t byte_classes = 0;  // bytes that behave alike share a class
+        std::size_t shallow_rows = 0;  // full rows, for the states at most two bytes deep
+        std::size_t slots = 0;         // the table of the deeper states' own moves
+        std::size_t table_bytes = 0;   // everything the automaton allocates
+        std::size_t parts = 0;         // a list too large for one automaton gets several
     };
     AutomatonSize automaton_size() const;
 
@@ -52,8 +56,8 @@ private:
     // Open-addressing hash set over m_entries: a slot holds an entry's index + 1, 0 when free.
     // One flat allocation, so a long list builds it quickly.
     std::vector<std::uint32_t> m_exact_slots;
-    // Immutable once built, so copies of the list share it.
-    std::shared_ptr<const Automaton> m_automaton;
+    // Immutable once built, so copies of the list share them.
+    std::shared_ptr<const std::vector<Automaton>> m_automata;
 };
 
 }  // namespace channel_ads

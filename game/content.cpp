@@ -8,12 +8,13 @@ namespace game {
 
 const nlohmann::json& Content::framework() const {
     static const nlohmann::json none = nlohmann::json::object();
-    auto it = json.find("framework");
-    return it != json.end() && it->is_object() ? *it : none;
+    const nlohmann::json* tunables = engine::json_object_field(json, "framework", {file, ""});
+    return tunables ? *tunables : none;
 }
 
 std::shared_ptr<const Content> load_content(const std::filesystem::path& assets_folder) {
     auto content = std::make_shared<Content>();
+    content->file = (assets_folder / "game.json").string();
     std::ifstream in(assets_folder / "game.json");
     if (!in) {
         engine::log_error("game.json is missing from " + assets_folder.string() + "; the build's defaults apply");
@@ -24,7 +25,8 @@ std::shared_ptr<const Content> load_content(const std::filesystem::path& assets_
         engine::log_error("game.json in " + assets_folder.string() + " is not valid JSON; the build's defaults apply");
         content->json = nlohmann::json::object();
     }
-    content->game_id = content->json.value("game_id", content->game_id);
+    content->game_id = engine::json_field(content->json, "game_id", content->game_id, {content->file, ""});
+    engine::json_object_field(content->json, "framework", {content->file, ""});
     return content;
 }
 

@@ -19,11 +19,16 @@ public:
     Vector3 size = Vector3::one();
 };
 
+// One collision as the object receiving it sees it. Velocities and the normal lie in the ground
+// plane (y = 0).
 struct Collision {
     GameObject* game_object = nullptr;  // the other object
     Collider* collider = nullptr;       // the other collider
-    Vector3 relative_velocity{};
-    Vector3 contact_point{};
+    Vector3 relative_velocity{};        // this object's velocity minus the other's, at the contact
+    Vector3 contact_point{};            // the middle of the contact points
+    int contact_count = 0;              // points in the contact manifold
+    Vector3 normal{};                   // unit, from this object towards the other
+    float normal_speed = 0;             // speed of approach along the normal (> 0 while closing)
 };
 
 }  // namespace engine

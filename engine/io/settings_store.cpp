@@ -2,8 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -82,15 +87,51 @@ struct StatementCloser {
 using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
 using Statement = std::unique_ptr<sqlite3_stmt, StatementCloser>;
 
-// An SQLite failure while reading an existing file: a damaged or foreign file reads as "not a
-// settings database", anything else (locks, I/O) as "cannot be opened".
+// The file has a hot rollback journal: a transaction was cut off and must be rolled back, which a
+// read-only connection cannot do.
+struct HotJournal {};
+
+// Failures that say nothing about the file itself: the folder, the disk, locks, memory. Every
+// other failure while reading an existing file means it is not a settings database we can read.
+bool is_environment_failure(int rc)
+{
+    switch (rc & 0xff) {
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_FULL:
+    case SQLITE_AUTH:
+    case SQLITE_PROTOCOL:
+    case SQLITE_INTERRUPT:
+        return true;
+    default:
+        return false;
+    }
+}
+
 [[noreturn]] void throw_read_failure(const std::string& path, sqlite3* db, int rc)
 {
-    std::string detail = sqlite3_errmsg(db);
-    int primary = rc & 0xff;
-    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
-        throw SettingsStoreError(not_readable(path, detail));
-    throw SettingsStoreError(cannot_open(path, detail));
+    if (rc == SQLITE_READONLY_ROLLBACK)
+        throw HotJournal{};
+    std::string detail = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    if (is_environment_failure(rc))
+        throw SettingsStoreError(cannot_open(path, detail));
+    throw SettingsStoreError(not_readable(path, detail));
+}
+
+Connection open_connection(const std::string& file, int flags, const std::string& shown)
+{
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
+    Connection db(raw);
+    if (rc != SQLITE_OK)
+        throw SettingsStoreError(cannot_open(shown, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
+    sqlite3_extended_result_codes(db.get(), 1);
+    return db;
 }
 
 Statement prepare_read(const std::string& path, sqlite3* db, const char* sql)
@@ -110,34 +151,54 @@ std::string column_string(sqlite3_stmt* stmt, int column)
                 : std::string();
 }
 
-// Whether the file holds no tables at all (new or empty), so the settings table may be created.
-bool check_schema(const std::string& path, sqlite3* db)
+// The whole-file check: b-tree structure, key order and uniqueness, NOT NULL and CHECK
+// constraints. Unlike the quick check it finds rows out of key order, which would let a later
+// write add a second row for a key. A settings store is small, so it costs little.
+void check_integrity(const std::string& path, sqlite3* db)
 {
-    Statement tables = prepare_read(path, db,
-        "SELECT count(*), count(CASE WHEN name = 'settings' THEN 1 END) FROM sqlite_master"
-        " WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
-    int rc = sqlite3_step(tables.get());
+    Statement check = prepare_read(path, db, "PRAGMA integrity_check(1)");
+    int rc = sqlite3_step(check.get());
     if (rc != SQLITE_ROW)
         throw_read_failure(path, db, rc);
-    int table_count = sqlite3_column_int(tables.get(), 0);
-    bool has_settings = sqlite3_column_int(tables.get(), 1) > 0;
-    if (table_count == 0)
+    std::string verdict = column_string(check.get(), 0);
+    if (verdict != "ok")
+        throw SettingsStoreError(not_readable(path, "integrity check: " + verdict));
+}
+
+// Whether the file holds nothing at all (new or empty), so the settings table may be created.
+// Otherwise it must hold a real table "settings" whose key column alone is the primary key.
+bool check_schema(const std::string& path, sqlite3* db)
+{
+    Statement objects = prepare_read(path, db,
+        "SELECT count(*),"
+        " (SELECT type FROM pragma_table_list WHERE schema = 'main' AND name = 'settings')"
+        " FROM sqlite_schema");
+    int rc = sqlite3_step(objects.get());
+    if (rc != SQLITE_ROW)
+        throw_read_failure(path, db, rc);
+    if (sqlite3_column_int(objects.get(), 0) == 0)
         return true;
-    if (!has_settings)
+    const std::string kind = column_string(objects.get(), 1);
+    if (kind.empty())
         throw SettingsStoreError(not_readable(path, "it has no settings table"));
+    if (kind != "table")
+        throw SettingsStoreError(not_readable(path, "its settings table is a " + kind));
 
     Statement columns = prepare_read(path, db, "PRAGMA table_info(settings)");
     std::vector<std::string> names;
-    bool key_is_primary = false;
+    bool key_alone_is_primary = true;
     while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) {
         names.push_back(column_string(columns.get(), 1));
-        if (names.back() == "key" && sqlite3_column_int(columns.get(), 5) == 1)
-            key_is_primary = true;
+        const bool primary = sqlite3_column_int(columns.get(), 5) != 0;
+        if (primary != (names.back() == "key"))
+            key_alone_is_primary = false;
     }
     if (rc != SQLITE_DONE)
         throw_read_failure(path, db, rc);
-    if (names != std::vector<std::string>{"key", "type", "value"} || !key_is_primary)
+    if (names != std::vector<std::string>{"key", "type", "value"})
         throw SettingsStoreError(not_readable(path, "its settings table has the wrong columns"));
+    if (!key_alone_is_primary)
+        throw SettingsStoreError(not_readable(path, "its settings table is not keyed by key alone"));
     return false;
 }
 
@@ -162,10 +223,58 @@ std::optional<SettingsStore::Value> row_value(sqlite3_stmt* stmt, std::string_vi
     return std::nullopt;
 }
 
+void remove_quietly(const std::string& file)
+{
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+}
+
+// SQLite's side files of a database: its rollback journal, write-ahead log and log index.
+constexpr const char* k_side_suffixes[] = {"-journal", "-wal", "-shm"};
+
+void sync_path(const std::string& path, int flags)
+{
+    int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0)
+        throw std::system_error(errno, std::generic_category(), "cannot open " + path);
+    int rc = ::fsync(fd);
+    int error = errno;
+    ::close(fd);
+    if (rc != 0)
+        throw std::system_error(error, std::generic_category(), "cannot sync " + path);
+}
+
+// A private copy of a folder's worth of files, removed at the end.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const std::string& shown)
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "wf-settings-check-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw SettingsStoreError(cannot_open(shown,
+                "no temporary folder to check its interrupted transaction in: " + std::string(std::strerror(errno))));
+        m_path = pattern;
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(m_path, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
 } // namespace
 
 void SettingsStore::DbCloser::operator()(sqlite3* db) const noexcept
 {
+    // With a size limit set, closing a persistent WAL truncates it to nothing, and the next launch
+    // would grow it again block by block. Without one the close checkpoints and keeps the file.
+    sqlite3_exec(db, "PRAGMA journal_size_limit=-1", nullptr, nullptr, nullptr);
     // close_v2 waits for statements still alive, so the order of member teardown cannot leak.
     sqlite3_close_v2(db);
 }
@@ -191,33 +300,160 @@ SettingsStore::SettingsStore(std::string path) : m_path(std::move(path))
     if (exists && !fs::is_regular_file(status))
         throw SettingsStoreError(cannot_open(m_path, "something other than a file is in its place"));
 
-    // An existing file is read and checked on a read-only connection first, so a file that is
-    // refused keeps its bytes: no journal-mode switch, no table, no recovery write.
-    bool needs_table = true;
-    if (exists) {
-        // A reader of a WAL-mode file creates the -wal and -shm files; a refused file should be
-        // left as it was found, so those are removed again if the check made them.
-        const std::string wal = m_path + "-wal";
-        const std::string shm = m_path + "-shm";
-        const bool had_wal = fs::exists(wal, ec);
-        const bool had_shm = fs::exists(shm, ec);
-        try {
-            needs_table = load_existing();
-        } catch (const SettingsStoreError&) {
+    // An existing file is read and checked before anything writes to it, so a file that is
+    // refused keeps its bytes: no journal-mode switch, no table, no recovery write. A reader of a
+    // WAL-mode file creates the -wal and -shm files; those are removed again if the check made them.
+    const std::string wal = m_path + "-wal";
+    const std::string shm = m_path + "-shm";
+    const bool had_wal = fs::exists(wal, ec);
+    const bool had_shm = fs::exists(shm, ec);
+    try {
+        if (!exists || load_existing())
+            create_file();
+        open_for_writing();
+    } catch (const SettingsStoreError&) {
+        if (m_db) // closing must not checkpoint a WAL into the file it refuses
+            sqlite3_db_config(m_db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        m_upsert.reset();
+        m_begin.reset();
+        m_commit.reset();
+        m_rollback.reset();
+        m_db.reset();
+        if (exists) {
             if (!had_wal && fs::exists(wal, ec) && fs::file_size(wal, ec) == 0)
                 fs::remove(wal, ec);
             if (!had_shm)
                 fs::remove(shm, ec);
-            throw;
+        }
+        throw;
+    }
+}
+
+bool SettingsStore::load_existing()
+{
+    try {
+        return read_file(m_path, SQLITE_OPEN_READONLY);
+    } catch (const HotJournal&) {
+    }
+    // A hot journal is rolled back by the first connection that may write. That happens on a
+    // private copy of the file and its journal, so the file is checked as it will be after the
+    // rollback and still keeps its bytes if it is refused; the writing connection that opens an
+    // accepted file rolls the real one back.
+    ScratchFolder scratch(m_path);
+    const std::string copy = scratch.path() + "/settings.db";
+    std::error_code ec;
+    for (const char* suffix : {"", "-journal"}) {
+        std::filesystem::copy_file(m_path + suffix, copy + suffix, ec);
+        if (ec)
+            throw SettingsStoreError(cannot_open(m_path,
+                "its interrupted transaction cannot be checked: " + ec.message()));
+    }
+    m_values = {};
+    try {
+        return read_file(copy, SQLITE_OPEN_READWRITE);
+    } catch (const HotJournal&) {
+        throw SettingsStoreError(cannot_open(m_path, "its interrupted transaction cannot be rolled back"));
+    }
+}
+
+bool SettingsStore::read_file(const std::string& file, int flags)
+{
+    Connection reader = open_connection(file, flags, m_path);
+    check_integrity(m_path, reader.get());
+    if (check_schema(m_path, reader.get()))
+        return true;
+    // Preparing the write writes nothing, but checks what the table's declaration asks of a
+    // write (constraints, triggers), so that a table this store cannot write is refused here.
+    {
+        sqlite3_stmt* raw = nullptr;
+        int rc = sqlite3_prepare_v2(reader.get(), k_upsert, -1, &raw, nullptr);
+        sqlite3_finalize(raw);
+        if (rc != SQLITE_OK) {
+            if (is_environment_failure(rc) || rc == SQLITE_READONLY_ROLLBACK)
+                throw_read_failure(m_path, reader.get(), rc);
+            throw SettingsStoreError(not_readable(m_path,
+                "its settings table cannot take writes: " + std::string(sqlite3_errmsg(reader.get()))));
         }
     }
+    Statement rows = prepare_read(m_path, reader.get(), "SELECT key, type, value FROM settings");
+    int rc;
+    while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+        std::string key = column_string(rows.get(), 0);
+        std::optional<Value> value = row_value(rows.get(), column_string(rows.get(), 1));
+        if (!value)
+            throw SettingsStoreError(not_readable(m_path,
+                "the value of key \"" + key + "\" does not match its type"));
+        m_values.assign(key, std::move(*value));
+    }
+    if (rc != SQLITE_DONE)
+        throw_read_failure(m_path, reader.get(), rc);
+    return false;
+}
 
-    sqlite3* raw = nullptr;
-    int flags = SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE);
-    int rc = sqlite3_open_v2(m_path.c_str(), &raw, flags, nullptr);
-    m_db.reset(raw);
-    if (rc != SQLITE_OK)
-        throw SettingsStoreError(cannot_open(m_path, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
+void SettingsStore::create_file()
+{
+    // A new store is made whole under another name and renamed into place, so that the file at
+    // the store's path is in WAL mode from its first transaction. Making it in place would switch
+    // an empty file to WAL through a rollback journal, and a kill at that moment would leave a
+    // hot journal behind.
+    const std::string temporary = m_path + ".new";
+    auto remove_with_side_files = [](const std::string& file) {
+        remove_quietly(file);
+        for (const char* suffix : k_side_suffixes)
+            remove_quietly(file + suffix);
+    };
+    remove_with_side_files(temporary); // left by a launch killed while creating its store
+    {
+        Connection db = open_connection(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, m_path);
+        for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", k_create_table}) {
+            char* error = nullptr;
+            if (sqlite3_exec(db.get(), sql, nullptr, nullptr, &error) != SQLITE_OK) {
+                std::string detail = error ? error : sqlite3_errmsg(db.get());
+                sqlite3_free(error);
+                db.reset();
+                remove_with_side_files(temporary);
+                throw SettingsStoreError(cannot_open(m_path, detail));
+            }
+        }
+        // Closing the only connection checkpoints the table into the file and syncs it.
+        if (sqlite3_close(db.release()) != SQLITE_OK)
+            throw SettingsStoreError(cannot_open(m_path, "the new file could not be closed"));
+    }
+    try {
+        sync_path(temporary, O_RDONLY);
+        // Side files of an earlier store at this path would be read as belonging to the new one.
+        for (const char* suffix : k_side_suffixes)
+            remove_quietly(m_path + suffix);
+        if (::rename(temporary.c_str(), m_path.c_str()) != 0)
+            throw std::system_error(errno, std::generic_category(), "cannot rename " + temporary);
+        const std::filesystem::path folder = std::filesystem::path(m_path).parent_path();
+        sync_path(folder.empty() ? std::string(".") : folder.string(), O_RDONLY | O_DIRECTORY);
+    } catch (const std::system_error& error) {
+        remove_with_side_files(temporary);
+        throw SettingsStoreError(cannot_open(m_path, error.what()));
+    }
+}
+
+void SettingsStore::open_for_writing()
+{
+    m_db.reset(open_connection(m_path, SQLITE_OPEN_READWRITE, m_path).release());
+
+    // The statements are prepared before the journal-mode switch below may write to the file.
+    auto prepare = [this](const char* sql) {
+        sqlite3_stmt* stmt = nullptr;
+        int rc = sqlite3_prepare_v3(m_db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            std::string detail = sqlite3_errmsg(m_db.get());
+            throw SettingsStoreError(is_environment_failure(rc) ? cannot_open(m_path, detail)
+                                                                : not_readable(m_path, detail));
+        }
+        return StmtHandle(stmt);
+    };
+    m_upsert = prepare(k_upsert);
+    m_begin = prepare("BEGIN IMMEDIATE");
+    m_commit = prepare("COMMIT");
+    m_rollback = prepare("ROLLBACK");
 
     auto exec = [this](const char* sql) {
         char* error = nullptr;
@@ -240,54 +476,13 @@ SettingsStore::SettingsStore(std::string path) : m_path(std::move(path))
         throw SettingsStoreError(cannot_open(m_path,
             "write-ahead logging could not be switched on: " + std::string(sqlite3_errmsg(m_db.get()))));
     exec("PRAGMA synchronous=FULL");
-    if (needs_table)
-        exec(k_create_table);
-
-    auto prepare = [this](const char* sql) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v3(m_db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(stmt);
-            throw SettingsStoreError(cannot_open(m_path, sqlite3_errmsg(m_db.get())));
-        }
-        return StmtHandle(stmt);
-    };
-    m_upsert = prepare(k_upsert);
-    m_begin = prepare("BEGIN IMMEDIATE");
-    m_commit = prepare("COMMIT");
-    m_rollback = prepare("ROLLBACK");
-}
-
-bool SettingsStore::load_existing()
-{
-    sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(m_path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    Connection reader(raw);
-    if (rc != SQLITE_OK)
-        throw SettingsStoreError(cannot_open(m_path, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
-
-    Statement check = prepare_read(m_path, reader.get(), "PRAGMA quick_check");
-    rc = sqlite3_step(check.get());
-    if (rc != SQLITE_ROW)
-        throw_read_failure(m_path, reader.get(), rc);
-    std::string verdict = column_string(check.get(), 0);
-    if (verdict != "ok")
-        throw SettingsStoreError(not_readable(m_path, "integrity check: " + verdict));
-    check.reset();
-
-    if (check_schema(m_path, reader.get()))
-        return true;
-    Statement rows = prepare_read(m_path, reader.get(), "SELECT key, type, value FROM settings");
-    while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
-        std::string key = column_string(rows.get(), 0);
-        std::optional<Value> value = row_value(rows.get(), column_string(rows.get(), 1));
-        if (!value)
-            throw SettingsStoreError(not_readable(m_path,
-                "the value of key \"" + key + "\" does not match its type"));
-        m_values.assign(key, std::move(*value));
-    }
-    if (rc != SQLITE_DONE)
-        throw_read_failure(m_path, reader.get(), rc);
-    return false;
+    // The WAL file is kept between launches and checkpointed every 256 pages, so once it has
+    // grown a commit rewrites blocks that exist and costs one fsync. The size limit cuts it back
+    // after a checkpoint if one large transaction made it grow past its usual size.
+    int persist = 1;
+    sqlite3_file_control(m_db.get(), "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    exec("PRAGMA wal_autocheckpoint=256");
+    exec("PRAGMA journal_size_limit=2097152");
 }
 
 SettingsStore::~SettingsStore() = default;

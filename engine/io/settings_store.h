@@ -3,6 +3,12 @@
 // Every write, and every group of writes, is committed and fsync-ed before it returns, and the
 // memory copy changes only after the commit. One store object owns its file; it is meant for one
 // thread (the main thread) and one process at a time.
+//
+// The file is in WAL mode from its first transaction (a new store is made under another name and
+// renamed into place), so a kill at any moment leaves either no file or a whole one. An existing
+// file is checked in full before anything writes to it, and a file that is refused keeps every
+// byte; one left with a hot rollback journal (a transaction cut off by an older program) is
+// checked as it will be after its rollback, and then rolled back.
 #pragma once
 
 #include <cstdint>
@@ -71,7 +77,7 @@ public:
     };
 
     // Opens the store at `path`, creating the file and its parent folders if missing. An existing
-    // file is validated read-only first and never modified if it is refused.
+    // file is validated first (integrity, schema, every row) and never modified if it is refused.
     explicit SettingsStore(std::string path);
     ~SettingsStore();
 
@@ -129,7 +135,10 @@ private:
         ~GroupGuard() { store.m_in_group = false; }
     };
 
-    bool load_existing(); // true if the file has no tables yet
+    bool load_existing(); // true if the file holds nothing yet
+    bool read_file(const std::string& file, int flags);
+    void create_file();
+    void open_for_writing();
     const Value* find(std::string_view key) const;
     void write(std::string_view key, Value value);
     void begin_group();

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -133,11 +134,51 @@ std::string too_large_text(std::size_t limit) {
     return "response body is larger than the limit of " + std::to_string(limit) + " bytes";
 }
 
-std::string read_file_into(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& body) {
+// Whether `path` is `folder` or lies below it, both without links or "..".
+bool is_within(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    auto p = path.begin();
+    for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
+        if (f->empty() && std::next(f) == folder.end()) {
+            break;  // a trailing separator
+        }
+        if (p == path.end() || *p != *f) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The file a local address names, with links and ".." resolved, if it lies in one of the allowed
+// folders; otherwise an empty path and the reason in `error`.
+std::filesystem::path allowed_file(const std::string& path, const std::vector<std::filesystem::path>& folders,
+                                   std::string& error) {
+    std::error_code ec;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, ec);
+    if (!ec && resolved.is_absolute()) {
+        for (const std::filesystem::path& folder : folders) {
+            const std::filesystem::path root = std::filesystem::weakly_canonical(folder, ec);
+            if (!ec && is_within(resolved, root)) {
+                return resolved;
+            }
+        }
+    }
+    error = "file '" + path + "' is outside the folders local addresses may read";
+    return {};
+}
+
+std::string read_file_into(const std::string& path, const std::vector<std::filesystem::path>& folders,
+                           std::size_t limit, std::vector<std::uint8_t>& body) {
     if (path.empty()) {
         return "file address names no path";
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string refusal;
+    const std::filesystem::path file = allowed_file(path, folders, refusal);
+    if (file.empty()) {
+        return refusal;
+    }
+    // Non-blocking, so that a FIFO or a device cannot hold the frame in open(); the type is
+    // checked next, and only a regular file is read.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         return "cannot open file '" + path + "': " + std::strerror(errno);
     }
@@ -313,8 +354,8 @@ void WebClient::pump() {
         if (request->m_kind == WebRequest::Kind::refused) {
             request->finish(request->m_refusal);
         } else {
-            std::string error =
-                read_file_into(request->m_file_path, m_state->settings.max_body_bytes, request->m_body);
+            std::string error = read_file_into(request->m_file_path, m_state->settings.local_folders,
+                                               m_state->settings.max_body_bytes, request->m_body);
             request->finish(std::move(error));
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 // A web request is one GET of an address (http, https, file:// or a plain path on disk) whose
-// result the game reads once `is_done()` turns true: an error text (empty on success), the body as
+// result the game reads once `is_done()` turns true. Local addresses read only regular files
+// inside the folders the client's settings allow (the game's data folders): an error text (empty on success), the body as
 // bytes and as text, and the HTTP status. Transfers run on libcurl's multi interface and advance
 // only inside `WebClient::pump()`, which the frame loop calls once per frame, so nothing here ever
 // blocks a frame. Limit: GET only, the whole body is held in memory (bounded by the settings), and
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +33,10 @@ struct WebRequestSettings {
     // Largest body accepted, counted while it arrives (also for file reads).
     std::size_t max_body_bytes = 32u * 1024u * 1024u;
     long max_redirects = 5;
+    // The folders whose files local addresses (file:// and plain paths) may read; an address whose
+    // file, with every link and ".." resolved, lies outside all of them is refused. Empty: no
+    // local reads at all.
+    std::vector<std::filesystem::path> local_folders;
 };
 
 class WebClient;

@@ -47,7 +47,12 @@ void install_launch_services(World& world) {
         room.add(std::move(store));
     }
     room.add(std::make_unique<Resources>(config.assets_folder / "Resources"));
-    room.add_on_first_use<WebClient>([] { return std::make_unique<WebClient>(); });
+    const DataFolders folders = room.get<DataFolders>("data folders");
+    room.add_on_first_use<WebClient>([folders] {
+        WebRequestSettings settings;
+        settings.local_folders = {folders.persistent, folders.streaming_assets};  // the only local reads
+        return std::make_unique<WebClient>(settings);
+    });
     room.call_before_routines([&room] {
         if (WebClient* web = room.find_made<WebClient>()) web->pump();
     });

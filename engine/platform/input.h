@@ -1,12 +1,24 @@
 #pragma once
 // Keyboard state as game code reads it: a key held, and a key that went down this frame (the
 // phone's back button is the key "Escape"). The runner presses and releases keys between frames.
+// The phone's screen and motion sensor too: the fingers on the screen (in pixels from the screen's
+// lower-left corner, each with where it first landed) and the accelerometer's reading (in units of
+// g; x to the right of the screen, y up it, z out of it, so a phone lying flat reads (0, 0, -1)).
 
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
 
 namespace engine {
+
+struct Touch {
+    int finger_id = 0;
+    Vector2 position{};
+    Vector2 start_position{};  // where the finger landed
+};
 
 class Input {
 public:
@@ -19,8 +31,21 @@ public:
     // Clears the this-frame sets; called by the frame loop at the end of a frame.
     void end_frame();
 
+    // Fingers on the screen, in the order they landed.
+    const std::vector<Touch>& touches() const { return m_touches; }
+    const Touch* touch(int finger_id) const;
+    // A finger lands (or, if it is down already, moves), moves, or lifts. Unknown fingers are ignored.
+    void touch_down(int finger_id, Vector2 position);
+    void touch_move(int finger_id, Vector2 position);
+    void touch_up(int finger_id);
+
+    Vector3 acceleration() const { return m_acceleration; }
+    void set_acceleration(Vector3 g) { m_acceleration = g; }
+
 private:
     std::set<std::string, std::less<>> m_held, m_down, m_up;
+    std::vector<Touch> m_touches;
+    Vector3 m_acceleration{0, 0, -1};
 };
 
 }  // namespace engine

@@ -10,7 +10,7 @@ namespace game {
 void build_entry_scene(engine::World& world, engine::Scene&, const Content& content) {
     engine::GameObject& canvas = channel_ads::build_entry_canvas(world);
     canvas.get_component<channel_ads::Zelk_CanvasController>()->MINI_LOADING_TIME =
-        content.framework().value("min_loading_time", 2.0f);
+        engine::json_field(content.framework(), "min_loading_time", 2.0f, content.framework_place());
     build_framework_objects(world, content);
 }
 

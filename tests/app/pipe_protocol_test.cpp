@@ -63,6 +63,26 @@ TEST(PipeProtocol, MalformedLinesAreRefused) {
     EXPECT_FALSE(app::parse_trace_event("{\"frame\":1,\"kind\":\"nonsense\",\"name\":\"x\"}", out));
     EXPECT_TRUE(app::parse_trace_event("{\"frame\":1,\"kind\":\"mark\",\"name\":\"x\"}", out));
     EXPECT_TRUE(out.ok);
+    // Fields of the wrong type, and frame numbers a frame counter cannot hold.
+    for (const char* line : {
+             "{\"frame\":1e30,\"kind\":\"mark\"}",
+             "{\"frame\":-1,\"kind\":\"mark\"}",
+             "{\"frame\":2.5,\"kind\":\"mark\"}",
+             "{\"frame\":\"1\",\"kind\":\"mark\"}",
+             "{\"kind\":5}",
+             "{\"kind\":\"mark\",\"name\":5}",
+             "{\"kind\":\"mark\",\"detail\":[]}",
+             "{\"kind\":\"mark\",\"game_time\":\"0\"}",
+             "{\"kind\":\"mark\",\"real_time\":null}",
+             "{\"kind\":\"mark\",\"ok\":1}",
+             "{\"kind\":\"mark\",\"args\":\"a\"}",
+             "{\"kind\":\"mark\",\"args\":[\"a\",1]}",
+         }) {
+        SCOPED_TRACE(line);
+        out.name = "untouched";
+        EXPECT_FALSE(app::parse_trace_event(line, out));
+        EXPECT_EQ(out.name, "untouched");
+    }
 }
 
 TEST(PipeProtocol, ARecordIsTheTagThePayloadAndANewline) {

@@ -33,6 +33,8 @@ TEST(ScriptParser, EveryCommandParsesItsFields) {
         {"frames 12", CommandKind::Frames, {}, 12, false},
         {"frames 0", CommandKind::Frames, {}, 0, false},
         {"wait 2.5", CommandKind::Wait, {}, 2.5, false},
+        {"wait 86400", CommandKind::Wait, {}, 86400, false},  // the longest wait: a day
+        {"frames 5184000", CommandKind::Frames, {}, 5184000, false},
         {"wait-game 46", CommandKind::WaitGame, {}, 46, false},
         {"press StartButton", CommandKind::Press, {"StartButton"}, 0, false},
         {"press \"Zelk_BGM Manager\"", CommandKind::Press, {"Zelk_BGM Manager"}, 0, false},
@@ -59,6 +61,9 @@ TEST(ScriptParser, EveryCommandParsesItsFields) {
         {"set float Volume 0.5", CommandKind::Set, {"float", "Volume", "0.5"}, 0, false},
         {"set string Mode \"MUD road\"", CommandKind::Set, {"string", "Mode", "MUD road"}, 0, false},
         {"set string Mode MUD", CommandKind::Set, {"string", "Mode", "MUD"}, 0, false},
+        {"set int TotalEarning 100, int Vehicle2 1", CommandKind::Set,
+         {"int", "TotalEarning", "100", "int", "Vehicle2", "1"}, 0, false},
+        {"set float Tiny 1e-45", CommandKind::Set, {"float", "Tiny", "1e-45"}, 0, false},
         {"mark start", CommandKind::Mark, {"start"}, 0, false},
     };
     for (const auto& c : cases) {
@@ -232,6 +237,12 @@ TEST(ScriptParser, ErrorsNameFileAndLine) {
         {"launch\nwait inf\n", "t.session:2: expected a number for seconds, found 'inf'"},
         {"launch\nwait-game nan\n", "t.session:2: expected a number for seconds, found 'nan'"},
         {"launch\nwait 1e999\n", "t.session:2: expected a number for seconds, found '1e999'"},
+        // Nor may a finite one outlast any session: times are bounded by a day.
+        {"launch\nwait 1e300\n", "t.session:2: seconds are at most 86400 (a day)"},
+        {"launch\nwait-game 86400.5\n", "t.session:2: seconds are at most 86400 (a day)"},
+        {"launch\nframes 2147483647\n", "t.session:2: frame count is at most 5184000 (a day at 60 frames a second)"},
+        {"launch\nwait-for scene MainMenu within 1e300\n", "t.session:2: seconds after 'within' are at most 86400 (a day)"},
+        {"launch\nhost video complete after 1e300\n", "t.session:2: seconds are at most 86400 (a day)"},
         {"launch\nslide S\n", "t.session:2: missing slider value"},
         {"launch\npress\n", "t.session:2: missing object name"},
         {"launch\nexpect text A == \"open\n", "t.session:2: unterminated string"},
@@ -258,6 +269,9 @@ TEST(ScriptParser, ErrorsNameFileAndLine) {
         {"launch\nset int K 3000000000\n", "t.session:2: expected an int value, found '3000000000'"},
         {"launch\nset float K x\n", "t.session:2: expected a float value, found 'x'"},
         {"launch\nset float K 1e999\n", "t.session:2: expected a float value, found '1e999'"},
+        {"launch\nset int A 1 int B 2\n", "t.session:2: expected ',' before the next write of the group"},
+        {"launch\nset int A 1,\n", "t.session:2: missing int, float or string"},
+        {"launch\nset int A 1, int B x\n", "t.session:2: expected an int value, found 'x'"},
         {"launch\nset float K 1e39\n", "t.session:2: expected a float value, found '1e39'"},
         {"launch\nwait-for scene MainMenu within\n", "t.session:2: expected seconds after 'within'"},
         {"launch\nwait-for scene MainMenu within soon\n", "t.session:2: expected seconds after 'within', found 'soon'"},
@@ -288,6 +302,29 @@ TEST(ScriptParser, ErrorsNameFileAndLine) {
     }
 }
 
+// A NUL byte inside a token ends the C string a number is read from; the whole token must be the
+// number. (A value of "\0..." once passed as an int and then stopped the launch.)
+TEST(ScriptParser, ANumberIsTheWholeTokenNulBytesIncluded) {
+    using namespace std::string_literals;
+    const std::pair<std::string, std::string> cases[] = {
+        {"launch\nset int K \0\n"s, "t.session:2: expected an int value, found '"},
+        {"launch\nset int K 5\0x\n"s, "t.session:2: expected an int value, found '5"},
+        {"launch\nset float K 0.5\0\n"s, "t.session:2: expected a float value, found '0.5"},
+        {"launch\nwait 1\0\n"s, "t.session:2: expected a number for seconds, found '1"},
+        {"launch\nframes 2\0\n"s, "t.session:2: expected a whole number for frame count, found '2"},
+        {"launch seed=7\0\n"s, "t.session:1: seed is a whole number"},
+    };
+    for (const auto& [script, message] : cases) {
+        SCOPED_TRACE(script);
+        try {
+            app::parse_script(script, "t.session");
+            ADD_FAILURE() << "no error";
+        } catch (const app::ScriptError& e) {
+            EXPECT_EQ(std::string(e.what()), message);  // the text stops at the NUL byte
+        }
+    }
+}
+
 TEST(ScriptParser, TheFirstErrorIsReportedAndLoadScriptNamesAMissingFile) {
     try {
         app::parse_script("launch\nframes x\npres A\n", "s.session");
@@ -300,6 +337,14 @@ TEST(ScriptParser, TheFirstErrorIsReportedAndLoadScriptNamesAMissingFile) {
         ADD_FAILURE() << "no error";
     } catch (const app::ScriptError& e) {
         EXPECT_STREQ(e.what(), "/nonexistent/folder/x.session: cannot read the script file");
+    }
+    // A folder opens and reads as nothing, which would be an empty session that passes.
+    const std::string folder = ::testing::TempDir();
+    try {
+        app::load_script(folder);
+        ADD_FAILURE() << "no error";
+    } catch (const app::ScriptError& e) {
+        EXPECT_EQ(std::string(e.what()), folder + ": is a folder, not a script file");
     }
 }
 

@@ -9,7 +9,14 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
+
+#include "engine/io/settings_store.h"
 #include "test_world.h"
 
 namespace {
@@ -36,6 +43,19 @@ protected:
                                   << "\n" << e.report;
         }
         EXPECT_FALSE(result.crashed) << result.crash_report;
+    }
+
+    // Makes the phone's store and has it refuse every insert of `key` with `message`, as a full
+    // disk would refuse a write.
+    void refuse_inserts_of(const std::string& key, const std::string& message) {
+        ASSERT_TRUE(run("launch\nset int Level 1\n").passed());
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((m_phone.path() / "settings.db").c_str(), &db), SQLITE_OK);
+        const std::string sql = "CREATE TRIGGER refuse BEFORE INSERT ON settings WHEN NEW.key = '" + key +
+                                "' BEGIN SELECT RAISE(ABORT, '" + message + "'); END;";
+        const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        ASSERT_EQ(rc, SQLITE_OK);
     }
 
     static const app::ExpectationResult& at_line(const app::SessionResult& result, int line) {
@@ -73,6 +93,34 @@ TEST_F(SessionRunner, PrefsExpectationsForEachType) {
     EXPECT_NE(at_line(result, 11).report.find("found: S == \"MUD road\""), std::string::npos);
     EXPECT_NE(at_line(result, 14).report.find("found: Nope is absent"), std::string::npos);
     EXPECT_EQ(result.launches, 1);
+}
+
+// A group lands whole or not at all; a float too small for a float's normal range is still a
+// float (it once stopped the launch).
+TEST_F(SessionRunner, AGroupOfWritesLandsTogether) {
+    ASSERT_NO_FATAL_FAILURE(refuse_inserts_of("Vehicle3", "refused"));
+    const auto result = run(
+        "launch\n"                                              // 1
+        "set int TotalEarning 300, int Vehicle2 1\n"            // 2
+        "set float Tiny 1e-45, string Mode \"MUD\"\n"           // 3
+        "expect prefs TotalEarning == 300\n"                    // 4
+        "expect prefs Vehicle2 == 1\n"                          // 5
+        "expect prefs Tiny == 0\n"                              // 6
+        "expect prefs Mode == \"MUD\"\n"                        // 7
+        "relaunch\n"                                            // 8
+        "expect prefs TotalEarning == 300\n"                    // 9
+        "expect prefs Vehicle2 == 1\n"                          // 10
+        "set int TotalEarning 100, int Vehicle3 1\n");          // 11: refused as a whole
+    EXPECT_EQ(result.expectations.size(), 6u);
+    for (const auto& e : result.expectations) EXPECT_TRUE(e.passed) << e.line << ": " << e.report;
+    EXPECT_TRUE(result.crashed);  // the refused group stops the launch
+    std::vector<std::string> writes;
+    for (const auto& e : result.trace)
+        if (e.kind == engine::TraceKind::SettingsWrite && e.name != "GameId") writes.push_back(e.name + "=" + e.args.at(1));
+    EXPECT_EQ(writes, (std::vector<std::string>{"TotalEarning=300", "Vehicle2=1", "Tiny=1e-45", "Mode=MUD"}));
+    engine::SettingsStore after((m_phone.path() / "settings.db").string());
+    EXPECT_EQ(after.get_int("TotalEarning"), 300);
+    EXPECT_FALSE(after.has_key("Vehicle3"));
 }
 
 TEST_F(SessionRunner, ObjectSceneAndTimeScaleExpectations) {
@@ -271,6 +319,104 @@ TEST_F(SessionRunner, ANameThatIsNotUtf8DoesNotStopTheLaunch) {
     expect_outcomes(result, {{3, false}, {4, true}});
     EXPECT_NE(at_line(result, 3).report.find("no object is named"), std::string::npos);
     EXPECT_NE(m_out.str().find("> press"), std::string::npos);
+}
+
+// Texts are compared as bytes; one that is not UTF-8 is reported with its odd bytes as \xNN and
+// never stops the launch.
+TEST_F(SessionRunner, ExpectedTextsThatAreNotUtf8AreComparedAsBytes) {
+    const auto result = run(
+        "launch\n"                                  // 1
+        "frames 1\n"                                // 2
+        "set string S \"caf\xe9 \xff\"\n"           // 3
+        "expect log lacks \"\xff\xfe\"\n"           // 4
+        "expect log has \"\xc3\x28\"\n"             // 5
+        "expect prefs S == \"caf\xe9 \xff\"\n"      // 6
+        "expect prefs S == \"caf\xc3\xa9\"\n"       // 7
+        "expect text StartButtonText == \"\xe5\xbc\"\n"  // 8
+        "expect scene Entry\n");                    // 9
+    expect_outcomes(result, {{4, true}, {5, false}, {6, true}, {7, false}, {8, false}, {9, true}});
+    EXPECT_NE(at_line(result, 5).report.find("no log line contains \"\\xc3(\""), std::string::npos)
+        << at_line(result, 5).report;
+    EXPECT_NE(at_line(result, 7).report.find("found: S == \"caf\\xe9 \\xff\""), std::string::npos)
+        << at_line(result, 7).report;
+    EXPECT_NE(at_line(result, 8).report.find("found: \"开始游戏\""), std::string::npos) << at_line(result, 8).report;
+}
+
+// A command that fails on an error of the phone itself (here a settings write the file refuses)
+// stops the launch as a crash that says why; the world still closes normally, so its last trace
+// events, the scene unload among them, reach the parent.
+TEST_F(SessionRunner, ACommandThatThrowsStopsTheLaunchAndTheWorldStillClosesCleanly) {
+    ASSERT_NO_FATAL_FAILURE(refuse_inserts_of("Poison", "database or disk is full"));
+    const auto result = run("launch\nframes 1\nmark before\nset int Poison 1\nexpect scene Entry\n");
+    EXPECT_TRUE(result.crashed);
+    EXPECT_NE(result.crash_report.find("the launch stopped on an error: "), std::string::npos) << result.crash_report;
+    EXPECT_NE(result.crash_report.find("\"Poison\""), std::string::npos) << result.crash_report;
+    EXPECT_TRUE(result.expectations.empty());
+    bool marked = false, unloaded_after = false;
+    for (const auto& e : result.trace) {
+        marked = marked || (e.kind == engine::TraceKind::Mark && e.name == "before");
+        unloaded_after = unloaded_after || (marked && e.kind == engine::TraceKind::SceneUnload && e.name == "Entry");
+    }
+    EXPECT_TRUE(unloaded_after);
+}
+
+// The children of `pid`, from /proc.
+std::vector<pid_t> children_of(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    std::vector<pid_t> out;
+    for (pid_t child; in >> child;) out.push_back(child);
+    return out;
+}
+
+// A launch dies with its runner: the runner is killed while its launch child runs a long, quiet
+// wait, and the child must go too instead of spinning on. The kill comes once the child has
+// written "Ready" to the store and had a moment to send its last records, so that it has nothing
+// more to write and no broken pipe would stop it. The test process adopts orphans, so it can reap
+// the child when (if) it dies.
+TEST_F(SessionRunner, ALaunchDiesWithItsRunner) {
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const std::filesystem::path script = m_phone.path() / "quiet.session";
+    std::ofstream(script) << "launch\nset int Ready 1\nwait 86400\n";
+    const std::string program = std::string(WF_BINARY_DIR) + "/app/wreckfield";
+    const std::filesystem::path data = m_phone.path() / "phone";
+    const pid_t runner = ::fork();
+    if (runner == 0) {
+        // At this frame rate the wait runs for many minutes.
+        ::execl(program.c_str(), program.c_str(), "check", "--frame-rate", "100000", "--data", data.c_str(),
+                script.c_str(), nullptr);
+        ::_exit(127);
+    }
+    ASSERT_GT(runner, 0);
+    auto ready = [&] {
+        sqlite3* db = nullptr;
+        bool found = false;
+        if (sqlite3_open_v2((data / "settings.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* stmt = nullptr;
+            found = sqlite3_prepare_v2(db, "SELECT 1 FROM settings WHERE key = 'Ready'", -1, &stmt, nullptr) == SQLITE_OK &&
+                    sqlite3_step(stmt) == SQLITE_ROW;
+            sqlite3_finalize(stmt);
+        }
+        sqlite3_close(db);
+        return found;
+    };
+    for (int i = 0; i < 3000 && !ready(); ++i) ::usleep(10'000);
+    ::usleep(200'000);
+    const std::vector<pid_t> launches = children_of(runner);
+    ::kill(runner, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(runner, &status, 0), runner);
+    ASSERT_EQ(launches.size(), 1u);
+
+    bool gone = false;
+    for (int i = 0; i < 1000 && !gone; ++i) {  // a generous bound: death is immediate when it works
+        gone = ::waitpid(launches[0], &status, WNOHANG) == launches[0];
+        if (!gone) ::usleep(10'000);
+    }
+    if (!gone) {
+        ::kill(launches[0], SIGKILL);
+        ::waitpid(launches[0], &status, 0);
+    }
+    EXPECT_TRUE(gone) << "the launch child outlived its runner";
 }
 
 TEST_F(SessionRunner, HostSetUpHoldsAcrossLaunches) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -122,6 +123,20 @@ TEST(BadWordListMatch, AgreesWithThePlainSearch) {
         {"bytes across two characters", {"\xAD\xE4"}, "中中", true, false},
         {"lead byte of another character", {"中"}, "丸丫", false, false},
         {"equal only as a whole", {"abc"}, "abcd", true, false},
+        {"one-byte word, one-byte text", {"q", "xyz"}, "q", true, true},
+        {"one-byte word, other one-byte text", {"q", "xyz"}, "r", false, false},
+        {"one-byte word second of two", {"q", "xyz"}, "rq", true, false},
+        {"one-byte word third of three", {"q", "xyz"}, "rsq", true, false},
+        {"two-byte word, two-byte text", {"qr", "xyz"}, "qr", true, true},
+        {"two-byte word reversed", {"qr", "xyz"}, "rq", false, false},
+        {"two-byte word ends a three-byte text", {"qr", "xyz"}, "sqr", true, false},
+        {"two-byte word starts a three-byte text", {"qr", "xyz"}, "qrs", true, false},
+        {"three-byte word alone", {"qrs", "wxyz"}, "qrs", true, true},
+        {"three-byte word cut short", {"qrs", "wxyz"}, "qr", false, false},
+        {"one-byte word inside a longer one", {"wxyz", "y"}, "wxy", true, false},
+        {"deep word after a false start", {"abcdefgh", "cdefx"}, "abcdefx", true, false},
+        {"deep word, its suffix word", {"abcdefgh", "efg"}, "abcdefg", true, false},
+        {"deep word missed by one", {"abcdefgh", "defgz"}, "abcdefgy", false, false},
     };
     for (const MatchCase& c : cases) {
         ASSERT_EQ(naive_contains(c.entries, c.text), c.contains) << c.name;  // the table itself
@@ -150,14 +165,15 @@ TEST(BadWordListMatch, GivenEmptyEntryIsInsideEveryText) {
     EXPECT_FALSE(list.equals_any("abc"));
 }
 
-// Long texts are cut into overlapping pieces that are scanned side by side; a word must be found
-// wherever it sits, on a seam between pieces included.
+// Long texts are scanned in sections that double in size, each cut into overlapping pieces that
+// are walked side by side; a word must be found wherever it sits, on a seam between pieces or
+// sections included.
 TEST(BadWordListMatch, FindsAWordAtEveryPositionOfALongText) {
     const std::string longest = "中丸丫中丸丫";  // the longest entry sets how far pieces overlap
     const BadWordList list(Entries{"xyz", longest});
-    // From short texts scanned in one piece to long ones cut into several.
-    for (std::size_t length : {std::size_t{100}, std::size_t{431}, std::size_t{432}, std::size_t{445},
-                               std::size_t{1000}, std::size_t{4099}}) {
+    // One piece, the shortest texts cut into pieces, one section of several pieces, two sections.
+    for (std::size_t length : {std::size_t{100}, std::size_t{511}, std::size_t{512}, std::size_t{777},
+                               std::size_t{4200}, std::size_t{7000}}) {
         std::string base(length, 'a');
         for (std::size_t i = 0; i < length; i += 3) {
             base[i] = 'b';
@@ -280,6 +296,222 @@ TEST(BadWordListProperty, ArbitraryBytesAgreeWithThePlainSearch) {
             ASSERT_EQ(list.contains_any(text), naive_contains(entries, text)) << "list case " << list_case;
         }
     }
+}
+
+// --- The automaton's layout: deep states, nested words, single bytes, large lists ------------
+
+// A stem and words grown from it at either end, or cut from its start: the states far from the
+// start take over the moves of their suffix links, and those are where the table keeps the moves
+// of its own.
+Entries nested_words(Rng& rng, const Entries& stems, std::size_t count, std::size_t alphabet) {
+    Entries words;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string w = stems[rng.below(stems.size())];
+        switch (rng.below(4)) {
+            case 0:
+                w = w.substr(0, rng.between(1, w.size()));
+                break;
+            case 1:
+                w += random_string(rng, rng.between(1, 6), alphabet);
+                break;
+            case 2:
+                w = random_string(rng, rng.between(1, 4), alphabet) + w;
+                break;
+            default:
+                break;
+        }
+        words.push_back(std::move(w));
+    }
+    return words;
+}
+
+// Pieces cut from `sources`, so that a text runs deep into the trie and falls out of it again.
+std::string text_of_pieces(Rng& rng, const Entries& sources, std::size_t pieces) {
+    std::string text;
+    for (std::size_t i = 0; i < pieces; ++i) {
+        const std::string& from = sources[rng.below(sources.size())];
+        const std::size_t at = rng.below(from.size());
+        text += from.substr(at, rng.between(1, from.size() - at));
+    }
+    return text;
+}
+
+TEST(BadWordListProperty, DeepAndNestedWordsAgreeWithThePlainSearch) {
+    Rng rng(0x5EED0004);
+    int hits = 0;
+    int texts = 0;
+    for (int list_case = 0; list_case < 400; ++list_case) {
+        Entries stems;
+        for (std::size_t i = rng.between(1, 4); i > 0; --i) {
+            stems.push_back(random_string(rng, rng.between(3, 14), 3));
+        }
+        const Entries entries = nested_words(rng, stems, rng.between(1, 12), 4);
+        const BadWordList list(entries);
+        Entries sources = stems;
+        sources.insert(sources.end(), entries.begin(), entries.end());
+        for (int text_case = 0; text_case < 10; ++text_case) {
+            const std::string text = text_of_pieces(rng, sources, rng.below(10));
+            const bool expected = naive_contains(entries, text);
+            hits += expected ? 1 : 0;
+            ++texts;
+            ASSERT_EQ(list.contains_any(text), expected) << "list case " << list_case << " text case " << text_case;
+        }
+    }
+    EXPECT_GT(hits, texts / 5);
+    EXPECT_LT(hits, texts * 4 / 5);
+}
+
+// The same kind of words in texts long enough to be walked as several pieces: every word holds a
+// symbol that the text only gets where a word, or most of one, is planted.
+TEST(BadWordListProperty, DeepWordsInLongTextsAgreeWithThePlainSearch) {
+    Rng rng(0x5EED0005);
+    int hits = 0;
+    const int cases = 120;
+    for (int list_case = 0; list_case < cases; ++list_case) {
+        Entries stems;
+        for (std::size_t i = rng.between(1, 4); i > 0; --i) {
+            stems.push_back(random_string(rng, rng.between(3, 14), 3));
+        }
+        Entries entries = nested_words(rng, stems, rng.between(1, 10), 3);
+        for (std::string& e : entries) {
+            e.insert(rng.below(e.size() + 1), kSymbols.back());
+        }
+        const BadWordList list(entries);
+        std::string text = text_of_pieces(rng, stems, rng.between(60, 1200));
+        for (std::size_t planted = rng.below(3); planted > 0; --planted) {
+            const std::string& word = entries[rng.below(entries.size())];
+            const std::string piece = rng.below(2) == 0 ? word : word.substr(0, rng.between(1, word.size()));
+            text.insert(rng.below(text.size() + 1), piece);
+        }
+        const bool expected = naive_contains(entries, text);
+        hits += expected ? 1 : 0;
+        ASSERT_EQ(list.contains_any(text), expected) << "list case " << list_case << ", " << text.size() << " bytes";
+    }
+    EXPECT_GT(hits, cases / 5);
+    EXPECT_LT(hits, cases * 4 / 5);
+}
+
+// Single-byte words, among them bytes that only occur inside the ideographs' UTF-8 forms.
+TEST(BadWordListProperty, SingleByteWordsAgreeWithThePlainSearch) {
+    Rng rng(0x5EED0006);
+    const std::string bytes = "abcz\xE4\xB8\xAD\xB9";  // z is in no text; the others are in many
+    for (int list_case = 0; list_case < 600; ++list_case) {
+        Entries entries = random_entries(rng, rng.between(0, 5), 4);
+        for (std::size_t i = rng.between(1, 3); i > 0; --i) {
+            entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(rng.below(entries.size() + 1)),
+                           std::string(1, bytes[rng.below(bytes.size())]));
+        }
+        const BadWordList list(entries);
+        for (int text_case = 0; text_case < 10; ++text_case) {
+            const std::string text = random_string(rng, rng.below(6), kSymbols.size());
+            ASSERT_EQ(list.contains_any(text), naive_contains(entries, text)) << "list case " << list_case;
+            ASSERT_EQ(list.equals_any(text), naive_equals(entries, text)) << "list case " << list_case;
+        }
+    }
+}
+
+// True when some word of `words` (given as a set) is a substring of the text: every substring of
+// a word's length is looked up, which needs no scan of the whole list per text.
+bool contains_by_substrings(const std::unordered_set<std::string_view>& words, std::size_t min_length,
+                            std::size_t max_length, std::string_view text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        for (std::size_t length = min_length; length <= max_length && at + length <= text.size(); ++length) {
+            if (words.count(text.substr(at, length)) != 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Skewed towards the first symbols, as characters are in real text, so that words share starts
+// and ends and the walk goes deep.
+std::string skewed_string(Rng& rng, std::size_t symbols, const Entries& alphabet) {
+    std::string s;
+    for (std::size_t i = 0; i < symbols; ++i) {
+        const std::size_t a = rng.below(alphabet.size());
+        s += alphabet[std::min(a, rng.below(alphabet.size()))];
+    }
+    return s;
+}
+
+TEST(BadWordListProperty, A200000WordListAgreesWithASubstringSearch) {
+    Rng rng(0x5EED0007);
+    Entries alphabet;
+    for (char c = 'a'; c <= 't'; ++c) {
+        alphabet.emplace_back(1, c);
+    }
+    for (const char* ideograph : {"中", "丸", "丫", "丹", "主", "丽", "举", "乃", "久", "么",
+                                  "义", "之", "乌", "乍", "乎", "乏", "乐", "乒", "乓", "乔"}) {
+        alphabet.emplace_back(ideograph);
+    }
+    Entries words;
+    std::unordered_set<std::string> unique;
+    while (words.size() < 200000) {
+        std::string w = skewed_string(rng, rng.between(6, 10), alphabet);
+        if (unique.insert(w).second) {
+            words.push_back(std::move(w));
+        }
+    }
+    const BadWordList list(words);
+    std::unordered_set<std::string_view> set(words.begin(), words.end());
+    std::size_t min_length = SIZE_MAX;
+    std::size_t max_length = 0;
+    for (const std::string& w : words) {
+        min_length = std::min(min_length, w.size());
+        max_length = std::max(max_length, w.size());
+    }
+    int hits = 0;
+    const int cases = 300;
+    for (int text_case = 0; text_case < cases; ++text_case) {
+        // Proper pieces of words, which rarely make a word; half the texts get a whole one, and
+        // a few are long enough for several sections.
+        std::string text;
+        const std::size_t pieces = text_case % 100 == 0 ? 1000 : rng.below(12);
+        for (std::size_t i = 0; i < pieces; ++i) {
+            const std::string& w = words[rng.below(words.size())];
+            const std::size_t at = rng.below(w.size() - 1);
+            text += w.substr(at, rng.between(1, w.size() - at - 1));
+        }
+        if (text_case % 2 == 1) {
+            text.insert(rng.below(text.size() + 1), words[rng.below(words.size())]);
+        }
+        const bool expected = contains_by_substrings(set, min_length, max_length, text);
+        hits += expected ? 1 : 0;
+        ASSERT_EQ(list.contains_any(text), expected) << "text case " << text_case << ", " << text.size() << " bytes";
+    }
+    EXPECT_GT(hits, cases / 3);
+    EXPECT_LT(hits, cases * 4 / 5);
+}
+
+// --- Limits --------------------------------------------------------------------------------
+
+// Forty thousand three-byte words with as many different first two bytes, and every byte value
+// among their first bytes: the rows of their automaton would need more room than its table can
+// address, so the list is split and gets an automaton per part; the answers stay exact.
+TEST(BadWordListLimits, AListTooLargeForOneAutomatonIsSplit) {
+    Entries words;
+    for (std::uint32_t i = 0; i < 40000; ++i) {
+        words.push_back({static_cast<char>(i & 0xFF), static_cast<char>(i >> 8), static_cast<char>((i * 131 + 7) & 0xFF)});
+    }
+    const BadWordList list(words);
+    EXPECT_GE(list.automaton_size().parts, 2u);
+    const std::unordered_set<std::string_view> set(words.begin(), words.end());
+    Rng rng(0x5EED0008);
+    int hits = 0;
+    for (int text_case = 0; text_case < 300; ++text_case) {
+        std::string text(text_case % 50 == 0 ? 3000 : rng.below(60), '\0');
+        for (char& ch : text) {
+            ch = static_cast<char>(rng.below(256));
+        }
+        const bool expected = contains_by_substrings(set, 3, 3, text);
+        hits += expected ? 1 : 0;
+        ASSERT_EQ(list.contains_any(text), expected) << "text case " << text_case;
+        const std::string& word = words[rng.below(words.size())];
+        ASSERT_TRUE(list.equals_any(word));
+        ASSERT_TRUE(list.contains_any(text + word));
+    }
+    EXPECT_GT(hits, 10);
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
-// The build's content: read once per launch from game.json, shared by every scene of the list,
-// and the build's defaults when the file is missing or malformed.
+// The build's content, assets/game.json: read once per launch from game.json and shared by every
+// scene of the list; the build's defaults when the file is missing or unparsable; and a value of
+// the wrong type stops the launch with an error that names the file and the key, wherever the
+// value is read.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/io/files.h"
+#include "engine/io/json_fields.h"
 #include "game/content.h"
 #include "game/launch.h"
 #include "game/scene_list.h"
@@ -39,6 +44,60 @@ TEST(Content, AMissingOrMalformedFileGivesTheDefaultsWithAnError) {
         EXPECT_TRUE(content->framework().empty());
         EXPECT_EQ(world.log_lines("error").size(), 1u) << text;
     }
+}
+
+class GameContent : public ::testing::Test {
+protected:
+    void write_game_json(const std::string& text) { std::ofstream(m_assets.path() / "game.json") << text; }
+    std::string file() const { return (m_assets.path() / "game.json").string(); }
+
+    // Launches the game on the test's assets; the launch's error text, or "" when it started.
+    std::string launch_error() {
+        game::LaunchOptions options;
+        options.data_folder = m_phone.path();
+        options.assets_folder = m_assets.path();
+        try {
+            game::Launch launch = game::launch(options);
+            return "";
+        } catch (const engine::DataFileError& e) {
+            return e.what();
+        }
+    }
+
+    wf_test::TemporaryFolder m_assets;
+    wf_test::TemporaryFolder m_phone;
+};
+
+TEST_F(GameContent, AValueOfTheWrongTypeNamesTheFileAndTheKey) {
+    struct Case {
+        const char* json;
+        const char* error;  // after "<file>: "
+    };
+    const Case cases[] = {
+        {R"({"game_id": 5})", R"("game_id" is a number, not a string)"},
+        {R"({"framework": 5})", R"("framework" is a number, not an object)"},
+        {R"({"framework": {"min_loading_time": "2"}})", R"("framework.min_loading_time" is a string, not a number in the range of a float)"},
+        {R"({"framework": {"min_loading_time": 1e300}})", R"("framework.min_loading_time" is a number, not a number in the range of a float)"},
+        {R"({"framework": {"timed_reminder": 1}})", R"("framework.timed_reminder" is a number, not true or false)"},
+        {R"({"framework": {"reminder_interval": 2.5}})", R"("framework.reminder_interval" is a number, not a whole number from -2147483648 to 2147483647)"},
+        {R"({"framework": {"reminder_survives_loads": "yes"}})", R"("framework.reminder_survives_loads" is a string, not true or false)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        write_game_json(c.json);
+        EXPECT_EQ(launch_error(), file() + ": " + c.error);
+    }
+}
+
+TEST_F(GameContent, RightTypesAndMissingKeysLaunch) {
+    for (const char* json : {R"({})", R"({"game_id": "g", "framework": {"min_loading_time": 3, "reminder_interval": 60,
+                                 "timed_reminder": false, "reminder_survives_loads": false}})"}) {
+        SCOPED_TRACE(json);
+        write_game_json(json);
+        EXPECT_EQ(launch_error(), "");
+    }
+    write_game_json(R"({"game_id": "g7"})");
+    EXPECT_EQ(game::load_content(m_assets.path())->game_id, "g7");
 }
 
 }  // namespace

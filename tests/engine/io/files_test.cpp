@@ -211,7 +211,9 @@ TEST_F(FilesTest, DataFoldersAndTheStreamingAssetsAddress) {
     files::create_folders(folders.streaming_assets);
     files::write_all_text(folders.streaming_assets / "abcConsentS1.jpg", "picture");
     // Both the helper's address and "file:///" glued to the folder path read the file.
-    WebClient client;
+    WebRequestSettings settings;
+    settings.local_folders = {folders.streaming_assets};
+    WebClient client{settings};
     for (const std::string& url : {folders.streaming_assets_url() + "/abcConsentS1.jpg",
                                    "file:///" + folders.streaming_assets.string() + "/abcConsentS1.jpg"}) {
         auto request = client.get(url);

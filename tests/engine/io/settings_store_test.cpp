@@ -414,14 +414,194 @@ void make_mistyped_row(const std::string& path)
         "INSERT INTO settings VALUES ('Level', 'int', 'three');");
 }
 
+void make_view_named_settings(const std::string& path)
+{
+    run_sql(path, "CREATE VIEW settings AS SELECT 'Level' AS key, 'int' AS type, 1 AS value;");
+}
+
+// Two rows whose keys were swapped in the page, so the b-tree is out of key order. The quick
+// check does not see it; a write of "K3" would then add a second row for the key.
+void make_keys_out_of_order(const std::string& path)
+{
+    run_sql(path,
+        "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
+        "INSERT INTO settings VALUES ('K1', 'int', 12345), ('K2', 'int', 7);");
+    std::string bytes = read_bytes(path);
+    const std::size_t at = bytes.find("K1int");
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 1] = '3';
+    write_bytes(path, bytes);
+    ASSERT_EQ(query_text(path, "PRAGMA quick_check"), "ok");
+}
+
+void make_key_not_the_whole_primary_key(const std::string& path)
+{
+    run_sql(path,
+        "CREATE TABLE settings (key TEXT NOT NULL, type TEXT NOT NULL, value, PRIMARY KEY (key, type)) WITHOUT ROWID;"
+        "INSERT INTO settings VALUES ('Level', 'int', 1), ('Level', 'string', 'one');");
+}
+
+// A store whose header is valid but names a schema format (bytes 44 to 47) this SQLite does not
+// know, as garbage after a good header can.
+void make_unknown_schema_format(const std::string& path)
+{
+    run_sql(path, "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;");
+    std::string bytes = read_bytes(path);
+    bytes[47] = 9;
+    write_bytes(path, bytes);
+}
+
+// A table whose declaration reads fine but cannot be written: its CHECK names no column.
+void make_unwritable_table(const std::string& path)
+{
+    run_sql(path,
+        "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
+        "INSERT INTO settings VALUES ('Level', 'int', 1);"
+        "PRAGMA writable_schema = ON;"
+        "UPDATE sqlite_schema SET sql = 'CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL,"
+        " type TEXT NOT NULL CHECK (tipe = ''int''), value) WITHOUT ROWID' WHERE name = 'settings';");
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, SettingsStoreRefuses,
     ::testing::Values(BadFile{"TextFile", make_text_file}, BadFile{"RandomBytes", make_random_bytes},
                       BadFile{"DamagedPages", [](const std::string& p) { make_damaged_store(p, false); }},
                       BadFile{"DamagedWriteAheadStore", [](const std::string& p) { make_damaged_store(p, true); }},
                       BadFile{"ForeignDatabase", make_foreign_database},
                       BadFile{"WrongColumns", make_wrong_columns},
-                      BadFile{"MistypedRow", make_mistyped_row}),
+                      BadFile{"MistypedRow", make_mistyped_row},
+                      BadFile{"ViewNamedSettings", make_view_named_settings},
+                      BadFile{"KeysOutOfOrder", make_keys_out_of_order},
+                      BadFile{"KeyNotTheWholePrimaryKey", make_key_not_the_whole_primary_key},
+                      BadFile{"UnknownSchemaFormat", make_unknown_schema_format},
+                      BadFile{"UnwritableTable", make_unwritable_table}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
+
+// SQLite reads a table from its declaration, whatever the schema row's type column says; so does
+// the store.
+TEST_F(SettingsStoreTest, SchemaRowTypedInCapitalsIsStillTheTable)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    run_sql(path,
+        "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
+        "INSERT INTO settings VALUES ('Level', 'int', 4);"
+        "PRAGMA writable_schema = ON;"
+        "UPDATE sqlite_schema SET type = 'Table' WHERE name = 'settings';");
+    {
+        SettingsStore store(path);
+        EXPECT_EQ(store.get_int("Level"), 4);
+        store.set_int("Level", 5);
+    }
+    EXPECT_EQ(SettingsStore(path).get_int("Level"), 5);
+}
+
+TEST_F(SettingsStoreObserved, AFailedWriteLeavesTheOldValueReadable)
+{
+    run_sql(path,
+        "CREATE TRIGGER refuse_13 BEFORE UPDATE ON settings WHEN NEW.value = 13"
+        " BEGIN SELECT RAISE(ABORT, 'injected fault'); END;");
+    EXPECT_THROW(store->set_int("TotalEarning", 13), SettingsStoreError);
+    EXPECT_EQ(store->get_int("TotalEarning"), 500);
+    EXPECT_THROW(store->transaction([](SettingsStore::Batch& batch) { batch.set_int("TotalEarning", 13); }),
+                 SettingsStoreError);
+    EXPECT_EQ(store->get_int("TotalEarning"), 500);
+    EXPECT_TRUE(writes.empty());
+    store.emplace(path);
+    EXPECT_EQ(store->get_int("TotalEarning"), 500);
+}
+
+// Kills a child process of the test in the middle of a transaction of its own connection, big
+// enough to spill to the file: what a kill of an older version of this program left behind.
+void leave_hot_journal(const std::string& path)
+{
+    pid_t pid = fork();
+    if (pid == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db,
+            "PRAGMA cache_size = 1; BEGIN;"
+            "UPDATE settings SET value = 999;"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
+            " INSERT INTO settings SELECT 'Junk' || i, 'string', printf('%0200d', i) FROM n;",
+            nullptr, nullptr, nullptr);
+        raise(SIGKILL);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_GT(fs::file_size(path + "-journal"), 0u);
+}
+
+TEST_F(SettingsStoreTest, HotJournalIsRolledBackNotRefused)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    run_sql(path,
+        "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
+        "INSERT INTO settings VALUES ('TotalEarning', 'int', 500);");
+    leave_hot_journal(path);
+    {
+        SettingsStore store(path);
+        EXPECT_EQ(store.get_int("TotalEarning"), 500);
+        EXPECT_FALSE(store.has_key("Junk1"));
+        store.set_int("Level", 2);
+        EXPECT_FALSE(fs::exists(path + "-journal"));
+    }
+    SettingsStore store(path);
+    EXPECT_EQ(store.get_int("TotalEarning"), 500);
+    EXPECT_EQ(store.get_int("Level"), 2);
+    EXPECT_EQ(query_text(path, "PRAGMA journal_mode"), "wal");
+}
+
+TEST_F(SettingsStoreTest, RefusedFileWithAHotJournalKeepsBothFiles)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    run_sql(path,
+        "CREATE TABLE settings (name TEXT PRIMARY KEY, type TEXT, value);"
+        "INSERT INTO settings VALUES ('TotalEarning', 'int', 500);");
+    leave_hot_journal(path);
+    const std::string file = read_bytes(path);
+    const std::string journal = read_bytes(path + "-journal");
+    try {
+        SettingsStore store(path);
+        FAIL() << "the file should have been refused";
+    } catch (const SettingsStoreError& error) {
+        EXPECT_NE(std::string(error.what()).find("is not a readable settings database"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(read_bytes(path), file);
+    EXPECT_EQ(read_bytes(path + "-journal"), journal);
+}
+
+// A new store is made under another name and renamed into place; what a launch killed while
+// making it left is cleared, and side files of a store deleted since are not read into the new one.
+TEST_F(SettingsStoreTest, NewStoreIgnoresLeftoversOfEarlierStores)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    write_bytes(path + ".new", "half a store");
+    write_bytes(path + ".new-journal", "its journal");
+    pid_t pid = fork();
+    if (pid == 0) {
+        SettingsStore* store = new SettingsStore(path + ".old");
+        store->set_int("TotalEarning", 777);
+        raise(SIGKILL);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_GT(fs::file_size(path + ".old-wal"), 0u);
+    fs::rename(path + ".old-wal", path + "-wal");
+    fs::rename(path + ".old-shm", path + "-shm");
+
+    {
+        SettingsStore store(path);
+        EXPECT_FALSE(store.has_key("TotalEarning"));
+        store.set_int("Level", 3);
+    }
+    for (const char* leftover : {".new", ".new-journal", ".new-wal", ".new-shm"})
+        EXPECT_FALSE(fs::exists(path + leftover)) << leftover;
+    EXPECT_EQ(query_text(path, "PRAGMA integrity_check"), "ok");
+    SettingsStore store(path);
+    EXPECT_FALSE(store.has_key("TotalEarning"));
+    EXPECT_EQ(store.get_int("Level"), 3);
+}
 
 TEST_F(SettingsStoreTest, UnopenablePathIsRefusedClearly)
 {

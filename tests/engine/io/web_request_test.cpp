@@ -1,7 +1,12 @@
 #include "engine/io/web_request.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -236,19 +241,29 @@ TEST_F(WebRequestTest, RedirectToADisallowedSchemeIsRefused) {
     EXPECT_EQ(server.accepted(), 3);  // the redirects themselves, nothing they point to
 }
 
+// Local reads on a client that may read `folder` (and `other`), beside a folder it may not read.
 class WebRequestFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() / ("wf_web_file_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        file = folder / "ConsentS1.jpg";
+    WebRequestFileTest() {
+        for (const auto& f : {folder, other, outside}) std::filesystem::create_directories(f);
         std::ofstream(file, std::ios::binary) << std::string("picture\0bytes", 13);
+        std::ofstream(outside / "secret.txt") << "secret";
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    ~WebRequestFileTest() override { std::filesystem::remove_all(base); }
 
-    std::filesystem::path folder;
-    std::filesystem::path file;
-    WebClient client{fast_settings()};
+    static WebRequestSettings local_settings(std::vector<std::filesystem::path> folders) {
+        WebRequestSettings settings = fast_settings();
+        settings.local_folders = std::move(folders);
+        return settings;
+    }
+
+    const std::filesystem::path base =
+        std::filesystem::temp_directory_path() / ("wf_web_file_" + std::to_string(::getpid()));
+    const std::filesystem::path folder = base / "StreamingAssets";
+    const std::filesystem::path other = base / "persistent";
+    const std::filesystem::path outside = base / "elsewhere";
+    const std::filesystem::path file = folder / "ConsentS1.jpg";
+    WebClient client{local_settings({folder, other})};
 };
 
 TEST_F(WebRequestFileTest, FileAddressesAndPlainPathsAreRead) {
@@ -280,6 +295,64 @@ TEST_F(WebRequestFileTest, MissingFileFolderAndOversizedFileAreErrors) {
         EXPECT_NE(request->error().find(c.error_part), std::string::npos) << c.url << ": " << request->error();
         EXPECT_TRUE(request->bytes().empty()) << c.url;
     }
+}
+
+// A local address reads only inside the allowed folders, however it is spelled.
+TEST_F(WebRequestFileTest, FilesOutsideTheAllowedFoldersAreRefused) {
+    std::filesystem::create_symlink(outside / "secret.txt", folder / "link.txt");
+    std::filesystem::create_directories(base / "StreamingAssetsX");
+    std::ofstream(base / "StreamingAssetsX" / "a.txt") << "next door";
+    std::ofstream(other / "cache.png") << "cached";
+    const std::string secret = (outside / "secret.txt").string();
+    for (const std::string& url : {secret, "file://" + secret, "file:///" + secret,
+                                   (folder / ".." / "elsewhere" / "secret.txt").string(),
+                                   "file://" + (folder / "link.txt").string(),
+                                   (base / "StreamingAssetsX" / "a.txt").string(), std::string("ConsentS1.jpg"),
+                                   std::string("/etc/passwd"), std::string("file:///etc/passwd")}) {
+        auto request = client.get(url);
+        client.pump();
+        ASSERT_TRUE(request->is_done()) << url;
+        EXPECT_NE(request->error().find("is outside the folders local addresses may read"), std::string::npos)
+            << url << ": " << request->error();
+        EXPECT_TRUE(request->bytes().empty()) << url;
+    }
+    // Both allowed folders read, through ".." that stays inside too.
+    for (const std::string& url : {"file://" + (other / "cache.png").string(),
+                                   (folder / ".." / "persistent" / "cache.png").string()}) {
+        auto request = client.get(url);
+        client.pump();
+        EXPECT_EQ(request->error(), "") << url;
+        EXPECT_EQ(request->text(), "cached") << url;
+    }
+    // A client allowed no folder reads no local file.
+    WebClient closed{fast_settings()};
+    auto request = closed.get(file.string());
+    closed.pump();
+    EXPECT_NE(request->error().find("is outside"), std::string::npos) << request->error();
+}
+
+// A FIFO in an allowed folder is refused without waiting for a writer. Should the read block
+// anyway, a helper thread opens the other end after a while, so the test fails instead of hanging.
+TEST_F(WebRequestFileTest, AFifoIsRefusedWithoutBlockingTheFrame) {
+    const std::filesystem::path fifo = folder / "pipe.jpg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::atomic<bool> pumped{false};
+    std::atomic<bool> rescued{false};
+    std::thread rescuer([&] {
+        for (int i = 0; i < 200 && !pumped; ++i) std::this_thread::sleep_for(10ms);
+        if (!pumped) {
+            rescued = true;
+            const int fd = ::open(fifo.c_str(), O_WRONLY);
+            if (fd >= 0) ::close(fd);
+        }
+    });
+    auto request = client.get("file://" + fifo.string());
+    client.pump();
+    pumped = true;
+    rescuer.join();
+    EXPECT_FALSE(rescued) << "the pump blocked on the FIFO";
+    ASSERT_TRUE(request->is_done());
+    EXPECT_NE(request->error().find("not a regular file"), std::string::npos) << request->error();
 }
 
 }  // namespace

@@ -44,7 +44,9 @@ TEST(SpriteTest, PictureFromAFileBecomesASpriteOfTheImagesSize) {
     source.set_pixel(0, 29, {255, 0, 0, 255});
     files::write_all_bytes(folder / "PrivacyPanel.jpg", source.encode_to_png());  // a PNG under a .jpg name
 
-    WebClient client;
+    WebRequestSettings settings;
+    settings.local_folders = {folder};
+    WebClient client{settings};
     auto request = client.get("file:///" + (folder / "PrivacyPanel.jpg").string());
     ASSERT_TRUE(client.pump_until_done(*request, std::chrono::seconds(1)));
     ASSERT_EQ(request->error(), "");

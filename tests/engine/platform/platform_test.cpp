@@ -80,4 +80,24 @@ TEST(Input, KeyDownLastsOneFrameWhileTheKeyIsHeld) {
     EXPECT_FALSE(world->input().get_key("Escape"));
 }
 
+TEST(Input, FingersKeepWhereTheyLandedAndStayDownAcrossFramesUntilLifted) {
+    engine::Input input;
+    input.touch_down(3, {100, 50});
+    input.touch_down(7, {900, 40});
+    input.touch_move(3, {140, 80});
+    input.touch_move(5, {1, 1});  // no such finger
+    input.end_frame();
+    ASSERT_EQ(input.touches().size(), 2u);
+    EXPECT_EQ(input.touches()[0].finger_id, 3);
+    EXPECT_EQ(input.touches()[0].position, (engine::Vector2{140, 80}));
+    EXPECT_EQ(input.touches()[0].start_position, (engine::Vector2{100, 50}));
+    input.touch_down(3, {150, 90});  // down again while down is a move
+    EXPECT_EQ(input.touch(3)->start_position, (engine::Vector2{100, 50}));
+    input.touch_up(3);
+    EXPECT_EQ(input.touch(3), nullptr);
+    ASSERT_EQ(input.touches().size(), 1u);
+    EXPECT_EQ(input.touches()[0].finger_id, 7);
+    EXPECT_EQ(input.acceleration(), (engine::Vector3{0, 0, -1})) << "a phone lying flat";
+}
+
 }  // namespace

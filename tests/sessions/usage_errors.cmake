@@ -1,0 +1,53 @@
+# What the program refuses before it plays anything, each with exit status 2 and the files it was
+# given left alone; and what --fresh may empty.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/a-folder)
+file(WRITE ${WORK}/one.session "launch\nframes 1\nset int Level 3\n")
+file(WRITE ${WORK}/fresh.session "launch\nexpect prefs Level absent\n")
+
+function(run expected)
+  execute_process(COMMAND ${PROGRAM} ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status STREQUAL expected)
+    message(FATAL_ERROR "wreckfield ${ARGN} exited with ${status}, expected ${expected}\n${out}${err}")
+  endif()
+  set(printed "${out}${err}" PARENT_SCOPE)
+endfunction()
+
+function(expect_printed text)
+  string(FIND "${printed}" "${text}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the output does not say \"${text}\":\n${printed}")
+  endif()
+endfunction()
+
+# A folder is not a script.
+run(2 check ${WORK}/a-folder)
+expect_printed("is a folder, not a script file")
+run(2 play --data ${WORK}/phone ${WORK}/a-folder)
+
+# A JUnit report that cannot be written: its folder is missing, it is a folder, the disk is full.
+run(2 check --junit ${WORK}/missing/report.xml ${WORK}/one.session)
+expect_printed("cannot write the JUnit report")
+run(2 check --junit ${WORK}/a-folder ${WORK}/one.session)
+if(EXISTS /dev/full)
+  run(2 check --junit /dev/full ${WORK}/one.session)
+  expect_printed("cannot write the JUnit report /dev/full")
+endif()
+
+# --fresh refuses a folder of other files and leaves them there.
+file(WRITE ${WORK}/documents/letter.txt "keep me")
+run(2 play --fresh --data ${WORK}/documents ${WORK}/one.session)
+expect_printed("--fresh empties only a folder")
+if(NOT EXISTS ${WORK}/documents/letter.txt)
+  message(FATAL_ERROR "--fresh deleted a file it did not make")
+endif()
+
+# It empties a phone this program made, and an empty folder.
+run(0 play --data ${WORK}/phone ${WORK}/one.session)
+file(WRITE ${WORK}/phone/persistent/cache.png "x")
+run(0 check --fresh --data ${WORK}/phone ${WORK}/fresh.session)
+if(EXISTS ${WORK}/phone/persistent/cache.png)
+  message(FATAL_ERROR "--fresh left a file of the phone behind")
+endif()
+file(MAKE_DIRECTORY ${WORK}/empty)
+run(0 check --fresh --data ${WORK}/empty ${WORK}/fresh.session)
