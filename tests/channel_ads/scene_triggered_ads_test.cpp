@@ -117,7 +117,16 @@ TEST_F(AdLoadWarningWithoutAssetTest, WithoutItsResourceThereIsNoOverlayAndTheRe
     tw.launch({{"Menu", [](engine::World& w, engine::Scene&) { build_ad_layer(w); }}});
     tw.frames(1);
     EXPECT_EQ(AdLoadWarning::Instance(), nullptr);
-    EXPECT_TRUE(tw.logged("the resource \"AdLoading\" is missing or not an object: there is no ad-loading overlay"));
+    EXPECT_TRUE(tw.logged("the resource \"AdLoading\" is missing: there is no ad-loading overlay"));
+}
+
+TEST_F(AdLoadWarningWithoutAssetTest, AValueOfTheWrongTypeIsNamedAndThereIsNoOverlay) {
+    world().resources().add_data("AdLoading", nlohmann::json{{"text", "Loading"}, {"panel_color", {0, 0, "black", 1}}});
+    tw.launch({{"Menu", [](engine::World& w, engine::Scene&) { build_ad_layer(w); }}});
+    tw.frames(1);
+    EXPECT_EQ(AdLoadWarning::Instance(), nullptr);
+    EXPECT_TRUE(tw.logged("AdLoading.json: \"panel_color[2]\" is not a number; there is no ad-loading overlay"))
+        << tw.log_lines("error").front();
 }
 
 // ---- wiring buttons and toggles -----------------------------------------------------------------
