@@ -95,6 +95,16 @@ bool AdObject::show() {
         callback_after_frames(1, "impression", [](AdObject& ad) { run(ad.on_impression); });
     if (outcome.kind == ShowOutcome::Kind::Click)
         callback_after_frames(1, "clicked", [](AdObject& ad) { run(ad.on_clicked); });
+    if (outcome.kind == ShowOutcome::Kind::Hold) {
+        // On screen until the script ends it; an object gone by then ends nothing.
+        std::weak_ptr<detail::AdObjectState> weak = m_state;
+        sdk().hold_show(Network::Audience, [weak](ShowOutcome end) {
+            auto state = weak.lock();
+            if (state && !state->disposed && state->owner)
+                state->owner->schedule_end(static_cast<int>(end.kind), end.seconds);
+        });
+        return true;
+    }
     schedule_end(static_cast<int>(outcome.kind), outcome.seconds);
     return true;
 }

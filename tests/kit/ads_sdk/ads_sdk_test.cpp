@@ -118,6 +118,31 @@ TEST_F(SdkStandInTest, ShowOutcomesOfARewardedVideo) {
     }
 }
 
+TEST_F(SdkStandInTest, AHeldVideoStaysOnScreenUntilTheScriptEndsIt) {
+    sdk.queue_show(Network::Audience, AdKind::RewardedVideo, ShowOutcome::hold());
+    sdk.queue_show(Network::Audience, AdKind::RewardedVideo, ShowOutcome::hold());
+    Strings heard;
+    audience::RewardedVideoAd first("V"), second("V");
+    for (auto* video : {&first, &second}) {
+        video->on_impression = [&heard] { heard.push_back("impression"); };
+        video->on_completed = [&heard] { heard.push_back("completed"); };
+        video->on_closed = [&heard] { heard.push_back("closed"); };
+        video->load_ad();
+    }
+    tw.frames(1);
+    first.show();
+    second.show();
+    tw.seconds(5);
+    EXPECT_EQ(heard, (Strings{"impression", "impression"}));
+    EXPECT_EQ(sdk.held_shows(Network::Audience), 2u);
+    EXPECT_TRUE(sdk.finish_held_show(Network::Audience, ShowOutcome::skip()));  // the first one
+    EXPECT_TRUE(sdk.finish_held_show(Network::Audience, ShowOutcome::complete()));
+    EXPECT_FALSE(sdk.finish_held_show(Network::Audience, ShowOutcome::complete())) << "none left";
+    EXPECT_FALSE(sdk.finish_held_show(Network::Chartboost, ShowOutcome::complete()));
+    tw.frames(1);
+    EXPECT_EQ(heard, (Strings{"impression", "impression", "closed", "completed", "closed"}));
+}
+
 TEST_F(SdkStandInTest, ADisposedOrDestroyedObjectHearsNothingMore) {
     int heard = 0;
     {
