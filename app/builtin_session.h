@@ -1,6 +1,6 @@
 #pragma once
 // The session `wreckfield play` runs when no script is named: a first session on a channel
-// build for Android, from the entry canvas into the game.
+// build for Android, from the entry canvas into the game, the menu's ad layer at work.
 
 namespace app {
 
@@ -54,6 +54,22 @@ press Zelk_PauseContinueButton
 expect inactive Zelk_PausePanel
 expect timescale 1
 
+# The ad layer in the menu: a new player's welcome panel leads to the daily reward, and the
+# watch-video button arms 100 coins and shows the audience network's video, which pays when it
+# completes a second later.
+mark ads
+expect active WelcomePanel
+press WelcomeGetButton
+expect active DailyRewardPanel
+press DailyRewardClaimButton
+expect log since ads has "DailyReward: claimed"
+press WatchVideoButton
+wait 1.2
+expect prefs TotalEarning == 100
+expect sdk since ads order audience.rewarded.show, audience.rewarded.completed
+expect analytics since ads count "Video Reward" == 2
+dump ads
+
 # The next launch finds the state the first one kept.
 relaunch
 frames 2
@@ -61,6 +77,7 @@ expect prefs GameId == "wreckfield"
 expect prefs BGM_TYPE == 0
 expect prefs BGM_VOLUME_TYPE == 8
 expect log has "BGM 关闭"
+expect prefs TotalEarning == 100
 )";
 
 }  // namespace app

@@ -36,6 +36,8 @@ engine::Color color_field(const nlohmann::json& object, std::string_view key, en
     return {c[0], c[1], c[2], c[3]};
 }
 
+constexpr float kMaxHideSeconds = 60;
+
 // The overlay's look, as the data asset gives it.
 struct Look {
     std::string text = "广告加载中...";
@@ -77,6 +79,10 @@ bool register_ad_loading_template(engine::World& world) {
         look.panel_color = color_field(*asset, "panel_color", look.panel_color, top);
         look.sorting_order = engine::json_field(*asset, "sorting_order", look.sorting_order, top);
         look.hide_after_seconds = engine::json_field(*asset, "hide_after_seconds", look.hide_after_seconds, top);
+        // An overlay that never hides would cover the screen for good.
+        if (!(look.hide_after_seconds >= 0 && look.hide_after_seconds <= kMaxHideSeconds))
+            throw engine::DataFileError(top.file + ": " + top.at("hide_after_seconds").describe() + " is " +
+                                        std::to_string(look.hide_after_seconds) + ", not from 0 to 60 seconds");
     } catch (const engine::DataFileError& e) {
         engine::log_error(std::string(e.what()) + "; there is no ad-loading overlay");
         return false;
