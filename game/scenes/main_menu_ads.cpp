@@ -1,6 +1,6 @@
 // The ad layer's part of the main menu: the menu's scene placement, the AppLovin controller and
-// the ironSource start-up (both live with the menu), the reward prompts on panels of their own
-// canvas, and, until the level scenes exist, the level player's and the gameplay's placements.
+// the ironSource start-up (both live with the menu), the reward prompts on panels under the
+// menu's canvas, and, until the level scenes exist, the level player's and the gameplay's placements.
 // The menu's own builder calls this with one line. docs/ad-layer-scenes.md says why each is here.
 
 #include "ad_networks/applovin_main_menu.h"
@@ -8,9 +8,7 @@
 #include "ad_networks/other_controllers.h"
 #include "ad_networks/reward_prompts.h"
 #include "ad_networks/scene_placements.h"
-#include "channel_ads/framework_builders.h"
 #include "engine/ui/button.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widget_builder.h"
@@ -52,10 +50,15 @@ void hide_on_click(engine::Button& b, engine::GameObject& object) {
     });
 }
 
-void build_reward_prompts(engine::World& world) {
+void build_reward_prompts(engine::World& world, engine::Transform& menu_canvas) {
     using namespace ad_networks;
-    engine::GameObject& canvas = channel_ads::build_framework_canvas(world, "MainMenuAdsCanvas");
-    canvas.get_component<engine::Canvas>()->set_sorting_order(10);
+    // The prompts' own group under the menu's canvas: the menu's later panels (privacy, exit) come
+    // over them.
+    engine::GameObject& canvas = world.create_ui_object("MainMenuAdPrompts", &menu_canvas);
+    canvas.rect_transform()->set_anchor_min({0, 0});
+    canvas.rect_transform()->set_anchor_max({1, 1});
+    canvas.rect_transform()->set_offset_min({0, 0});
+    canvas.rect_transform()->set_offset_max({0, 0});
     engine::Transform& root = canvas.transform();
 
     // The watch-video button arms the 100 coins and asks the audience network for its video.
@@ -109,7 +112,7 @@ void build_reward_prompts(engine::World& world) {
 
 }  // namespace
 
-void build_main_menu_ads(engine::World& world, const Content&) {
+void build_main_menu_ads(engine::World& world, engine::Transform& menu_canvas, const Content&) {
     using namespace ad_networks;
     world.create_object(MainMenuPrefab::ObjectName).add_component<MainMenuPrefab>();
     // Until the level selection and gameplay scenes are built, the menu carries their placements
@@ -119,7 +122,7 @@ void build_main_menu_ads(engine::World& world, const Content&) {
     world.create_object(ApplovinMainMenu::ObjectName).add_component<ApplovinMainMenu>();
     world.create_object(IronSourceStart::ObjectName).add_component<IronSourceStart>();
     world.create_object("Banners").add_component<Banners>();
-    build_reward_prompts(world);
+    build_reward_prompts(world, menu_canvas);
 }
 
 }  // namespace game

@@ -18,10 +18,14 @@ void build_ad_layer_objects(engine::World& world, const Content& content);
 const nlohmann::json& ad_layer_settings(const Content& content);
 
 void build_entry_scene(engine::World& world, engine::Scene& scene, const Content& content);
-void build_store_boot_scene(engine::World& world, engine::Scene& scene, const Content& content);
+void build_consent_scene(engine::World& world, engine::Scene& scene, const Content& content);
 void build_main_menu_scene(engine::World& world, engine::Scene& scene, const Content& content);
-// The ad layer's part of the main menu (main_menu_ads.cpp): its placement, controllers and reward prompts.
-void build_main_menu_ads(engine::World& world, const Content& content);
+// The menu's consent, withdraw and privacy controls under its canvas, in builds that open on the
+// consent screen (main_menu_consent.cpp).
+void build_main_menu_consent(engine::World& world, engine::Transform& menu_canvas);
+// The ad layer's part of the main menu (main_menu_ads.cpp): its placement, controllers and the
+// reward prompts under the menu's canvas (before the menu's own panels, which come over them).
+void build_main_menu_ads(engine::World& world, engine::Transform& menu_canvas, const Content& content);
 void build_promotion_gif_scene(engine::World& world, engine::Scene& scene, const Content& content);
 void build_house_full_screen_scene(engine::World& world, engine::Scene& scene, const Content& content);
 

@@ -109,7 +109,7 @@ TEST(WelcomeRewardTest, TheWelcomePanelShowsOnTheFirstLaunchOnlyAndTheDailyBonus
     engine::WorldConfig config;
     config.data_folder = phone.path();
     {
-        wf_test::TestWorld first(config, wf_test::DataFolder::Given);
+        wf_test::TestWorld first(config, wf_test::DataFolder::AsGiven);
         first.launch({{"Menu", [](engine::World& w, engine::Scene&) { PromptScene::build(w); }}});
         first.frames(1);
         EXPECT_TRUE(shown(first.world(), "WelcomePanel"));
@@ -123,7 +123,7 @@ TEST(WelcomeRewardTest, TheWelcomePanelShowsOnTheFirstLaunchOnlyAndTheDailyBonus
         EXPECT_TRUE(shown(first.world(), "DailyRewardPanel"));
     }
     {
-        wf_test::TestWorld second(config, wf_test::DataFolder::Given);
+        wf_test::TestWorld second(config, wf_test::DataFolder::AsGiven);
         second.launch({{"Menu", [](engine::World& w, engine::Scene&) { PromptScene::build(w); }}});
         second.frames(1);
         EXPECT_FALSE(shown(second.world(), "WelcomePanel"));

@@ -40,13 +40,13 @@ private:
     std::filesystem::path m_path;
 };
 
-// Temporary: a fresh folder of its own; None: no data folder (no settings store); Given: the
-// config's data folder as it is, so a second world on the same folder is a relaunch.
-enum class DataFolder { Temporary, None, Given };
+// Temporary: a fresh folder, removed at the end; None: no data folder (and no settings store);
+// AsGiven: the config's folder, kept (a relaunch on the same phone).
+enum class DataFolder { Temporary, None, AsGiven };
 
 class TestWorld {
 public:
-    // The config's data folder is replaced by a temporary one, by none, or kept (see DataFolder).
+    // The config's data folder as `data` says.
     explicit TestWorld(engine::WorldConfig config = {}, DataFolder data = DataFolder::Temporary);
     ~TestWorld();
     TestWorld(const TestWorld&) = delete;
@@ -54,7 +54,7 @@ public:
 
     engine::World& world() { return *m_world; }
     engine::World* operator->() { return m_world.get(); }
-    // Empty when the world was made without a data folder.
+    // Empty when the world was made without a data folder or on one it was given.
     std::filesystem::path data_folder() const;
 
     void frames(int count) { m_world->run_frames(count); }

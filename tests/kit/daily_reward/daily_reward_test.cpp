@@ -35,7 +35,7 @@ TEST(DailyReward, AClaimPaysIntoItsOwnKeyOnceADayAndTheWaitSurvivesARelaunch) {
     config.data_folder = phone.path();
     int first_amount = 0;
     {
-        wf_test::TestWorld tw(config, wf_test::DataFolder::Given);
+        wf_test::TestWorld tw(config, wf_test::DataFolder::AsGiven);
         tw->settings().set_int(saved_state::keys::TotalEarning, 500);
         tw.launch({{"Menu", [](engine::World& w, engine::Scene&) { build_panel(w); }}});
         tw.frames(1);
@@ -56,7 +56,7 @@ TEST(DailyReward, AClaimPaysIntoItsOwnKeyOnceADayAndTheWaitSurvivesARelaunch) {
         EXPECT_FALSE(panel.claim_button->interactable());
     }
     {
-        wf_test::TestWorld tw(config, wf_test::DataFolder::Given);
+        wf_test::TestWorld tw(config, wf_test::DataFolder::AsGiven);
         tw.launch({{"Menu", [](engine::World& w, engine::Scene&) { build_panel(w); }}});
         tw.frames(1);
         DailyRewardPanel& panel = *tw->find_object_of_type<DailyRewardPanel>();
