@@ -4,6 +4,7 @@
 
 #include "ad_networks/ads_main_manager_controller.h"
 #include "ad_networks/ads_utils.h"
+#include "ad_networks/persistent_instance.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -17,12 +18,21 @@ engine::Ref<AdsFBInterstitialController> AdsFBInterstitialController::instance;
 engine::Ref<AdsFB_RewardVideoController> AdsFB_RewardVideoController::instance;
 engine::Ref<AdsFB_BannerController> AdsFB_BannerController::instance;
 
+namespace {
+
+// The retry rule of a load cycle: the first retry, then the second, then none. True when a retry
+// is taken (its flag is now set); the caller then loads again at once.
+bool take_retry(bool& check1, bool& check2) {
+    if (!check1) return check1 = true;
+    if (!check2) return check2 = true;
+    return false;
+}
+
+}  // namespace
+
 // ---- interstitial -------------------------------------------------------------------------------
 
-void AdsFBInterstitialController::awake() {
-    instance = this;
-    world().dont_destroy_on_load(game_object());
-}
+void AdsFBInterstitialController::awake() { publish_persistent(instance, *this); }
 
 void AdsFBInterstitialController::start() {
     m_isLoaded = false;
@@ -75,13 +85,7 @@ void AdsFBInterstitialController::loadinterstitial() {
 }
 
 void AdsFBInterstitialController::retry() {
-    if (!check1) {
-        check1 = true;
-        loadinterstitial();
-    } else if (!check2) {
-        check2 = true;
-        loadinterstitial();
-    }
+    if (take_retry(check1, check2)) loadinterstitial();
 }
 
 void AdsFBInterstitialController::ShowInterstitial() {
@@ -108,10 +112,7 @@ const engine::MethodTable& AdsFBInterstitialController::methods() const {
 
 // ---- rewarded video -----------------------------------------------------------------------------
 
-void AdsFB_RewardVideoController::awake() {
-    instance = this;
-    world().dont_destroy_on_load(game_object());
-}
+void AdsFB_RewardVideoController::awake() { publish_persistent(instance, *this); }
 
 void AdsFB_RewardVideoController::start() {
     m_isLoaded = false;
@@ -162,13 +163,7 @@ void AdsFB_RewardVideoController::loadrewardedvideo() {
 }
 
 void AdsFB_RewardVideoController::retry() {
-    if (!check1) {
-        check1 = true;
-        loadrewardedvideo();
-    } else if (!check2) {
-        check2 = true;
-        loadrewardedvideo();
-    }
+    if (take_retry(check1, check2)) loadrewardedvideo();
 }
 
 void AdsFB_RewardVideoController::ShowRewardedVideo() {
@@ -192,10 +187,7 @@ const engine::MethodTable& AdsFB_RewardVideoController::methods() const {
 
 // ---- banner -------------------------------------------------------------------------------------
 
-void AdsFB_BannerController::awake() {
-    instance = this;
-    world().dont_destroy_on_load(game_object());
-}
+void AdsFB_BannerController::awake() { publish_persistent(instance, *this); }
 
 void AdsFB_BannerController::start() { m_is_fb_bannershow = false; }
 

@@ -1,6 +1,7 @@
 #include "ad_networks/other_controllers.h"
 
 #include "ad_networks/ads_main_manager_controller.h"
+#include "ad_networks/persistent_instance.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -17,10 +18,7 @@ engine::Ref<AdsVantaAdsController> AdsVantaAdsController::instance;
 
 // ---- Chartboost ---------------------------------------------------------------------------------
 
-void AdsChartboostController::awake() {
-    instance = this;
-    world().dont_destroy_on_load(game_object());
-}
+void AdsChartboostController::awake() { publish_persistent(instance, *this); }
 
 void AdsChartboostController::start() {
     Chartboost::set_auto_cache_ads(true);
@@ -80,10 +78,7 @@ const engine::MethodTable& AdsChartboostController::methods() const {
 
 // ---- the engine maker's network -----------------------------------------------------------------
 
-void AdsVantaAdsController::awake() {
-    instance = this;
-    world().dont_destroy_on_load(game_object());
-}
+void AdsVantaAdsController::awake() { publish_persistent(instance, *this); }
 
 void AdsVantaAdsController::show_interestAd() { engine::log("show vanta interestitial: nothing to show"); }
 

@@ -11,6 +11,7 @@
 #include "app/command_registry.h"
 #include "app/launch_context.h"
 #include "app/report_text.h"
+#include "app/trace_order.h"
 #include "engine/core/world.h"
 #include "kit/ads_sdk/applovin.h"
 #include "kit/ads_sdk/chartboost.h"
@@ -217,16 +218,6 @@ std::string describe_sdk_event(const engine::TraceEvent& e) {
     return s + ")";
 }
 
-// Whether `patterns` occur in `events`, in this order (other events may come between).
-template <typename Matches>
-bool in_order(const std::vector<const engine::TraceEvent*>& events, const std::vector<CallPattern>& patterns,
-              Matches matches, std::size_t& matched) {
-    matched = 0;
-    for (const engine::TraceEvent* e : events)
-        if (matched < patterns.size() && matches(*e, patterns[matched])) ++matched;
-    return matched == patterns.size();
-}
-
 const ExpectationRegistration sdk_expectation{{
     .name = "sdk",
     .synopsis = "sdk [calls|callbacks] [since LABEL] count NETWORK.NAME == N | sdk [calls|callbacks] [since LABEL] "
@@ -276,8 +267,8 @@ const ExpectationRegistration sdk_expectation{{
                 found = std::to_string(n) + " of " + x.subject;
                 return n == x.count;
             }
-            std::size_t matched = 0;
-            const bool ok = in_order(events, x.calls, sdk_event_matches, matched);
+            const std::size_t matched = matched_in_order(events, x.calls, sdk_event_matches);
+            const bool ok = matched == x.calls.size();
             found = ok ? "all in order" : "the first " + std::to_string(matched) + " in order, then no " + x.calls[matched].method;
             found += "; the SDK events:";
             for (std::size_t i = 0; i < events.size() && i < 40; ++i) found += (i ? ", " : " ") + describe_sdk_event(*events[i]);

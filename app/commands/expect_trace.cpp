@@ -4,6 +4,7 @@
 #include "app/command_registry.h"
 #include "app/launch_context.h"
 #include "app/report_text.h"
+#include "app/trace_order.h"
 
 namespace app {
 namespace {
@@ -109,9 +110,7 @@ bool analytics_count_or_order_hold(const std::vector<const engine::TraceEvent*>&
         found = std::to_string(n) + " events " + quote_bytes(x.subject);
         return n == x.count;
     }
-    std::size_t matched = 0;
-    for (const engine::TraceEvent* e : events)
-        if (matched < x.names.size() && analytics_item_matches(*e, x.names[matched])) ++matched;
+    const std::size_t matched = matched_in_order(events, x.names, analytics_item_matches);
     const bool ok = matched == x.names.size();
     found = ok ? "all in order" : "the first " + std::to_string(matched) + " in order, then no " + quote_bytes(x.names[matched]);
     found += "; the events:";
