@@ -1,7 +1,8 @@
 #pragma once
 // The sessions `wreckfield play` runs when no script is named, one per flavour: on a channel
-// build for Android, from the entry canvas into the game and the menu's ad layer at work; on a
-// store build, the consent screen, the menu's privacy view and withdrawing consent.
+// build for Android, from the entry canvas through the menu (its ad layer at work), the vehicle
+// screen and the level screen into the first level; on a store build, the consent screen, the
+// menu's privacy view and withdrawing consent.
 
 #include <string_view>
 
@@ -9,7 +10,9 @@ namespace app {
 
 inline constexpr const char* kBuiltinSessionName = "built-in first session";
 
-inline constexpr const char* kBuiltinSession = R"(# The first session of a new player on an Android channel build.
+inline constexpr const char* kBuiltinSession = R"(# The first session of a new player on an Android channel build: from the entry canvas into the
+# menu, through the vehicle screen (the second vehicle unlocked by a rewarded video) and the level
+# screen into the first level.
 launch flavor=channel platform=android
 frames 1
 expect scene Entry
@@ -32,19 +35,24 @@ press PauseCloseButton
 expect inactive PausePanel
 dump
 
-# The framework's controls in the menu: music off and quieter, the service pages, log-out.
+# The settings panel carries the framework's music controls: music off and quieter.
 mark controls
+press SettingsButton
+expect active SETTIGS
+frames 1
 toggle Zelk_MusicToggle off
 expect prefs BGM_TYPE == 0
 slide Zelk_MusicVolumeSlider 8
 expect prefs BGM_VOLUME_TYPE == 8
 expect text Zelk_MusicVolumeLabel == "音量：8"
+press SettingsCloseButton
+expect inactive SETTIGS
+# The service pages and log-out along the bottom make their own host calls and no ad request.
 press Zelk_PolicyManager
 press Zelk_MoreGameManager
 press Zelk_LogOutButton
 frames 2
-# The service buttons make their own host calls and no further ad request.
-expect calls since controls == ShowADOnAnyWhere, Policy, MoreGame, CleanPackageData
+expect calls since controls == ShowTestChaPing, ShowAD, ShowADOnAnyWhere, ShowADOnAnyWhere, ShowTestChaPing, ShowAD, ShowADOnAnyWhere, Policy, MoreGame, CleanPackageData
 
 # The health reminder comes after 45 s of play; its pause panel freezes the game.
 wait-game 46
@@ -58,20 +66,62 @@ expect inactive Zelk_PausePanel
 expect timescale 1
 
 # The ad layer in the menu: a new player's welcome panel leads to the daily reward, and the
-# watch-video button arms 100 coins and shows the audience network's video, which pays when it
-# completes a second later.
+# free-coins offer's watch-video button arms 100 coins and shows the audience network's video,
+# which pays when it completes a second later.
 mark ads
 expect active WelcomePanel
 press WelcomeGetButton
 expect active DailyRewardPanel
 press DailyRewardClaimButton
 expect log since ads has "DailyReward: claimed"
-press WatchVideoButton
+press DailyRewardCloseButton
+press ShopButton
+press WatchVideoYesButton
 wait 1.2
 expect prefs TotalEarning == 100
 expect sdk since ads order audience.rewarded.show, audience.rewarded.completed
 expect analytics since ads count "Video Reward" == 2
 dump ads
+
+# The vehicle screen: the first vehicle is free, the second is unlocked by a rewarded video.
+mark vehicles
+press PlayButton
+expect scene vehicleSelection
+frames 1
+expect prefs Vehicle1 == 1
+expect text VehiclePrice == "已解锁"
+press NextVehicleButton
+frames 1
+expect text VehiclePrice == "$1500"
+expect active VideoButton
+press BuyButton
+expect active InsufficientCashPanel
+wait-for inactive InsufficientCashPanel within 5
+press VideoButton
+wait-for prefs Vehicle2 == 1 within 3
+frames 1
+expect text VehiclePrice == "已解锁"
+expect log since vehicles has "车辆 Vehicle2 解锁成功"
+press VehiclePlayButton
+expect scene LevelSelection
+expect calls since vehicles == ShowTestNative, ShowAD, ShowADOnAnyWhere, ShowADOnAnyWhere, ShowADOnAnyWhere, ShowVideo("Zelk_RewardManager","RewardCallBack",""), ShowADOnAnyWhere
+
+# The level screen: the first level, the start ad, then ten seconds of loading into the level.
+mark levels
+wait 3
+press Level1
+expect prefs Level == 0
+expect active LevelPlayButton
+press LevelPlayButton
+expect active LevelLoadingPanel
+wait-for scene GamePlay within 11
+expect calls since levels == ShowADOnAnyWhere, ShowADOnStart, ShowADOnAnyWhere
+# The level's placements: the game unpaused and the GP placement, reported twice a frame apart.
+frames 2
+expect timescale 1
+expect analytics since levels count "Direct Ad Calling Without Mopub" == 4
+expect log since levels has "*************Load_Instertitial from Helper  GP  **************"
+expect ads placements.mainmenufirst == false
 
 # The next launch finds the state the first one kept.
 relaunch
@@ -79,6 +129,7 @@ frames 2
 expect prefs GameId == "wreckfield"
 expect prefs BGM_TYPE == 0
 expect prefs BGM_VOLUME_TYPE == 8
+expect prefs Vehicle2 == 1
 expect log has "BGM 关闭"
 expect prefs TotalEarning == 100
 )";

@@ -7,6 +7,9 @@
 //   1      MainMenu          MainMenu
 //   2      PromotionGif      PromotionGif
 //   3      HouseFullScreen   HouseFullScreen
+//   4      vehicleSelection  vehicleSelection
+//   5      LevelSelection    LevelSelection
+//   6      GamePlay          GamePlay (until the gameplay subsystem lands: an empty scene)
 
 #include <memory>
 #include <vector>

@@ -214,8 +214,8 @@ TEST_F(SessionRunner, CallLogAndAnalyticsExpectationsWithSinceAcrossARelaunch) {
         "expect calls since nowhere count ShowOPPO == 1\n"                                 // 17
         "expect log has \"新场景已加载，场景名字MainMenu\"\n"                              // 18
         "expect log lacks \"新场景已加载，场景名字MainMenu\"\n"                            // 19
-        // The start scene reports the start; the menu's placements report twice each, one frame apart.
-        "expect analytics == Level-1, \"Level Fail\", \"Direct Ad Calling Without Mopub\", \"Direct Ad Calling Without Mopub\", \"Direct Ad Calling Without Mopub\", \"Direct Ad Calling Without Mopub\"\n"  // 20
+        // The start scene reports the start, each service under its own name.
+        "expect analytics == Level-1, \"Level Fail\"\n"                                  // 20
         "relaunch\n"                                                                       // 21
         "frames 1\n"                                                                       // 22
         "expect calls ==\n"                                                                // 23: this launch only
@@ -225,7 +225,7 @@ TEST_F(SessionRunner, CallLogAndAnalyticsExpectationsWithSinceAcrossARelaunch) {
         "expect log since start has \"新场景已加载，场景名字MainMenu\"\n"                  // 27
         "expect log has \"BGM\"\n"                                                         // 28
         "expect log has \"nothing like this\"\n"                                           // 29
-        "expect analytics since start == \"Direct Ad Calling Without Mopub\", \"Direct Ad Calling Without Mopub\", \"Direct Ad Calling Without Mopub\", \"Direct Ad Calling Without Mopub\", Level-1, \"Level Fail\"\n"  // 30
+        "expect analytics since start == Level-1, \"Level Fail\"\n"                      // 30: the relaunch's
         "expect analytics == level_start\n"                                                // 31
         "mark quiet\n"                                                                     // 32
         "expect analytics since quiet == level_start\n");                                  // 33
@@ -252,7 +252,7 @@ TEST_F(SessionRunner, WaitForWaitsForAnObjectWhoseSceneIsStillLoading) {
         "launch\n"                                          // 1
         "frames 1\n"                                        // 2
         "press StartButton\n"                               // 3
-        "wait-for active Zelk_MusicToggle within 5\n"       // 4
+        "wait-for active Zelk_PolicyManager within 5\n"    // 4
         "expect scene MainMenu\n"                           // 5
         "wait-for active NoSuchObject within 0.5\n"         // 6
         "wait-for timescale 7 within 0.25\n");              // 7

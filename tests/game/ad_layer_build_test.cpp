@@ -83,18 +83,31 @@ TEST_F(AdLayerBuild, TheMenuWelcomesANewPlayerAndItsWatchVideoButtonPaysAHundred
     start(game::Flavor::Channel);
     reach_menu();
     EXPECT_TRUE(object("WelcomePanel").active_self());
-    EXPECT_TRUE(logged("*************Load_Instertitial from Helper  GP  **************"))
-        << "the level player's placement, carried by the menu for now";
     press("WelcomeGetButton");
     EXPECT_FALSE(object("WelcomePanel").active_self());
     EXPECT_TRUE(object("DailyRewardPanel").active_self());
+    press("DailyRewardCloseButton");
 
     ASSERT_TRUE(ad_networks::AdsFB_RewardVideoController::instance->isLoaded());
-    press("WatchVideoButton");
+    press("ShopButton");
+    ASSERT_TRUE(object("WatchVideoPanel").active_self());
+    press("WatchVideoYesButton");
     EXPECT_TRUE(ad_networks::WatchVideoCaller::armed());
+    EXPECT_FALSE(object("WatchVideoPanel").active_self()) << "the offer closes";
     world().run_seconds(1.1);
     EXPECT_EQ(world().settings().get_int(saved_state::keys::TotalEarning), 100);
     EXPECT_TRUE(logged("RewardedVideo ad complete"));
+}
+
+TEST_F(AdLayerBuild, TheLevelStartsWithTheGpPlacementAndUnpaused) {
+    start(game::Flavor::Channel);
+    reach_menu();
+    world().set_time_scale(0);
+    world().load_scene(saved_state::scenes::GamePlay);
+    run_until([&] { return logged("*************Load_Instertitial from Helper  GP  **************"); });
+    EXPECT_EQ(world().time().time_scale(), 1);
+    EXPECT_EQ(ad_networks::AdsFBInterstitialController::instance->fb_idSelector(), 2) << "the gameplay placement's, after the level player's 0";
+    EXPECT_TRUE(object("AdLoading(Clone)").active_self()) << "the ad-loading overlay of the GP placement";
 }
 
 }  // namespace
