@@ -1,8 +1,8 @@
 #pragma once
 // The sessions `wreckfield play` runs when no script is named, one per flavour: on a channel
-// build for Android, from the entry canvas through the menu, the vehicle screen and the level
-// screen into the first level; on a store build, the consent screen, the menu's privacy view and
-// withdrawing consent.
+// build for Android, from the entry canvas through the menu (its ad layer at work), the vehicle
+// screen and the level screen into the first level; on a store build, the consent screen, the
+// menu's privacy view and withdrawing consent.
 
 #include <string_view>
 
@@ -65,6 +65,24 @@ press Zelk_PauseContinueButton
 expect inactive Zelk_PausePanel
 expect timescale 1
 
+# The ad layer in the menu: a new player's welcome panel leads to the daily reward, and the
+# free-coins offer's watch-video button arms 100 coins and shows the audience network's video,
+# which pays when it completes a second later.
+mark ads
+expect active WelcomePanel
+press WelcomeGetButton
+expect active DailyRewardPanel
+press DailyRewardClaimButton
+expect log since ads has "DailyReward: claimed"
+press DailyRewardCloseButton
+press ShopButton
+press WatchVideoYesButton
+wait 1.2
+expect prefs TotalEarning == 100
+expect sdk since ads order audience.rewarded.show, audience.rewarded.completed
+expect analytics since ads count "Video Reward" == 2
+dump ads
+
 # The vehicle screen: the first vehicle is free, the second is unlocked by a rewarded video.
 mark vehicles
 press PlayButton
@@ -98,6 +116,12 @@ press LevelPlayButton
 expect active LevelLoadingPanel
 wait-for scene GamePlay within 11
 expect calls since levels == ShowADOnAnyWhere, ShowADOnStart, ShowADOnAnyWhere
+# The level's placements: the game unpaused and the GP placement, reported twice a frame apart.
+frames 2
+expect timescale 1
+expect analytics since levels count "Direct Ad Calling Without Mopub" == 4
+expect log since levels has "*************Load_Instertitial from Helper  GP  **************"
+expect ads placements.mainmenufirst == false
 
 # The next launch finds the state the first one kept.
 relaunch
@@ -107,6 +131,7 @@ expect prefs BGM_TYPE == 0
 expect prefs BGM_VOLUME_TYPE == 8
 expect prefs Vehicle2 == 1
 expect log has "BGM 关闭"
+expect prefs TotalEarning == 100
 )";
 
 inline constexpr const char* kBuiltinStoreSessionName = "built-in store session";

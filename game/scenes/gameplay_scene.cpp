@@ -5,6 +5,6 @@
 
 namespace game {
 
-void build_gameplay_scene(engine::World&, engine::Scene&, const Content&) {}
+void build_gameplay_scene(engine::World& world, engine::Scene&, const Content&) { build_gameplay_ads(world); }
 
 }  // namespace game
