@@ -8,6 +8,8 @@
 //   1      MainMenu          MainMenu
 //   2      PromotionGif      PromotionGif
 //   3      HouseFullScreen   HouseFullScreen
+//   4      GamePlay          GamePlay
+//   5      GameOver          GameOver
 
 #include <memory>
 #include <vector>

@@ -18,5 +18,7 @@ void build_store_boot_scene(engine::World& world, engine::Scene& scene, const Co
 void build_main_menu_scene(engine::World& world, engine::Scene& scene, const Content& content);
 void build_promotion_gif_scene(engine::World& world, engine::Scene& scene, const Content& content);
 void build_house_full_screen_scene(engine::World& world, engine::Scene& scene, const Content& content);
+void build_gameplay_scene(engine::World& world, engine::Scene& scene, const Content& content);
+void build_game_over_scene(engine::World& world, engine::Scene& scene, const Content& content);
 
 }  // namespace game

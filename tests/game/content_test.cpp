@@ -30,7 +30,7 @@ TEST(Content, IsReadOnceAndSharedByEveryScene) {
     EXPECT_EQ(content->game_id, "crashfield");
     EXPECT_EQ(content->framework().value("min_loading_time", 0), 3);
     const std::vector<engine::SceneEntry> list = game::build_scene_list(game::Flavor::Channel, content);
-    ASSERT_EQ(list.size(), 4u);
+    ASSERT_EQ(list.size(), 6u);
     EXPECT_EQ(content.use_count(), long(1 + list.size())) << "one copy, held by each scene";
 }
 

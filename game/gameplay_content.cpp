@@ -1,0 +1,140 @@
+#include "game/gameplay_content.h"
+
+#include <limits>
+
+namespace game {
+
+namespace {
+
+using engine::DataFileError;
+using engine::JsonPlace;
+using nlohmann::json;
+
+[[noreturn]] void wrong(const JsonPlace& place, const std::string& what) {
+    throw DataFileError(place.file + ": " + place.describe() + " is not " + what);
+}
+
+float number(const json& value, const JsonPlace& place) {
+    if (!value.is_number() || value.get<double>() > double(std::numeric_limits<float>::max()) ||
+        value.get<double>() < -double(std::numeric_limits<float>::max()))
+        wrong(place, "a number in the range of a float");
+    return value.get<float>();
+}
+
+// An array of exactly `count` numbers.
+std::vector<float> numbers(const json& value, std::size_t count, const JsonPlace& place) {
+    if (!value.is_array() || value.size() != count) wrong(place, "an array of " + std::to_string(count) + " numbers");
+    std::vector<float> out;
+    for (std::size_t i = 0; i < count; ++i) out.push_back(number(value[i], place.at(i)));
+    return out;
+}
+
+engine::Vector2 point(const json& value, const JsonPlace& place) {
+    const std::vector<float> v = numbers(value, 2, place);
+    return {v[0], v[1]};
+}
+
+const json& require_field(const json& object, const char* key, const JsonPlace& place) {
+    engine::require_object(object, place);
+    const auto it = object.find(key);
+    if (it == object.end()) throw DataFileError(place.file + ": " + place.describe() + " has no \"" + key + "\"");
+    return *it;
+}
+
+std::vector<engine::Vector2> points(const json& object, const char* key, const JsonPlace& place) {
+    std::vector<engine::Vector2> out;
+    const json* list = engine::json_array_field(object, key, place);
+    if (!list) return out;
+    for (std::size_t i = 0; i < list->size(); ++i) out.push_back(point((*list)[i], place.at(key).at(i)));
+    return out;
+}
+
+GroundPose pose(const json& value, const JsonPlace& place) {
+    GroundPose p;
+    p.at = point(require_field(value, "at", place), place.at("at"));
+    p.yaw = engine::json_field(value, "yaw", 0.0f, place);
+    return p;
+}
+
+std::vector<GroundPose> poses(const json& object, const char* key, const JsonPlace& place) {
+    std::vector<GroundPose> out;
+    const json* list = engine::json_array_field(object, key, place);
+    if (!list) return out;
+    for (std::size_t i = 0; i < list->size(); ++i) out.push_back(pose((*list)[i], place.at(key).at(i)));
+    return out;
+}
+
+CarSpec car(const json& value, const JsonPlace& place) {
+    CarSpec c;
+    c.name = engine::json_field(value, "name", std::string(), place);
+    if (c.name.empty()) wrong(place.at("name"), "a template name");
+    kit::vehicle::CarSettings& s = c.settings;
+    s.max_engine_force = engine::json_field(value, "engine_force", s.max_engine_force, place);
+    s.max_brake_force = engine::json_field(value, "brake_force", s.max_brake_force, place);
+    s.max_speed = engine::json_field(value, "max_speed", s.max_speed, place);
+    s.max_reverse_speed = engine::json_field(value, "max_reverse_speed", s.max_reverse_speed, place);
+    s.max_steer_angle = engine::json_field(value, "max_steer_angle", s.max_steer_angle, place);
+    s.steer_speed = engine::json_field(value, "steer_speed", s.steer_speed, place);
+    s.wheelbase = engine::json_field(value, "wheelbase", s.wheelbase, place);
+    s.grip = engine::json_field(value, "grip", s.grip, place);
+    s.sliding_grip = engine::json_field(value, "sliding_grip", s.sliding_grip, place);
+    s.drag = engine::json_field(value, "drag", s.drag, place);
+    c.body.mass = engine::json_field(value, "mass", c.body.mass, place);
+    if (const auto it = value.find("size"); it != value.end()) {
+        const std::vector<float> size = numbers(*it, 3, place.at("size"));
+        c.body.size = {size[0], size[1], size[2]};
+    }
+    c.health = engine::json_field(value, "health", c.health, place);
+    c.minimum_collision_force = engine::json_field(value, "minimum_collision_force", c.minimum_collision_force, place);
+
+    const std::string ai = engine::json_field(value, "ai", std::string("FollowWaypoints"), place);
+    if (ai == "FollowWaypoints") c.ai = kit::vehicle::AiType::FollowWaypoints;
+    else if (ai == "ChaseTarget") c.ai = kit::vehicle::AiType::ChaseTarget;
+    else wrong(place.at("ai"), "\"FollowWaypoints\" or \"ChaseTarget\"");
+    kit::vehicle::AiSettings& a = c.ai_settings;
+    a.cruise_speed = engine::json_field(value, "cruise_speed", a.cruise_speed, place);
+    a.corner_speed = engine::json_field(value, "corner_speed", a.corner_speed, place);
+    a.waypoint_radius = engine::json_field(value, "waypoint_radius", a.waypoint_radius, place);
+    return c;
+}
+
+std::vector<CarSpec> cars(const json& section, const char* key, const JsonPlace& place) {
+    std::vector<CarSpec> out;
+    const json* list = engine::json_array_field(section, key, place);
+    if (!list) return out;
+    for (std::size_t i = 0; i < list->size(); ++i) out.push_back(car((*list)[i], place.at(key).at(i)));
+    return out;
+}
+
+LevelSpec level(const json& value, const JsonPlace& place) {
+    LevelSpec l;
+    l.Enemy = engine::json_field(value, "Enemy", l.Enemy, place);
+    l.chasepoint = engine::json_field(value, "chasepoint", l.chasepoint, place);
+    l.matchtime = engine::json_field(value, "matchtime", l.matchtime, place);
+    l.arena = points(value, "arena", place);
+    l.player_spawn = pose(require_field(value, "player_spawn", place), place.at("player_spawn"));
+    l.rival_spawns = poses(value, "rival_spawns", place);
+    l.waypoints = points(value, "waypoints", place);
+    l.checkpoints = poses(value, "checkpoints", place);
+    return l;
+}
+
+}  // namespace
+
+GameplayContent read_gameplay(const json& whole, const JsonPlace& file) {
+    GameplayContent out;
+    const json* section = engine::json_object_field(whole, "gameplay", file);
+    if (!section) return out;
+    const JsonPlace place = file.at("gameplay");
+    out.player_cars = cars(*section, "player_cars", place);
+    out.rival_cars = cars(*section, "rival_cars", place);
+    if (const json* list = engine::json_array_field(*section, "levels", place))
+        for (std::size_t i = 0; i < list->size(); ++i) out.levels.push_back(level((*list)[i], place.at("levels").at(i)));
+    if (const auto it = section->find("checkpoint_size"); it != section->end()) {
+        const std::vector<float> size = numbers(*it, 3, place.at("checkpoint_size"));
+        out.checkpoint_size = {size[0], size[1], size[2]};
+    }
+    return out;
+}
+
+}  // namespace game
