@@ -1,6 +1,9 @@
 #pragma once
-// The session `wreckfield play` runs when no script is named: a first session on a channel
-// build for Android, from the entry canvas into the game.
+// The sessions `wreckfield play` runs when no script is named, one per flavour: on a channel
+// build for Android, from the entry canvas into the game; on a store build, the consent screen,
+// the menu's privacy view and withdrawing consent.
+
+#include <string_view>
 
 namespace app {
 
@@ -62,5 +65,56 @@ expect prefs BGM_TYPE == 0
 expect prefs BGM_VOLUME_TYPE == 8
 expect log has "BGM 关闭"
 )";
+
+inline constexpr const char* kBuiltinStoreSessionName = "built-in store session";
+
+inline constexpr const char* kBuiltinStoreSession = R"(# The first sessions of a new player on an Android store build.
+launch flavor=store platform=android
+frames 1
+expect scene Consent
+expect prefs GameId == "wreckfield"
+# The consent screen shows the unticked picture once it has arrived.
+wait-for active ConsentUntickPanel within 5
+expect log lacks "filenotfound"
+press TickButton
+expect active ConsentTickPanel
+press ConsentOkTickedButton
+expect prefs ConsentAd == 1
+frames 1
+expect scene MainMenu
+
+# The menu's privacy view, then consent withdrawn.
+press PrivacyButton
+expect active PrivacyScrollView
+press PrivacyCrossButton
+expect inactive PrivacyScrollView
+mark withdraw
+press WithdrawButton
+expect prefs ConsentAd == 0
+expect analytics since withdraw == "Main Menu Consent UnCheck", "Main Menu Consent UnCheck"
+
+# Without consent the next launch asks again; with it, the one after goes straight to the menu.
+relaunch
+frames 10
+expect scene Consent
+wait-for active ConsentUntickPanel within 5
+press ConsentOkButton
+frames 1
+expect scene MainMenu
+relaunch
+frames 1
+expect scene MainMenu
+# Withdrawn again, so the next play of this session on the same phone starts as this one did.
+press WithdrawButton
+expect prefs ConsentAd == 0
+)";
+
+// The built-in session of a flavour ("store", else the channel one), and its name.
+inline const char* builtin_session(std::string_view flavor) {
+    return flavor == "store" ? kBuiltinStoreSession : kBuiltinSession;
+}
+inline const char* builtin_session_name(std::string_view flavor) {
+    return flavor == "store" ? kBuiltinStoreSessionName : kBuiltinSessionName;
+}
 
 }  // namespace app

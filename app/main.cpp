@@ -131,6 +131,9 @@ int main(int argc, char** argv) {
             ->check(CLI::IsMember({"android", "desktop", "iphone"}));
         sub->add_option("--seed", options.seed, "seed of the launch's random generator");
         sub->add_option("--frame-rate", options.frame_rate, "simulated frames per second")->check(CLI::PositiveNumber);
+        sub->add_option("--privacy-passphrase-file", options.privacy_passphrase_file,
+                        "file holding the privacy text's passphrase, in place of the build's setting")
+            ->check(CLI::ExistingFile);
     };
 
     CLI::App* play = cli.add_subcommand("play", "run a session script and print its trace");
@@ -222,7 +225,7 @@ int main(int argc, char** argv) {
         if (dump->parsed())
             script = app::parse_script("launch\nframes 1\ndump\n", "dump");
         else if (script_file.empty())
-            script = app::parse_script(app::kBuiltinSession, app::kBuiltinSessionName);
+            script = app::parse_script(app::builtin_session(options.flavor), app::builtin_session_name(options.flavor));
         else
             script = app::load_script(script_file);
     } catch (const app::ScriptError& e) {

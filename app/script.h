@@ -2,13 +2,29 @@
 // A session script: one command a line, `#` starts a comment. The parser turns the text into
 // commands with their file and line, and reports the first error with file and line before
 // anything runs. The language is documented in docs/session-scripts.md.
+//
+// Each command and expectation is an entry of the registry (app/command_registry.h) that keeps
+// its parser, its execution and its documentation together; a parsed command points at its entry.
+// The kinds below name the commands and expectations of the first language, which the session's
+// structure (launch, relaunch, crash) and older code tell apart by kind; every entry added since
+// has the kind Other and is known by its name.
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace app {
+
+struct CommandSpec;
+struct ExpectationSpec;
+
+// What a command or expectation parsed beyond the common fields: each entry that needs more
+// derives its own type from this and reads it back with data_as<T>().
+struct ScriptData {
+    virtual ~ScriptData() = default;
+};
 
 struct ScriptError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -33,6 +49,7 @@ enum class ExpectKind {
     LogHas,          // log [since L] has "TEXT"
     LogLacks,        // log [since L] lacks "TEXT"
     AnalyticsEqual,  // analytics [since L] == E1, E2
+    Other,           // an expectation known by its name (spec->name)
 };
 
 struct Expectation {
@@ -44,6 +61,13 @@ struct Expectation {
     std::vector<std::string> names;
     int count = 0;
     std::string source;  // the expectation as written
+    const ExpectationSpec* spec = nullptr;
+    std::shared_ptr<const ScriptData> data;
+
+    template <typename T>
+    const T& data_as() const {
+        return static_cast<const T&>(*data);
+    }
 };
 
 enum class CommandKind {
@@ -51,6 +75,7 @@ enum class CommandKind {
     Press, Toggle, Slide, Key,
     HostVideo, HostAnswer, HostLacks, HostHas,
     Message, Set, Mark, Dump, Expect,
+    Other,  // a command known by its name (spec->name)
 };
 
 struct LaunchOptions {
@@ -69,6 +94,15 @@ struct Command {
     bool flag = false;              // toggle on, video complete, has `after`
     LaunchOptions launch;
     Expectation expect;
+    const CommandSpec* spec = nullptr;
+    std::shared_ptr<const ScriptData> data;
+
+    // The command's name as the registry knows it ("press", "host video").
+    const std::string& name() const;
+    template <typename T>
+    const T& data_as() const {
+        return static_cast<const T&>(*data);
+    }
 };
 
 struct Script {

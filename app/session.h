@@ -25,6 +25,7 @@ struct SessionOptions {
     double frame_rate = 60;
     TraceFormat format = TraceFormat::Text;
     bool print_summary = false;
+    std::filesystem::path privacy_passphrase_file;  // in place of the build's setting; read by each launch
 };
 
 struct ExpectationResult {

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "consent/privacy_passphrase.h"
+#include "consent/privacy_text.h"
 #include "engine/launch/launch_services.h"
 #include "game/scene_list.h"
 
@@ -42,7 +44,10 @@ Launch launch(const LaunchOptions& options,
     if (before_first_scene) before_first_scene(world, *out.host);
     world.trace().record(engine::TraceKind::Launch, flavor_name(options.flavor),
                          {engine::platform_kind_name(options.platform), std::to_string(options.seed)});
-    world.set_build_list(build_scene_list(options.flavor, load_content(config.assets_folder)));
+    std::shared_ptr<const Content> content = load_content(config.assets_folder);
+    consent::set_launch_privacy_passphrase(
+        world, consent::resolve_privacy_passphrase(content->json, options.privacy_passphrase_file));
+    world.set_build_list(build_scene_list(options.flavor, std::move(content)));
     world.load_first_scene();
     return out;
 }

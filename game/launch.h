@@ -25,6 +25,9 @@ struct LaunchOptions {
     std::filesystem::path data_folder;
     std::filesystem::path assets_folder;  // empty: the build's assets folder
     double frame_step = 1.0 / 60.0;
+    // A file holding the privacy text's passphrase, in place of the build's setting; empty: the
+    // setting.
+    std::filesystem::path privacy_passphrase_file;
 };
 
 // The assets folder of this build (WRECKFIELD_ASSETS overrides it).
@@ -35,7 +38,8 @@ struct Launch {
     kit::host::HostStandIn* host = nullptr;
 };
 
-// Creates the world and everything a launch has before its first frame. Sinks added to the
+// Creates the world and everything a launch has before its first frame, the privacy text's
+// passphrase among them (read once here, and never logged). Sinks added to the
 // trace by `before_first_scene` see the first scene's load. Throws what the world throws when the
 // data folder cannot be used (an unreadable settings store, for one).
 Launch launch(const LaunchOptions& options,

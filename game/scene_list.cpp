@@ -22,7 +22,7 @@ std::vector<engine::SceneEntry> build_scene_list(Flavor flavor, std::shared_ptr<
     if (flavor == Flavor::Channel)
         list.push_back(entry(names::Entry, build_entry_scene, content));
     else
-        list.push_back(entry(names::Consent, build_store_boot_scene, content));
+        list.push_back(entry(names::Consent, build_consent_scene, content));
     list.push_back(entry(names::MainMenu, build_main_menu_scene, content));
     list.push_back(entry(names::PromotionGif, build_promotion_gif_scene, content));
     list.push_back(entry(names::HouseFullScreen, build_house_full_screen_scene, content));

@@ -3,8 +3,7 @@
 // its own builder (game/scenes/) from the launch's one copy of the content.
 //
 //   index  channel flavour   store flavour
-//   0      Entry             Consent (until the consent screen lands: the framework and a boot
-//                                     object that loads index 1)
+//   0      Entry             Consent (the consent screen; a consented player goes on to 1)
 //   1      MainMenu          MainMenu
 //   2      PromotionGif      PromotionGif
 //   3      HouseFullScreen   HouseFullScreen

@@ -19,7 +19,7 @@
 // object and member, or a tag the caller picks), so the same handler connected twice is called
 // twice and disconnect(identity) ends one copy, the first, as game code that subscribes and
 // unsubscribes by handler expects. A handler on a runtime Object that has been freed while still
-// connected is skipped with a log line, never called.
+// connected is skipped with a log line, never called, and dropped from the list.
 // Limit: an Event is neither copyable nor movable; its connections outlive it safely (they end).
 
 #include <array>
@@ -203,13 +203,17 @@ public:
         if (m_state->entries.empty()) return;
         // A copy: handlers may connect and disconnect while the list is read.
         const std::vector<Entry> snapshot = m_state->entries;
+        bool dead_found = false;
         for (const Entry& e : snapshot) {
             if (e.alive && !*e.alive) {
                 log_dead_handler_skipped(m_state->name);
+                dead_found = true;
                 continue;
             }
             e.call(args...);
         }
+        // A dead handler is dropped once skipped, so it is neither logged nor counted again.
+        if (dead_found) std::erase_if(m_state->entries, [](const Entry& e) { return e.alive && !*e.alive; });
     }
 
     std::size_t subscriber_count() const { return m_state->entries.size(); }

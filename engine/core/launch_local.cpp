@@ -14,6 +14,14 @@ LaunchLocalBase::LaunchLocalBase() : m_next(g_first), m_launch(detail::running_l
     g_first = this;
 }
 
+void LaunchLocalBase::refresh() {
+    const std::uint64_t running = detail::running_launch_id();
+    if (running != m_launch) {
+        reset_for_new_launch();
+        m_launch = running;
+    }
+}
+
 LaunchLocalBase::~LaunchLocalBase() {
     if (m_previous) m_previous->m_next = m_next;
     else g_first = m_next;

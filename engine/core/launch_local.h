@@ -39,14 +39,10 @@ protected:
     LaunchLocalBase();
     ~LaunchLocalBase();
     virtual void reset_for_new_launch() = 0;
-    // Resets the value when it was last touched in another launch than the running one.
-    void refresh() {
-        const std::uint64_t running = detail::running_launch_id();
-        if (running != m_launch) {
-            reset_for_new_launch();
-            m_launch = running;
-        }
-    }
+    // Resets the value when it was last touched in another launch than the running one. Out of
+    // line: inlined, GCC 12 devirtualises the reset on a guess at the value's type and then warns
+    // about array bounds of a value of another type (a false positive under -Werror).
+    void refresh();
 
 private:
     friend void detail::reset_launch_locals();

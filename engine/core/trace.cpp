@@ -15,6 +15,7 @@ const char* trace_kind_name(TraceKind kind) {
         case TraceKind::HostCall: return "host_call";
         case TraceKind::ObjectMessage: return "message";
         case TraceKind::Analytics: return "analytics";
+        case TraceKind::Sdk: return "sdk";
         case TraceKind::SceneLoad: return "scene_load";
         case TraceKind::SceneUnload: return "scene_unload";
         case TraceKind::SettingsWrite: return "settings";
@@ -68,6 +69,13 @@ std::string format_trace_text(const TraceEvent& e) {
         case TraceKind::Analytics:
             line += "event " + arg_at(e, 0) + ": " + e.name + (arg_at(e, 1).empty() ? "" : " = " + arg_at(e, 1));
             break;
+        case TraceKind::Sdk: {
+            // "sdk   applovin.ShowAd(\"BOTTOM\")" for a call, "sdk   applovin -> onEvent(\"LOADED\")" for a
+            // callback the SDK delivers.
+            const std::vector<std::string> rest(e.args.empty() ? e.args.begin() : e.args.begin() + 1, e.args.end());
+            line += "sdk   " + arg_at(e, 0) + (e.detail == "callback" ? " -> " : ".") + e.name + arg_list(rest);
+            break;
+        }
         case TraceKind::SceneLoad:
             line += "scene load " + e.name + " #" + arg_at(e, 0) + " (" + arg_at(e, 1) + ")";
             break;

@@ -1,6 +1,6 @@
 #pragma once
 // The trace is the record of every observable effect of a launch: log lines, host calls, object
-// messages, analytics events, scene loads and unloads, settings writes, time-scale changes, URL
+// messages, analytics events, ad SDK calls and callbacks, scene loads and unloads, settings writes, time-scale changes, URL
 // opens, video plays, quit. Each event carries the simulated clocks (frame, game time, real time),
 // never the wall clock, so the same seed and script give the same trace byte for byte.
 // Sinks receive events as they happen; an in-memory sink serves tests, and the text and JSON-lines
@@ -20,6 +20,7 @@ enum class TraceKind {
     HostCall,       // name: method; args: arguments; ok: the host had the method
     ObjectMessage,  // name: method; args: {object, value}; ok: delivered to a receiver
     Analytics,      // name: event name; args: {service, value}
+    Sdk,            // name: operation or callback; args: {network, arguments...}; detail: "call" | "callback"
     SceneLoad,      // name: scene name; args: {build index, "single" | "additive"}
     SceneUnload,    // name: scene name
     SettingsWrite,  // name: key; args: {type, value}

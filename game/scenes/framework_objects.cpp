@@ -16,6 +16,7 @@ void build_framework_objects(engine::World& world, const Content& content) {
     reminder.TipDelay = engine::json_field(tunables, "reminder_interval", reminder.TipDelay, place);
     reminder.跨场景展示 = engine::json_field(tunables, "reminder_survives_loads", reminder.跨场景展示, place);
     channel_ads::build_bgm_manager(world);
+    build_ad_layer_objects(world, content);
 }
 
 }  // namespace game

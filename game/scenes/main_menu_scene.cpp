@@ -17,6 +17,7 @@ void build_main_menu_scene(engine::World& world, engine::Scene&, const Content&)
     channel_ads::build_log_out_button(world, root);
     channel_ads::build_video_icon(world, root);
     channel_ads::build_tip_timer(world, root);
+    build_main_menu_consent(world, root);
 }
 
 }  // namespace game

@@ -12,10 +12,17 @@ namespace game {
 // ad manager with its button detector, the reminder canvas and the music manager. Each marks
 // itself to survive scene loads.
 void build_framework_objects(engine::World& world, const Content& content);
+// The ad network layer's persistent objects (ad_layer_objects.cpp), part of the framework objects.
+void build_ad_layer_objects(engine::World& world, const Content& content);
+// The "ad_networks" section of game.json: the ad layer's settings; an empty object when absent.
+const nlohmann::json& ad_layer_settings(const Content& content);
 
 void build_entry_scene(engine::World& world, engine::Scene& scene, const Content& content);
-void build_store_boot_scene(engine::World& world, engine::Scene& scene, const Content& content);
+void build_consent_scene(engine::World& world, engine::Scene& scene, const Content& content);
 void build_main_menu_scene(engine::World& world, engine::Scene& scene, const Content& content);
+// The menu's consent, withdraw and privacy controls under its canvas, in builds that open on the
+// consent screen (main_menu_consent.cpp).
+void build_main_menu_consent(engine::World& world, engine::Transform& menu_canvas);
 void build_promotion_gif_scene(engine::World& world, engine::Scene& scene, const Content& content);
 void build_house_full_screen_scene(engine::World& world, engine::Scene& scene, const Content& content);
 void build_gameplay_scene(engine::World& world, engine::Scene& scene, const Content& content);

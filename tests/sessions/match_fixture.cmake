@@ -1,10 +1,11 @@
 # Plays the built-in session with seed 7 on a fresh data folder and compares its JSON output, byte
-# for byte, with the output kept in fixtures/ from the build before the runtime was reshaped:
-# reshaping the runtime must not change what the game does.
+# for byte, with the output kept in fixtures/: a change to the runtime or the game that is not
+# meant to change what the game does must leave it as it was.
 #
-# One difference is intended and taken out of the kept output before the comparison: the host
-# stand-in no longer keeps an object of its own ("HostStandIn") in the persistent scene to hand
-# over its answers (the world's message queue holds them now), so the screen dump lacks that line.
+# The kept output was first recorded before the runtime was reshaped, and recorded again when the
+# ad network layer joined the build (its persistent objects, its placements and analytics events).
+# The line below still takes out of a kept output from before the reshaping the host stand-in's
+# object ("HostStandIn"), which the world's message queue replaced.
 #
 # After a change that is meant to alter the output, record it again with
 #   wreckfield play --seed 7 --trace json --fresh --data <folder> > tests/sessions/fixtures/builtin_seed_7.jsonl

@@ -21,7 +21,7 @@ TestWorld::TestWorld(engine::WorldConfig config, DataFolder data) : m_sink(std::
     if (data == DataFolder::Temporary) {
         m_folder = std::make_unique<TemporaryFolder>();
         config.data_folder = m_folder->path();
-    } else {
+    } else if (data == DataFolder::None) {
         config.data_folder.clear();
     }
     m_world = std::make_unique<engine::World>(std::move(config));

@@ -40,11 +40,13 @@ private:
     std::filesystem::path m_path;
 };
 
-enum class DataFolder { Temporary, None };
+// Temporary: a fresh folder, removed at the end; None: no data folder (and no settings store);
+// AsGiven: the config's folder, kept (a relaunch on the same phone).
+enum class DataFolder { Temporary, None, AsGiven };
 
 class TestWorld {
 public:
-    // The config's data folder is replaced by a temporary one unless `data` is None.
+    // The config's data folder as `data` says.
     explicit TestWorld(engine::WorldConfig config = {}, DataFolder data = DataFolder::Temporary);
     ~TestWorld();
     TestWorld(const TestWorld&) = delete;
@@ -52,7 +54,7 @@ public:
 
     engine::World& world() { return *m_world; }
     engine::World* operator->() { return m_world.get(); }
-    // Empty when the world was made without a data folder.
+    // Empty when the world was made without a data folder or on one it was given.
     std::filesystem::path data_folder() const;
 
     void frames(int count) { m_world->run_frames(count); }

@@ -162,7 +162,7 @@ private:
 
 // A handler on a runtime object whose connection is kept elsewhere, past the object's end, is
 // skipped rather than called on freed memory.
-TEST(Event, AHandlerKeptPastItsObjectsEndIsSkippedWithALogLine) {
+TEST(Event, AHandlerKeptPastItsObjectsEndIsSkippedWithALogLineAndDropped) {
     TestWorld world({}, wf_test::DataFolder::None);
     Event<> event("test_event");
     int clicks = 0;
@@ -173,6 +173,12 @@ TEST(Event, AHandlerKeptPastItsObjectsEndIsSkippedWithALogLine) {
     event.raise();
     EXPECT_EQ(clicks, 0);
     EXPECT_TRUE(world.logged("a handler of test_event belongs to a destroyed object and was skipped"));
+    // Skipped once, then dropped: the list no longer counts it and the next raise logs nothing.
+    EXPECT_EQ(event.subscriber_count(), 0u);
+    EXPECT_FALSE(kept.connected());
+    world.clear_trace();
+    event.raise();
+    EXPECT_FALSE(world.logged("was skipped"));
 }
 
 }  // namespace

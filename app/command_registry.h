@@ -1,0 +1,106 @@
+#pragma once
+// The registry of script commands and expectations. An entry keeps together what a command is:
+// its name, its documentation, how its line is parsed and what it does in a launch. Each lives in
+// a file of app/commands/ and registers itself when the program starts, so a new command is a new
+// file there and nothing else changes:
+//
+//     const app::CommandRegistration reset_command{{
+//         .name = "reset",
+//         .synopsis = "reset KEY",
+//         .summary = "delete KEY from the settings store",
+//         .parse = [](app::ScriptReader& r, app::Command& c) { c.args.push_back(r.word("settings key")); },
+//         .execute = [](app::LaunchContext& launch, const app::Command& c) { ... },
+//     }};
+//
+// An expectation registers an ExpectationSpec the same way; `expect` and `wait-for` read it. The
+// parser reads the first word and looks it up; a name with a blank ("host video") is a word of a
+// group ("host"), whose unknown words are reported with the group's list. After `parse` the
+// parser requires the end of the line. docs/session-scripts.md explains it for developers.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/script.h"
+#include "app/script_reader.h"
+
+namespace engine {
+class World;
+}
+namespace kit::host {
+class HostStandIn;
+}
+
+namespace app {
+
+class LaunchContext;
+
+// What a set-up command reaches when it is applied to a launch: the world and the host stand-in,
+// before the launch's first scene is loaded (or, in its own launch, where the script stands).
+struct LaunchSetup {
+    engine::World& world;
+    kit::host::HostStandIn& host;
+};
+
+// Entries list in `order`, then by name: the built-in ones have small numbers in the order the
+// documentation gives them; an entry that does not say comes after them.
+constexpr int kDefaultOrder = 1000;
+
+struct CommandSpec {
+    std::string name{};      // "press"; "host video" is the word `video` of the group `host`
+    std::string synopsis{};  // as the documentation shows it: "press NAME"
+    std::string summary{};   // what it does
+    CommandKind kind = CommandKind::Other;
+    int order = kDefaultOrder;
+    // Whether the runner echoes the line ("> press StartButton") when it runs: actions are
+    // echoed; expectations speak only when they fail.
+    bool echo = true;
+    // Reads the rest of the line into the command (the name is already read).
+    std::function<void(ScriptReader&, Command&)> parse{};
+    // Runs the command in its launch. A CommandFailure it throws is reported as a failed step of
+    // the script and the session goes on; any other exception stops the launch.
+    std::function<void(LaunchContext&, const Command&)> execute{};
+    // Set-up that holds for the rest of the session (the host's answers): applied when the command
+    // runs, and again at the start of every later launch, before game code runs.
+    std::function<void(LaunchSetup&, const Command&)> setup{};
+};
+
+struct ExpectationSpec {
+    std::string name{};      // the word after `expect`: "prefs"
+    std::string synopsis{};  // "prefs KEY == VALUE"
+    std::string summary{};
+    ExpectKind kind = ExpectKind::Other;
+    int order = kDefaultOrder;
+    // Reads the rest of the expectation (the name is already read); the parser requires the end.
+    std::function<void(ScriptReader&, Expectation&)> parse{};
+    // Whether the expectation holds now; `found` tells what was there, for a report. It may throw
+    // CommandFailure when it cannot look (no such object): `expect` reports that as a failure and
+    // `wait-for` waits on.
+    std::function<bool(LaunchContext&, const Expectation&, std::string& found)> check{};
+};
+
+struct CommandRegistration {
+    explicit CommandRegistration(CommandSpec spec);
+};
+struct ExpectationRegistration {
+    explicit ExpectationRegistration(ExpectationSpec spec);
+};
+
+// nullptr when there is none of that name.
+const CommandSpec* find_command(std::string_view name);
+const ExpectationSpec* find_expectation(std::string_view name);
+// Every entry, in order.
+std::vector<const CommandSpec*> all_commands();
+std::vector<const ExpectationSpec*> all_expectations();
+// The words of a group ("host": video, answer, lacks, has), in order; empty when `group` is none.
+std::vector<std::string> group_words(std::string_view group);
+
+// Parses one command line (comment stripped, trimmed, not empty).
+Command parse_command(const std::string& text, const std::string& file, int line);
+// Reads an expectation from the reader's next word to the end of the line; `source` is the
+// expectation as written, for reports.
+Expectation read_expectation(ScriptReader& r, const std::string& source);
+
+}  // namespace app

@@ -1,0 +1,124 @@
+// Expectations on the trace: host calls, log lines and analytics events, in this launch or since
+// a mark.
+
+#include "app/command_registry.h"
+#include "app/launch_context.h"
+#include "app/report_text.h"
+
+namespace app {
+namespace {
+
+std::string describe_call(const engine::TraceEvent& e) {
+    std::string s = e.name + "(";
+    for (std::size_t i = 0; i < e.args.size(); ++i) s += (i ? "," : "") + quote_bytes(e.args[i]);
+    return s + ")";
+}
+
+void parse_calls(ScriptReader& r, Expectation& e) {
+    e.since = r.since();
+    if (r.peek_is("count")) {
+        r.next();
+        e.kind = ExpectKind::CallsCount;
+        e.subject = r.word("method name");
+        r.expect_word("==");
+        e.count = r.integer("count");
+    } else {
+        r.expect_word("==");
+        e.kind = ExpectKind::CallsEqual;
+        e.calls = r.call_list();
+    }
+}
+
+bool calls_hold(LaunchContext& launch, const Expectation& x, std::string& found) {
+    const auto& events = launch.events();
+    const std::size_t from = launch.since_index(x.since);
+    if (x.kind == ExpectKind::CallsCount) {
+        int n = 0;
+        for (std::size_t i = from; i < events.size(); ++i)
+            if (events[i].kind == engine::TraceKind::HostCall && events[i].name == x.subject) ++n;
+        found = std::to_string(n) + " calls of " + x.subject;
+        return n == x.count;
+    }
+    std::vector<const engine::TraceEvent*> calls;
+    for (std::size_t i = from; i < events.size(); ++i)
+        if (events[i].kind == engine::TraceKind::HostCall) calls.push_back(&events[i]);
+    bool equal = calls.size() == x.calls.size();
+    for (std::size_t i = 0; equal && i < calls.size(); ++i) {
+        if (calls[i]->name != x.calls[i].method) equal = false;
+        if (x.calls[i].args && *x.calls[i].args != calls[i]->args) equal = false;
+    }
+    found.clear();
+    for (std::size_t i = 0; i < calls.size(); ++i) found += (i ? ", " : "") + describe_call(*calls[i]);
+    if (calls.empty()) found = "no host calls";
+    return equal;
+}
+
+const ExpectationRegistration calls_expectation{{
+    .name = "calls",
+    .synopsis = "calls [since LABEL] == M1, M2, ... | calls [since LABEL] count M == N",
+    .summary = "exactly these host calls, in order (an item is a method name, or Method(\"a\",\"b\",\"\") to match "
+               "its arguments too; nothing after == means no calls at all), or N calls of method M",
+    .kind = ExpectKind::CallsEqual,
+    .order = 40,
+    .parse = parse_calls,
+    .check = calls_hold,
+}};
+
+const ExpectationRegistration log_expectation{{
+    .name = "log",
+    .synopsis = "log [since LABEL] has \"TEXT\" | log [since LABEL] lacks \"TEXT\"",
+    .summary = "a log line contains TEXT, or none does",
+    .kind = ExpectKind::LogHas,
+    .order = 41,
+    .parse =
+        [](ScriptReader& r, Expectation& e) {
+            e.since = r.since();
+            const std::string mode = r.word("'has' or 'lacks'");
+            if (mode != "has" && mode != "lacks") r.fail("expected 'has' or 'lacks' after 'expect log'");
+            e.kind = mode == "has" ? ExpectKind::LogHas : ExpectKind::LogLacks;
+            Token t = r.next();
+            if (!t.quoted) r.fail("expected a quoted text");
+            e.subject = t.text;
+        },
+    .check =
+        [](LaunchContext& launch, const Expectation& x, std::string& found) {
+            const auto& events = launch.events();
+            for (std::size_t i = launch.since_index(x.since); i < events.size(); ++i) {
+                const auto& e = events[i];
+                if (e.kind == engine::TraceKind::Log && e.name.find(x.subject) != std::string::npos) {
+                    found = "log line " + quote_bytes(e.name) + " at frame " + std::to_string(e.frame);
+                    return x.kind == ExpectKind::LogHas;
+                }
+            }
+            found = "no log line contains " + quote_bytes(x.subject);
+            return x.kind == ExpectKind::LogLacks;
+        },
+}};
+
+const ExpectationRegistration analytics_expectation{{
+    .name = "analytics",
+    .synopsis = "analytics [since LABEL] == E1, E2, ...",
+    .summary = "exactly these analytics events, in order",
+    .kind = ExpectKind::AnalyticsEqual,
+    .order = 42,
+    .parse =
+        [](ScriptReader& r, Expectation& e) {
+            e.since = r.since();
+            r.expect_word("==");
+            for (auto& c : r.call_list()) e.names.push_back(c.method);
+        },
+    .check =
+        [](LaunchContext& launch, const Expectation& x, std::string& found) {
+            const auto& events = launch.events();
+            std::vector<std::string> names;
+            for (std::size_t i = launch.since_index(x.since); i < events.size(); ++i)
+                if (events[i].kind == engine::TraceKind::Analytics) names.push_back(events[i].name);
+            found.clear();
+            for (std::size_t i = 0; i < names.size(); ++i) found += (i ? ", " : "") + names[i];
+            if (names.empty()) found = "no analytics events";
+            return names == x.names;
+        },
+}};
+
+}  // namespace
+}  // namespace app
