@@ -1,11 +1,15 @@
 #include "gameplay/ad_requests.h"
 
+#include "ad_networks/ad_calling.h"
+#include "channel_ads/ad_load_warning.h"
+
 namespace gameplay {
 
-// FIXME: AdLoadWarning.CallAdWarning with AdType GP, once the ad warning is in the build.
-void request_gameplay_placement() {}
+void request_gameplay_placement() {
+    if (channel_ads::AdLoadWarning* warning = channel_ads::AdLoadWarning::Instance())
+        warning->CallAdWarning(ad_networks::AdType::GP);
+}
 
-// FIXME: AdCallingHelper.HideBigBanner on the current helper, once the placements are in the build.
-void hide_big_banner() {}
+void hide_big_banner() { ad_networks::hide_big_banner(); }
 
 }  // namespace gameplay
