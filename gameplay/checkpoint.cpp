@@ -37,6 +37,8 @@ void CHECKPOINT::move_to(int index) {
 void CHECKPOINT::start() {
     spawncounter = 0;
     Currlevel = saved_state::prefs().get_int(saved_state::keys::Level);
+    // A level without positions (one outside the scene's list) has no checkpoint to pass.
+    if (route().empty()) game_object().set_active(false);
     move_to(0);
 }
 
