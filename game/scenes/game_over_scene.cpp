@@ -1,6 +1,9 @@
 // The game-over scene: the crash and completion panels, the earning typed out, and the next,
 // restart and home buttons, the first two pulsing when they are offered.
 
+#include <memory>
+
+#include "engine/media/audio_clip.h"
 #include "engine/media/audio_source.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -55,7 +58,7 @@ void build_game_over_scene(engine::World& world, engine::Scene&, const Content&)
 
     engine::Text& earning = engine::make_text(world, names::EarningText, root.transform(), "");
     earning.game_object().rect_transform()->set_size(400, 60);
-    earning.game_object().add_component<engine::AudioSource>();
+    earning.game_object().add_component<engine::AudioSource>().set_clip(std::make_shared<engine::AudioClip>("type", 0.05));
     over.EarningText = earning;
 
     engine::Button& next = game_over_button(world, names::GameOverNextButton, root.transform(), "下一关", 250, -220);
@@ -76,9 +79,13 @@ void build_game_over_scene(engine::World& world, engine::Scene&, const Content&)
 
     engine::GameObject& crash_sound = world.create_object("CrashSound");
     over.source = crash_sound.add_component<engine::AudioSource>();
+    over.source->set_clip(std::make_shared<engine::AudioClip>("crash", 2.0));
+    over.source->set_play_on_awake(true);
     over.source->set_enabled(false);
     engine::GameObject& music = world.create_object("CompleteMusic");
     over.musicSource = music.add_component<engine::AudioSource>();
+    over.musicSource->set_clip(std::make_shared<engine::AudioClip>("complete_music", 30.0));
+    over.musicSource->set_play_on_awake(true);
     over.musicSource->set_enabled(false);
 }
 

@@ -8,11 +8,13 @@
 //   4. the checkpoint and the timer canvas, whose timer starts from that time limit when enabled;
 //   5. the camera and the audio.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/collider.h"
 #include "engine/core/transform.h"
+#include "engine/media/audio_clip.h"
 #include "engine/media/audio_source.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -268,6 +270,7 @@ void build_gameplay_scene(World& world, engine::Scene&, const Content& content) 
     checkpoint_object.add_component<kit::vehicle::Rigidbody>(kit::vehicle::BodyType::Static);
     gameplay::CHECKPOINT& checkpoint = checkpoint_object.add_component<gameplay::CHECKPOINT>();
     checkpoint.audioSource = checkpoint_object.add_component<engine::AudioSource>();
+    checkpoint.audioSource->set_clip(std::make_shared<engine::AudioClip>("checkpoint", 0.6));
     for (LevelObjects& level : level_objects) checkpoint.CheckPointLevelWise.push_back(level.checkpoints);
 
     GameObject& hud = canvas(world, names::Hud);
@@ -286,10 +289,15 @@ void build_gameplay_scene(World& world, engine::Scene&, const Content& content) 
     camera.add_component<kit::vehicle::CarSelectionOrbit>().set_enabled(false);
 
     GameObject& sound = world.create_object(names::SoundSource);
-    sound.add_component<engine::AudioSource>();
+    engine::AudioSource& engine_sound = sound.add_component<engine::AudioSource>();
+    engine_sound.set_clip(std::make_shared<engine::AudioClip>("engines", 8.0));
+    engine_sound.set_loop(true);
+    engine_sound.set_play_on_awake(true);
     GameObject& music = world.create_object(names::MusicSource);
     engine::AudioSource& music_source = music.add_component<engine::AudioSource>();
+    music_source.set_clip(std::make_shared<engine::AudioClip>("gameplay_music", 120.0));
     music_source.set_loop(true);
+    music_source.set_play_on_awake(true);
     gameplay::CheckQualitySettingsOnGamePlay& quality =
         world.create_object("QualitySettings").add_component<gameplay::CheckQualitySettingsOnGamePlay>();
     quality.soundSource = sound;
