@@ -6,6 +6,10 @@
 #include "engine/core/world.h"
 #include "game/content.h"
 
+namespace gameplay {
+class GameSettingsManager;
+}
+
 namespace game {
 
 // The objects of the channel framework that every build's first scene carries: the game id, the
@@ -25,6 +29,9 @@ void build_main_menu_scene(engine::World& world, engine::Scene& scene, const Con
 void build_main_menu_consent(engine::World& world, engine::Transform& menu_canvas);
 void build_promotion_gif_scene(engine::World& world, engine::Scene& scene, const Content& content);
 void build_house_full_screen_scene(engine::World& world, engine::Scene& scene, const Content& content);
+// The main menu's settings panel "SettingsPanel" under `parent`, hidden; its manager is on the panel.
+gameplay::GameSettingsManager& build_game_settings_panel(engine::World& world, engine::Transform& parent);
+
 void build_gameplay_scene(engine::World& world, engine::Scene& scene, const Content& content);
 void build_game_over_scene(engine::World& world, engine::Scene& scene, const Content& content);
 
