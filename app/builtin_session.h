@@ -1,7 +1,8 @@
 #pragma once
 // The sessions `wreckfield play` runs when no script is named, one per flavour: on a channel
-// build for Android, from the entry canvas into the game; on a store build, the consent screen,
-// the menu's privacy view and withdrawing consent.
+// build for Android, from the entry canvas through the menu, the vehicle screen and the level
+// screen into the first level; on a store build, the consent screen, the menu's privacy view and
+// withdrawing consent.
 
 #include <string_view>
 
@@ -9,7 +10,9 @@ namespace app {
 
 inline constexpr const char* kBuiltinSessionName = "built-in first session";
 
-inline constexpr const char* kBuiltinSession = R"(# The first session of a new player on an Android channel build.
+inline constexpr const char* kBuiltinSession = R"(# The first session of a new player on an Android channel build: from the entry canvas into the
+# menu, through the vehicle screen (the second vehicle unlocked by a rewarded video) and the level
+# screen into the first level.
 launch flavor=channel platform=android
 frames 1
 expect scene Entry
@@ -32,19 +35,24 @@ press PauseCloseButton
 expect inactive PausePanel
 dump
 
-# The framework's controls in the menu: music off and quieter, the service pages, log-out.
+# The settings panel carries the framework's music controls: music off and quieter.
 mark controls
+press SettingsButton
+expect active SETTIGS
+frames 1
 toggle Zelk_MusicToggle off
 expect prefs BGM_TYPE == 0
 slide Zelk_MusicVolumeSlider 8
 expect prefs BGM_VOLUME_TYPE == 8
 expect text Zelk_MusicVolumeLabel == "音量：8"
+press SettingsCloseButton
+expect inactive SETTIGS
+# The service pages and log-out along the bottom make their own host calls and no ad request.
 press Zelk_PolicyManager
 press Zelk_MoreGameManager
 press Zelk_LogOutButton
 frames 2
-# The service buttons make their own host calls and no further ad request.
-expect calls since controls == ShowADOnAnyWhere, Policy, MoreGame, CleanPackageData
+expect calls since controls == ShowTestChaPing, ShowAD, ShowADOnAnyWhere, ShowADOnAnyWhere, ShowTestChaPing, ShowAD, ShowADOnAnyWhere, Policy, MoreGame, CleanPackageData
 
 # The health reminder comes after 45 s of play; its pause panel freezes the game.
 wait-game 46
@@ -57,12 +65,47 @@ press Zelk_PauseContinueButton
 expect inactive Zelk_PausePanel
 expect timescale 1
 
+# The vehicle screen: the first vehicle is free, the second is unlocked by a rewarded video.
+mark vehicles
+press PlayButton
+expect scene vehicleSelection
+frames 1
+expect prefs Vehicle1 == 1
+expect text VehiclePrice == "已解锁"
+press NextVehicleButton
+frames 1
+expect text VehiclePrice == "$1500"
+expect active VideoButton
+press BuyButton
+expect active InsufficientCashPanel
+wait-for inactive InsufficientCashPanel within 5
+press VideoButton
+wait-for prefs Vehicle2 == 1 within 3
+frames 1
+expect text VehiclePrice == "已解锁"
+expect log since vehicles has "车辆 Vehicle2 解锁成功"
+press VehiclePlayButton
+expect scene LevelSelection
+expect calls since vehicles == ShowTestNative, ShowAD, ShowADOnAnyWhere, ShowADOnAnyWhere, ShowADOnAnyWhere, ShowVideo("Zelk_RewardManager","RewardCallBack",""), ShowADOnAnyWhere
+
+# The level screen: the first level, the start ad, then ten seconds of loading into the level.
+mark levels
+wait 3
+press Level1
+expect prefs Level == 0
+expect active LevelPlayButton
+press LevelPlayButton
+expect active LevelLoadingPanel
+wait-for scene GamePlay within 11
+expect calls since levels == ShowADOnAnyWhere, ShowADOnStart, ShowADOnAnyWhere
+
 # The next launch finds the state the first one kept.
 relaunch
 frames 2
 expect prefs GameId == "wreckfield"
 expect prefs BGM_TYPE == 0
 expect prefs BGM_VOLUME_TYPE == 8
+expect prefs Vehicle2 == 1
 expect log has "BGM 关闭"
 )";
 

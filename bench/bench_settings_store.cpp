@@ -46,7 +46,7 @@ const std::vector<std::string> k_int_keys = [] {
     std::vector<std::string> out = {keys::TotalEarning, keys::Level,       keys::UnlockedLevel, keys::Earning,
                                     keys::UnlockWeapon, keys::Sound,       keys::Music,         keys::Controls,
                                     keys::ConsentAd,    keys::WellcomeReward, keys::BGM_TYPE,   keys::BGM_VOLUME_TYPE};
-    for (int i = 0; i < 8; ++i) out.push_back(keys::vehicle_key(i));
+    for (int i = 0; i < keys::VehicleCount; ++i) out.push_back(keys::vehicle_key(i));
     return out;
 }();
 // "PlayerName" stands for a long string value, longer than the small-string buffer.

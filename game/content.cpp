@@ -24,9 +24,11 @@ std::shared_ptr<const Content> load_content(const std::filesystem::path& assets_
     if (content->json.is_discarded() || !content->json.is_object()) {
         engine::log_error("game.json in " + assets_folder.string() + " is not valid JSON; the build's defaults apply");
         content->json = nlohmann::json::object();
+        return content;
     }
     content->game_id = engine::json_field(content->json, "game_id", content->game_id, {content->file, ""});
     engine::json_object_field(content->json, "framework", {content->file, ""});
+    content->frontend = parse_frontend_content(content->json, content->file);
     content->gameplay = read_gameplay(content->json, {content->file, ""});
     return content;
 }

@@ -26,6 +26,9 @@ std::vector<engine::SceneEntry> build_scene_list(Flavor flavor, std::shared_ptr<
     list.push_back(entry(names::MainMenu, build_main_menu_scene, content));
     list.push_back(entry(names::PromotionGif, build_promotion_gif_scene, content));
     list.push_back(entry(names::HouseFullScreen, build_house_full_screen_scene, content));
+    // The game's screens and its level, loaded by name.
+    list.push_back(entry(names::vehicleSelection, build_vehicle_selection_scene, content));
+    list.push_back(entry(names::LevelSelection, build_level_selection_scene, content));
     list.push_back(entry(names::GamePlay, build_gameplay_scene, content));
     list.push_back(entry(names::GameOver, build_game_over_scene, content));
     return list;

@@ -7,8 +7,10 @@
 //   1      MainMenu          MainMenu
 //   2      PromotionGif      PromotionGif
 //   3      HouseFullScreen   HouseFullScreen
-//   4      GamePlay          GamePlay
-//   5      GameOver          GameOver
+//   4      vehicleSelection  vehicleSelection
+//   5      LevelSelection    LevelSelection
+//   6      GamePlay          GamePlay
+//   7      GameOver          GameOver
 
 #include <memory>
 #include <vector>

@@ -34,8 +34,17 @@ inline constexpr const char* BGM_VOLUME_TYPE = "BGM_VOLUME_TYPE";  // int, 0-10,
 inline constexpr int BGM_TYPE_default = 1;
 inline constexpr int BGM_VOLUME_TYPE_default = 6;
 
-// "Vehicle1" ... "Vehicle8": the unlock flag of the vehicle with this zero-based index.
+// The vehicles of the selection screen have one unlock flag each, "Vehicle1" ... "Vehicle8",
+// named after the vehicle's one-based number. The screen's vehicles, with their prices, are in
+// assets/game.json; there are never more of them than keys here.
+inline constexpr int VehicleCount = 8;
+// Whether a zero-based vehicle index has an unlock key; any other index counts as locked.
+inline constexpr bool has_vehicle_key(int zero_based_index) { return zero_based_index >= 0 && zero_based_index < VehicleCount; }
+// The unlock key of the vehicle with this zero-based index (0-7; see has_vehicle_key).
 inline std::string vehicle_key(int zero_based_index) { return "Vehicle" + std::to_string(zero_based_index + 1); }
+
+// The levels "Level" and "UnlockedLevel" count, zero-based: 0 to LevelCount - 1.
+inline constexpr int LevelCount = 10;
 }  // namespace keys
 
 // The settings store of the running launch.

@@ -24,6 +24,9 @@ const nlohmann::json& ad_layer_settings(const Content& content);
 void build_entry_scene(engine::World& world, engine::Scene& scene, const Content& content);
 void build_consent_scene(engine::World& world, engine::Scene& scene, const Content& content);
 void build_main_menu_scene(engine::World& world, engine::Scene& scene, const Content& content);
+void build_vehicle_selection_scene(engine::World& world, engine::Scene& scene, const Content& content);
+void build_level_selection_scene(engine::World& world, engine::Scene& scene, const Content& content);
+void build_gameplay_scene(engine::World& world, engine::Scene& scene, const Content& content);
 // The menu's consent, withdraw and privacy controls under its canvas, in builds that open on the
 // consent screen (main_menu_consent.cpp).
 void build_main_menu_consent(engine::World& world, engine::Transform& menu_canvas);

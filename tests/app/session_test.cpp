@@ -246,7 +246,7 @@ TEST_F(SessionRunner, WaitForWaitsForAnObjectWhoseSceneIsStillLoading) {
         "launch\n"                                          // 1
         "frames 1\n"                                        // 2
         "press StartButton\n"                               // 3
-        "wait-for active Zelk_MusicToggle within 5\n"       // 4
+        "wait-for active Zelk_PolicyManager within 5\n"    // 4
         "expect scene MainMenu\n"                           // 5
         "wait-for active NoSuchObject within 0.5\n"         // 6
         "wait-for timescale 7 within 0.25\n");              // 7

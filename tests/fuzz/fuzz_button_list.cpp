@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "channel_ads/ad_list.h"
 #include "engine/core/world.h"
@@ -28,8 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         wf_fuzz::check(list->按钮列表.size() == std::size_t(channel_ads::kADTypeCount), "one list per ad type");
     // Every button and toggle of the entry screen, then of the menu it leads to.
     for (int screen = 0; screen < 2; ++screen) {
-        for (engine::GameObject* go : world.all_objects(engine::IncludeInactive::No)) {
-            engine::Ref<engine::GameObject> target(*go);
+        // Handles, taken before the first press: a press may load the next screen, and the
+        // objects of this one go with it (their presses then reach nothing).
+        std::vector<engine::Ref<engine::GameObject>> targets;
+        for (engine::GameObject* go : world.all_objects(engine::IncludeInactive::No)) targets.emplace_back(*go);
+        for (const engine::Ref<engine::GameObject>& target : targets) {
             world.queue_input([target] { engine::press(target); });
             world.step_frame();
         }

@@ -1,6 +1,7 @@
 // The game build's screens as the player sees them, each against a golden image: the entry canvas
 // at launch, its loading bar half filled, the pause panel over the main menu once it has loaded,
-// and the main menu. These screens change whenever their scenes are rebuilt; after an intended
+// the main menu and its settings panel, the vehicle screen on a locked vehicle, the level screen
+// with a level chosen, and the level's loading bar when its spark shows. These screens change whenever their scenes are rebuilt; after an intended
 // change regenerate the goldens with
 //     WF_UPDATE_GOLDENS=1 ctest --test-dir build -R 'Golden$'
 // and look at tests/fixtures/screens/game_*.png before committing them.
@@ -49,6 +50,17 @@ protected:
         world().step_frame();
     }
 
+    void step() { world().step_frame(); }
+
+    // From the entry canvas into the main menu, with the entry animation over.
+    void enter_menu() {
+        press("StartButton");
+        run_until([&] { return object("InfoText").get_component<engine::Text>()->text() == "进入游戏"; });
+        press("PauseCloseButton");
+        ASSERT_FALSE(object("PausePanel").active_in_hierarchy());
+        for (int frame = 0; frame < 2 * 60; ++frame) step();
+    }
+
     // Runs frames until `done` holds, at most a minute of the launch's time.
     void run_until(const std::function<bool()>& done) {
         for (int frame = 0; frame < 3600 && !done(); ++frame) world().step_frame();
@@ -85,11 +97,52 @@ TEST_F(GameScreens, ThePausePanelOverTheMainMenuMatchesItsGolden) {
 }
 
 TEST_F(GameScreens, TheMainMenuMatchesItsGolden) {
-    press("StartButton");
-    run_until([&] { return object("InfoText").get_component<engine::Text>()->text() == "进入游戏"; });
-    press("PauseCloseButton");
-    ASSERT_FALSE(object("PausePanel").active_in_hierarchy());
+    enter_menu();
     wf_test::expect_matches_golden(shot(), "game_main_menu");
+}
+
+TEST_F(GameScreens, TheSettingsPanelOverTheMenuMatchesItsGolden) {
+    enter_menu();
+    press("SettingsButton");
+    ASSERT_TRUE(object("SETTIGS").active_in_hierarchy());
+    step();  // the music controls read the stored volume at their first frame
+    wf_test::expect_matches_golden(shot(), "game_menu_settings");
+}
+
+TEST_F(GameScreens, TheVehicleScreenOnALockedVehicleMatchesItsGolden) {
+    enter_menu();
+    press("PlayButton");
+    step();
+    press("NextVehicleButton");
+    step();
+    ASSERT_TRUE(object("BuyButton").active_in_hierarchy());
+    wf_test::expect_matches_golden(shot(), "game_vehicle_locked");
+}
+
+TEST_F(GameScreens, TheLevelScreenWithTheFirstLevelChosenMatchesItsGolden) {
+    enter_menu();
+    press("PlayButton");
+    step();
+    press("VehiclePlayButton");
+    step();
+    // The first page has slid in: 2 s of delay, five buttons 0.01 s apart, 0.5 s each.
+    for (int frame = 0; frame < 3 * 60; ++frame) step();
+    press("Level1");
+    ASSERT_TRUE(object("LevelPlayButton").active_in_hierarchy());
+    wf_test::expect_matches_golden(shot(), "game_level_selection");
+}
+
+TEST_F(GameScreens, TheLevelLoadingBarAtItsSparkMatchesItsGolden) {
+    enter_menu();
+    press("PlayButton");
+    step();
+    press("VehiclePlayButton");
+    step();
+    press("Level1");
+    press("LevelPlayButton");
+    run_until([&] { return object("Spark").active_in_hierarchy(); });
+    for (int frame = 0; frame < 5; ++frame) step();
+    wf_test::expect_matches_golden(shot(), "game_level_loading");
 }
 
 }  // namespace

@@ -36,9 +36,11 @@ TEST(GameIdTest, StoredAtCreationBeforeAnyFirstFrame) {
     EXPECT_EQ(writes[0].name, "GameId");
 }
 
-TEST(GameIdTest, VehicleKeysAreOneBased) {
+TEST(GameIdTest, VehicleKeysAreOneBasedAndEightOfThem) {
     EXPECT_EQ(saved_state::keys::vehicle_key(0), "Vehicle1");
     EXPECT_EQ(saved_state::keys::vehicle_key(7), "Vehicle8");
+    for (int index : {-1, 8, 100}) EXPECT_FALSE(saved_state::keys::has_vehicle_key(index)) << index;
+    for (int index : {0, 7}) EXPECT_TRUE(saved_state::keys::has_vehicle_key(index)) << index;
 }
 
 }  // namespace
