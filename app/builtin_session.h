@@ -35,7 +35,8 @@ press PauseCloseButton
 expect inactive PausePanel
 dump
 
-# The settings panel carries the framework's music controls: music off and quieter.
+# The settings panel carries the framework's music controls (music off and quieter) beside the
+# game's settings, which ask for an ad when they first show.
 mark controls
 press SettingsButton
 expect active SETTIGS
@@ -52,7 +53,7 @@ press Zelk_PolicyManager
 press Zelk_MoreGameManager
 press Zelk_LogOutButton
 frames 2
-expect calls since controls == ShowTestChaPing, ShowAD, ShowADOnAnyWhere, ShowADOnAnyWhere, ShowTestChaPing, ShowAD, ShowADOnAnyWhere, Policy, MoreGame, CleanPackageData
+expect calls since controls == ShowTestChaPing, ShowAD, ShowADOnAnyWhere, ShowAD, ShowADOnAnyWhere, ShowTestChaPing, ShowAD, ShowADOnAnyWhere, Policy, MoreGame, CleanPackageData
 
 # The health reminder comes after 45 s of play; its pause panel freezes the game.
 wait-game 46

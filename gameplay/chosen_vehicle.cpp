@@ -1,9 +1,9 @@
 #include "gameplay/chosen_vehicle.h"
 
+#include "frontend/vehicle_selection.h"
+
 namespace gameplay {
 
-// FIXME: read VehicleSelection.activeObjectIdx once the vehicle screen is in the build; until then
-// every level is played with the first vehicle.
-int chosen_vehicle_index() { return 0; }
+int chosen_vehicle_index() { return *frontend::VehicleSelection::activeObjectIdx; }
 
 }  // namespace gameplay

@@ -12,6 +12,8 @@ class GameSettingsManager;
 
 namespace game {
 
+struct MainMenuLayout;
+
 // The objects of the channel framework that every build's first scene carries: the game id, the
 // ad manager with its button detector, the reminder canvas and the music manager. Each marks
 // itself to survive scene loads.
@@ -32,8 +34,10 @@ void build_gameplay_scene(engine::World& world, engine::Scene& scene, const Cont
 void build_main_menu_consent(engine::World& world, engine::Transform& menu_canvas);
 void build_promotion_gif_scene(engine::World& world, engine::Scene& scene, const Content& content);
 void build_house_full_screen_scene(engine::World& world, engine::Scene& scene, const Content& content);
-// The main menu's settings panel "SettingsPanel" under `parent`, hidden; its manager is on the panel.
+// The game's settings "SettingsPanel" under `parent`, its manager on it; and that panel put into the
+// main menu's settings panel.
 gameplay::GameSettingsManager& build_game_settings_panel(engine::World& world, engine::Transform& parent);
+void build_main_menu_settings(engine::World& world, MainMenuLayout& menu);
 
 void build_gameplay_scene(engine::World& world, engine::Scene& scene, const Content& content);
 void build_game_over_scene(engine::World& world, engine::Scene& scene, const Content& content);

@@ -21,6 +21,7 @@ protected:
     void open(int sound, int music, int controls) {
         tw.launch({{"Menu", [this](engine::World& w, engine::Scene&) {
                         engine::GameObject& canvas = w.create_ui_object("Canvas");
+                        canvas.set_active(false);
                         manager = &game::build_game_settings_panel(w, canvas.transform());
                     }}});
         tw->settings().set_int(keys::Sound, sound);
@@ -28,7 +29,7 @@ protected:
         tw->settings().set_int(keys::Controls, controls);
         tw.frames(1);
         tw.clear_trace();
-        manager->game_object().set_active(true);
+        manager->transform().parent()->game_object().set_active(true);
         tw.frames(1);
     }
     bool lit(const char* what, int index) { return object(names::glow(what, index)).active_self(); }

@@ -5,7 +5,9 @@
 #include <set>
 
 #include "game/autopilot.h"
+#include "frontend/vehicle_selection.h"
 #include "gameplay/countdown.h"
+#include "gameplay/player_car_spawner.h"
 #include "gameplay/update_target_tag.h"
 #include "gameplay_fixture.h"
 #include "kit/vehicle/ai_car_controller.h"
@@ -223,6 +225,35 @@ TEST_F(GameplayFixture, ARivalLeftAloneKeepsTheTargetItHad) {
         if (car != &last.transform()) world().destroy(car->game_object());
     seconds(gameplay::kTargetSwitchSeconds + 0.1);
     EXPECT_NE(last.get_component<kit::vehicle::AiCarController>()->chase_target(), &last.transform());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlayerCarSpawner, EachOfTheEightVehiclesIsSpawnedAsItsOwnTemplate) {
+    const char* logs[] = {"car0", "car1", "car2", "car3", "car4", "5", "car6", "car7"};
+    for (int vehicle = 0; vehicle < 8; ++vehicle) {
+        SCOPED_TRACE(vehicle);
+        GameplayLaunch launch;
+        *frontend::VehicleSelection::activeObjectIdx = vehicle;
+        launch.play_level(5);
+        auto* spawner = launch.object(names::CarSelection).get_component<gameplay::PlayerCarSpawner>();
+        EXPECT_EQ(spawner->selectedIndex, vehicle);
+        ASSERT_NE(launch.player_car(), nullptr);
+        EXPECT_EQ(launch.player_car()->game_object().name(), spawner->spawnableVehicles[std::size_t(vehicle)] + "(Clone)");
+        EXPECT_EQ(launch.count_log(logs[vehicle]), 1);
+    }
+}
+
+TEST(PlayerCarSpawner, AVehicleOutsideTheEightKeepsTheScenesChoice) {
+    GameplayLaunch launch;
+    *frontend::VehicleSelection::activeObjectIdx = 11;
+    launch.play_level(5);
+    auto* spawner = launch.object(names::CarSelection).get_component<gameplay::PlayerCarSpawner>();
+    EXPECT_EQ(spawner->selectedIndex, 0);
+    ASSERT_NE(launch.player_car(), nullptr);
+    EXPECT_EQ(launch.player_car()->game_object().name(), "Hatchback(Clone)");
 }
 
 }  // namespace

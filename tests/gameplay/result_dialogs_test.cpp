@@ -147,3 +147,21 @@ TEST_F(ResultTest, HomeFromADialogLoadsTheMainMenuAfterTheFade) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ResultDialogs, NextAfterACompletionLeadsToTheLevelSelection) {
+    ResultLaunch launch;
+    launch.prefs().set_int(keys::UnlockedLevel, 2);
+    launch.finish(2, 1, 1, true);
+    gameplay::CustomGameManager::Instance().checkPoints = 5;  // whatever happened since
+    launch.press(std::string("Complete") + names::NextButton);
+    EXPECT_EQ(launch.world().time().time_scale(), 1);
+    EXPECT_EQ(gameplay::CustomGameManager::Instance().checkPoints, 0);
+    const auto loads = launch.events(engine::TraceKind::SceneLoad);
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0].name, "LevelSelection");
+    EXPECT_EQ(launch.prefs().get_int(keys::UnlockedLevel), 3) << "the new level is open there";
+}
+
+}  // namespace
