@@ -1,7 +1,7 @@
 #pragma once
 // The sessions `wreckfield play` runs when no script is named, one per flavour: on a channel
 // build for Android, from the entry canvas through the menu, the vehicle screen and the level
-// screen into the first level; on a store build, the consent screen, the menu's privacy view and
+// screen into the first level, played to its end by the autopilot; on a store build, the consent screen, the menu's privacy view and
 // withdrawing consent.
 
 #include <string_view>
@@ -12,7 +12,7 @@ inline constexpr const char* kBuiltinSessionName = "built-in first session";
 
 inline constexpr const char* kBuiltinSession = R"(# The first session of a new player on an Android channel build: from the entry canvas into the
 # menu, through the vehicle screen (the second vehicle unlocked by a rewarded video) and the level
-# screen into the first level.
+# screen into the first level, which the autopilot wins.
 launch flavor=channel platform=android
 frames 1
 expect scene Entry
@@ -99,6 +99,27 @@ press LevelPlayButton
 expect active LevelLoadingPanel
 wait-for scene GamePlay within 11
 expect calls since levels == ShowADOnAnyWhere, ShowADOnStart, ShowADOnAnyWhere
+
+# The first level, in the vehicle just unlocked: frozen behind its mission panel, then driven by
+# the autopilot to its three checkpoints. A second after the third the completion dialog pays
+# 3 x 20 + 1000, opens level 2 and leads on to the level screen.
+mark play
+frames 1
+expect active MissionPanel
+expect timescale 0
+expect log since play has "car1"
+expect rivals == 2
+press MissionStartButton
+autopilot checkpoints
+wait-for checkpoints == 3 within 60
+wait-for active LevelCompleteDialog within 2
+expect timescale 0
+expect text CompleteRewardText == "报酬 : $1060"
+expect prefs TotalEarning == 1060
+expect prefs UnlockedLevel == 1
+dump
+press CompleteNextButton
+expect scene LevelSelection
 
 # The next launch finds the state the first one kept.
 relaunch
