@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "gameplay/checkpoint.h"
+#include "gameplay/game_manager.h"
 #include "kit/vehicle/ground_plane.h"
 #include "kit/vehicle/player_car.h"
 #include "kit/vehicle/rigidbody.h"
@@ -26,20 +27,27 @@ float planar_distance(engine::Vector3 a, engine::Vector3 b) { return std::hypot(
 bool Autopilot::target(engine::Vector3& out) const {
     const engine::Vector3 here = transform().position();
     if (goal == AutopilotGoal::Checkpoints) {
-        const auto* checkpoint = world().find_object_of_type<gameplay::CHECKPOINT>();
-        if (!checkpoint || !checkpoint->current_position()) return false;
+        if (!m_gate) m_gate = world().find_object_of_type<gameplay::CHECKPOINT>();
+        const gameplay::CHECKPOINT* checkpoint = m_gate.get();
+        if (!checkpoint || !checkpoint->is_active_and_enabled() || !checkpoint->current_position()) return false;
         out = checkpoint->transform().position();
         return true;
     }
     engine::GameObject* nearest = nullptr;
     float best = 0;
-    for (engine::GameObject* rival : world().find_all_with_tag(saved_state::tags::Rival)) {
-        const float d = planar_distance(here, rival->transform().position());
+    const auto consider = [&](engine::GameObject& car) {
+        if (!car.compare_tag(saved_state::tags::Rival) || !car.active_in_hierarchy()) return;
+        const float d = planar_distance(here, car.transform().position());
         if (!nearest || d < best) {
-            nearest = rival;
+            nearest = &car;
             best = d;
         }
-    }
+    };
+    // The level's cars are the car holder's children; a scene without one is searched whole.
+    if (const gameplay::GameManager* manager = gameplay::GameManager::instance.get(); manager && manager->carHolder)
+        for (engine::Transform* car : manager->carHolder->children()) consider(car->game_object());
+    else
+        for (engine::GameObject* car : world().find_all_with_tag(saved_state::tags::Rival)) consider(*car);
     if (!nearest) return false;
     // Aim where the rival will be when the car gets there, looking at most a second and a half ahead.
     out = nearest->transform().position();

@@ -9,7 +9,12 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
+#include "engine/core/object.h"
 #include "kit/vehicle/car_controller.h"
+
+namespace gameplay {
+class CHECKPOINT;
+}
 
 namespace game {
 
@@ -33,6 +38,7 @@ public:
 
 private:
     kit::vehicle::DriveInput decide(kit::vehicle::CarController& car, float dt);
+    mutable engine::Ref<gameplay::CHECKPOINT> m_gate;  // found on first use
     float m_stuck_for = 0;
     float m_reversing_for = 0;
     float m_reverse_steer = 1;

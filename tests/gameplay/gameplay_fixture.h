@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -57,10 +58,11 @@ using ContentEdit = std::function<void(nlohmann::json& game_json)>;
 // One launch; a test holds one at a time (a table of cases makes one per case, one after another).
 class GameplayLaunch {
 public:
-    explicit GameplayLaunch(ContentEdit edit = {}, engine::PlatformKind platform = engine::PlatformKind::Android) {
+    explicit GameplayLaunch(ContentEdit edit = {}, engine::PlatformKind platform = engine::PlatformKind::Android,
+                            std::uint64_t seed = 7) {
         game::LaunchOptions options;
         options.data_folder = m_folder.path();
-        options.seed = 7;
+        options.seed = seed;
         options.platform = platform;
         if (edit) options.assets_folder = edited_assets(edit);
         m_launch = game::launch(options, [this](engine::World& world, kit::host::HostStandIn&) {
@@ -183,6 +185,13 @@ public:
         return out;
     }
     void clear_trace() { m_sink->clear(); }
+    // The trace as the runner prints it, one line per event.
+    std::string trace_text() const {
+        std::ostringstream out;
+        engine::TextTraceWriter writer(out);
+        for (const engine::TraceEvent& e : m_sink->events()) writer.write(e);
+        return out.str();
+    }
 
 private:
     // The build's assets with an edited game.json beside its resources and streaming assets.
