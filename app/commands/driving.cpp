@@ -90,37 +90,35 @@ void touch(LaunchContext& launch, const Command& c) {
     launch.world().step_frame();
 }
 
+// A finger on a round control (`area` of the layout): lifted when the command says release;
+// otherwise it lands at `landing` (as shares of the control's radius from its centre) if it is
+// not down yet, and moves to `to`.
+void finger_on(LaunchContext& launch, const Command& c, Finger finger, engine::Rect area, engine::Vector2 landing,
+               engine::Vector2 to) {
+    engine::Input& input = launch.world().input();
+    if (c.flag) {
+        input.touch_up(finger);
+        return launch.world().step_frame();
+    }
+    const engine::Rect pixels = kit::vehicle::to_pixels(area, launch.world().screen());
+    const engine::Vector2 middle = centre(launch, area);
+    const float radius = std::min(pixels.width, pixels.height) / 2;
+    if (!input.touch(finger)) input.touch_down(finger, middle + landing * radius);
+    input.touch_move(finger, middle + to * radius);
+    launch.world().step_frame();
+}
+
 // A finger that landed at the top of the wheel, half way out, turned `degrees` clockwise about
 // its centre (negative: anticlockwise).
 void wheel(LaunchContext& launch, const Command& c) {
-    engine::Input& input = launch.world().input();
-    if (c.flag) {
-        input.touch_up(Wheel);
-        return launch.world().step_frame();
-    }
-    const engine::Rect area = kit::vehicle::to_pixels(layout(launch).wheel, launch.world().screen());
-    const engine::Vector2 middle = centre(launch, layout(launch).wheel);
-    const float radius = std::min(area.width, area.height) / 4;
-    if (!input.touch(Wheel)) input.touch_down(Wheel, {middle.x, middle.y + radius});
     const float a = float(c.number) * 3.14159265f / 180;
-    input.touch_move(Wheel, {middle.x + radius * std::sin(a), middle.y + radius * std::cos(a)});
-    launch.world().step_frame();
+    finger_on(launch, c, Wheel, layout(launch).wheel, {0, 0.5f}, {0.5f * std::sin(a), 0.5f * std::cos(a)});
 }
 
 // A finger that landed on the stick's centre, pushed by x (right) and y (up) of its radius.
 void stick(LaunchContext& launch, const Command& c) {
-    engine::Input& input = launch.world().input();
-    if (c.flag) {
-        input.touch_up(Stick);
-        return launch.world().step_frame();
-    }
-    const engine::Rect area = kit::vehicle::to_pixels(layout(launch).joystick, launch.world().screen());
-    const engine::Vector2 middle = centre(launch, layout(launch).joystick);
-    const float radius = std::min(area.width, area.height) / 2;
-    if (!input.touch(Stick)) input.touch_down(Stick, middle);
-    const StickData& push = c.data_as<StickData>();
-    input.touch_move(Stick, {middle.x + push.x * radius, middle.y + push.y * radius});
-    launch.world().step_frame();
+    const engine::Vector2 push = c.flag ? engine::Vector2{} : engine::Vector2{c.data_as<StickData>().x, c.data_as<StickData>().y};
+    finger_on(launch, c, Stick, layout(launch).joystick, {0, 0}, push);
 }
 
 // The phone turned about its long axis by `x` g of the accelerometer (positive: the right edge dips).
