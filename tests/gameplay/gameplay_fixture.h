@@ -147,7 +147,7 @@ public:
     // A rear-end hit made by the kit: `target` parked at (x, z) facing +z and `hitter` 5 cm behind
     // it, sent into it at `speed` m/s along +z. The hitter rolls freely (no rolling resistance,
     // no air drag), so it goes into the step of the hit at exactly that speed. Runs frames until
-    // the hit has been reported; false if it never was.
+    // the hit has been reported (or the target is gone); false if it never was.
     bool ram(engine::GameObject& hitter, engine::GameObject& target, float speed, float x = -60, float z = -30) {
         const float gap = 0.05f;
         const float back = (hitter.get_component<engine::Collider>()->size.z + target.get_component<engine::Collider>()->size.z) / 2;
@@ -157,9 +157,10 @@ public:
         tuning.rolling_resistance = 0;
         tuning.drag = 0;
         hitter.get_component<kit::vehicle::Rigidbody>()->set_velocity({0, 0, speed});
-        HitRecorder& heard = target.add_component<HitRecorder>();
-        for (int i = 0; i < 10 && heard.hits.empty(); ++i) world().step_frame();
-        return !heard.hits.empty();
+        // A target wrecked by the hit is gone, its recorder with it, at the end of that frame.
+        const engine::Ref<HitRecorder> heard = &target.add_component<HitRecorder>();
+        for (int i = 0; i < 10 && heard && heard->hits.empty(); ++i) world().step_frame();
+        return !heard || !heard->hits.empty();
     }
 
     const std::vector<engine::TraceEvent>& trace() const { return m_sink->events(); }
