@@ -1,8 +1,9 @@
 #pragma once
 // The sessions `wreckfield play` runs when no script is named, one per flavour: on a channel
-// build for Android, from the entry canvas through the menu, the vehicle screen and the level
-// screen into the first level, played to its end by the autopilot; on a store build, the consent screen, the menu's privacy view and
-// withdrawing consent.
+// build for Android, from the entry canvas through the menu (its ad layer at work), the vehicle
+// screen and the level screen into the first level, played to its end by the autopilot; on a
+// store build, the consent screen, the
+// menu's privacy view and withdrawing consent.
 
 #include <string_view>
 
@@ -66,6 +67,24 @@ press Zelk_PauseContinueButton
 expect inactive Zelk_PausePanel
 expect timescale 1
 
+# The ad layer in the menu: a new player's welcome panel leads to the daily reward, and the
+# free-coins offer's watch-video button arms 100 coins and shows the audience network's video,
+# which pays when it completes a second later.
+mark ads
+expect active WelcomePanel
+press WelcomeGetButton
+expect active DailyRewardPanel
+press DailyRewardClaimButton
+expect log since ads has "DailyReward: claimed"
+press DailyRewardCloseButton
+press ShopButton
+press WatchVideoYesButton
+wait 1.2
+expect prefs TotalEarning == 100
+expect sdk since ads order audience.rewarded.show, audience.rewarded.completed
+expect analytics since ads count "Video Reward" == 2
+dump ads
+
 # The vehicle screen: the first vehicle is free, the second is unlocked by a rewarded video.
 mark vehicles
 press PlayButton
@@ -99,15 +118,20 @@ press LevelPlayButton
 expect active LevelLoadingPanel
 wait-for scene GamePlay within 11
 expect calls since levels == ShowADOnAnyWhere, ShowADOnStart, ShowADOnAnyWhere
+# The level's placements: the GP placement, reported twice a frame apart. They unpause the game,
+# and the level's mission panel, which comes to its first frame after them, freezes it again.
+frames 2
+expect timescale 0
+expect analytics since levels count "Direct Ad Calling Without Mopub" == 4
+expect log since levels has "*************Load_Instertitial from Helper  GP  **************"
+expect ads placements.mainmenufirst == false
 
 # The first level, in the vehicle just unlocked: frozen behind its mission panel, then driven by
 # the autopilot to its three checkpoints. A second after the third the completion dialog pays
-# 3 x 20 + 1000, opens level 2 and leads on to the level screen.
+# 3 x 20 + 1000 on top of the menu's 100 coins, opens level 2 and leads on to the level screen.
 mark play
-frames 1
 expect active MissionPanel
-expect timescale 0
-expect log since play has "car1"
+expect log since levels has "car1"
 expect rivals == 2
 press MissionStartButton
 autopilot checkpoints
@@ -115,7 +139,7 @@ wait-for checkpoints == 3 within 60
 wait-for active LevelCompleteDialog within 2
 expect timescale 0
 expect text CompleteRewardText == "报酬 : $1060"
-expect prefs TotalEarning == 1060
+expect prefs TotalEarning == 1160
 expect prefs UnlockedLevel == 1
 dump
 press CompleteNextButton
@@ -129,6 +153,7 @@ expect prefs BGM_TYPE == 0
 expect prefs BGM_VOLUME_TYPE == 8
 expect prefs Vehicle2 == 1
 expect log has "BGM 关闭"
+expect prefs TotalEarning == 1160
 )";
 
 inline constexpr const char* kBuiltinStoreSessionName = "built-in store session";

@@ -2,7 +2,7 @@
 //
 //   wreckfield play [SCRIPT]      run a script (the built-in first session when none is given)
 //   wreckfield check SCRIPT...    run scripts and report each expectation
-//   wreckfield dump               launch, run a frame and print the screen
+//   wreckfield dump [ads]         launch, run a frame and print the screen (or the ad layer's state)
 //   wreckfield privacy ...        encipher or decipher a privacy-text file (app/privacy_command.h)
 
 #include <cerrno>
@@ -146,7 +146,10 @@ int main(int argc, char** argv) {
     check->add_option("--junit", junit_file, "write a JUnit XML report to this file");
     add_common(check);
 
-    CLI::App* dump = cli.add_subcommand("dump", "launch, run one frame and print the screen");
+    CLI::App* dump = cli.add_subcommand("dump", "launch, run one frame and print the screen (`dump ads`: the ad layer)");
+    std::string dump_what;
+    dump->add_option("what", dump_what, "ads: the ad layer's state, after two frames (the first loads answered)")
+        ->check(CLI::IsMember({"ads"}));
     add_common(dump);
 
     CLI11_PARSE(cli, argc, argv);
@@ -223,7 +226,7 @@ int main(int argc, char** argv) {
     app::Script script;
     try {
         if (dump->parsed())
-            script = app::parse_script("launch\nframes 1\ndump\n", "dump");
+            script = app::parse_script(dump_what == "ads" ? "launch\nframes 2\ndump ads\n" : "launch\nframes 1\ndump\n", "dump");
         else if (script_file.empty())
             script = app::parse_script(app::builtin_session(options.flavor), app::builtin_session_name(options.flavor));
         else

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "app/ad_dump.h"
 #include "app/command_registry.h"
 #include "app/launch_context.h"
 #include "app/screen_dump.h"
@@ -81,13 +82,22 @@ const CommandRegistration mark_command{{
 
 const CommandRegistration dump_command{{
     .name = "dump",
-    .synopsis = "dump",
+    .synopsis = "dump [ads]",
     .summary = "print the screen: loaded scenes, the hierarchy with active state (+ active, - inactive) and "
-               "widget state",
+               "widget state; `dump ads` prints the ad layer's state instead (app/ad_dump.h)",
     .kind = CommandKind::Dump,
     .order = 52,
     .echo = false,
-    .execute = [](LaunchContext& launch, const Command&) { launch.note(dump_screen(launch.world())); },
+    .parse =
+        [](ScriptReader& r, Command& c) {
+            if (r.at_end()) return;
+            c.args.push_back(r.word("what to dump"));
+            if (c.args[0] != "ads") r.fail("dump takes nothing (the screen) or 'ads'");
+        },
+    .execute =
+        [](LaunchContext& launch, const Command& c) {
+            launch.note(c.args.empty() ? dump_screen(launch.world()) : dump_ads(launch.world()));
+        },
 }};
 
 const CommandRegistration expect_command{{

@@ -1,6 +1,8 @@
 // The gameplay scene: all ten levels at once, one shown at a time, with the level manager, the
 // player car spawner, the checkpoint and its timer, the in-level interface and the two result
 // dialogs. Objects come to life in the order they are made here, and that order matters:
+//   0. the ad layer's placements, whose first frames unpause the game, so that the mission
+//      panel's freeze comes after them;
 //   1. the interface (UIManager), before any car, since cars without a health bar of their own
 //      bind to the player's bar;
 //   2. the levels and the car holder, which the level manager finds;
@@ -235,6 +237,9 @@ LevelObjects build_level(World& world, Transform& levels, int index, const Level
 void build_gameplay_scene(World& world, engine::Scene&, const Content& content) {
     const GameplayContent& gameplay_content = content.gameplay;
     register_car_templates(world, gameplay_content);
+
+    // 0. The ad layer's placements.
+    build_gameplay_ads(world);
 
     // 1. The interface.
     const Interface ui = build_interface(world);

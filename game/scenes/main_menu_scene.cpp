@@ -255,11 +255,12 @@ MainMenuLayout build_menu(engine::World& world, engine::GameObject& canvas) {
 
 }  // namespace
 
-void build_main_menu_scene(engine::World& world, engine::Scene&, const Content&) {
+void build_main_menu_scene(engine::World& world, engine::Scene&, const Content& content) {
     engine::GameObject& canvas = channel_ads::build_framework_canvas(world, "MainMenuCanvas");
     engine::Transform& root = canvas.transform();
     MainMenuLayout menu = build_menu(world, canvas);
     build_service_controls(world, root);
+    build_main_menu_ads(world, menu, content);
     build_main_menu_consent(world, root);
     build_main_menu_settings(world, menu);
 

@@ -278,7 +278,7 @@ TEST(ScriptParser, ErrorsNameFileAndLine) {
         {"launch\nwait-for\n", "t.session:2: missing the expectation to wait for"},
         {"launch\nwait-for scene\n", "t.session:2: missing scene name"},
         {"launch\nexpect colour Red\n",
-         "t.session:2: unknown expectation 'colour' (prefs, text, active, inactive, scene, timescale, calls, log, analytics, checkpoint, checkpoints, health, position, rivals, time-left)"},
+         "t.session:2: unknown expectation 'colour' (prefs, text, active, inactive, scene, timescale, calls, log, analytics, ads, checkpoint, checkpoints, health, position, rivals, sdk, time-left)"},
         {"launch\nexpect prefs K = 1\n", "t.session:2: expected '=='"},
         {"launch\nexpect text A == B\n", "t.session:2: expected a quoted text after =="},
         {"launch\nexpect timescale fast\n", "t.session:2: expected a number for time scale, found 'fast'"},

@@ -150,18 +150,19 @@ TEST_F(SessionRunner, AFailureReportsExpectedFoundTheLastEventsAndTheScreen) {
     const auto result = run(
         "launch\n"
         "frames 30\n"
+        "mark before\n"
         "expect scene MainMenu\n"
         "expect scene Entry\n");
-    expect_outcomes(result, {{3, false}, {4, true}});  // the session goes on after a failure
-    const std::string& report = at_line(result, 3).report;
+    expect_outcomes(result, {{4, false}, {5, true}});  // the session goes on after a failure
+    const std::string& report = at_line(result, 4).report;
     EXPECT_NE(report.find("expected scene MainMenu"), std::string::npos) << report;
     EXPECT_NE(report.find("found: active scene Entry"), std::string::npos) << report;
     EXPECT_NE(report.find("last trace events:"), std::string::npos) << report;
-    EXPECT_NE(report.find("scene load Entry #0 (single)"), std::string::npos) << report;
+    EXPECT_NE(report.find("mark  before"), std::string::npos) << "the last event before the failure\n" << report;
     EXPECT_NE(report.find("screen:"), std::string::npos) << report;
     EXPECT_NE(report.find("+ StartButton"), std::string::npos) << report;
-    EXPECT_EQ(at_line(result, 3).file, "t.session");
-    EXPECT_EQ(at_line(result, 3).source, "expect scene MainMenu");
+    EXPECT_EQ(at_line(result, 4).file, "t.session");
+    EXPECT_EQ(at_line(result, 4).source, "expect scene MainMenu");
 }
 
 TEST_F(SessionRunner, UnknownAndAmbiguousNamesListTheCandidates) {
@@ -213,7 +214,8 @@ TEST_F(SessionRunner, CallLogAndAnalyticsExpectationsWithSinceAcrossARelaunch) {
         "expect calls since nowhere count ShowOPPO == 1\n"                                 // 17
         "expect log has \"新场景已加载，场景名字MainMenu\"\n"                              // 18
         "expect log lacks \"新场景已加载，场景名字MainMenu\"\n"                            // 19
-        "expect analytics ==\n"                                                            // 20
+        // The start scene reports the start, each service under its own name.
+        "expect analytics == Level-1, \"Level Fail\"\n"                                  // 20
         "relaunch\n"                                                                       // 21
         "frames 1\n"                                                                       // 22
         "expect calls ==\n"                                                                // 23: this launch only
@@ -223,12 +225,15 @@ TEST_F(SessionRunner, CallLogAndAnalyticsExpectationsWithSinceAcrossARelaunch) {
         "expect log since start has \"新场景已加载，场景名字MainMenu\"\n"                  // 27
         "expect log has \"BGM\"\n"                                                         // 28
         "expect log has \"nothing like this\"\n"                                           // 29
-        "expect analytics since start ==\n"                                                // 30
-        "expect analytics == level_start\n");                                              // 31
+        "expect analytics since start == Level-1, \"Level Fail\"\n"                      // 30: the relaunch's
+        "expect analytics == level_start\n"                                                // 31
+        "mark quiet\n"                                                                     // 32
+        "expect analytics since quiet == level_start\n");                                  // 33
     expect_outcomes(result, {{3, true},   {7, true},   {8, true},   {9, false},  {10, false}, {11, false},
                              {12, false}, {13, false}, {14, true},  {15, false}, {16, true},  {17, false},
                              {18, true},  {19, false}, {20, true},  {23, true},  {24, true},  {25, true},
-                             {26, true},  {27, true},  {28, true},  {29, false}, {30, true},  {31, false}});
+                             {26, true},  {27, true},  {28, true},  {29, false}, {30, true},  {31, false},
+                             {33, false}});
     EXPECT_EQ(result.launches, 2);
     const std::string& args = at_line(result, 9).report;
     EXPECT_NE(args.find("found: SetEmail(\"Zelk_EmailManager\",\"setEmail\",\"1234567890\"), SetPolicy("),
@@ -237,7 +242,8 @@ TEST_F(SessionRunner, CallLogAndAnalyticsExpectationsWithSinceAcrossARelaunch) {
     EXPECT_NE(at_line(result, 15).report.find("found: 1 calls of ShowOPPO"), std::string::npos);
     EXPECT_NE(at_line(result, 17).report.find("no mark named 'nowhere' in this session"), std::string::npos);
     EXPECT_NE(at_line(result, 19).report.find("found: log line \"新场景已加载，场景名字MainMenu\""), std::string::npos);
-    EXPECT_NE(at_line(result, 31).report.find("found: no analytics events"), std::string::npos);
+    EXPECT_NE(at_line(result, 31).report.find("found: Level-1, Level Fail"), std::string::npos);
+    EXPECT_NE(at_line(result, 33).report.find("found: no analytics events"), std::string::npos);
 }
 
 TEST_F(SessionRunner, WaitForWaitsForAnObjectWhoseSceneIsStillLoading) {

@@ -83,6 +83,9 @@ TEST_F(GameContent, AValueOfTheWrongTypeNamesTheFileAndTheKey) {
         {R"({"framework": {"timed_reminder": 1}})", R"("framework.timed_reminder" is a number, not true or false)"},
         {R"({"framework": {"reminder_interval": 2.5}})", R"("framework.reminder_interval" is a number, not a whole number from -2147483648 to 2147483647)"},
         {R"({"framework": {"reminder_survives_loads": "yes"}})", R"("framework.reminder_survives_loads" is a string, not true or false)"},
+        {R"({"ad_networks": 5})", R"("ad_networks" is a number, not an object)"},
+        {R"({"ad_networks": {"banner_position": "LEFT"}})", R"("ad_networks.banner_position" is "LEFT", not "TOP" or "BOTTOM")"},
+        {R"({"ad_networks": {"audience_rewarded_placement_id": 7}})", R"("ad_networks.audience_rewarded_placement_id" is a number, not a string)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
