@@ -85,6 +85,7 @@ engine::Button& button(World& world, const std::string& name, Transform& parent,
     b.game_object().rect_transform()->set_size(220, 64);
     b.game_object().rect_transform()->set_anchored_position(at);
     if (auto* text = b.game_object().get_component_in_children<engine::Text>(engine::IncludeInactive::Yes)) {
+        text->game_object().rect_transform()->set_size(220, 64);
         text->set_font_size(26);
         text->set_color({0.1f, 0.1f, 0.1f, 1});
     }
