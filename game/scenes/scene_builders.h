@@ -6,6 +6,10 @@
 #include "engine/core/world.h"
 #include "game/content.h"
 
+namespace gameplay {
+class GameSettingsManager;
+}
+
 namespace game {
 
 struct MainMenuLayout;  // main_menu_layout.h
@@ -35,5 +39,10 @@ void build_main_menu_ads(engine::World& world, MainMenuLayout& menu, const Conte
 void build_gameplay_ads(engine::World& world);
 void build_promotion_gif_scene(engine::World& world, engine::Scene& scene, const Content& content);
 void build_house_full_screen_scene(engine::World& world, engine::Scene& scene, const Content& content);
+// The game's settings "SettingsPanel" under `parent`, its manager on it; and that panel put into the
+// main menu's settings panel.
+gameplay::GameSettingsManager& build_game_settings_panel(engine::World& world, engine::Transform& parent);
+void build_main_menu_settings(engine::World& world, MainMenuLayout& menu);
+void build_game_over_scene(engine::World& world, engine::Scene& scene, const Content& content);
 
 }  // namespace game

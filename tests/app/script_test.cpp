@@ -282,7 +282,7 @@ TEST(ScriptParser, ErrorsNameFileAndLine) {
         {"launch\nwait-for scene\n", "t.session:2: missing scene name"},
         {"launch\nexpect colour Red\n",
          "t.session:2: unknown expectation 'colour' (prefs, text, active, inactive, scene, timescale, calls, log, analytics, result, slider, toggle, button, "
-         "image, canvas, object, audio, listener, rect, ads, sdk)"},
+         "image, canvas, object, audio, listener, rect, ads, checkpoint, checkpoints, health, position, rivals, sdk, time-left)"},
         {"launch\nexpect prefs K = 1\n", "t.session:2: expected '==', found '='"},
         {"launch\nexpect text A == B\n", "t.session:2: expected a quoted text after ==, found 'B'"},
         {"launch\nexpect timescale fast\n", "t.session:2: expected a number for time scale, found 'fast'"},
@@ -306,7 +306,7 @@ TEST(ScriptParser, ErrorsNameFileAndLine) {
         {"launch\nexpect prefs K ==\n", "t.session:2: missing the value after =="},
         {"launch\nexpect scen MainMenu\n",
          "t.session:2: unknown expectation 'scen'; did you mean 'scene'? (prefs, text, active, inactive, scene, "
-         "timescale, calls, log, analytics, result, slider, toggle, button, image, canvas, object, audio, listener, rect, ads, sdk)"},
+         "timescale, calls, log, analytics, result, slider, toggle, button, image, canvas, object, audio, listener, rect, ads, checkpoint, checkpoints, health, position, rivals, sdk, time-left)"},
         {"launch\nhost vidoe skip\n",
          "t.session:2: unknown host command 'vidoe' (video, answer, lacks, has); did you mean 'video'?"},
         {"launch\nhost answer SetEmail\n", "t.session:2: missing the answer's value"},

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ad_networks/ad_calling.h"
 #include "ad_networks/ads_main_manager_controller.h"
@@ -99,13 +100,20 @@ TEST_F(AdLayerBuild, TheMenuWelcomesANewPlayerAndItsWatchVideoButtonPaysAHundred
     EXPECT_TRUE(logged("RewardedVideo ad complete"));
 }
 
-TEST_F(AdLayerBuild, TheLevelStartsWithTheGpPlacementAndUnpaused) {
+TEST_F(AdLayerBuild, TheLevelStartsWithTheGpPlacementUnpausedThenItsMissionPanelFreezesIt) {
     start(game::Flavor::Channel);
     reach_menu();
     world().set_time_scale(0);
     world().load_scene(saved_state::scenes::GamePlay);
+    const std::size_t loaded = sink->events().size();
     run_until([&] { return logged("*************Load_Instertitial from Helper  GP  **************"); });
-    EXPECT_EQ(world().time().time_scale(), 1);
+    // The placements unpause the game at their first frames; the level's mission panel, whose
+    // first frame comes after theirs, freezes it again until the player starts driving.
+    std::vector<std::string> scales;
+    for (std::size_t i = loaded; i < sink->events().size(); ++i)
+        if (sink->events()[i].kind == engine::TraceKind::TimeScale) scales.push_back(sink->events()[i].name);
+    EXPECT_EQ(scales, (std::vector<std::string>{"1", "0"}));
+    EXPECT_TRUE(object("MissionPanel").active_self());
     EXPECT_EQ(ad_networks::AdsFBInterstitialController::instance->fb_idSelector(), 2) << "the gameplay placement's, after the level player's 0";
     EXPECT_TRUE(object("AdLoading(Clone)").active_self()) << "the ad-loading overlay of the GP placement";
 }
