@@ -3,6 +3,7 @@
 #include "ad_networks/ads_manager_main_menu.h"
 #include "ad_networks/analytics_event.h"
 #include "ad_networks/applovin_main_menu.h"
+#include "ad_networks/persistent_instance.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -31,8 +32,7 @@ AdsMainManagerController* dispatcher_for(const char* what) {
 
 void AdsMainManagerController::awake() {
     // A later dispatcher replaces the reference; the older one stays where it is.
-    instance = this;
-    world().dont_destroy_on_load(game_object());
+    publish_persistent(instance, *this);
 }
 
 void AdsMainManagerController::start() {

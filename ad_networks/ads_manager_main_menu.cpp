@@ -1,5 +1,6 @@
 #include "ad_networks/ads_manager_main_menu.h"
 
+#include "ad_networks/persistent_instance.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 
@@ -8,10 +9,7 @@ namespace ad_networks {
 engine::Ref<AdsManagerMainMenu> AdsManagerMainMenu::instance;
 engine::LaunchLocal<bool> AdsManagerMainMenu::IsBigBannerShowing{false};
 
-void AdsManagerMainMenu::awake() {
-    instance = this;
-    world().dont_destroy_on_load(game_object());
-}
+void AdsManagerMainMenu::awake() { publish_persistent(instance, *this); }
 
 void AdsManagerMainMenu::start() {
     m_is_admobban_show = false;

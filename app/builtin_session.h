@@ -1,8 +1,9 @@
 #pragma once
 // The sessions `wreckfield play` runs when no script is named, one per flavour: on a channel
-// build for Android, from the entry canvas through the menu, the vehicle screen and the level
-// screen into the first level; on a store build, the consent screen, the menu's privacy view and
-// withdrawing consent.
+// build for Android, from the entry canvas through the menu (its ad layer at work), the vehicle
+// screen and the level screen into the first level, played to its end by the autopilot; on a
+// store build, the consent screen, the
+// menu's privacy view and withdrawing consent.
 
 #include <string_view>
 
@@ -12,7 +13,7 @@ inline constexpr const char* kBuiltinSessionName = "built-in first session";
 
 inline constexpr const char* kBuiltinSession = R"(# The first session of a new player on an Android channel build: from the entry canvas into the
 # menu, through the vehicle screen (the second vehicle unlocked by a rewarded video) and the level
-# screen into the first level.
+# screen into the first level, which the autopilot wins.
 launch flavor=channel platform=android
 frames 1
 expect scene Entry
@@ -35,7 +36,8 @@ press PauseCloseButton
 expect inactive PausePanel
 dump
 
-# The settings panel carries the framework's music controls: music off and quieter.
+# The settings panel carries the framework's music controls (music off and quieter) beside the
+# game's settings, which ask for an ad when they first show.
 mark controls
 press SettingsButton
 expect active SETTIGS
@@ -52,7 +54,7 @@ press Zelk_PolicyManager
 press Zelk_MoreGameManager
 press Zelk_LogOutButton
 frames 2
-expect calls since controls == ShowTestChaPing, ShowAD, ShowADOnAnyWhere, ShowADOnAnyWhere, ShowTestChaPing, ShowAD, ShowADOnAnyWhere, Policy, MoreGame, CleanPackageData
+expect calls since controls == ShowTestChaPing, ShowAD, ShowADOnAnyWhere, ShowAD, ShowADOnAnyWhere, ShowTestChaPing, ShowAD, ShowADOnAnyWhere, Policy, MoreGame, CleanPackageData
 
 # The health reminder comes after 45 s of play; its pause panel freezes the game.
 wait-game 46
@@ -64,6 +66,24 @@ wait 2.5
 press Zelk_PauseContinueButton
 expect inactive Zelk_PausePanel
 expect timescale 1
+
+# The ad layer in the menu: a new player's welcome panel leads to the daily reward, and the
+# free-coins offer's watch-video button arms 100 coins and shows the audience network's video,
+# which pays when it completes a second later.
+mark ads
+expect active WelcomePanel
+press WelcomeGetButton
+expect active DailyRewardPanel
+press DailyRewardClaimButton
+expect log since ads has "DailyReward: claimed"
+press DailyRewardCloseButton
+press ShopButton
+press WatchVideoYesButton
+wait 1.2
+expect prefs TotalEarning == 100
+expect sdk since ads order audience.rewarded.show, audience.rewarded.completed
+expect analytics since ads count "Video Reward" == 2
+dump ads
 
 # The vehicle screen: the first vehicle is free, the second is unlocked by a rewarded video.
 mark vehicles
@@ -98,6 +118,32 @@ press LevelPlayButton
 expect active LevelLoadingPanel
 wait-for scene GamePlay within 11
 expect calls since levels == ShowADOnAnyWhere, ShowADOnStart, ShowADOnAnyWhere
+# The level's placements: the GP placement, reported twice a frame apart. They unpause the game,
+# and the level's mission panel, which comes to its first frame after them, freezes it again.
+frames 2
+expect timescale 0
+expect analytics since levels count "Direct Ad Calling Without Mopub" == 4
+expect log since levels has "*************Load_Instertitial from Helper  GP  **************"
+expect ads placements.mainmenufirst == false
+
+# The first level, in the vehicle just unlocked: frozen behind its mission panel, then driven by
+# the autopilot to its three checkpoints. A second after the third the completion dialog pays
+# 3 x 20 + 1000 on top of the menu's 100 coins, opens level 2 and leads on to the level screen.
+mark play
+expect active MissionPanel
+expect log since levels has "car1"
+expect rivals == 2
+press MissionStartButton
+autopilot checkpoints
+wait-for checkpoints == 3 within 60
+wait-for active LevelCompleteDialog within 2
+expect timescale 0
+expect text CompleteRewardText == "报酬 : $1060"
+expect prefs TotalEarning == 1160
+expect prefs UnlockedLevel == 1
+dump
+press CompleteNextButton
+expect scene LevelSelection
 
 # The next launch finds the state the first one kept.
 relaunch
@@ -107,6 +153,7 @@ expect prefs BGM_TYPE == 0
 expect prefs BGM_VOLUME_TYPE == 8
 expect prefs Vehicle2 == 1
 expect log has "BGM 关闭"
+expect prefs TotalEarning == 1160
 )";
 
 inline constexpr const char* kBuiltinStoreSessionName = "built-in store session";

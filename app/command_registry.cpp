@@ -1,6 +1,7 @@
 #include "app/command_registry.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <cstdio>
 #include <cstdlib>
 
@@ -74,6 +75,39 @@ std::vector<std::string> group_words(std::string_view group) {
     return out;
 }
 
+namespace {
+
+// The edit distance of two words, for "did you mean" (small words only).
+std::size_t distance(const std::string& a, const std::string& b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t up = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = up;
+        }
+    }
+    return row[b.size()];
+}
+
+}  // namespace
+
+std::string closest_word(const std::string& word, const std::vector<std::string>& known) {
+    std::string best;
+    std::size_t best_distance = 3;  // at most two edits away
+    for (const std::string& k : known) {
+        const std::size_t d = distance(word, k);
+        if (d < best_distance && d < std::max<std::size_t>(k.size(), 2)) {
+            best = k;
+            best_distance = d;
+        }
+    }
+    return best;
+}
+
 Command parse_command(const std::string& text, const std::string& file, int line) {
     ScriptReader r(text, file, line);
     Command c;
@@ -84,13 +118,21 @@ Command parse_command(const std::string& text, const std::string& file, int line
     const CommandSpec* spec = find_command(verb);
     if (!spec) {
         const std::vector<std::string> words = group_words(verb);
-        if (words.empty()) r.fail("unknown command '" + verb + "'");
+        if (words.empty()) {
+            std::vector<std::string> names;
+            for (const CommandSpec* s : all_commands()) names.push_back(s->name.substr(0, s->name.find(' ')));
+            const std::string near = closest_word(verb, names);
+            r.fail("unknown command '" + verb + "'" + (near.empty() ? "" : "; did you mean '" + near + "'?") +
+                   " (`wreckfield commands` lists them)");
+        }
         const std::string sub = r.word((verb + " command").c_str());
         spec = find_command(verb + " " + sub);
         if (!spec) {
             std::string list;
             for (const auto& w : words) list += (list.empty() ? "" : ", ") + w;
-            r.fail("unknown " + verb + " command '" + sub + "' (" + list + ")");
+            const std::string near = closest_word(sub, words);
+            r.fail("unknown " + verb + " command '" + sub + "' (" + list + ")" +
+                   (near.empty() ? "" : "; did you mean '" + near + "'?"));
         }
     }
     c.spec = spec;
@@ -98,6 +140,17 @@ Command parse_command(const std::string& text, const std::string& file, int line
     if (spec->parse) spec->parse(r, c);
     r.done();
     return c;
+}
+
+void check_script(const Script& script, const LaunchSettings& defaults) {
+    LaunchSettings settings = defaults;
+    if (!script.commands.empty()) {
+        const LaunchOptions& launch = script.commands.front().launch;
+        settings.platform = launch.platform.value_or(settings.platform);
+        settings.flavor = launch.flavor.value_or(settings.flavor);
+    }
+    for (const Command& c : script.commands)
+        if (c.spec && c.spec->validate) c.spec->validate(c, settings);
 }
 
 const std::string& Command::name() const {

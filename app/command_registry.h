@@ -51,6 +51,13 @@ struct SessionResources {
     std::vector<std::shared_ptr<void>> held;
 };
 
+// What a script is checked against before anything runs: the launch's platform and flavour, as
+// the script's `launch` or the command line chose them.
+struct LaunchSettings {
+    std::string platform = "android";
+    std::string flavor = "channel";
+};
+
 // Entries list in `order`, then by name: the built-in ones have small numbers in the order the
 // documentation gives them; an entry that does not say comes after them.
 constexpr int kDefaultOrder = 1000;
@@ -80,6 +87,9 @@ struct CommandSpec {
     // the script, in script order; what it starts lives in `resources` until the session ends. A
     // std::exception it throws ends the session before any launch, reported as a crash.
     std::function<void(SessionResources&, const Command&)> prepare{};
+    // Checks the command against the launch it will run in, before anything runs; fails with a
+    // ScriptError (file and line) where that launch cannot do what the command asks.
+    std::function<void(const Command&, const LaunchSettings&)> validate{};
 };
 
 struct ExpectationSpec {
@@ -112,8 +122,14 @@ std::vector<const ExpectationSpec*> all_expectations();
 // The words of a group ("host": video, answer, lacks, has), in order; empty when `group` is none.
 std::vector<std::string> group_words(std::string_view group);
 
+// The known word at most two edits from `word` (the closest, the first of equals), or "".
+std::string closest_word(const std::string& word, const std::vector<std::string>& known);
+
 // Parses one command line (comment stripped, trimmed, not empty).
 Command parse_command(const std::string& text, const std::string& file, int line);
+// Checks every command of the script against its launch (the script's launch options over
+// `defaults`); throws the first ScriptError.
+void check_script(const Script& script, const LaunchSettings& defaults);
 // Reads an expectation from the reader's next word to the end of the line; `source` is the
 // expectation as written, for reports.
 Expectation read_expectation(ScriptReader& r, const std::string& source);

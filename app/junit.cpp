@@ -45,6 +45,11 @@ std::string junit_xml(const std::vector<SessionReport>& sessions) {
                     xml += "    <failure message=\"" + escape(e.file + ":" + std::to_string(e.line) + ": " + e.source) +
                            "\">" + escape(e.report) + "</failure>\n";
         }
+        if (s.script_error.empty() && !s.result.passed() && !s.result.trace.empty()) {
+            std::string tail = "the last " + std::to_string(s.result.trace.size()) + " trace events of the session:\n";
+            for (const auto& e : s.result.trace) tail += engine::format_trace_text(e) + "\n";
+            xml += "    <system-out>" + escape(tail) + "</system-out>\n";
+        }
         xml += "  </testcase>\n";
     }
     xml += "</testsuite>\n";

@@ -84,6 +84,10 @@ int LaunchContext::run() {
         send_record(m_fd, 'F', dump_lenient(std::string("the launch failed: ") + e.what()));
         return 4;
     }
+    if (m_platform == engine::PlatformKind::Desktop)
+        note("platform desktop: this launch has no host activity. Every host call fails as a missing host method "
+             "(the game logs its \"接口：…没有实现\" line) and none is traced as a host call; host set-up (host …) "
+             "answers nothing; send and message still deliver their object messages.");
     for (std::size_t i = m_plan.first; i < m_plan.last; ++i) {
         const Command& c = m_plan.script->commands[i];
         if (c.kind == CommandKind::Relaunch) break;
@@ -144,20 +148,31 @@ std::string LaunchContext::path_of(const engine::GameObject& go) {
     return path;
 }
 
-engine::GameObject& LaunchContext::resolve(const std::string& name) {
+std::vector<engine::GameObject*> LaunchContext::find_objects(const std::string& name) {
     std::vector<engine::GameObject*> found;
     for (engine::GameObject* go : world().all_objects(engine::IncludeInactive::Yes))
         if (!go->is_pending_destroy() && matches(*go, name)) found.push_back(go);
+    return found;
+}
+
+std::string LaunchContext::similar_objects(const std::string& name, bool active_only) {
+    std::string similar;
+    const std::string leaf = name.substr(name.rfind('/') + 1);
+    for (engine::GameObject* go : world().all_objects(engine::IncludeInactive::Yes)) {
+        if (active_only && !go->active_in_hierarchy()) continue;
+        if (go->name().find(leaf) != std::string::npos || leaf.find(go->name()) != std::string::npos)
+            similar += "\n    " + path_of(*go);
+    }
+    return similar;
+}
+
+engine::GameObject& LaunchContext::resolve(const std::string& name) {
+    const std::vector<engine::GameObject*> found = find_objects(name);
     if (found.size() == 1) return *found.front();
     std::string message;
     if (found.empty()) {
         message = "no object is named '" + name + "'";
-        std::string similar;
-        const std::string leaf = name.substr(name.rfind('/') + 1);
-        for (engine::GameObject* go : world().all_objects(engine::IncludeInactive::Yes)) {
-            if (go->name().find(leaf) != std::string::npos || leaf.find(go->name()) != std::string::npos)
-                similar += "\n    " + path_of(*go);
-        }
+        const std::string similar = similar_objects(name);
         message += similar.empty() ? " (and none has a similar name)" : "; candidates:" + similar;
     } else {
         message = "'" + name + "' names " + std::to_string(found.size()) + " objects; use a path:";

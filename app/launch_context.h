@@ -7,7 +7,11 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "app/command_registry.h"
@@ -47,6 +51,11 @@ public:
     // The one object, active or not, that NAME or the path Parent/Child names; a CommandFailure
     // listing the candidates when none or several do.
     engine::GameObject& resolve(const std::string& name);
+    // Every object, active or not, that NAME or the path names (none, one or several).
+    std::vector<engine::GameObject*> find_objects(const std::string& name);
+    // The paths of the objects whose names hold NAME's last part or lie inside it, one per line
+    // ("\n    Canvas/Panel/StartButton"); only active ones when asked; "" when there are none.
+    std::string similar_objects(const std::string& name, bool active_only = false);
     static std::string path_of(const engine::GameObject& go);
 
     // An interface event as a finger gives it: `action` runs at the input step of the next frame,
@@ -64,6 +73,16 @@ public:
     // Whether the expectation holds now (its entry's check).
     bool holds(const Expectation& x, std::string& found);
 
+    // State of this launch that a command file keeps for itself (the result of the last `call`,
+    // a server it started), made on first use and gone with the launch. T is a type of the file's
+    // own, so files never share an entry.
+    template <typename T>
+    T& local() {
+        std::shared_ptr<void>& slot = m_locals[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+
 private:
     std::string context();
 
@@ -75,6 +94,8 @@ private:
     // declared first and outlive the launch, however run() is left.
     std::vector<engine::TraceEvent> m_events;
     std::size_t m_launch_start = 0;
+    // Declared before the launch, so that what commands keep goes after the world.
+    std::unordered_map<std::type_index, std::shared_ptr<void>> m_locals;
     game::Launch m_launch;
 };
 

@@ -2,11 +2,13 @@
 //
 //   wreckfield play [SCRIPT]      run a script (the built-in first session when none is given)
 //   wreckfield check SCRIPT...    run scripts and report each expectation
-//   wreckfield dump               launch, run a frame and print the screen
+//   wreckfield dump [ads]         launch, run a frame and print the screen (or the ad layer's state)
+//   wreckfield commands           list the commands and expectations of session scripts
 //   wreckfield privacy ...        encipher or decipher a privacy-text file (app/privacy_command.h)
 
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
+#include <optional>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
@@ -17,75 +19,29 @@
 #include <CLI/CLI.hpp>
 
 #include "app/builtin_session.h"
+#include "app/check_runner.h"
+#include "app/command_registry.h"
 #include "app/junit.h"
+#include "app/phone_folder.h"
 #include "app/privacy_command.h"
 #include "app/script.h"
 #include "app/session.h"
+#include "app/shard.h"
 #include "game/launch.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path default_data_folder() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "wreckfield" / "phone";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return fs::path(home) / ".local" / "share" / "wreckfield" / "phone";
-    return fs::temp_directory_path() / "wreckfield-phone";
-}
-
-// A data folder this program made holds this file, so --fresh knows it may empty the folder.
-constexpr const char* kPhoneMarker = ".wreckfield-phone";
-
-bool write_marker(const fs::path& folder, std::string& error) {
-    std::ofstream(folder / kPhoneMarker) << "a simulated phone of wreckfield; `--fresh` empties this folder\n";
-    if (!fs::is_regular_file(folder / kPhoneMarker)) {
-        error = "cannot write to the data folder " + folder.string();
-        return false;
-    }
-    return true;
-}
-
-// Makes the data folder ready: created if missing, and marked as a phone of this program when it
-// is new or empty. With `fresh`, a folder that is marked (or empty) is emptied; any other folder
-// is refused, since it may hold files of someone else. Returns the exit status on failure, 0 when
-// the folder is ready.
-int prepare_data_folder(const fs::path& folder, bool fresh, std::string& error) {
-    std::error_code ec;
-    if (!fs::exists(folder, ec)) {
-        fs::create_directories(folder, ec);
-        if (ec) {
-            error = "cannot create the data folder " + folder.string() + ": " + ec.message();
-            return 3;
-        }
-        return write_marker(folder, error) ? 0 : 3;
-    }
-    if (!fs::is_directory(folder, ec)) {
-        error = "the data folder " + folder.string() + " is not a folder";
-        return 2;
-    }
-    const bool empty = fs::is_empty(folder, ec);
-    const bool marked = fs::exists(folder / kPhoneMarker, ec);
-    if (fresh && !empty && !marked) {
-        error = "--fresh empties only a folder that holds nothing or a phone of this program, and " + folder.string() +
-                " holds other files (it has no " + kPhoneMarker + "); empty it yourself or choose another --data";
-        return 2;
-    }
-    if (fresh && !empty) {
-        for (const auto& entry : fs::directory_iterator(folder, ec)) {
-            fs::remove_all(entry.path(), ec);
-            if (ec) {
-                error = "cannot empty the data folder " + folder.string() + ": " + ec.message();
-                return 3;
-            }
-        }
-        if (ec) {
-            error = "cannot empty the data folder " + folder.string() + ": " + ec.message();
-            return 3;
-        }
-    }
-    if (empty || fresh) return write_marker(folder, error) ? 0 : 3;
-    return 0;
+// The script language, from the registry: each command and expectation with its synopsis.
+void print_language(std::ostream& out) {
+    const auto entry = [&out](const std::string& synopsis, const std::string& summary) {
+        out << "  " << synopsis << '\n' << "      " << summary << '\n';
+    };
+    out << "commands (one a line; docs/session-scripts.md tells more)\n";
+    for (const app::CommandSpec* c : app::all_commands()) entry(c->synopsis, c->summary);
+    out << "expectations (after expect or wait-for)\n";
+    for (const app::ExpectationSpec* e : app::all_expectations()) entry(e->synopsis, e->summary);
 }
 
 // Writes the JUnit report; false (with a message on stderr) when the file cannot be written.
@@ -98,12 +54,6 @@ bool write_junit(const std::string& file, const std::vector<app::SessionReport>&
         return false;
     }
     return true;
-}
-
-fs::path make_temp_folder() {
-    std::string pattern = (fs::temp_directory_path() / "wreckfield-check-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) return {};
-    return pattern;
 }
 
 }  // namespace
@@ -144,24 +94,62 @@ int main(int argc, char** argv) {
     CLI::App* check = cli.add_subcommand("check", "run session scripts and report their expectations");
     check->add_option("scripts", check_files, "session scripts")->required();
     check->add_option("--junit", junit_file, "write a JUnit XML report to this file");
+    unsigned jobs = app::processor_count();
+    CLI::Option* jobs_option =
+        check->add_option("-j,--jobs", jobs, "scripts run at once, each in a process of its own (default: the number "
+                                             "of processors); the output is the same as one at a time")
+            ->check(CLI::Range(1u, 4096u));
+    std::string shard_text;
+    check->add_option("--shard", shard_text,
+                      "run only shard K of N (K/N, K from 1), a stable share of the scripts; without it the CI "
+                      "variables TEST_SHARD_INDEX/TEST_TOTAL_SHARDS, GTEST_SHARD_INDEX/GTEST_TOTAL_SHARDS, "
+                      "CI_NODE_INDEX/CI_NODE_TOTAL, CIRCLE_NODE_INDEX/CIRCLE_NODE_TOTAL or "
+                      "BUILDKITE_PARALLEL_JOB/BUILDKITE_PARALLEL_JOB_COUNT are read");
     add_common(check);
 
-    CLI::App* dump = cli.add_subcommand("dump", "launch, run one frame and print the screen");
+    CLI::App* commands = cli.add_subcommand("commands", "list the commands and expectations of session scripts");
+
+    CLI::App* dump = cli.add_subcommand("dump", "launch, run one frame and print the screen (`dump ads`: the ad layer)");
+    std::string dump_what;
+    dump->add_option("what", dump_what, "ads: the ad layer's state, after two frames (the first loads answered)")
+        ->check(CLI::IsMember({"ads"}));
     add_common(dump);
 
     CLI11_PARSE(cli, argc, argv);
 
+    if (commands->parsed()) {
+        print_language(std::cout);
+        return 0;
+    }
+
     if (check->parsed()) {
-        // A report that cannot be written is found before anything runs.
+        // A report that cannot be written, and a run that cannot be shared out, are found before
+        // anything runs.
         if (!junit_file.empty() && !std::ofstream(junit_file, std::ios::binary | std::ios::app)) {
             std::cerr << "cannot write the JUnit report " << junit_file << ": " << std::strerror(errno) << '\n';
             return 2;
         }
-        // Every script is parsed before anything runs.
+        if (!data_folder.empty() && jobs_option->count() > 0 && jobs > 1) {
+            std::cerr << "-j runs each script on a new phone of its own, and --data gives them all one phone, one "
+                         "after the other; give one of the two\n";
+            return 2;
+        }
+        std::optional<app::Shard> shard;
+        std::string shard_error;
+        if (!shard_text.empty())
+            shard = app::parse_shard(shard_text, shard_error);
+        else
+            shard = app::shard_from_environment([](const char* name) { return std::getenv(name); }, shard_error);
+        if (!shard_error.empty()) {
+            std::cerr << shard_error << '\n';
+            return 2;
+        }
+        // Every script is parsed before anything runs, those of other shards too.
         std::vector<app::Script> scripts;
         for (const auto& f : check_files) {
             try {
                 scripts.push_back(app::load_script(f));
+                app::check_script(scripts.back(), {options.platform, options.flavor});
             } catch (const app::ScriptError& e) {
                 std::cerr << "script error: " << e.what() << '\n';
                 if (!junit_file.empty()) {
@@ -173,69 +161,44 @@ int main(int argc, char** argv) {
                 return 2;
             }
         }
-        options.format = app::TraceFormat::None;
-        std::vector<app::SessionReport> reports;
-        int passed = 0, failed = 0;
-        bool crashed = false;
-        for (const auto& script : scripts) {
-            fs::path folder;
-            if (!data_folder.empty()) {
-                folder = data_folder;
-                std::string error;
-                if (const int status = prepare_data_folder(folder, fresh, error)) {
-                    std::cerr << error << '\n';
-                    return status;
-                }
-            } else {
-                folder = make_temp_folder();  // each script starts on a new phone
-            }
-            options.data_folder = folder;
-            const auto started = std::chrono::steady_clock::now();
-            app::SessionReport report;
-            report.name = script.file;
-            report.result = app::run_session(script, options, std::cout);
-            report.wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-            int ok = 0, bad = 0;
-            for (const auto& e : report.result.expectations) (e.passed ? ok : bad)++;
-            const bool pass = report.result.passed();
-            std::cout << (pass ? "PASS " : "FAIL ") << script.file << " (" << ok << " of " << ok + bad
-                      << " expectations held)\n";
-            for (const auto& e : report.result.expectations)
-                if (!e.passed) std::cout << "  FAILED " << e.file << ":" << e.line << ": " << e.source << "\n  " << e.report << '\n';
-            if (report.result.crashed) {
-                std::cout << "  CRASH " << report.result.crash_report << '\n';
-                crashed = true;
-            }
-            (pass ? passed : failed)++;
-            if (data_folder.empty()) {
-                std::error_code ec;
-                fs::remove_all(folder, ec);
-            }
-            reports.push_back(std::move(report));
+        if (shard) {
+            if (const char* status_file = std::getenv("TEST_SHARD_STATUS_FILE"); status_file && *status_file)
+                std::ofstream(status_file, std::ios::app);  // tells the test runner that sharding is understood
+            std::vector<app::Script> mine;
+            for (std::size_t i : app::shard_scripts(check_files, *shard)) mine.push_back(std::move(scripts[i]));
+            std::cout << "shard " << shard->index << " of " << shard->count << " (" << shard->source << "): "
+                      << mine.size() << " of " << scripts.size() << " scripts\n";
+            scripts = std::move(mine);
         }
-        std::cout << passed << " passed, " << failed << " failed\n";
-        if (!junit_file.empty() && !write_junit(junit_file, reports)) return 2;
-        if (crashed) return 3;
-        return failed ? 1 : 0;
+        app::CheckOptions check_options;
+        check_options.session = options;
+        check_options.data_folder = data_folder;
+        check_options.fresh = fresh;
+        check_options.jobs = data_folder.empty() ? std::max(1u, jobs) : 1;
+        const app::CheckRun run = app::run_checks(scripts, check_options, std::cout, std::cerr);
+        if (run.stopped) return run.status;
+        if (!junit_file.empty() && !write_junit(junit_file, run.reports)) return 2;
+        return run.status;
     }
 
     // The script is read before the phone is touched: a script error leaves the data folder as it was.
     app::Script script;
     try {
         if (dump->parsed())
-            script = app::parse_script("launch\nframes 1\ndump\n", "dump");
+            script = app::parse_script(dump_what == "ads" ? "launch\nframes 2\ndump ads\n" : "launch\nframes 1\ndump\n", "dump");
         else if (script_file.empty())
             script = app::parse_script(app::builtin_session(options.flavor), app::builtin_session_name(options.flavor));
         else
             script = app::load_script(script_file);
+        app::check_script(script, {options.platform, options.flavor});
     } catch (const app::ScriptError& e) {
         std::cerr << "script error: " << e.what() << '\n';
         return 2;
     }
-    options.data_folder = data_folder.empty() ? default_data_folder() : fs::path(data_folder);
+    options.data_folder = data_folder.empty() ? app::default_data_folder() : fs::path(data_folder);
     {
         std::string error;
-        if (const int status = prepare_data_folder(options.data_folder, fresh, error)) {
+        if (const int status = app::prepare_data_folder(options.data_folder, fresh, error)) {
             std::cerr << error << '\n';
             return status;
         }

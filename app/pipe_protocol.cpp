@@ -60,7 +60,7 @@ bool parse_trace_event(std::string_view json, engine::TraceEvent& out) {
         !field(j, "ok", e.ok, is_boolean))
         return false;
     bool known = false;
-    for (int k = 0; k <= int(engine::TraceKind::Launch); ++k) {
+    for (int k = 0; k <= int(engine::TraceKind::Call); ++k) {
         if (kind == engine::trace_kind_name(engine::TraceKind(k))) {
             e.kind = engine::TraceKind(k);
             known = true;

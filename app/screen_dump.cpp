@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "app/level_view.h"
 #include "engine/ui/describe_widgets.h"
 
 namespace app {
@@ -29,6 +30,7 @@ std::string dump_screen(engine::World& world) {
     out << "screen at frame " << world.time().frame_count() << ", time scale " << world.time().time_scale() << '\n';
     for (const engine::Scene* scene : world.loaded_scenes()) dump_scene(*scene, scene == world.active_scene(), out);
     dump_scene(world.persistent_scene(), false, out);
+    out << describe_level(world);
     return out.str();
 }
 

@@ -16,8 +16,14 @@ Expectation read_expectation(ScriptReader& r, const std::string& source) {
     const ExpectationSpec* spec = find_expectation(what);
     if (!spec) {
         std::string list;
-        for (const ExpectationSpec* s : all_expectations()) list += (list.empty() ? "" : ", ") + s->name;
-        r.fail("unknown expectation '" + what + "' (" + list + ")");
+        std::vector<std::string> names;
+        for (const ExpectationSpec* s : all_expectations()) {
+            list += (list.empty() ? "" : ", ") + s->name;
+            names.push_back(s->name);
+        }
+        const std::string near = closest_word(what, names);
+        r.fail("unknown expectation '" + what + "'" + (near.empty() ? "" : "; did you mean '" + near + "'?") + " (" +
+               list + ")");
     }
     e.spec = spec;
     e.kind = spec->kind;

@@ -71,7 +71,9 @@ ScriptReader::ScriptReader(std::string text, std::string file, int line)
                 }
                 t.text += d;
             }
-            if (!closed) fail("unterminated string");
+            if (!closed)
+                fail("unterminated string: the text that starts at column " + std::to_string(t.pos + 1) +
+                     " has no closing \"");
             m_tokens.push_back(std::move(t));
         } else if (c == ',' || c == '(' || c == ')') {
             m_tokens.push_back({std::string(1, c), false, true, i});
@@ -93,8 +95,14 @@ void ScriptReader::fail(const std::string& what) const {
     throw ScriptError(m_file + ":" + std::to_string(m_line) + ": " + what);
 }
 
+std::string ScriptReader::found() const {
+    if (at_end()) return "the end of the line";
+    const Token& t = m_tokens[m_pos];
+    return t.quoted ? "'\"" + t.text + "\"'" : "'" + t.text + "'";
+}
+
 const Token& ScriptReader::peek() const {
-    if (at_end()) fail("unexpected end of line");
+    if (at_end()) fail("unexpected end of the line");
     return m_tokens[m_pos];
 }
 
@@ -121,13 +129,19 @@ std::string ScriptReader::word(const char* what) {
 
 std::string ScriptReader::quoted(const char* what) {
     if (at_end()) fail(std::string("missing ") + what);
-    Token t = next();
-    if (!t.quoted) fail(std::string("expected ") + what);
-    return t.text;
+    if (!peek().quoted) fail(std::string("expected ") + what + ", found " + found());
+    return next().text;
+}
+
+std::string ScriptReader::value(const char* what) {
+    if (at_end()) fail(std::string("missing ") + what);
+    if (peek().punct) fail(std::string("expected ") + what + ", found " + found());
+    return next().text;
 }
 
 void ScriptReader::expect_word(const char* w) {
-    if (at_end() || next().text != w) fail(std::string("expected '") + w + "'");
+    if (!peek_is(w) && !peek_punct(w)) fail(std::string("expected '") + w + "', found " + found());
+    next();
 }
 
 void ScriptReader::done() {
@@ -143,9 +157,10 @@ double ScriptReader::number(const char* what) {
 
 double ScriptReader::seconds(const char* what) {
     static_assert(kMaxScriptSeconds == 86400, "the messages below name the limit");
+    const std::string written = at_end() ? std::string() : peek().text;
     const double v = number(what);
-    if (v < 0) fail("seconds are not negative");
-    if (v > kMaxScriptSeconds) fail("seconds are at most 86400 (a day)");
+    if (v < 0) fail("seconds are not negative, found '" + written + "'");
+    if (v > kMaxScriptSeconds) fail("seconds are at most 86400 (a day), found '" + written + "'");
     return v;
 }
 
@@ -160,6 +175,8 @@ int ScriptReader::integer(const char* what) {
 std::string ScriptReader::since() {
     if (peek_is("since")) {
         next();
+        if (peek_is("==") || peek_is("count"))
+            fail("missing the label after 'since' (since LABEL), found " + found());
         return word("label after 'since'");
     }
     return {};
@@ -174,14 +191,17 @@ std::vector<CallPattern> ScriptReader::call_list() {
         if (peek_punct("(")) {
             next();
             std::vector<std::string> args;
-            if (!(peek().punct && peek().text == ")")) {
+            if (!peek_punct(")")) {
                 while (true) {
-                    Token a = next();
-                    if (!a.quoted) fail("arguments in Method(...) are quoted strings");
-                    args.push_back(a.text);
-                    Token sep = next();
-                    if (sep.punct && sep.text == ")") break;
-                    if (!(sep.punct && sep.text == ",")) fail("expected ',' or ')' in the argument list");
+                    if (at_end() || !peek().quoted)
+                        fail("arguments in Method(...) are quoted strings (Method(\"a\",\"\")), found " + found());
+                    args.push_back(next().text);
+                    if (peek_punct(")")) {
+                        next();
+                        break;
+                    }
+                    if (!peek_punct(",")) fail("expected ',' or ')' in the argument list, found " + found());
+                    next();
                 }
             } else {
                 next();
@@ -190,8 +210,8 @@ std::vector<CallPattern> ScriptReader::call_list() {
         }
         out.push_back(std::move(p));
         if (at_end()) break;
-        Token sep = next();
-        if (!(sep.punct && sep.text == ",")) fail("expected ',' between items");
+        if (!peek_punct(",")) fail("expected ',' between items, found " + found());
+        next();
     }
     return out;
 }

@@ -49,6 +49,9 @@ public:
     std::string rest() const;
 
     [[noreturn]] void fail(const std::string& what) const;
+    // What stands at the reader's position, for messages: "'word'", "'\"text\"'" or "the end of
+    // the line".
+    std::string found() const;
 
     bool at_end() const { return m_pos >= m_tokens.size(); }
     // The next token; fails at the end of the line.
@@ -62,6 +65,8 @@ public:
     std::string word(const char* what);
     // A quoted string: `what` names it in the message.
     std::string quoted(const char* what);
+    // A bare word or a quoted string, as a value: "missing WHAT" at the end.
+    std::string value(const char* what);
     void expect_word(const char* word);
     // Nothing may follow.
     void done();

@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/io/json_fields.h"
 #include "engine/io/resources.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
@@ -20,12 +21,32 @@ engine::Ref<AdLoadWarning> AdLoadWarning::_instance;
 
 namespace {
 
-engine::Color color_of(const nlohmann::json& value, engine::Color fallback) {
-    if (!value.is_array() || value.size() != 4) return fallback;
-    for (const auto& c : value)
-        if (!c.is_number()) return fallback;
-    return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(), value[3].get<float>()};
+// A colour field: four numbers (r, g, b, a in 0..1); `fallback` when absent.
+engine::Color color_field(const nlohmann::json& object, std::string_view key, engine::Color fallback,
+                          const engine::JsonPlace& place) {
+    const nlohmann::json* value = engine::json_array_field(object, key, place);
+    if (!value) return fallback;
+    const engine::JsonPlace at = place.at(key);
+    float c[4];
+    if (value->size() != 4) throw engine::DataFileError(at.file + ": " + at.describe() + " has " + std::to_string(value->size()) + " numbers, not 4 (r, g, b, a)");
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (!(*value)[i].is_number()) throw engine::DataFileError(at.file + ": " + at.at(i).describe() + " is not a number");
+        c[i] = (*value)[i].get<float>();
+    }
+    return {c[0], c[1], c[2], c[3]};
 }
+
+constexpr float kMaxHideSeconds = 60;
+
+// The overlay's look, as the data asset gives it.
+struct Look {
+    std::string text = "广告加载中...";
+    int font_size = 36;
+    engine::Color text_color = engine::Color::white();
+    engine::Color panel_color{0, 0, 0, 0.6f};
+    int sorting_order = 200;
+    float hide_after_seconds = 1.5f;
+};
 
 void stretch(engine::GameObject& go) {
     engine::RectTransform* rect = go.rect_transform();
@@ -40,28 +61,46 @@ void stretch(engine::GameObject& go) {
 // ---- the template -------------------------------------------------------------------------------
 
 bool register_ad_loading_template(engine::World& world) {
-    const nlohmann::json* look = world.resources().load_data(AdLoadWarning::TemplateName);
-    if (!look || !look->is_object()) {
+    const nlohmann::json* asset = world.resources().load_data(AdLoadWarning::TemplateName);
+    if (!asset) {
         engine::log_error(std::string("the resource \"") + AdLoadWarning::TemplateName +
-                          "\" is missing or not an object: there is no ad-loading overlay");
+                          "\" is missing: there is no ad-loading overlay");
         return false;
     }
-    const nlohmann::json asset = *look;
-    world.register_template(AdLoadWarning::TemplateName, [asset](engine::World& w, engine::GameObject& root) {
+    // The asset is data a designer edits: a value of the wrong type is logged, naming where it is,
+    // and there is no overlay, as without the asset.
+    const engine::JsonPlace top{std::string(AdLoadWarning::TemplateName) + ".json", ""};
+    Look look;
+    try {
+        engine::require_object(*asset, top);
+        look.text = engine::json_field(*asset, "text", look.text, top);
+        look.font_size = engine::json_field(*asset, "font_size", look.font_size, top);
+        look.text_color = color_field(*asset, "text_color", look.text_color, top);
+        look.panel_color = color_field(*asset, "panel_color", look.panel_color, top);
+        look.sorting_order = engine::json_field(*asset, "sorting_order", look.sorting_order, top);
+        look.hide_after_seconds = engine::json_field(*asset, "hide_after_seconds", look.hide_after_seconds, top);
+        // An overlay that never hides would cover the screen for good.
+        if (!(look.hide_after_seconds >= 0 && look.hide_after_seconds <= kMaxHideSeconds))
+            throw engine::DataFileError(top.file + ": " + top.at("hide_after_seconds").describe() + " is " +
+                                        std::to_string(look.hide_after_seconds) + ", not from 0 to 60 seconds");
+    } catch (const engine::DataFileError& e) {
+        engine::log_error(std::string(e.what()) + "; there is no ad-loading overlay");
+        return false;
+    }
+    world.register_template(AdLoadWarning::TemplateName, [look](engine::World& w, engine::GameObject& root) {
         root.add_component<AdLoadWarning>();
-        root.add_component<AdLoadingTimer>().seconds = asset.value("hide_after_seconds", 1.5);
+        root.add_component<AdLoadingTimer>().seconds = look.hide_after_seconds;
         engine::GameObject& canvas = w.create_ui_object("AdLoadingCanvas", &root.transform());
-        canvas.add_component<engine::Canvas>().set_sorting_order(asset.value("sorting_order", 200));
+        canvas.add_component<engine::Canvas>().set_sorting_order(look.sorting_order);
         engine::CanvasScaler& scaler = canvas.add_component<engine::CanvasScaler>();
         scaler.set_ui_scale_mode(engine::ScaleMode::ScaleWithScreenSize);
         scaler.set_reference_resolution({1280, 720});
         engine::GameObject& panel = w.create_ui_object("AdLoadingPanel", &canvas.transform());
         stretch(panel);
-        panel.add_component<engine::Image>().set_color(color_of(asset.value("panel_color", nlohmann::json()), {0, 0, 0, 0.6f}));
-        engine::Text& text = engine::make_text(w, "AdLoadingText", panel.transform(),
-                                               asset.value("text", std::string("广告加载中...")).c_str());
-        text.set_font_size(asset.value("font_size", 36));
-        text.set_color(color_of(asset.value("text_color", nlohmann::json()), engine::Color::white()));
+        panel.add_component<engine::Image>().set_color(look.panel_color);
+        engine::Text& text = engine::make_text(w, "AdLoadingText", panel.transform(), look.text.c_str());
+        text.set_font_size(look.font_size);
+        text.set_color(look.text_color);
         text.game_object().rect_transform()->set_size(600, 80);
     });
     return true;

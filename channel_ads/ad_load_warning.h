@@ -10,8 +10,8 @@
 //     if (warning) warning->CallAdWarning(2);       // EXIT: overlay shown, placement passed on
 //
 // What hides the overlay again is part of the template: it carries an AdLoadingTimer that calls
-// LoadIT after the asset's "hide_after_seconds" of real time (placements come while the game is
-// frozen). Limit: with no "AdLoading" asset there is no overlay, and the request is logged and
+// LoadIT after the asset's "hide_after_seconds" of real time, 0 to 60 (placements come while the
+// game is frozen). Limit: with no "AdLoading" asset there is no overlay, and the request is logged and
 // dropped.
 
 #include "ad_networks/ads_main_manager_controller.h"

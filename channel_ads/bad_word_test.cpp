@@ -73,4 +73,13 @@ bool BadWordTest::IsBadWord(const std::string& str) {
     return manager && manager->BadWordList.equals_any(str);
 }
 
+const engine::MethodTable& BadWordTest::method_table() {
+    static const auto table = engine::MethodTable::of<BadWordTest>({
+        {"HaveBadWord", &BadWordTest::HaveBadWord},
+        {"IsBadWord", &BadWordTest::IsBadWord},
+        {"IsNotBadWord", &BadWordTest::IsNotBadWord},
+    });
+    return table;
+}
+
 }  // namespace channel_ads

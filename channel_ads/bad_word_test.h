@@ -34,6 +34,10 @@ public:
     static bool IsBadWord(const std::string& str);
     static bool IsNotBadWord(const std::string& str) { return !IsBadWord(str); }
 
+    // The name table: the three tests, for scene bindings and scripts.
+    static const engine::MethodTable& method_table();
+    const engine::MethodTable& methods() const override { return method_table(); }
+
 private:
     // The manager with its file and list, created or loaded as needed; null when the file is
     // missing.

@@ -95,8 +95,33 @@ void ZelkADManager::ShowVideo(std::function<void()> action) {
     ShowVideoAD(ZelkRewardManager::instance->name(), "RewardCallBack", "");
 }
 
-const engine::MethodTable& ZelkADManager::methods() const {
-    static const auto table = engine::MethodTable::of<ZelkADManager>({});
+const engine::MethodTable& ZelkADManager::method_table() {
+    using M = ZelkADManager;
+    using S = const std::string&;
+    static const auto table = engine::MethodTable::of<M>({
+        {"ShowTestNative", &M::ShowTestNative},
+        {"ShowTestTable", &M::ShowTestTable},
+        {"ShowADOnPlay", &M::ShowADOnPlay},
+        {"ShowADOnAnyWhere", &M::ShowADOnAnyWhere},
+        {"ShowADOnStart", &M::ShowADOnStart},
+        {"ShowADOnSetting", &M::ShowADOnSetting},
+        {"ShowADOnFinish", &M::ShowADOnFinish},
+        {"ShowADOnPause", &M::ShowADOnPause},
+        {"ShowADOnBack", &M::ShowADOnBack},
+        {"VantaExit", &M::VantaExit},
+        {"ShowOPPO", &M::ShowOPPO},
+        {"ShowVIVO", &M::ShowVIVO},
+        {"ShowOV", static_cast<void (*)()>(&M::ShowOV)},
+        {"ShowOV", static_cast<void (*)(S, int)>(&M::ShowOV)},
+        {"Show233", &M::Show233},
+        {"ShowSanXing", &M::ShowSanXing},
+        {"ShowAD", static_cast<void (*)(S)>(&M::ShowAD)},
+        {"ShowAD", static_cast<void (*)(S, S)>(&M::ShowAD)},
+        {"ShowAD", static_cast<void (*)(S, S, S)>(&M::ShowAD)},
+        {"ShowAD", static_cast<void (*)(S, S, S, S)>(&M::ShowAD)},
+        {"ShowVideoAD", &M::ShowVideoAD},
+        {"ShowVideo", &M::ShowVideo},
+    });
     return table;
 }
 
@@ -131,9 +156,11 @@ void ZelkRewardManager::ShowAD(const std::string& ADName, const std::string& obj
     host_call_logged(ADName, {objName, methodName, value});
 }
 
-const engine::MethodTable& ZelkRewardManager::methods() const {
+const engine::MethodTable& ZelkRewardManager::method_table() {
     static const auto table = engine::MethodTable::of<ZelkRewardManager>({
         {"RewardCallBack", &ZelkRewardManager::RewardCallBack},
+        {"ShowVideoAD", &ZelkRewardManager::ShowVideoAD},
+        {"ShowAD", &ZelkRewardManager::ShowAD},
     });
     return table;
 }

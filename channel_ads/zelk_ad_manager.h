@@ -57,7 +57,9 @@ public:
     // Requests a rewarded video whose reward is `action`; a newer request replaces an unpaid one.
     static void ShowVideo(std::function<void()> action);
 
-    const engine::MethodTable& methods() const override;
+    // The name table: every placement and request above, for scene bindings and scripts.
+    static const engine::MethodTable& method_table();
+    const engine::MethodTable& methods() const override { return method_table(); }
 };
 
 class ZelkRewardManager : public engine::Behaviour {
@@ -77,7 +79,8 @@ public:
     static void ShowAD(const std::string& ADName, const std::string& objName, const std::string& methodName,
                        const std::string& value);
 
-    const engine::MethodTable& methods() const override;
+    static const engine::MethodTable& method_table();
+    const engine::MethodTable& methods() const override { return method_table(); }
 };
 
 // The host call with the framework's failure log: "接口：<method>(<parameters>)没有实现".

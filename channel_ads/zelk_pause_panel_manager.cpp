@@ -227,6 +227,14 @@ const engine::MethodTable& Zelk_PausePanelManager::methods() const {
         {"ShowTip", static_cast<void (Zelk_PausePanelManager::*)(const std::string&)>(&Zelk_PausePanelManager::ShowTip)},
         {kTimedTipMethod, static_cast<void (Zelk_PausePanelManager::*)()>(&Zelk_PausePanelManager::ShowTip)},
         {"CallBack", &Zelk_PausePanelManager::CallBack},
+        // The other tip forms, for scene bindings and scripts: messages and invocations named
+        // "ShowTip" reach the entry above, the first of the name with one parameter.
+        {"ShowTip", static_cast<void (Zelk_PausePanelManager::*)()>(&Zelk_PausePanelManager::ShowTip)},
+        {"ShowTip", static_cast<void (Zelk_PausePanelManager::*)(const std::string&, int)>(&Zelk_PausePanelManager::ShowTip)},
+        {"ShowTip", static_cast<void (Zelk_PausePanelManager::*)(engine::GameObject&, const std::string&,
+                                                                 const std::string&, const std::string&)>(
+                        &Zelk_PausePanelManager::ShowTip)},
+        {"ShowOV", &Zelk_PausePanelManager::ShowOV},
     });
     return table;
 }

@@ -29,6 +29,7 @@ std::shared_ptr<const Content> load_content(const std::filesystem::path& assets_
     content->game_id = engine::json_field(content->json, "game_id", content->game_id, {content->file, ""});
     engine::json_object_field(content->json, "framework", {content->file, ""});
     content->frontend = parse_frontend_content(content->json, content->file);
+    content->gameplay = read_gameplay(content->json, {content->file, ""});
     return content;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The build's content: the tunables in assets/game.json (game id, the channel framework's
-// settings, the selection screens' vehicles, prices and level texts; later missions and level
-// layouts). It is read and parsed once per launch and shared by every scene builder of that
+// settings, the selection screens' vehicles, prices and level texts, the gameplay section's cars
+// and levels). It is read and parsed once per launch and shared by every scene builder of that
 // launch, which reads it again at each load of its scene. A missing or unparsable file is logged
 // and the build's defaults apply; a value of the wrong type, here or when a scene builder reads
 // it, throws engine::DataFileError naming the file and the key.
@@ -14,6 +14,7 @@
 
 #include "engine/io/json_fields.h"
 #include "game/frontend_content.h"
+#include "game/gameplay_content.h"
 
 namespace game {
 
@@ -28,6 +29,9 @@ struct Content {
     const nlohmann::json& framework() const;
     // Where a key of that section is, for the messages of a wrongly typed value.
     engine::JsonPlace framework_place() const { return {file, "framework"}; }
+
+    // The "gameplay" section, read when the content is loaded: cars and levels.
+    GameplayContent gameplay;
 };
 
 std::shared_ptr<const Content> load_content(const std::filesystem::path& assets_folder);

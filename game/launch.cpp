@@ -5,6 +5,7 @@
 #include "consent/privacy_passphrase.h"
 #include "consent/privacy_text.h"
 #include "engine/launch/launch_services.h"
+#include "game/behaviour_classes.h"
 #include "game/scene_list.h"
 
 #ifndef WF_ASSETS_DIR
@@ -29,6 +30,7 @@ std::filesystem::path default_assets_folder() {
 
 Launch launch(const LaunchOptions& options,
               const std::function<void(engine::World&, kit::host::HostStandIn&)>& before_first_scene) {
+    register_behaviour_classes();
     engine::WorldConfig config;
     config.data_folder = options.data_folder;
     config.assets_folder = options.assets_folder.empty() ? default_assets_folder() : options.assets_folder;

@@ -30,6 +30,7 @@ std::vector<engine::SceneEntry> build_scene_list(Flavor flavor, std::shared_ptr<
     list.push_back(entry(names::vehicleSelection, build_vehicle_selection_scene, content));
     list.push_back(entry(names::LevelSelection, build_level_selection_scene, content));
     list.push_back(entry(names::GamePlay, build_gameplay_scene, content));
+    list.push_back(entry(names::GameOver, build_game_over_scene, content));
     return list;
 }
 

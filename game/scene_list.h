@@ -9,7 +9,8 @@
 //   3      HouseFullScreen   HouseFullScreen
 //   4      vehicleSelection  vehicleSelection
 //   5      LevelSelection    LevelSelection
-//   6      GamePlay          GamePlay (until the gameplay subsystem lands: an empty scene)
+//   6      GamePlay          GamePlay
+//   7      GameOver          GameOver
 
 #include <memory>
 #include <vector>

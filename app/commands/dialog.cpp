@@ -22,7 +22,7 @@ const CommandRegistration dialog_command{{
             const std::string word = r.word("message state");
             const auto state = kit::native_dialog::parse_message_state(word);
             if (!state)
-                r.fail("dialog takes a message state: 0 to 6, or ok, yes, cancel, rated, remind, declined, closed; found '" +
+                r.fail("expected a message state (0 to 6, or ok, yes, cancel, rated, remind, declined, closed), found '" +
                        word + "'");
             auto data = std::make_shared<DialogData>();
             data->state = *state;

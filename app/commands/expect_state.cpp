@@ -13,6 +13,59 @@
 namespace app {
 namespace {
 
+// What `prefs KEY == VALUE` asks for: the value and the type it must be stored with. A quoted
+// value is a string; a bare whole number an int (or a float, which it can be written as); a bare
+// number with a point or an exponent a float; any other bare word a string. A type written
+// before the value (int 5, float 5, string 5) is the one type that holds.
+struct PrefsData : ScriptData {
+    enum class Want { Int, Float, String, Number } want = Want::String;
+    bool declared = false;
+};
+
+const char* type_name(engine::SettingsType t) {
+    switch (t) {
+        case engine::SettingsType::Int: return "int";
+        case engine::SettingsType::Float: return "float";
+        case engine::SettingsType::String: return "string";
+    }
+    return "?";
+}
+
+void parse_prefs(ScriptReader& r, Expectation& e) {
+    e.subject = r.word("settings key");
+    if (r.peek_is("absent")) {
+        r.next();
+        e.kind = ExpectKind::PrefsAbsent;
+        return;
+    }
+    r.expect_word("==");
+    e.kind = ExpectKind::PrefsEquals;
+    auto data = std::make_shared<PrefsData>();
+    const bool typed = r.peek_is("int") || r.peek_is("float") || r.peek_is("string");
+    if (typed && r.position() + 1 < r.tokens().size()) {
+        const std::string type = r.next().text;
+        data->declared = true;
+        data->want = type == "int" ? PrefsData::Want::Int : type == "float" ? PrefsData::Want::Float : PrefsData::Want::String;
+    }
+    if (r.at_end()) r.fail("missing the value after ==");
+    const Token v = r.next();
+    if (v.punct) r.fail("expected value, found '" + v.text + "'");
+    e.value = v.text;
+    long long whole = 0;
+    double number = 0;
+    const bool is_whole = !v.quoted && parse_integer(v.text, INT32_MIN, INT32_MAX, whole);
+    const bool is_number = !v.quoted && parse_finite(v.text, number);
+    if (data->declared) {
+        if (data->want == PrefsData::Want::Int && !is_whole) r.fail("expected an int value, found '" + v.text + "'");
+        if (data->want == PrefsData::Want::Float && !is_number) r.fail("expected a float value, found '" + v.text + "'");
+    } else if (!v.quoted && is_whole) {
+        data->want = PrefsData::Want::Number;
+    } else if (!v.quoted && is_number) {
+        data->want = PrefsData::Want::Float;
+    }
+    e.data = std::move(data);
+}
+
 bool prefs_holds(LaunchContext& launch, const Expectation& x, std::string& found) {
     engine::SettingsStore& store = launch.world().settings();
     const auto type = store.type_of(x.subject);
@@ -22,46 +75,44 @@ bool prefs_holds(LaunchContext& launch, const Expectation& x, std::string& found
     }
     std::string value;
     bool equal = false;
+    const PrefsData::Want want = x.data ? x.data_as<PrefsData>().want : PrefsData::Want::String;
     switch (*type) {
         case engine::SettingsType::Int:
             value = std::to_string(store.get_int(x.subject));
-            equal = value == x.value;
+            equal = (want == PrefsData::Want::Int || want == PrefsData::Want::Number) && value == x.value;
             break;
         case engine::SettingsType::Float: {
             const float v = store.get_float(x.subject);
             value = format_number(v);
-            char* end = nullptr;
-            const double want = std::strtod(x.value.c_str(), &end);
-            equal = end == x.value.c_str() + x.value.size() && !x.value.empty() && std::fabs(double(v) - want) < 1e-4;
+            double wanted = 0;
+            equal = (want == PrefsData::Want::Float || want == PrefsData::Want::Number) && parse_finite(x.value, wanted) &&
+                    std::fabs(double(v) - wanted) < 1e-4;
             break;
         }
         case engine::SettingsType::String:
             value = quote_bytes(store.get_string(x.subject));
-            equal = store.get_string(x.subject) == x.value;
+            equal = want == PrefsData::Want::String && store.get_string(x.subject) == x.value;
             break;
     }
-    found = x.subject + " == " + value;
+    found = x.subject + " == " + value + " (" + type_name(*type) + ")";
+    const char* wanted = want == PrefsData::Want::Int      ? "an int"
+                         : want == PrefsData::Want::Float  ? "a float"
+                         : want == PrefsData::Want::String ? "a string"
+                                                           : "a number";
+    const bool type_fits = (*type == engine::SettingsType::Int && (want == PrefsData::Want::Int || want == PrefsData::Want::Number)) ||
+                           (*type == engine::SettingsType::Float && (want == PrefsData::Want::Float || want == PrefsData::Want::Number)) ||
+                           (*type == engine::SettingsType::String && want == PrefsData::Want::String);
+    if (x.kind == ExpectKind::PrefsEquals && !type_fits) found += ", and the expectation asks for " + std::string(wanted);
     return x.kind == ExpectKind::PrefsEquals && equal;
 }
 
 const ExpectationRegistration prefs_expectation{{
     .name = "prefs",
-    .synopsis = "prefs KEY == VALUE | prefs KEY absent",
-    .summary = "the settings store holds KEY with that value, or does not hold it",
+    .synopsis = "prefs KEY == [int|float|string] VALUE | prefs KEY absent",
+    .summary = "the settings store holds KEY with that value and type, or does not hold it",
     .kind = ExpectKind::PrefsEquals,
     .order = 10,
-    .parse =
-        [](ScriptReader& r, Expectation& e) {
-            e.subject = r.word("settings key");
-            if (r.peek_is("absent")) {
-                r.next();
-                e.kind = ExpectKind::PrefsAbsent;
-            } else {
-                r.expect_word("==");
-                e.kind = ExpectKind::PrefsEquals;
-                e.value = r.word("value");
-            }
-        },
+    .parse = parse_prefs,
     .check = prefs_holds,
 }};
 
@@ -75,9 +126,7 @@ const ExpectationRegistration text_expectation{{
         [](ScriptReader& r, Expectation& e) {
             e.subject = r.word("object name");
             r.expect_word("==");
-            Token t = r.next();
-            if (!t.quoted) r.fail("expected a quoted text after ==");
-            e.value = t.text;
+            e.value = r.quoted("a quoted text after ==");
         },
     .check =
         [](LaunchContext& launch, const Expectation& x, std::string& found) {

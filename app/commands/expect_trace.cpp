@@ -4,6 +4,7 @@
 #include "app/command_registry.h"
 #include "app/launch_context.h"
 #include "app/report_text.h"
+#include "app/trace_order.h"
 
 namespace app {
 namespace {
@@ -20,6 +21,9 @@ void parse_calls(ScriptReader& r, Expectation& e) {
         r.next();
         e.kind = ExpectKind::CallsCount;
         e.subject = r.word("method name");
+        // `count SetEmail() == 1` reads like a call; the count takes the name alone.
+        if (r.peek_punct("("))
+            r.fail("a method name takes no parentheses after count: write calls count " + e.subject + " == N");
         r.expect_word("==");
         e.count = r.integer("count");
     } else {
@@ -74,11 +78,10 @@ const ExpectationRegistration log_expectation{{
         [](ScriptReader& r, Expectation& e) {
             e.since = r.since();
             const std::string mode = r.word("'has' or 'lacks'");
-            if (mode != "has" && mode != "lacks") r.fail("expected 'has' or 'lacks' after 'expect log'");
+            if (mode != "has" && mode != "lacks")
+                r.fail("expected 'has' or 'lacks' after 'expect log', found '" + mode + "'");
             e.kind = mode == "has" ? ExpectKind::LogHas : ExpectKind::LogLacks;
-            Token t = r.next();
-            if (!t.quoted) r.fail("expected a quoted text");
-            e.subject = t.text;
+            e.subject = r.quoted(("a quoted text after " + mode).c_str());
         },
     .check =
         [](LaunchContext& launch, const Expectation& x, std::string& found) {
@@ -95,21 +98,69 @@ const ExpectationRegistration log_expectation{{
         },
 }};
 
+// `analytics ... count NAME == N` and `analytics ... order N1, N2`: an item names the event, on
+// either service, or SERVICE:NAME for one service's ("flurry:Video Reward").
+bool analytics_item_matches(const engine::TraceEvent& e, const std::string& item) {
+    return item == e.name || (!e.args.empty() && item == e.args[0] + ":" + e.name);
+}
+
+bool analytics_count_or_order_hold(const std::vector<const engine::TraceEvent*>& events, const Expectation& x,
+                                   std::string& found) {
+    if (x.value == "count") {
+        int n = 0;
+        for (const engine::TraceEvent* e : events) n += analytics_item_matches(*e, x.subject);
+        found = std::to_string(n) + " events " + quote_bytes(x.subject);
+        return n == x.count;
+    }
+    const std::size_t matched = matched_in_order(events, x.names, analytics_item_matches);
+    const bool ok = matched == x.names.size();
+    found = ok ? "all in order" : "the first " + std::to_string(matched) + " in order, then no " + quote_bytes(x.names[matched]);
+    found += "; the events:";
+    for (std::size_t i = 0; i < events.size(); ++i)
+        found += (i ? ", " : " ") + (events[i]->args.empty() ? std::string() : events[i]->args[0] + ":") + events[i]->name;
+    if (events.empty()) found += " none";
+    return ok;
+}
+
 const ExpectationRegistration analytics_expectation{{
     .name = "analytics",
-    .synopsis = "analytics [since LABEL] == E1, E2, ...",
-    .summary = "exactly these analytics events, in order",
+    .synopsis = "analytics [since LABEL] == E1, E2, ... | analytics [since LABEL] count E == N | analytics [since LABEL] "
+                "order E1, E2, ...",
+    .summary = "exactly these analytics events, in order (one per service that took it); or N events named E; or "
+               "these events in this order with any others between them. An item may be SERVICE:NAME "
+               "(\"flurry:Video Reward\") for one service's events; quote names with blanks",
     .kind = ExpectKind::AnalyticsEqual,
     .order = 42,
     .parse =
         [](ScriptReader& r, Expectation& e) {
             e.since = r.since();
+            if (r.peek_is("count")) {
+                r.next();
+                e.value = "count";
+                e.subject = r.word("event name");
+                r.expect_word("==");
+                e.count = r.integer("count");
+                return;
+            }
+            if (r.peek_is("order")) {
+                r.next();
+                e.value = "order";
+                for (auto& c : r.call_list()) e.names.push_back(c.method);
+                if (e.names.empty()) r.fail("order needs at least one event name");
+                return;
+            }
             r.expect_word("==");
             for (auto& c : r.call_list()) e.names.push_back(c.method);
         },
     .check =
         [](LaunchContext& launch, const Expectation& x, std::string& found) {
             const auto& events = launch.events();
+            if (!x.value.empty()) {
+                std::vector<const engine::TraceEvent*> analytics;
+                for (std::size_t i = launch.since_index(x.since); i < events.size(); ++i)
+                    if (events[i].kind == engine::TraceKind::Analytics) analytics.push_back(&events[i]);
+                return analytics_count_or_order_hold(analytics, x, found);
+            }
             std::vector<std::string> names;
             for (std::size_t i = launch.since_index(x.since); i < events.size(); ++i)
                 if (events[i].kind == engine::TraceKind::Analytics) names.push_back(events[i].name);

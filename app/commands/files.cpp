@@ -48,7 +48,7 @@ const ExpectationRegistration file_expectation{{
             try {
                 engine::files::resolve_inside("persistent", e.subject);
             } catch (const std::exception&) {
-                r.fail("a file name stays inside the persistent folder, found '" + e.subject + "'");
+                r.fail("expected a file name inside the persistent folder, found '" + e.subject + "'");
             }
             auto data = std::make_shared<FileData>();
             const std::string what = r.word("exists, absent, size or sha256");
@@ -69,9 +69,9 @@ const ExpectationRegistration file_expectation{{
                     if (ch >= 'A' && ch <= 'F') ch = char(ch - 'A' + 'a');
                     hex = hex && ((ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f'));
                 }
-                if (!hex) r.fail("a SHA-256 is 64 hex digits");
+                if (!hex) r.fail("expected a SHA-256 of 64 hex digits, found '" + data->sha256 + "'");
             } else {
-                r.fail("file takes exists, absent, size or sha256, found '" + what + "'");
+                r.fail("expected exists, absent, size or sha256, found '" + what + "'");
             }
             e.data = data;
         },

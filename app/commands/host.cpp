@@ -28,11 +28,14 @@ const CommandRegistration host_video_command{{
     .parse =
         [](ScriptReader& r, Command& c) {
             const std::string outcome = r.word("complete or skip");
-            if (outcome != "complete" && outcome != "skip") r.fail("host video takes complete or skip");
+            if (outcome != "complete" && outcome != "skip")
+                r.fail("host video takes complete or skip, found '" + outcome + "'");
             c.flag = outcome == "complete";
             c.number = -1;
             if (!r.at_end()) {
-                r.expect_word("after");
+                if (!r.peek_is("after"))
+                    r.fail("host video " + outcome + " takes 'after S' for its delay, found " + r.found());
+                r.next();
                 c.number = r.seconds("seconds");
             }
         },
@@ -52,7 +55,7 @@ const CommandRegistration host_answer_command{{
     .parse =
         [](ScriptReader& r, Command& c) {
             c.args.push_back(r.word("method"));
-            c.args.push_back(r.next().text);
+            c.args.push_back(r.value("the answer's value"));
         },
     .setup = [](LaunchSetup& s, const Command& c) { s.host.set_answer(c.args[0], c.args[1]); },
 }};
@@ -93,7 +96,9 @@ const CommandRegistration message_command{{
         [](ScriptReader& r, Command& c) {
             c.args.push_back(r.word("object name"));
             c.args.push_back(r.word("method"));
-            c.args.push_back(r.at_end() ? std::string() : r.next().text);
+            if (r.peek_punct("("))
+                r.fail("a method name takes no parentheses: write message OBJECT METHOD VALUE, the value after a blank");
+            c.args.push_back(r.at_end() ? std::string() : r.value("the message's value"));
         },
     .execute =
         [](LaunchContext& launch, const Command& c) {

@@ -14,14 +14,15 @@ void parse_launch(ScriptReader& r, Command& c) {
     while (!r.at_end()) {
         const std::string opt = r.word("option");
         const auto eq = opt.find('=');
-        if (eq == std::string::npos) r.fail("launch options are key=value: flavor=, platform=, seed=");
+        if (eq == std::string::npos)
+            r.fail("launch options are key=value (flavor=, platform=, seed=), found '" + opt + "'");
         const std::string key = opt.substr(0, eq), value = opt.substr(eq + 1);
         if (key == "flavor") {
-            if (value != "channel" && value != "store") r.fail("flavor is channel or store");
+            if (value != "channel" && value != "store") r.fail("flavor is channel or store, found '" + value + "'");
             c.launch.flavor = value;
         } else if (key == "platform") {
             if (value != "android" && value != "desktop" && value != "iphone")
-                r.fail("platform is android, desktop or iphone");
+                r.fail("platform is android, desktop or iphone, found '" + value + "'");
             c.launch.platform = value;
         } else if (key == "seed") {
             // strtoull alone would take "-1" as the largest seed.
@@ -30,10 +31,10 @@ void parse_launch(ScriptReader& r, Command& c) {
             const unsigned long long s = std::strtoull(value.c_str(), &end, 10);
             if (value.empty() || !std::isdigit(static_cast<unsigned char>(value[0])) ||
                 end != value.c_str() + value.size() || errno == ERANGE)
-                r.fail("seed is a whole number");
+                r.fail("seed is a whole number from 0 to 18446744073709551615, found '" + value + "'");
             c.launch.seed = s;
         } else {
-            r.fail("unknown launch option '" + key + "'");
+            r.fail("unknown launch option '" + key + "' (flavor, platform, seed)");
         }
     }
 }

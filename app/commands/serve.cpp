@@ -39,8 +39,8 @@ LoopbackSession& session_for(const std::string& what) {
 // A request path: "/" and then anything but blanks.
 std::string request_path_word(ScriptReader& r) {
     const std::string path = r.word("request path");
-    if (path.empty() || path.front() != '/') r.fail("a request path starts with '/', found '" + path + "'");
-    if (path.size() >= LoopbackTable::kPathMax) r.fail("a request path is at most 511 bytes");
+    if (path.empty() || path.front() != '/') r.fail("expected a request path starting with '/', found '" + path + "'");
+    if (path.size() >= LoopbackTable::kPathMax) r.fail("expected a request path of at most 511 bytes, found one of " + std::to_string(path.size()));
     return path;
 }
 
@@ -111,24 +111,25 @@ const CommandRegistration serve_fault_command{{
             const std::string kind = r.word("status, reset, delay, truncate, silent or none");
             if (kind == "status") {
                 const int code = r.integer("HTTP status");
-                if (code < 100 || code > 599) r.fail("an HTTP status is from 100 to 599");
+                if (code < 100 || code > 599) r.fail("expected an HTTP status from 100 to 599, found '" + std::to_string(code) + "'");
                 data->fault = {FaultKind::Status, code};
             } else if (kind == "reset") {
                 data->fault = {FaultKind::Reset, 0};
             } else if (kind == "delay") {
+                const std::string written = r.at_end() ? std::string() : r.peek().text;
                 const double seconds = r.seconds("seconds of delay");
-                if (seconds > 600) r.fail("a delay is at most 600 seconds");
+                if (seconds > 600) r.fail("expected a delay of at most 600 seconds, found '" + written + "'");
                 data->fault = {FaultKind::Delay, int(seconds * 1000 + 0.5)};
             } else if (kind == "truncate") {
                 const int bytes = r.integer("bytes");
-                if (bytes < 0) r.fail("truncate takes a number of bytes of at least 0");
+                if (bytes < 0) r.fail("expected a number of bytes of at least 0 after truncate, found '" + std::to_string(bytes) + "'");
                 data->fault = {FaultKind::Truncate, bytes};
             } else if (kind == "silent") {
                 data->fault = {FaultKind::Silent, 0};
             } else if (kind == "none") {
                 data->fault = {FaultKind::None, 0};
             } else {
-                r.fail("serve fault takes status, reset, delay, truncate, silent or none, found '" + kind + "'");
+                r.fail("expected status, reset, delay, truncate, silent or none, found '" + kind + "'");
             }
             c.data = data;
         },

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "app/ad_dump.h"
 #include "app/command_registry.h"
 #include "app/launch_context.h"
 #include "app/screen_dump.h"
@@ -18,9 +19,11 @@ namespace {
 void parse_set(ScriptReader& r, Command& c) {
     while (true) {
         const std::string type = r.word("int, float or string");
-        if (type != "int" && type != "float" && type != "string") r.fail("set takes int, float or string");
+        if (type != "int" && type != "float" && type != "string")
+            r.fail("set takes int, float or string before each key, found '" + type + "'");
         c.args.push_back(type);
         c.args.push_back(r.word("key"));
+        if (r.at_end()) r.fail("missing the " + type + " value of " + c.args.back());
         Token v = r.next();
         // The store holds 32-bit ints and floats; a value out of their range is a script error
         // here rather than a wrapped value or a stopped launch later.
@@ -31,8 +34,8 @@ void parse_set(ScriptReader& r, Command& c) {
             r.fail(std::string(type == "int" ? "expected an " : "expected a ") + type + " value, found '" + v.text + "'");
         c.args.push_back(v.text);
         if (r.at_end()) break;
-        const Token comma = r.next();
-        if (!comma.punct || comma.text != ",") r.fail("expected ',' before the next write of the group");
+        if (!r.peek_punct(",")) r.fail("expected ',' before the next write of the group, found " + r.found());
+        r.next();
     }
 }
 
@@ -81,13 +84,22 @@ const CommandRegistration mark_command{{
 
 const CommandRegistration dump_command{{
     .name = "dump",
-    .synopsis = "dump",
+    .synopsis = "dump [ads]",
     .summary = "print the screen: loaded scenes, the hierarchy with active state (+ active, - inactive) and "
-               "widget state",
+               "widget state; `dump ads` prints the ad layer's state instead (app/ad_dump.h)",
     .kind = CommandKind::Dump,
     .order = 52,
     .echo = false,
-    .execute = [](LaunchContext& launch, const Command&) { launch.note(dump_screen(launch.world())); },
+    .parse =
+        [](ScriptReader& r, Command& c) {
+            if (r.at_end()) return;
+            c.args.push_back(r.word("what to dump"));
+            if (c.args[0] != "ads") r.fail("dump takes nothing (the screen) or 'ads'");
+        },
+    .execute =
+        [](LaunchContext& launch, const Command& c) {
+            launch.note(c.args.empty() ? dump_screen(launch.world()) : dump_ads(launch.world()));
+        },
 }};
 
 const CommandRegistration expect_command{{

@@ -11,9 +11,11 @@ namespace {
 
 void parse_frames(ScriptReader& r, Command& c) {
     c.number = r.integer("frame count");
-    if (c.number < 0) r.fail("frame count is not negative");
+    const std::string written = r.tokens()[r.position() - 1].text;
+    if (c.number < 0) r.fail("frame count is not negative, found '" + written + "'");
     if (c.number > double(kMaxScriptFrames))
-        r.fail("frame count is at most " + std::to_string(kMaxScriptFrames) + " (a day at 60 frames a second)");
+        r.fail("frame count is at most " + std::to_string(kMaxScriptFrames) + " (a day at 60 frames a second), found '" +
+               written + "'");
 }
 
 void wait_game(LaunchContext& launch, double seconds) {
@@ -52,7 +54,8 @@ void parse_wait_for(ScriptReader& r, Command& c) {
     if (tokens.size() >= 3 && is_within(tokens[tokens.size() - 2])) {
         if (!parse_finite(tokens.back().text, c.number) || c.number < 0)
             r.fail("expected seconds after 'within', found '" + tokens.back().text + "'");
-        if (c.number > kMaxScriptSeconds) r.fail("seconds after 'within' are at most 86400 (a day)");
+        if (c.number > kMaxScriptSeconds)
+            r.fail("seconds after 'within' are at most 86400 (a day), found '" + tokens.back().text + "'");
         stop = tokens[tokens.size() - 2].pos;
     }
     if (tokens.size() < 2 || tokens[1].pos >= stop) r.fail("missing the expectation to wait for");

@@ -126,6 +126,12 @@ public:
     void disconnect(const void* tag) { remove_first(tag, Key{}); }
 
     std::size_t size() const { return m_state->entries.size(); }
+    // How many subscriptions this tag (a plain handler's identity) has.
+    std::size_t count(const void* tag) const {
+        std::size_t n = 0;
+        for (const Entry& e : m_state->entries) n += e.object == tag && e.key == Key{};
+        return n;
+    }
     bool empty() const { return m_state->entries.empty(); }
 
 private:

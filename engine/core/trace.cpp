@@ -25,6 +25,7 @@ const char* trace_kind_name(TraceKind kind) {
         case TraceKind::Quit: return "quit";
         case TraceKind::Mark: return "mark";
         case TraceKind::Launch: return "launch";
+        case TraceKind::Call: return "call";
     }
     return "?";
 }
@@ -90,6 +91,15 @@ std::string format_trace_text(const TraceEvent& e) {
         case TraceKind::Quit: line += "quit"; break;
         case TraceKind::Mark: line += "mark  " + e.name; break;
         case TraceKind::Launch: line += "launch " + e.name + arg_list(e.args); break;
+        case TraceKind::Call: {
+            // The arguments are written as the script wrote them: 5, true, "text", object(Name).
+            line += "call  " + e.name + "(";
+            for (std::size_t i = 1; i < e.args.size(); ++i) line += (i > 1 ? ", " : "") + e.args[i];
+            line += ")";
+            if (!arg_at(e, 0).empty()) line += " on " + arg_at(e, 0);
+            if (!e.detail.empty()) line += " = " + e.detail;
+            break;
+        }
     }
     return line;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The trace is the record of every observable effect of a launch: log lines, host calls, object
-// messages, analytics events, ad SDK calls and callbacks, scene loads and unloads, settings writes, time-scale changes, URL
-// opens, video plays, quit. Each event carries the simulated clocks (frame, game time, real time),
+// messages, analytics events, ad SDK calls and callbacks, scene loads and unloads, settings writes,
+// time-scale changes, URL opens, video plays, quit, and the operations a script called by name.
+// Each event carries the simulated clocks (frame, game time, real time),
 // never the wall clock, so the same seed and script give the same trace byte for byte.
 // Sinks receive events as they happen; an in-memory sink serves tests, and the text and JSON-lines
 // writers serve the session runner.
@@ -30,6 +31,7 @@ enum class TraceKind {
     Quit,           // (no fields)
     Mark,           // name: label (a bookmark set by a script)
     Launch,         // name: flavour; args: {platform, seed}
+    Call,           // name: Class.Method; args: {object ("" for the class), arguments}; detail: the result
 };
 
 const char* trace_kind_name(TraceKind kind);

@@ -22,6 +22,15 @@ struct Touch {
 
 class Input {
 public:
+    // The names of the keys the runtime knows, as game code asks for them: "A" to "Z", "Alpha0"
+    // to "Alpha9" (the digit row), "Keypad0" to "Keypad9", "F1" to "F12", "Space", "Return",
+    // "Escape" (also the phone's back button), "Backspace", "Tab", "Delete", "Insert", "Home",
+    // "End", "PageUp", "PageDown", the four arrows ("UpArrow", ...), "LeftShift", "RightShift",
+    // "LeftControl", "RightControl", "LeftAlt", "RightAlt" and "Menu" (a phone's menu button).
+    // Names are case-sensitive. Asking for another name is no error: such a key is never held.
+    static const std::vector<std::string>& key_names();
+    static bool is_key_name(std::string_view name);
+
     bool get_key(std::string_view key) const { return m_held.count(std::string(key)) > 0; }
     bool get_key_down(std::string_view key) const { return m_down.count(std::string(key)) > 0; }
     bool get_key_up(std::string_view key) const { return m_up.count(std::string(key)) > 0; }

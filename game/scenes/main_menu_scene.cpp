@@ -262,7 +262,9 @@ void build_main_menu_scene(engine::World& world, engine::Scene&, const Content& 
     MainMenuLayout menu = build_menu(world, canvas);
     build_service_controls(world, root);
     build_main_menu_promotion(world, root, content);
+    build_main_menu_ads(world, menu, content);
     build_main_menu_consent(world, root);
+    build_main_menu_settings(world, menu);
 
     // The panels cover whatever the parts above added to the menu.
     menu.dialogs.transform().set_as_last_sibling();

@@ -56,6 +56,13 @@ void start_load(AdKind kind, bool AppLovin::State::*loading, bool AppLovin::Stat
     });
 }
 
+// The end of a shown ad by its outcome.
+void end_shown(const ShowOutcome& outcome, const char* hidden, const char* rewarded) {
+    if (rewarded && outcome.kind != ShowOutcome::Kind::Skip && outcome.kind != ShowOutcome::Kind::Close)
+        event_after_seconds(outcome.seconds, rewarded);
+    event_after_seconds(outcome.seconds, hidden);
+}
+
 // The events of a shown ad: displayed at once, then by the outcome.
 void play_shown(AdKind kind, const char* displayed, const char* hidden, const char* rewarded) {
     const ShowOutcome outcome = sdk().next_show(Network::AppLovin, kind);
@@ -65,8 +72,11 @@ void play_shown(AdKind kind, const char* displayed, const char* hidden, const ch
     }
     event_after_frames(1, displayed);
     if (outcome.kind == ShowOutcome::Kind::Click) event_after_frames(1, "CLICKED");
-    if (rewarded && outcome.kind != ShowOutcome::Kind::Skip) event_after_seconds(outcome.seconds, rewarded);
-    event_after_seconds(outcome.seconds, hidden);
+    if (outcome.kind == ShowOutcome::Kind::Hold) {
+        sdk().hold_show(Network::AppLovin, [hidden, rewarded](ShowOutcome end) { end_shown(end, hidden, rewarded); });
+        return;
+    }
+    end_shown(outcome, hidden, rewarded);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ struct AdObjectState {
     bool loading = false;
     bool loaded = false;
     bool disposed = false;
+    int pending = 0;  // callbacks scheduled and not delivered yet
 };
 }  // namespace detail
 
@@ -31,7 +32,8 @@ void call(const std::string& operation, std::vector<std::string> args = {}) {
     sdk().record_call(Network::Audience, operation, std::move(args));
 }
 
-void run(const std::function<void()>& callback) {
+// Runs a copy: the handler may replace or destroy the object it belongs to (a retry makes a new ad).
+void run(std::function<void()> callback) {
     if (callback) callback();
 }
 
@@ -75,7 +77,8 @@ void AdObject::load_ad() {
             outcome.frames, "failed",
             [error](AdObject& ad) {
                 ad.m_state->loading = false;
-                if (ad.on_failed_to_load) ad.on_failed_to_load(error);
+                const auto handler = ad.on_failed_to_load;  // a copy, as run() makes
+                if (handler) handler(error);
             },
             error);
     }
@@ -92,6 +95,16 @@ bool AdObject::show() {
         callback_after_frames(1, "impression", [](AdObject& ad) { run(ad.on_impression); });
     if (outcome.kind == ShowOutcome::Kind::Click)
         callback_after_frames(1, "clicked", [](AdObject& ad) { run(ad.on_clicked); });
+    if (outcome.kind == ShowOutcome::Kind::Hold) {
+        // On screen until the script ends it; an object gone by then ends nothing.
+        std::weak_ptr<detail::AdObjectState> weak = m_state;
+        sdk().hold_show(Network::Audience, [weak](ShowOutcome end) {
+            auto state = weak.lock();
+            if (state && !state->disposed && state->owner)
+                state->owner->schedule_end(static_cast<int>(end.kind), end.seconds);
+        });
+        return true;
+    }
     schedule_end(static_cast<int>(outcome.kind), outcome.seconds);
     return true;
 }
@@ -105,11 +118,15 @@ void AdObject::dispose() {
 
 bool AdObject::disposed() const { return m_state->disposed; }
 
+bool AdObject::busy() const { return !m_state->disposed && m_state->pending > 0; }
+
 void AdObject::callback_after_frames(int frames, const char* name, std::function<void(AdObject&)> callback,
                                      std::string argument) {
     std::weak_ptr<detail::AdObjectState> weak = m_state;
+    ++m_state->pending;
     sdk().after_frames(frames, [weak, name, callback = std::move(callback), argument = std::move(argument)] {
         auto state = weak.lock();
+        if (state) --state->pending;
         if (!state || state->disposed || !state->owner) return;
         std::vector<std::string> args;
         if (!argument.empty()) args.push_back(argument);
@@ -120,8 +137,10 @@ void AdObject::callback_after_frames(int frames, const char* name, std::function
 
 void AdObject::callback_after_seconds(double seconds, const char* name, std::function<void(AdObject&)> callback) {
     std::weak_ptr<detail::AdObjectState> weak = m_state;
+    ++m_state->pending;
     sdk().after_real_seconds(seconds, [weak, name, callback = std::move(callback)] {
         auto state = weak.lock();
+        if (state) --state->pending;
         if (!state || state->disposed || !state->owner) return;
         sdk().record_callback(Network::Audience, state->kind + "." + name);
         callback(*state->owner);

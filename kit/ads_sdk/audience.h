@@ -49,6 +49,8 @@ public:
     // Ends the object: no callback of it runs from now on.
     void dispose();
     bool disposed() const;
+    // Whether callbacks of this object are still on their way (a load's answer, a shown ad's end).
+    bool busy() const;
 
     std::function<void()> on_loaded;
     std::function<void(const std::string& error)> on_failed_to_load;

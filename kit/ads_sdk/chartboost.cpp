@@ -71,17 +71,23 @@ void show(bool video, const std::string& location) {
     if (!kind.cached.count(location)) return;
     kind.cached.erase(location);
     const ShowOutcome outcome = sdk().next_show(Network::Chartboost, video ? AdKind::RewardedVideo : AdKind::Interstitial);
-    const double seconds = outcome.kind == ShowOutcome::Kind::Close ? 0 : outcome.seconds;
-    if (video && (outcome.kind == ShowOutcome::Kind::Complete || outcome.kind == ShowOutcome::Kind::Click)) {
-        sdk().after_real_seconds(seconds, [location] {
-            callback("didCompleteRewardedVideo", {location, std::to_string(Chartboost::kRewardAmount)});
-            service().did_complete.raise(location, Chartboost::kRewardAmount);
+    auto end = [video, location](const ShowOutcome& o) {
+        const double seconds = o.kind == ShowOutcome::Kind::Close ? 0 : o.seconds;
+        if (video && (o.kind == ShowOutcome::Kind::Complete || o.kind == ShowOutcome::Kind::Click)) {
+            sdk().after_real_seconds(seconds, [location] {
+                callback("didCompleteRewardedVideo", {location, std::to_string(Chartboost::kRewardAmount)});
+                service().did_complete.raise(location, Chartboost::kRewardAmount);
+            });
+        }
+        sdk().after_real_seconds(seconds, [video, location] {
+            callback(std::string("didDismiss") + kind_word(video), {location});
+            kind_state(video).did_dismiss.raise(location);
         });
-    }
-    sdk().after_real_seconds(seconds, [video, location] {
-        callback(std::string("didDismiss") + kind_word(video), {location});
-        kind_state(video).did_dismiss.raise(location);
-    });
+    };
+    if (outcome.kind == ShowOutcome::Kind::Hold)
+        sdk().hold_show(Network::Chartboost, end);
+    else
+        end(outcome);
     // With automatic caching the SDK asks for the next ad of this kind and location itself.
     if (service().auto_cache) cache(video, location);
 }

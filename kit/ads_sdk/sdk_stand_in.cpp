@@ -50,6 +50,7 @@ const char* show_outcome_name(ShowOutcome::Kind kind) {
         case ShowOutcome::Kind::Skip: return "skip";
         case ShowOutcome::Kind::Close: return "close";
         case ShowOutcome::Kind::Click: return "click";
+        case ShowOutcome::Kind::Hold: return "hold";
     }
     return "?";
 }
@@ -105,6 +106,26 @@ std::size_t SdkStandIn::queued_loads(Network network, AdKind kind) const {
 std::size_t SdkStandIn::queued_shows(Network network, AdKind kind) const {
     auto it = m_shows.find({network, kind});
     return it == m_shows.end() ? 0 : it->second.size();
+}
+
+void SdkStandIn::hold_show(Network network, std::function<void(ShowOutcome)> finish) {
+    m_held[network].push_back(std::move(finish));
+}
+
+bool SdkStandIn::finish_held_show(Network network, ShowOutcome outcome) {
+    auto it = m_held.find(network);
+    if (it == m_held.end() || it->second.empty()) return false;
+    std::function<void(ShowOutcome)> finish = std::move(it->second.front());
+    it->second.pop_front();
+    if (outcome.kind == ShowOutcome::Kind::Hold) outcome.kind = ShowOutcome::Kind::Complete;
+    outcome.seconds = 0;
+    finish(outcome);
+    return true;
+}
+
+std::size_t SdkStandIn::held_shows(Network network) const {
+    auto it = m_held.find(network);
+    return it == m_held.end() ? 0 : it->second.size();
 }
 
 void SdkStandIn::record_call(Network network, std::string operation, std::vector<std::string> args) {

@@ -65,9 +65,10 @@ struct LoadOutcome {
 // How one shown ad ends. Completed: watched to the end (a video's completion callback, then its
 // close). Skipped: the player leaves before the end (close, no completion). Closed: gone at once
 // without being seen (no impression, no completion; an interstitial's activity is destroyed
-// without being closed). Clicked: the player taps it, then it ends as completed.
+// without being closed). Clicked: the player taps it, then it ends as completed. Held: it stays on
+// screen (its impression comes) until finish_held_show() ends it one of the other ways.
 struct ShowOutcome {
-    enum class Kind { Complete, Skip, Close, Click };
+    enum class Kind { Complete, Skip, Close, Click, Hold };
     Kind kind = Kind::Complete;
     double seconds = 1.0;  // real seconds from the show to its end
 
@@ -75,10 +76,11 @@ struct ShowOutcome {
     static ShowOutcome skip(double seconds = 1.0) { return {Kind::Skip, seconds}; }
     static ShowOutcome close() { return {Kind::Close, 0}; }
     static ShowOutcome click(double seconds = 1.0) { return {Kind::Click, seconds}; }
+    static ShowOutcome hold() { return {Kind::Hold, 0}; }
 };
 
 const char* load_outcome_name(LoadOutcome::Kind kind);  // "succeed", "fail", "never"
-const char* show_outcome_name(ShowOutcome::Kind kind);  // "complete", "skip", "close", "click"
+const char* show_outcome_name(ShowOutcome::Kind kind);  // "complete", "skip", "close", "click", "hold"
 
 class SdkStandIn {
 public:
@@ -99,6 +101,14 @@ public:
     ShowOutcome next_show(Network network, AdKind kind);
     std::size_t queued_loads(Network network, AdKind kind) const;
     std::size_t queued_shows(Network network, AdKind kind) const;
+
+    // ---- shows held open ------------------------------------------------------------------
+    // A network's shown ad whose outcome was Hold: `finish` ends it the way it is told.
+    void hold_show(Network network, std::function<void(ShowOutcome)> finish);
+    // Ends the network's oldest held show (its end callbacks from the next frame on); false when
+    // none is held. A Hold outcome here is taken as Complete.
+    bool finish_held_show(Network network, ShowOutcome outcome);
+    std::size_t held_shows(Network network) const;
 
     // ---- the trace ------------------------------------------------------------------------
     void record_call(Network network, std::string operation, std::vector<std::string> args = {});
@@ -126,6 +136,7 @@ private:
     engine::World& m_world;
     std::map<Key, std::deque<LoadOutcome>> m_loads;
     std::map<Key, std::deque<ShowOutcome>> m_shows;
+    std::map<Network, std::deque<std::function<void(ShowOutcome)>>> m_held;
     std::vector<Pending> m_pending;
     std::uint64_t m_next_sequence = 1;
     bool m_delivering = false;

@@ -87,9 +87,15 @@ void VantaAds::show(const std::string& placement, std::function<void(ShowResult)
     }
     s.placements.erase(it);
     const ShowOutcome outcome = sdk().next_show(Network::Vanta, kind_of(placement));
-    const bool finished = outcome.kind == ShowOutcome::Kind::Complete || outcome.kind == ShowOutcome::Kind::Click;
-    const double seconds = outcome.kind == ShowOutcome::Kind::Close ? 0 : outcome.seconds;
-    sdk().after_real_seconds(seconds, [finish, finished] { finish(finished ? ShowResult::Finished : ShowResult::Skipped); });
+    auto end = [finish](const ShowOutcome& o) {
+        const bool finished = o.kind == ShowOutcome::Kind::Complete || o.kind == ShowOutcome::Kind::Click;
+        const double seconds = o.kind == ShowOutcome::Kind::Close ? 0 : o.seconds;
+        sdk().after_real_seconds(seconds, [finish, finished] { finish(finished ? ShowResult::Finished : ShowResult::Skipped); });
+    };
+    if (outcome.kind == ShowOutcome::Kind::Hold)
+        sdk().hold_show(Network::Vanta, end);
+    else
+        end(outcome);
 }
 
 }  // namespace kit::ads_sdk

@@ -22,6 +22,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/collider.h"
 #include "engine/core/object.h"
+#include "engine/core/transform.h"
 #include "kit/vehicle/car_controller.h"
 #include "kit/vehicle/waypoint_container.h"
 

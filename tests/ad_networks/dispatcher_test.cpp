@@ -104,6 +104,8 @@ const RouteCase kRouteCases[] = {
     {"BannerTrailingBlank", Access::banner, "applovin ", Setup::AppLovinBannerReady, false, kNone, kNone, kNone},
 };
 
+void PrintTo(const RouteCase& c, std::ostream* out) { *out << c.label; }
+
 class RouteTable : public AdFixture, public ::testing::WithParamInterface<RouteCase> {};
 
 TEST_P(RouteTable, ResultAndEffects) {

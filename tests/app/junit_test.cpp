@@ -70,6 +70,32 @@ TEST(JunitXml, EscapesMarkupAndControlCharacters) {
     EXPECT_EQ(xml.find('\x01'), std::string::npos);
 }
 
+// A session that did not pass carries the tail of its trace; one that passed does not.
+TEST(JunitXml, AFailedSessionCarriesItsTraceTail) {
+    engine::TraceEvent mark;
+    mark.frame = 3;
+    mark.kind = engine::TraceKind::Mark;
+    mark.name = "before <it>";
+    engine::TraceEvent call;
+    call.frame = 4;
+    call.kind = engine::TraceKind::HostCall;
+    call.name = "ShowOPPO";
+    app::SessionReport good = passing("good.session");
+    good.result.trace = {mark, call};
+    app::SessionReport crashed = passing("crashed.session");
+    crashed.result.crashed = true;
+    crashed.result.crash_report = "launch 1 died on signal 9";
+    crashed.result.trace = {mark, call};
+    const std::string xml = app::junit_xml({good, crashed});
+    const std::string tail = "<system-out>the last 2 trace events of the session:\n"
+                             "[     3     0.000     0.000] mark  before &lt;it&gt;\n"
+                             "[     4     0.000     0.000] host  ShowOPPO()\n</system-out>";
+    const std::size_t at = xml.find(tail);
+    ASSERT_NE(at, std::string::npos) << xml;
+    EXPECT_GT(at, xml.find("name=\"crashed.session\"")) << "the tail belongs to the crashed session";
+    EXPECT_EQ(xml.find("<system-out>"), at) << "the passing session has none";
+}
+
 TEST(JunitXml, NoSessionsIsAnEmptySuite) {
     EXPECT_EQ(app::junit_xml({}),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

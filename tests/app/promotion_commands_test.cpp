@@ -134,18 +134,20 @@ TEST(PromotionCommandsParser, LinesParseAndErrorsSayWhatIsExpected) {
     };
     for (const ErrorCase& c : std::vector<ErrorCase>{
              {"serve folder", "missing folder"},
-             {"serve fault a.png status 404", "a request path starts with '/', found 'a.png'"},
-             {"serve fault /a status 42", "an HTTP status is from 100 to 599"},
-             {"serve fault /a broken", "serve fault takes status, reset, delay, truncate, silent or none, found 'broken'"},
-             {"serve fault /a delay 601", "a delay is at most 600 seconds"},
-             {"serve fault /a truncate -1", "truncate takes a number of bytes of at least 0"},
+             {"serve fault a.png status 404", "expected a request path starting with '/', found 'a.png'"},
+             {"serve fault /a status 42", "expected an HTTP status from 100 to 599, found '42'"},
+             {"serve fault /a status", "missing HTTP status"},
+             {"serve fault /a broken", "expected status, reset, delay, truncate, silent or none, found 'broken'"},
+             {"serve fault /a delay 601", "expected a delay of at most 600 seconds, found '601'"},
+             {"serve fault /a truncate -1", "expected a number of bytes of at least 0 after truncate, found '-1'"},
              {"serve nothing", "nothing"},
-             {"dialog 7", "dialog takes a message state: 0 to 6"},
-             {"expect served /a.png = 3", "=="},
-             {"expect file ../settings.db exists", "a file name stays inside the persistent folder, found '../settings.db'"},
-             {"expect file /etc/passwd exists", "a file name stays inside the persistent folder"},
-             {"expect file x sha256 == abc", "a SHA-256 is 64 hex digits"},
-             {"expect file x big", "file takes exists, absent, size or sha256, found 'big'"},
+             {"dialog 7", "expected a message state (0 to 6, or ok, yes, cancel, rated, remind, declined, closed), found '7'"},
+             {"expect served /a.png = 3", "expected '==', found '='"},
+             {"expect file ../settings.db exists", "expected a file name inside the persistent folder, found '../settings.db'"},
+             {"expect file /etc/passwd exists", "expected a file name inside the persistent folder, found '/etc/passwd'"},
+             {"expect file x sha256 == abc", "expected a SHA-256 of 64 hex digits, found 'abc'"},
+             {"expect file x size = 3", "expected '==', found '='"},
+             {"expect file x big", "expected exists, absent, size or sha256, found 'big'"},
          }) {
         try {
             parse_one(c.line);

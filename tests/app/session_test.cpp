@@ -150,18 +150,19 @@ TEST_F(SessionRunner, AFailureReportsExpectedFoundTheLastEventsAndTheScreen) {
     const auto result = run(
         "launch\n"
         "frames 30\n"
+        "mark before\n"
         "expect scene MainMenu\n"
         "expect scene Entry\n");
-    expect_outcomes(result, {{3, false}, {4, true}});  // the session goes on after a failure
-    const std::string& report = at_line(result, 3).report;
+    expect_outcomes(result, {{4, false}, {5, true}});  // the session goes on after a failure
+    const std::string& report = at_line(result, 4).report;
     EXPECT_NE(report.find("expected scene MainMenu"), std::string::npos) << report;
     EXPECT_NE(report.find("found: active scene Entry"), std::string::npos) << report;
     EXPECT_NE(report.find("last trace events:"), std::string::npos) << report;
-    EXPECT_NE(report.find("scene load Entry #0 (single)"), std::string::npos) << report;
+    EXPECT_NE(report.find("mark  before"), std::string::npos) << "the last event before the failure\n" << report;
     EXPECT_NE(report.find("screen:"), std::string::npos) << report;
     EXPECT_NE(report.find("+ StartButton"), std::string::npos) << report;
-    EXPECT_EQ(at_line(result, 3).file, "t.session");
-    EXPECT_EQ(at_line(result, 3).source, "expect scene MainMenu");
+    EXPECT_EQ(at_line(result, 4).file, "t.session");
+    EXPECT_EQ(at_line(result, 4).source, "expect scene MainMenu");
 }
 
 TEST_F(SessionRunner, UnknownAndAmbiguousNamesListTheCandidates) {
@@ -213,7 +214,8 @@ TEST_F(SessionRunner, CallLogAndAnalyticsExpectationsWithSinceAcrossARelaunch) {
         "expect calls since nowhere count ShowOPPO == 1\n"                                 // 17
         "expect log has \"新场景已加载，场景名字MainMenu\"\n"                              // 18
         "expect log lacks \"新场景已加载，场景名字MainMenu\"\n"                            // 19
-        "expect analytics ==\n"                                                            // 20
+        // The start scene reports the start, each service under its own name.
+        "expect analytics == Level-1, \"Level Fail\"\n"                                  // 20
         "relaunch\n"                                                                       // 21
         "frames 1\n"                                                                       // 22
         "expect calls ==\n"                                                                // 23: this launch only
@@ -223,12 +225,15 @@ TEST_F(SessionRunner, CallLogAndAnalyticsExpectationsWithSinceAcrossARelaunch) {
         "expect log since start has \"新场景已加载，场景名字MainMenu\"\n"                  // 27
         "expect log has \"BGM\"\n"                                                         // 28
         "expect log has \"nothing like this\"\n"                                           // 29
-        "expect analytics since start ==\n"                                                // 30
-        "expect analytics == level_start\n");                                              // 31
+        "expect analytics since start == Level-1, \"Level Fail\"\n"                      // 30: the relaunch's
+        "expect analytics == level_start\n"                                                // 31
+        "mark quiet\n"                                                                     // 32
+        "expect analytics since quiet == level_start\n");                                  // 33
     expect_outcomes(result, {{3, true},   {7, true},   {8, true},   {9, false},  {10, false}, {11, false},
                              {12, false}, {13, false}, {14, true},  {15, false}, {16, true},  {17, false},
                              {18, true},  {19, false}, {20, true},  {23, true},  {24, true},  {25, true},
-                             {26, true},  {27, true},  {28, true},  {29, false}, {30, true},  {31, false}});
+                             {26, true},  {27, true},  {28, true},  {29, false}, {30, true},  {31, false},
+                             {33, false}});
     EXPECT_EQ(result.launches, 2);
     const std::string& args = at_line(result, 9).report;
     EXPECT_NE(args.find("found: SetEmail(\"Zelk_EmailManager\",\"setEmail\",\"1234567890\"), SetPolicy("),
@@ -237,7 +242,8 @@ TEST_F(SessionRunner, CallLogAndAnalyticsExpectationsWithSinceAcrossARelaunch) {
     EXPECT_NE(at_line(result, 15).report.find("found: 1 calls of ShowOPPO"), std::string::npos);
     EXPECT_NE(at_line(result, 17).report.find("no mark named 'nowhere' in this session"), std::string::npos);
     EXPECT_NE(at_line(result, 19).report.find("found: log line \"新场景已加载，场景名字MainMenu\""), std::string::npos);
-    EXPECT_NE(at_line(result, 31).report.find("found: no analytics events"), std::string::npos);
+    EXPECT_NE(at_line(result, 31).report.find("found: Level-1, Level Fail"), std::string::npos);
+    EXPECT_NE(at_line(result, 33).report.find("found: no analytics events"), std::string::npos);
 }
 
 TEST_F(SessionRunner, WaitForWaitsForAnObjectWhoseSceneIsStillLoading) {
@@ -428,6 +434,148 @@ TEST_F(SessionRunner, HostSetUpHoldsAcrossLaunches) {
     for (const auto& e : result.trace)
         if (e.kind == engine::TraceKind::HostCall && e.name == "ShowOPPO") failed_call = !e.ok;
     EXPECT_TRUE(failed_call);
+}
+
+// The stored type counts: the int 5 is not the string "5", and a type written before the value is
+// the one that holds.
+TEST_F(SessionRunner, PrefsExpectationsCheckTheStoredType) {
+    const auto result = run(
+        "launch\n"                                // 1
+        "set int I 5, float F 0.5, string S \"5\"\n"  // 2
+        "expect prefs I == 5\n"                   // 3
+        "expect prefs I == \"5\"\n"               // 4
+        "expect prefs I == int 5\n"               // 5
+        "expect prefs I == float 5\n"             // 6
+        "expect prefs I == 5.0\n"                 // 7
+        "expect prefs S == \"5\"\n"               // 8
+        "expect prefs S == 5\n"                   // 9
+        "expect prefs S == string 5\n"            // 10
+        "expect prefs F == 0.5\n"                 // 11
+        "expect prefs F == float 0.5\n"           // 12
+        "expect prefs F == \"0.5\"\n"             // 13
+        "expect prefs F == int 0\n");             // 14
+    expect_outcomes(result, {{3, true}, {4, false}, {5, true}, {6, false}, {7, false}, {8, true}, {9, false},
+                             {10, true}, {11, true}, {12, true}, {13, false}, {14, false}});
+    EXPECT_NE(at_line(result, 4).report.find("found: I == 5 (int), and the expectation asks for a string"),
+              std::string::npos)
+        << at_line(result, 4).report;
+    EXPECT_NE(at_line(result, 9).report.find("found: S == \"5\" (string), and the expectation asks for a number"),
+              std::string::npos)
+        << at_line(result, 9).report;
+}
+
+// Observations of widgets, objects, audio and rect transforms on the entry screen and the
+// framework's reminder canvas; `press!` fails where `press` only notes.
+TEST_F(SessionRunner, ObservationsReadWidgetsObjectsAudioAndRects) {
+    const auto result = run(
+        "launch\n"                                                   // 1
+        "frames 1\n"                                                 // 2
+        "expect button StartButton interactable\n"                   // 3
+        "expect button StartButton not interactable\n"               // 4
+        "expect slider LoadingSlider value == 0\n"                   // 5
+        "expect slider LoadingSlider not interactable\n"             // 6
+        "expect image StartButton fill == 1\n"                       // 7
+        "expect image StartButton alpha == 0.5\n"                    // 8
+        "expect canvas Zelk_PausePanelManager order == 32767\n"      // 9
+        "expect object LoadingPanel exists\n"                        // 10
+        "expect object LoadingPanel inactive\n"                      // 11
+        "expect object NoSuchThing absent\n"                         // 12
+        "expect object NoSuchThing exists\n"                         // 13
+        "expect rect Zelk_PausePanelManager/TipPanel/Text position == 0, 50\n"  // 14
+        "expect rect Zelk_PauseContinueButton position == 0, 350\n"  // 15
+        "expect rect TipPanel scale == 1, 1, 1\n"                    // 16
+        "expect listener volume == 1\n"                              // 17
+        "expect slider StartButton value == 1\n"                     // 18
+        "press LoadingPanel\n"                                       // 19: only a note
+        "press! LoadingPanel\n"                                      // 20
+        "deactivate StartButton\n"                                   // 21
+        "expect object StartButton inactive\n"                       // 22
+        "press! StartButton\n"                                       // 23
+        "activate StartButton\n"                                     // 24
+        "press! StartButton\n"                                       // 25
+        "expect active LoadingPanel\n");                             // 26
+    expect_outcomes(result, {{3, true},  {4, false}, {5, true},   {6, true},   {7, true},   {8, false},  {9, true},
+                             {10, true}, {11, true}, {12, true},  {13, false}, {14, true},  {15, true},  {16, true},
+                             {17, true}, {18, false}, {20, false}, {22, true}, {23, false}, {26, true}});
+    EXPECT_NE(at_line(result, 4).report.find("found: button interactable"), std::string::npos);
+    EXPECT_NE(at_line(result, 8).report.find("found: image enabled, fill 1, alpha 1"), std::string::npos);
+    EXPECT_NE(at_line(result, 18).report.find("found: Zelk_Canvas/HomePanel/StartButton has no slider"), std::string::npos);
+    EXPECT_NE(at_line(result, 20).report.find("press! LoadingPanel reached nothing: Zelk_Canvas/LoadingPanel is inactive"),
+              std::string::npos)
+        << at_line(result, 20).report;
+    EXPECT_NE(at_line(result, 23).report.find("reached nothing: Zelk_Canvas/HomePanel/StartButton is inactive"),
+              std::string::npos);
+}
+
+// A launch refuses what its platform cannot do even when no check ran before it; the desktop's
+// launch says that it has no host activity.
+TEST_F(SessionRunner, APhoneTakesNoKeyboardKeysAndTheDesktopHasNoHost) {
+    const auto phone = run("launch\nframes 1\nkey A tap\nkey Escape tap\nexpect scene Entry\n");
+    expect_outcomes(phone, {{3, false}, {5, true}});
+    EXPECT_NE(at_line(phone, 3).report.find("key A: an Android phone has no keyboard"), std::string::npos);
+
+    const auto desktop = run("launch platform=desktop\nframes 1\nkey A tap\npress StartButton\nwait 3\nexpect calls ==\n",
+                             app::TraceFormat::Text);
+    expect_outcomes(desktop, {{6, true}});
+    EXPECT_NE(m_out.str().find("platform desktop: this launch has no host activity."), std::string::npos) << m_out.str();
+    EXPECT_NE(m_out.str().find("接口：ShowOPPO()没有实现"), std::string::npos);
+}
+
+TEST_F(SessionRunner, LoadTakesASceneOfTheBuild) {
+    const auto result = run("launch\nframes 1\nload MainMenu\nexpect scene MainMenu\nload Nowhere\n");
+    expect_outcomes(result, {{4, true}, {5, false}});
+    EXPECT_NE(at_line(result, 5).report.find("no scene 'Nowhere' in the build; its scenes: Entry, MainMenu"),
+              std::string::npos)
+        << at_line(result, 5).report;
+}
+
+// `send` and `call` reach what exists, fail naming the candidates otherwise, and trace calls with
+// their results.
+TEST_F(SessionRunner, SendAndCallReachOperationsOrNameTheCandidates) {
+    const auto result = run(
+        "launch\n"                                                     // 1
+        "frames 1\n"                                                   // 2
+        "call BadWordTest HaveBadWord \"这是坏词\"\n"                 // 3
+        "expect result == true\n"                                      // 4
+        "expect result == \"true\"\n"                                  // 5: a string is not a bool
+        "call BadWordTest IsNotBadWord \"坏词\"\n"                     // 6
+        "expect result == false\n"                                     // 7
+        "call Nowhere Method\n"                                        // 8
+        "call Zelk_ADManager ShowOV 2\n"                               // 9
+        "call Zelk_ADManager ShowNothing\n"                            // 10
+        "send Zelk_EmailManager setEmail \"x\"\n"                      // 11: not in this scene
+        "send StartButton setEmail \"x\"\n"                            // 12
+        "send LoadingPanel Open\n"                                     // 13: inactive
+        "call Zelk_ADManager ShowOPPO\n"                               // 14
+        "expect result == nothing\n"                                   // 15
+        "expect calls == ShowOPPO\n");                                 // 16
+    expect_outcomes(result, {{4, true}, {5, false}, {7, true}, {8, false}, {9, false}, {10, false}, {11, false},
+                             {12, false}, {13, false}, {15, true}, {16, true}});
+    EXPECT_NE(at_line(result, 5).report.find("found: BadWordTest.HaveBadWord(\"这是坏词\") returned true (a bool)"),
+              std::string::npos)
+        << at_line(result, 5).report;
+    EXPECT_NE(at_line(result, 8).report.find("no object or behaviour class is named 'Nowhere'"), std::string::npos);
+    EXPECT_NE(at_line(result, 8).report.find("classes whose static operations a script can call: BadWordTest, "),
+              std::string::npos);
+    const std::string& forms = at_line(result, 9).report;
+    EXPECT_NE(forms.find("no form of ShowOV takes these arguments:\n    ZelkADManager.ShowOV takes (); it was given 1 "
+                         "argument\n    ZelkADManager.ShowOV takes (string, int); it was given 1 argument"),
+              std::string::npos)
+        << forms;
+    EXPECT_NE(at_line(result, 10).report.find("'Zelk_ADManager' has no operation 'ShowNothing'; its operations:"),
+              std::string::npos);
+    EXPECT_NE(at_line(result, 10).report.find("\n    ZelkADManager.ShowOV(string, int)\n"), std::string::npos);
+    EXPECT_NE(at_line(result, 11).report.find("no active object is named 'Zelk_EmailManager'"), std::string::npos);
+    EXPECT_NE(at_line(result, 12).report.find("no behaviour of 'StartButton' takes the message 'setEmail'"),
+              std::string::npos)
+        << at_line(result, 12).report;
+    EXPECT_NE(at_line(result, 13).report.find("Zelk_Canvas/LoadingPanel is there but inactive"), std::string::npos);
+    std::vector<std::string> calls;
+    for (const auto& e : result.trace)
+        if (e.kind == engine::TraceKind::Call) calls.push_back(engine::format_trace_text(e).substr(29));
+    EXPECT_EQ(calls, (std::vector<std::string>{"call  BadWordTest.HaveBadWord(\"这是坏词\") = true",
+                                               "call  BadWordTest.IsNotBadWord(\"坏词\") = false",
+                                               "call  ZelkADManager.ShowOPPO() on Zelk_ADManager"}));
 }
 
 TEST_F(SessionRunner, TheSameSeedAndScriptGiveTheSameJsonTrace) {

@@ -117,7 +117,32 @@ TEST_F(AdLoadWarningWithoutAssetTest, WithoutItsResourceThereIsNoOverlayAndTheRe
     tw.launch({{"Menu", [](engine::World& w, engine::Scene&) { build_ad_layer(w); }}});
     tw.frames(1);
     EXPECT_EQ(AdLoadWarning::Instance(), nullptr);
-    EXPECT_TRUE(tw.logged("the resource \"AdLoading\" is missing or not an object: there is no ad-loading overlay"));
+    EXPECT_TRUE(tw.logged("the resource \"AdLoading\" is missing: there is no ad-loading overlay"));
+}
+
+TEST_F(AdLoadWarningWithoutAssetTest, AWrongValueIsNamedAndThereIsNoOverlay) {
+    tw.launch({{"Menu", [](engine::World& w, engine::Scene&) { build_ad_layer(w); }}});
+    tw.frames(1);
+    const struct {
+        nlohmann::json asset;
+        const char* error;
+    } cases[] = {
+        {{{"text", "Loading"}, {"panel_color", {0, 0, "black", 1}}}, "AdLoading.json: \"panel_color[2]\" is not a number"},
+        {{{"panel_color", {0, 0, 0}}}, "AdLoading.json: \"panel_color\" has 3 numbers, not 4 (r, g, b, a)"},
+        {{{"text", 5}}, "AdLoading.json: \"text\" is a number, not a string"},
+        {{{"hide_after_seconds", 1e30}}, "AdLoading.json: \"hide_after_seconds\" is "},
+        {nlohmann::json::array({1, 2}), "AdLoading.json: the top level is an array, not an object"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asset.dump());
+        tw.clear_trace();
+        world().resources().add_data("AdLoading", c.asset);
+        EXPECT_EQ(AdLoadWarning::Instance(), nullptr);
+        const auto errors = tw.log_lines("error");
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind(c.error, 0), 0u) << errors[0];
+        EXPECT_NE(errors[0].find("; there is no ad-loading overlay"), std::string::npos);
+    }
 }
 
 // ---- wiring buttons and toggles -----------------------------------------------------------------

@@ -113,7 +113,9 @@ TEST_F(PrivacyPanels, EveryCipherFailureIsLoggedAndLeavesTheFieldsWithTheirScene
     const std::vector<Case> cases = {
         {"not Base64", "隐私政策 is not Base64!", Passphrase::Tests, consent::PrivacyCipherError::NotBase64},
         {"too short", short_file, Passphrase::Tests, consent::PrivacyCipherError::TooShort},
-        {"another passphrase", enciphered(kPolicy, kOtherPassphrase), Passphrase::Tests,
+        // A fixed file: a fresh encipherment under a wrong passphrase leaves a valid pad about
+        // once in 256 and is then refused as not UTF-8 instead.
+        {"another passphrase", privacy_test::read(privacy_test::fixtures() / "mixed.enc.txt"), Passphrase::Tests,
          consent::PrivacyCipherError::WrongPassphrase},
         {"bad padding", privacy_test::read(privacy_test::fixtures() / "zero-padded.enc.txt"), Passphrase::Fixtures,
          consent::PrivacyCipherError::BadPadding},

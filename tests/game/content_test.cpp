@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "engine/io/files.h"
@@ -31,7 +32,7 @@ TEST(Content, IsReadOnceAndSharedByEveryScene) {
     EXPECT_EQ(content->game_id, "crashfield");
     EXPECT_EQ(content->framework().value("min_loading_time", 0), 3);
     const std::vector<engine::SceneEntry> list = game::build_scene_list(game::Flavor::Channel, content);
-    ASSERT_EQ(list.size(), 7u);
+    ASSERT_EQ(list.size(), 8u);
     EXPECT_EQ(content.use_count(), long(1 + list.size())) << "one copy, held by each scene";
 }
 
@@ -82,6 +83,9 @@ TEST_F(GameContent, AValueOfTheWrongTypeNamesTheFileAndTheKey) {
         {R"({"framework": {"timed_reminder": 1}})", R"("framework.timed_reminder" is a number, not true or false)"},
         {R"({"framework": {"reminder_interval": 2.5}})", R"("framework.reminder_interval" is a number, not a whole number from -2147483648 to 2147483647)"},
         {R"({"framework": {"reminder_survives_loads": "yes"}})", R"("framework.reminder_survives_loads" is a string, not true or false)"},
+        {R"({"ad_networks": 5})", R"("ad_networks" is a number, not an object)"},
+        {R"({"ad_networks": {"banner_position": "LEFT"}})", R"("ad_networks.banner_position" is "LEFT", not "TOP" or "BOTTOM")"},
+        {R"({"ad_networks": {"audience_rewarded_placement_id": 7}})", R"("ad_networks.audience_rewarded_placement_id" is a number, not a string)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -183,3 +187,78 @@ TEST_F(GameContent, AFileWithoutTheFrontEndSectionLaunchesWithEmptyScreens) {
 }
 
 }  // namespace
+
+// ---- the gameplay section ---------------------------------------------------------------------
+
+TEST_F(GameContent, AWrongGameplayValueNamesItsKey) {
+    struct Case {
+        const char* gameplay;
+        const char* error;  // after "<file>: "
+    };
+    const Case cases[] = {
+        {R"("gameplay": 3)", R"("gameplay" is a number, not an object)"},
+        {R"("gameplay": {"player_cars": [{"name": "A", "mass": 0}]})", R"("gameplay.player_cars[0].mass" is not a number above 0)"},
+        {R"("gameplay": {"player_cars": [{"mass": 1000}]})", R"("gameplay.player_cars[0].name" is not a template name)"},
+        {R"("gameplay": {"rival_cars": [{"name": "R", "size": [2, 1, -4]}]})", R"("gameplay.rival_cars[0].size[2]" is not a size above 0)"},
+        {R"("gameplay": {"rival_cars": [{"name": "R", "size": [2, 1]}]})", R"("gameplay.rival_cars[0].size" is not an array of 3 numbers)"},
+        {R"("gameplay": {"rival_cars": [{"name": "R", "ai": "Wander"}]})", R"("gameplay.rival_cars[0].ai" is not "FollowWaypoints" or "ChaseTarget")"},
+        {R"("gameplay": {"rival_cars": [{"name": "R", "health": 0}]})", R"("gameplay.rival_cars[0].health" is not a whole number above 0)"},
+        {R"("gameplay": {"levels": [{"Enemy": 2}]})", R"("gameplay.levels[0]" has no "player_spawn")"},
+        {R"("gameplay": {"levels": [{"Enemy": -1, "player_spawn": {"at": [0, 0]}}]})", R"("gameplay.levels[0].Enemy" is not a whole number of 0 or more)"},
+        {R"("gameplay": {"levels": [{"player_spawn": {"at": [0, "0"]}}]})", R"("gameplay.levels[0].player_spawn.at[1]" is not a number in the range of a float)"},
+        {R"("gameplay": {"levels": [{"player_spawn": {"at": [0, 0]}, "waypoints": [[1, 2], 3]}]})", R"("gameplay.levels[0].waypoints[1]" is not an array of 2 numbers)"},
+        {R"("gameplay": {"levels": [{"player_spawn": {"at": [0, 0]}, "checkpoints": [{"yaw": 3}]}]})", R"("gameplay.levels[0].checkpoints[0]" has no "at")"},
+        {R"("gameplay": {"checkpoint_size": [12, 0, 4]})", R"("gameplay.checkpoint_size[1]" is not a size above 0)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gameplay);
+        write_game_json(std::string("{") + c.gameplay + "}");
+        EXPECT_EQ(launch_error(), file() + ": " + c.error);
+    }
+}
+
+// Whether `p` lies inside the convex loop `corners`, at least `margin` metres from every wall.
+bool inside(const std::vector<engine::Vector2>& corners, engine::Vector2 p, float margin) {
+    float sign = 0;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const engine::Vector2 a = corners[i], b = corners[(i + 1) % corners.size()];
+        const float length = std::hypot(b.x - a.x, b.y - a.y);
+        const float side = ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) / length;
+        if (sign == 0) sign = side > 0 ? 1.0f : -1.0f;
+        if (side * sign < margin) return false;
+    }
+    return true;
+}
+
+TEST_F(GameContent, TheShippedLevelsHoldEverythingInsideTheirWallsAndGrowHarder) {
+    const auto content = game::load_content(game::default_assets_folder());
+    const game::GameplayContent& g = content->gameplay;
+    ASSERT_EQ(int(g.player_cars.size()), saved_state::keys::VehicleCount);
+    EXPECT_GE(g.rival_cars.size(), 2u);
+    bool chaser = false, follower = false;
+    for (const auto& rival : g.rival_cars) (rival.ai == kit::vehicle::AiType::ChaseTarget ? chaser : follower) = true;
+    EXPECT_TRUE(chaser && follower) << "rivals that chase and rivals that drive the route";
+    ASSERT_EQ(int(g.levels.size()), saved_state::keys::LevelCount);
+    for (std::size_t i = 0; i < g.levels.size(); ++i) {
+        SCOPED_TRACE("level index " + std::to_string(i));
+        const game::LevelSpec& level = g.levels[i];
+        ASSERT_GE(level.arena.size(), 3u);
+        EXPECT_GE(level.rival_spawns.size(), std::size_t(level.Enemy)) << "a spawn point for every rival";
+        EXPECT_GE(level.waypoints.size(), 3u);
+        EXPECT_GE(level.checkpoints.size(), 3u);
+        EXPECT_GT(level.chasepoint, 0);
+        EXPECT_GT(level.Enemy, 0);
+        EXPECT_TRUE(inside(level.arena, level.player_spawn.at, 5));
+        for (const auto& p : level.rival_spawns) EXPECT_TRUE(inside(level.arena, p.at, 5));
+        for (const auto& p : level.waypoints) EXPECT_TRUE(inside(level.arena, p, 8)) << "room to turn at a waypoint";
+        for (const auto& p : level.checkpoints) EXPECT_TRUE(inside(level.arena, p.at, 8));
+        if (i == 0) continue;
+        const game::LevelSpec& before = g.levels[i - 1];
+        EXPECT_GE(level.Enemy, before.Enemy) << "no fewer rivals than the level before";
+        EXPECT_GE(level.chasepoint, before.chasepoint) << "no fewer checkpoints";
+        EXPECT_LE(level.matchtime, before.matchtime) << "no more time";
+    }
+    EXPECT_LT(g.levels.front().Enemy, g.levels.back().Enemy);
+    EXPECT_LT(g.levels.front().chasepoint, g.levels.back().chasepoint);
+    EXPECT_GT(g.levels.front().matchtime, g.levels.back().matchtime);
+}

@@ -3,8 +3,9 @@
 # meant to change what the game does must leave it as it was.
 #
 # The kept output was first recorded before the runtime was reshaped, and recorded again when the
-# ad network layer joined the build (its persistent objects, its placements and analytics events)
-# and when the session went on through the vehicle and level screens into the first level.
+# ad network layer joined the build (its persistent objects, its placements and analytics events),
+# when the session went on through the vehicle and level screens into the first level, and when
+# it went on to play that level to its end (the level's cars driving, the autopilot, the result).
 # The line below still takes out of a kept output from before the reshaping the host stand-in's
 # object ("HostStandIn"), which the world's message queue replaced.
 #

@@ -1,5 +1,6 @@
 # What the program refuses before it plays anything, each with exit status 2 and the files it was
 # given left alone; and what --fresh may empty.
+include(${CMAKE_CURRENT_LIST_DIR}/no_shard_environment.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/a-folder)
 file(WRITE ${WORK}/one.session "launch\nframes 1\nset int Level 3\n")
@@ -51,3 +52,26 @@ if(EXISTS ${WORK}/phone/persistent/cache.png)
 endif()
 file(MAKE_DIRECTORY ${WORK}/empty)
 run(0 check --fresh --data ${WORK}/empty ${WORK}/fresh.session)
+
+# -j gives each script a phone of its own, --data one phone for all: not both.
+run(2 check -j 2 --data ${WORK}/phone ${WORK}/one.session ${WORK}/fresh.session)
+expect_printed("give one of the two")
+run(0 check --data ${WORK}/empty ${WORK}/one.session)
+
+# A shard that is none, by option or by the environment, is refused before anything runs.
+run(2 check --shard 3/2 ${WORK}/one.session)
+expect_printed("--shard is K/N")
+set(ENV{CI_NODE_INDEX} 1)
+run(2 check ${WORK}/one.session)
+expect_printed("the environment sets CI_NODE_INDEX without CI_NODE_TOTAL")
+set(ENV{CI_NODE_TOTAL} 2)
+run(0 check ${WORK}/one.session ${WORK}/fresh.session)
+expect_printed("shard 1 of 2 (CI_NODE_INDEX/CI_NODE_TOTAL): 1 of 2 scripts")
+unset(ENV{CI_NODE_INDEX})
+unset(ENV{CI_NODE_TOTAL})
+
+# A key the launch's platform has no key for is a script error before anything runs.
+file(WRITE ${WORK}/keys.session "launch\nkey A tap\n")
+run(2 check ${WORK}/keys.session)
+expect_printed("keys.session:2: an Android phone has no keyboard")
+run(0 check --platform desktop ${WORK}/keys.session)

@@ -81,6 +81,18 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{event(TraceKind::Log, "广告管理器已就绪", {}, true, "info"),
                    "[    12     0.200     0.250] log   广告管理器已就绪",
                    R"({"frame":12,"game_time":0.2,"real_time":0.25,"kind":"log","name":"广告管理器已就绪","detail":"info"})"},
+        GoldenCase{event(TraceKind::Sdk, "ShowAd", {"applovin", "CENTER", "BOTTOM"}, true, "call"),
+                   R"([    12     0.200     0.250] sdk   applovin.ShowAd("CENTER", "BOTTOM"))",
+                   R"({"frame":12,"game_time":0.2,"real_time":0.25,"kind":"sdk","name":"ShowAd",)"
+                   R"("args":["applovin","CENTER","BOTTOM"],"detail":"call"})"},
+        GoldenCase{event(TraceKind::Sdk, "rewarded.completed", {"audience"}, true, "callback"),
+                   "[    12     0.200     0.250] sdk   audience -> rewarded.completed()",
+                   R"({"frame":12,"game_time":0.2,"real_time":0.25,"kind":"sdk","name":"rewarded.completed",)"
+                   R"("args":["audience"],"detail":"callback"})"},
+        GoldenCase{event(TraceKind::Analytics, "Video Reward", {"facebook", "1"}),
+                   "[    12     0.200     0.250] event facebook: Video Reward = 1",
+                   R"({"frame":12,"game_time":0.2,"real_time":0.25,"kind":"analytics","name":"Video Reward",)"
+                   R"("args":["facebook","1"]})"},
         GoldenCase{event(TraceKind::SceneLoad, "GamePlay", {"4", "single"}),
                    "[    12     0.200     0.250] scene load GamePlay #4 (single)",
                    R"({"frame":12,"game_time":0.2,"real_time":0.25,"kind":"scene_load","name":"GamePlay",)"

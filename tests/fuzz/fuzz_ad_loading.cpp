@@ -1,0 +1,37 @@
+// The ad-loading overlay's look, the asset "AdLoading" that designers edit: any text as the file.
+// A placement either shows the overlay made from it or, for a missing or wrongly typed value,
+// logs which one and goes on without an overlay; either way the placement reaches the ad layer.
+
+#include <cstdint>
+#include <string>
+
+#include "ad_networks/ad_calling.h"
+#include "channel_ads/ad_load_warning.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "game/launch.h"
+#include "support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    wf_fuzz::ScratchFolder folder;
+    const std::filesystem::path assets = folder.path() / "assets";
+    std::filesystem::create_directories(assets / "Resources");
+    std::filesystem::copy_file(std::filesystem::path(WF_SOURCE_DIR) / "assets" / "game.json", assets / "game.json");
+    wf_fuzz::write_file(assets / "Resources" / "AdLoading.json", std::string(reinterpret_cast<const char*>(data), size));
+    game::LaunchOptions options;
+    options.flavor = game::Flavor::Store;
+    options.data_folder = folder.path() / "phone";
+    options.assets_folder = assets;
+    game::Launch launch = game::launch(options);
+    engine::World& world = *launch.world;
+    world.run_frames(2);
+    if (channel_ads::AdLoadWarning* warning = channel_ads::AdLoadWarning::Instance()) {
+        warning->CallAdWarning(ad_networks::AdType::EXIT);
+        wf_fuzz::check(warning->game_object().active_self(), "the overlay shows");
+    }
+    // The overlay hides itself (or there is none); the placement's routine runs either way.
+    world.run_seconds(120);
+    if (channel_ads::AdLoadWarning::_instance)
+        wf_fuzz::check(!channel_ads::AdLoadWarning::_instance->game_object().active_self(), "the overlay hid itself");
+    return 0;
+}
