@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/check_runner.h"
 #include "app/command_registry.h"
 #include "app/loopback_server.h"
 #include "app/script.h"
@@ -84,6 +85,28 @@ TEST_F(LoopbackServerTest, EachFaultAnswersAsScripted) {
     table->set_fault("/icons/a.png", {FaultKind::None, 0});
     EXPECT_EQ(get("/icons/a.png").body, "0123456789");
     EXPECT_EQ(table->requests("/icons/a.png"), 6);
+}
+
+// The runner forks its launches (and `check -j` its scripts); a fork taken while another thread
+// holds a lock (the allocator's) leaves the child stuck on it. The server therefore runs in a
+// process of its own and starts no thread in the runner's.
+TEST(LoopbackServerProcessTest, ServesWithoutAThreadInTheRunnersProcess) {
+    const auto threads = [] {
+        std::size_t n = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+        return n;
+    };
+    wf_test::TemporaryFolder folder;
+    engine::files::write_all_text(folder.path() / "a.txt", "served");
+    const std::size_t before = threads();
+    auto table = LoopbackTable::create_shared();
+    app::LoopbackServerProcess server(folder.path(), table);
+    EXPECT_EQ(threads(), before);
+    engine::WebClient client;
+    auto request = client.get(server.url() + "/a.txt");
+    client.pump_until_done(*request, std::chrono::seconds(5));
+    EXPECT_EQ(request->text(), "served");
+    EXPECT_EQ(table->requests("/a.txt"), 1);
 }
 
 TEST_F(LoopbackServerTest, AForkedLaunchSetsFaultsAndReadsCountsInTheSameTable) {
@@ -208,6 +231,39 @@ TEST_F(PromotionSession, FaultsAndCountsWithoutAServerAreFailedSteps) {
     for (const auto& e : result.expectations) {
         EXPECT_FALSE(e.passed);
         EXPECT_NE(e.report.find("the session has no loopback server"), std::string::npos) << e.report;
+    }
+}
+
+// `check -j` runs scripts in processes of their own, at the same time: each script's server is
+// its own (its port, its counts, its faults), so a script sees only its own requests, and the
+// output is that of a serial run.
+TEST_F(PromotionSession, ScriptsCheckedInParallelEachHaveAServerOfTheirOwn) {
+    const std::string assets = std::filesystem::path(WF_SOURCE_DIR) / "assets/StreamingAssets";
+    const std::string full = "/promotion/full/com.wreckfield.rally.png";
+    const std::string served = "launch platform=desktop\nserve folder " + assets + "\n";
+    const std::string downloads = served + "wait-for file com.wreckfield.rally%fullinster.png exists within 5\n"
+                                           "expect served " + full + " == 1\n";
+    const std::string refused = served + "serve fault " + full + " status 404\n"
+                                         "wait-for log has \"Internet not connected-- couldnot find icon\" within 5\n"
+                                         "expect file com.wreckfield.rally%fullinster.png absent\n"
+                                         "expect served " + full + " == 1\n";
+    std::vector<app::Script> scripts;
+    for (int i = 0; i < 6; ++i)
+        scripts.push_back(app::parse_script(i % 2 ? refused : downloads,
+                                            (m_scripts.path() / ("s" + std::to_string(i) + ".session")).string()));
+    std::string serial;
+    for (unsigned jobs : {1u, 3u}) {
+        SCOPED_TRACE(jobs);
+        app::CheckOptions options;
+        options.jobs = jobs;
+        std::ostringstream out, err;
+        const app::CheckRun run = app::run_checks(scripts, options, out, err);
+        EXPECT_EQ(run.status, 0) << out.str() << err.str();
+        EXPECT_EQ(run.passed, 6) << out.str();
+        if (jobs == 1)
+            serial = out.str();
+        else
+            EXPECT_EQ(out.str(), serial);
     }
 }
 
