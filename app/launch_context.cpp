@@ -9,6 +9,7 @@
 
 #include "app/pipe_protocol.h"
 #include "app/screen_dump.h"
+#include "app/shots.h"
 
 namespace app {
 
@@ -83,6 +84,7 @@ int LaunchContext::run() {
         send_record(m_fd, 'F', dump_lenient(std::string("the launch failed: ") + e.what()));
         return 4;
     }
+    start_film(*this);
     if (m_platform == engine::PlatformKind::Desktop)
         note("platform desktop: this launch has no host activity. Every host call fails as a missing host method "
              "(the game logs its \"接口：…没有实现\" line) and none is traced as a host call; host set-up (host …) "
@@ -91,6 +93,7 @@ int LaunchContext::run() {
         const Command& c = m_plan.script->commands[i];
         if (c.kind == CommandKind::Relaunch) break;
         if (c.kind == CommandKind::Crash) {
+            finish_film(*this);
             send_record(m_fd, 'C', "{}");
             // As the system killing the app: no destroy calls, no clean close of anything.
             std::raise(SIGKILL);
@@ -109,6 +112,7 @@ int LaunchContext::run() {
             report(c, false, f.message);
         }
     }
+    finish_film(*this);
     m_launch.world.reset();  // a normal end: every object gets its disable and destroy calls
     return 0;
 }
@@ -122,7 +126,7 @@ void LaunchContext::report(const Command& c, bool passed, const std::string& mes
     j["source"] = c.text;
     j["passed"] = passed;
     std::string full = message;
-    if (!passed) full += context();
+    if (!passed) full += failure_shot(*this, c) + context();
     j["report"] = full;
     send_record(m_fd, 'R', dump_lenient(j));
 }
