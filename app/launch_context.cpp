@@ -10,6 +10,7 @@
 #include "app/pipe_protocol.h"
 #include "app/screen_dump.h"
 #include "app/shots.h"
+#include "engine/platform/screen.h"
 
 namespace app {
 
@@ -73,6 +74,7 @@ int LaunchContext::run() {
     try {
         m_launch = game::launch(lo, [this](engine::World& world, kit::host::HostStandIn& host) {
             world.trace().add_sink(std::make_shared<PipeSink>(m_fd, m_events));
+            if (m_options.screen_width > 0) world.screen().set_size(m_options.screen_width, m_options.screen_height);
             LaunchSetup setup{world, host};
             // Set-up commands hold for the whole session: earlier launches' ones are applied again.
             for (std::size_t i = 0; i < m_plan.first; ++i) {

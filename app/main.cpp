@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <optional>
 #include <cstring>
 #include <cstdlib>
@@ -56,6 +57,17 @@ bool write_junit(const std::string& file, const std::vector<app::SessionReport>&
     return true;
 }
 
+// A screen size "WxH", each from 16 to 8192 pixels.
+bool parse_screen(const std::string& text, int* width, int* height) {
+    int w = 0, h = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x') return false;
+    if (w < 16 || h < 16 || w > 8192 || h > 8192) return false;
+    if (width) *width = w;
+    if (height) *height = h;
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,7 +82,7 @@ int main(int argc, char** argv) {
     app::SessionOptions options;
     std::string data_folder, trace_format = "text", junit_file;
     bool fresh = false;
-    std::string script_file;
+    std::string script_file, screen_size;
     std::vector<std::string> check_files;
 
     auto add_common = [&](CLI::App* sub) {
@@ -81,6 +93,8 @@ int main(int argc, char** argv) {
             ->check(CLI::IsMember({"android", "desktop", "iphone"}));
         sub->add_option("--seed", options.seed, "seed of the launch's random generator");
         sub->add_option("--frame-rate", options.frame_rate, "simulated frames per second")->check(CLI::PositiveNumber);
+        sub->add_option("--screen", screen_size, "the simulated phone's screen in pixels, WxH (default 1920x1080)")
+            ->check([](const std::string& text) { return parse_screen(text, nullptr, nullptr) ? "" : "expected WxH, from 16 to 8192 each"; });
         sub->add_option("--film", options.film_file,
                         "write a film of the levels played: an animated GIF of the top-down view (under check, one "
                         "per script, named after it)");
@@ -132,6 +146,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (!screen_size.empty()) parse_screen(screen_size, &options.screen_width, &options.screen_height);
     if (!shots_folder.empty()) {
         std::error_code ec;
         fs::create_directories(shots_folder, ec);

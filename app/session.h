@@ -32,6 +32,9 @@ struct SessionOptions {
     std::filesystem::path failure_shots_folder;
     std::filesystem::path film_file;
     double film_interval = 0.1;
+    // The simulated phone's screen in pixels; 0 keeps the runtime's (1920 × 1080).
+    int screen_width = 0;
+    int screen_height = 0;
 };
 
 struct ExpectationResult {

@@ -86,6 +86,8 @@ TEST_F(SessionPictures, ShotsAndFailedStepsGoToTheirFoldersAndTheReportNamesTheF
     app::SessionOptions options;
     options.shots_folder = out.path() / "shots";
     options.failure_shots_folder = out.path() / "failed";
+    options.screen_width = 320;  // a small phone: the shots take its size
+    options.screen_height = 180;
     const app::SessionResult r = play(kMenuScript, options, phone.path());
     ASSERT_EQ(r.expectations.size(), 1u);
     EXPECT_FALSE(r.expectations[0].passed);
@@ -94,7 +96,11 @@ TEST_F(SessionPictures, ShotsAndFailedStepsGoToTheirFoldersAndTheReportNamesTheF
         << r.expectations[0].report;
     EXPECT_EQ(files_in(out.path()),
               (std::vector<std::string>{"failed/pictures-line6.png", "shots/again.png", "shots/entry.png"}));
-    for (const char* f : {"failed/pictures-line6.png", "shots/again.png", "shots/entry.png"}) EXPECT_TRUE(is_png(out.path() / f)) << f;
+    for (const char* f : {"failed/pictures-line6.png", "shots/again.png", "shots/entry.png"}) {
+        const std::vector<std::uint8_t> png = bytes_of(out.path() / f);
+        ASSERT_TRUE(is_png(out.path() / f)) << f;
+        EXPECT_EQ(png[16] << 24 | png[17] << 16 | png[18] << 8 | png[19], 320) << f << ": the width in its header";
+    }
     EXPECT_NE(m_out.str().find("  shot: " + (out.path() / "shots" / "entry.png").string()), std::string::npos);
 }
 

@@ -55,7 +55,8 @@ if(at EQUAL -1)
   message(FATAL_ERROR "play did not say where the film went:\n${out}")
 endif()
 
-# A shots folder that is a file, and a film interval out of range, are usage errors.
+# A shots folder that is a file, a film interval and a screen out of range are usage errors.
 file(WRITE ${WORK}/not-a-folder "")
 run(2 play pictures/menu_failure.session --fresh --data ${WORK}/phone --shots ${WORK}/not-a-folder)
 run(105 play pictures/menu_failure.session --fresh --data ${WORK}/phone --film ${WORK}/f.gif --film-interval 0)
+run(105 play pictures/menu_failure.session --fresh --data ${WORK}/phone --screen 12x5)
