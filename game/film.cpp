@@ -45,8 +45,7 @@ void FilmRecorder::capture(engine::World& world) {
     const long long until = std::llround(double(m_pictures + 1) * m_options.interval * 100);
     const int delay = int(std::max(1LL, until - m_shown));
     m_shown += delay;
-    const engine::Raster picture = m_view->render(world, m_options.width, m_options.height);
-    m_mapping = m_view->mapping(world, 0, 0, m_options.width, m_options.height);
+    const engine::Raster picture = m_view->render(world, m_options.width, m_options.height, &m_mapping);
     m_encoder.add_frame(picture.pixels(), delay);
     ++m_pictures;
     m_times.push_back(now);

@@ -257,8 +257,9 @@ Color32 car_colour(Color32 role, float health_share) {
     return {dim(role.r), dim(role.g), dim(role.b), 255};
 }
 
-TopDownMapping TopDownView::mapping(engine::World& world, int left, int bottom, int width, int height) const {
-    const LevelPicture p = read_level(world);
+namespace {
+
+TopDownMapping mapping_of(const LevelPicture& p, int left, int bottom, int width, int height) {
     std::vector<Vector2> points = p.walls;
     if (points.empty()) {
         points.insert(points.end(), p.waypoints.begin(), p.waypoints.end());
@@ -291,13 +292,19 @@ TopDownMapping TopDownView::mapping(engine::World& world, int left, int bottom, 
     return m;
 }
 
-void TopDownView::paint(engine::World& world, Raster& into, int left, int bottom, int width, int height) {
+}  // namespace
+
+TopDownMapping TopDownView::mapping(engine::World& world, int left, int bottom, int width, int height) const {
+    return mapping_of(read_level(world), left, bottom, width, height);
+}
+
+TopDownMapping TopDownView::paint(engine::World& world, Raster& into, int left, int bottom, int width, int height) {
     Canvas canvas{into, std::max(0, left), std::max(0, bottom), std::min(into.width(), left + width),
                   std::min(into.height(), bottom + height)};
     for (int y = canvas.bottom; y < canvas.top; ++y) canvas.span(y, float(canvas.left), float(canvas.right), colours::Background);
-    if (!level_running(world)) return;
     const LevelPicture p = read_level(world);
-    const TopDownMapping m = mapping(world, left, bottom, width, height);
+    const TopDownMapping m = mapping_of(p, left, bottom, width, height);
+    if (!level_running(world)) return m;
     const auto px = [&m](Vector2 q) { return m.to_pixel(q.x, q.y); };
     const float line_width = std::max(1.0f, 0.25f * m.scale);
 
@@ -337,11 +344,13 @@ void TopDownView::paint(engine::World& world, Raster& into, int left, int bottom
         colours::Panel);
     draw_text(into, m_font, canvas.left + int(text_size / 2), canvas.top - int(std::lround(text_size * 1.05f)), corner_text(p),
               text_size, colours::Text);
+    return m;
 }
 
-Raster TopDownView::render(engine::World& world, int width, int height) {
+Raster TopDownView::render(engine::World& world, int width, int height, TopDownMapping* mapping) {
     Raster picture(width, height, colours::Background);
-    paint(world, picture, 0, 0, width, height);
+    const TopDownMapping m = paint(world, picture, 0, 0, width, height);
+    if (mapping) *mapping = m;
     return picture;
 }
 

@@ -71,11 +71,11 @@ public:
     TopDownMapping mapping(engine::World& world, int left, int bottom, int width, int height) const;
 
     // Paints the level into the area of `into`; the area is cleared to the background first. With
-    // no level running only the background is painted.
-    void paint(engine::World& world, engine::Raster& into, int left, int bottom, int width, int height);
+    // no level running only the background is painted. Returns the mapping it painted with.
+    TopDownMapping paint(engine::World& world, engine::Raster& into, int left, int bottom, int width, int height);
 
-    // The view alone, as a picture of its own.
-    engine::Raster render(engine::World& world, int width, int height);
+    // The view alone, as a picture of its own; its mapping in `mapping` when given.
+    engine::Raster render(engine::World& world, int width, int height, TopDownMapping* mapping = nullptr);
 
 private:
     engine::FontFace& m_font;
