@@ -48,7 +48,7 @@ void read_times(ScriptReader& r, OutcomeData& d) {
     if (!r.peek_is("times")) return;
     r.next();
     d.times = r.integer("how many times");
-    if (d.times < 1 || d.times > 1000) r.fail("times takes 1 to 1000");
+    if (d.times < 1 || d.times > 1000) r.fail("times takes 1 to 1000, found " + std::to_string(d.times));
 }
 
 sdk::ShowOutcome::Kind read_end(ScriptReader& r, bool hold_allowed) {
@@ -76,12 +76,14 @@ const CommandRegistration sdk_load_command{{
             if (outcome == "succeed") d->load = sdk::LoadOutcome::succeed();
             else if (outcome == "fail") d->load = sdk::LoadOutcome::fail(r.quoted("the error message"));
             else if (outcome == "never") d->load = sdk::LoadOutcome::never();
-            else r.fail("sdk load takes succeed, fail or never");
+            else r.fail("sdk load takes succeed, fail or never, found '" + outcome + "'");
             if (r.peek_is("after")) {
                 if (d->load.kind == sdk::LoadOutcome::Kind::NeverAnswer) r.fail("a load that never answers has no 'after'");
                 r.next();
                 d->load.frames = r.integer("frames");
-                if (d->load.frames < 1 || d->load.frames > kMaxScriptFrames) r.fail("after takes 1 frame or more");
+                if (d->load.frames < 1 || d->load.frames > kMaxScriptFrames)
+                    r.fail("after takes 1 to " + std::to_string(kMaxScriptFrames) + " frames, found " +
+                           std::to_string(d->load.frames));
             }
             read_times(r, *d);
             c.data = d;
@@ -161,9 +163,13 @@ const CommandRegistration sdk_cached_command{{
                "cached in an earlier session",
     .parse =
         [](ScriptReader& r, Command& c) {
-            if (read_network(r) != sdk::Network::Chartboost) r.fail("only chartboost keeps a cache of its own");
+            const std::string network = r.found();
+            if (read_network(r) != sdk::Network::Chartboost)
+                r.fail("only chartboost keeps a cache of its own, found " + network);
+            const std::string written = r.found();
             const sdk::AdKind kind = read_kind(r);
-            if (kind == sdk::AdKind::Banner) r.fail("chartboost caches interstitials and rewarded videos");
+            if (kind == sdk::AdKind::Banner)
+                r.fail("chartboost caches interstitials and rewarded videos, found " + written);
             c.flag = kind == sdk::AdKind::RewardedVideo;
             c.args.push_back(r.at_end() ? sdk::Chartboost::kDefaultLocation : r.quoted("the location"));
         },
@@ -178,7 +184,7 @@ const CommandRegistration analytics_initialised_command{{
     .parse =
         [](ScriptReader& r, Command& c) {
             const std::string word = r.word("yes or no");
-            if (word != "yes" && word != "no") r.fail("analytics initialised takes yes or no");
+            if (word != "yes" && word != "no") r.fail("analytics initialised takes yes or no, found '" + word + "'");
             c.flag = word == "yes";
         },
     .setup = [](LaunchSetup&, const Command& c) { kit::analytics::AppEvents::set_initialized(c.flag); },
@@ -193,7 +199,8 @@ const CommandRegistration clock_advance_command{{
     .parse =
         [](ScriptReader& r, Command& c) {
             c.number = r.number("seconds");
-            if (c.number < -1e9 || c.number > 1e9) r.fail("clock advance takes at most 10^9 seconds either way");
+            if (c.number < -1e9 || c.number > 1e9)
+                r.fail("clock advance takes at most 10^9 seconds either way, found " + format_number(c.number));
         },
     .setup = [](LaunchSetup&, const Command& c) { kit::daily_reward::DeviceClock::advance(std::int64_t(c.number)); },
 }};
@@ -248,7 +255,7 @@ const ExpectationRegistration sdk_expectation{{
                 e.calls = r.call_list();
                 if (e.calls.empty()) r.fail("order needs at least one NETWORK.NAME");
             } else {
-                r.fail("expected 'count' or 'order' after 'expect sdk'");
+                r.fail("expected 'count' or 'order' after 'expect sdk', found '" + mode + "'");
             }
             e.data = filter;
         },

@@ -20,6 +20,7 @@ namespace {
 struct PrefsData : ScriptData {
     enum class Want { Int, Float, String, Number } want = Want::String;
     bool declared = false;
+    long long whole = 0;  // the value, when it is written as a whole number
 };
 
 const char* type_name(engine::SettingsType t) {
@@ -54,6 +55,7 @@ void parse_prefs(ScriptReader& r, Expectation& e) {
     long long whole = 0;
     double number = 0;
     const bool is_whole = !v.quoted && parse_integer(v.text, INT32_MIN, INT32_MAX, whole);
+    data->whole = whole;
     const bool is_number = !v.quoted && parse_finite(v.text, number);
     if (data->declared) {
         if (data->want == PrefsData::Want::Int && !is_whole) r.fail("expected an int value, found '" + v.text + "'");
@@ -79,7 +81,9 @@ bool prefs_holds(LaunchContext& launch, const Expectation& x, std::string& found
     switch (*type) {
         case engine::SettingsType::Int:
             value = std::to_string(store.get_int(x.subject));
-            equal = (want == PrefsData::Want::Int || want == PrefsData::Want::Number) && value == x.value;
+            // Compared as numbers: 05 and +5 are the int 5.
+            equal = (want == PrefsData::Want::Int || want == PrefsData::Want::Number) &&
+                    store.get_int(x.subject) == x.data_as<PrefsData>().whole;
             break;
         case engine::SettingsType::Float: {
             const float v = store.get_float(x.subject);

@@ -82,7 +82,7 @@ std::shared_ptr<StateData> read_state(ScriptReader& r, const std::string& what, 
         r.next();
     }
     if (parens) {
-        if (!r.peek_punct(")")) r.fail("expected ')' after the values of " + data->property);
+        if (!r.peek_punct(")")) r.fail("expected ')' after the values of " + data->property + ", found " + r.found());
         r.next();
     }
     const std::size_t n = data->values.size();

@@ -123,7 +123,7 @@ const ExpectationRegistration position_expectation{{
             c->z = r.number("z");
             r.expect_word("within");
             c->within = r.number("distance");
-            if (c->within < 0) r.fail("the distance is not negative");
+            if (c->within < 0) r.fail("the distance is not negative, found " + format_number(c->within));
             e.data = c;
         },
     .check =

@@ -75,7 +75,7 @@ Value read_value(ScriptReader& r, const char* what, bool operands) {
         r.next();
         v.type = t.text == "object" ? Value::Type::Object : Value::Type::Action;
         v.text = r.word(t.text == "object" ? "object name" : "settings key");
-        if (!r.peek_punct(")")) r.fail("expected ')' after " + t.text + "(" + v.text);
+        if (!r.peek_punct(")")) r.fail("expected ')' after " + t.text + "(" + v.text + ", found " + r.found());
         r.next();
         v.written = t.text + "(" + v.text + ")";
         return v;

@@ -94,7 +94,7 @@ const CommandRegistration dump_command{{
         [](ScriptReader& r, Command& c) {
             if (r.at_end()) return;
             c.args.push_back(r.word("what to dump"));
-            if (c.args[0] != "ads") r.fail("dump takes nothing (the screen) or 'ads'");
+            if (c.args[0] != "ads") r.fail("dump takes nothing (the screen) or 'ads', found '" + c.args[0] + "'");
         },
     .execute =
         [](LaunchContext& launch, const Command& c) {

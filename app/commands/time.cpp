@@ -50,7 +50,7 @@ void parse_wait_for(ScriptReader& r, Command& c) {
     std::size_t stop = text.size();
     c.number = 30;
     const auto is_within = [](const Token& t) { return !t.quoted && !t.punct && t.text == "within"; };
-    if (tokens.size() >= 2 && is_within(tokens.back())) r.fail("expected seconds after 'within'");
+    if (tokens.size() >= 2 && is_within(tokens.back())) r.fail("expected seconds after 'within', found the end of the line");
     if (tokens.size() >= 3 && is_within(tokens[tokens.size() - 2])) {
         if (!parse_finite(tokens.back().text, c.number) || c.number < 0)
             r.fail("expected seconds after 'within', found '" + tokens.back().text + "'");

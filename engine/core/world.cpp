@@ -194,7 +194,7 @@ void World::flush_per_frame_calls() {
 }
 
 void World::flush_invocations() {
-    m_invocations.run_due(m_time.m_time, [this](Behaviour& owner, const std::string& method) {
+    m_invocations.run_due(m_time.m_time, [](Behaviour& owner, const std::string& method) {
         const MethodTable::Entry* entry = owner.methods().find(method);
         if (!entry) {
             log_error("Trying to Invoke method: " + owner.name() + "." + method + " couldn't be called.");

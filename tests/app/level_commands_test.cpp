@@ -62,7 +62,7 @@ TEST(LevelCommands, TheirErrorsNameFileAndLine) {
         {"expect health player 100", "t.session:2: expected one of ==, !=, <, <=, > and >=, found '100'"},
         {"expect rivals == two", "t.session:2: expected a number for number, found 'two'"},
         {"expect position player at 0 0 within 1", "t.session:2: expected 'near', found 'at'"},
-        {"expect position player near 0 0 within -1", "t.session:2: the distance is not negative"},
+        {"expect position player near 0 0 within -1", "t.session:2: the distance is not negative, found -1"},
     };
     for (const auto& [line, message] : cases) {
         SCOPED_TRACE(line);

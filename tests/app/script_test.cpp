@@ -276,7 +276,7 @@ TEST(ScriptParser, ErrorsNameFileAndLine) {
         {"launch\nset int A 1,\n", "t.session:2: missing int, float or string"},
         {"launch\nset int A 1, int B x\n", "t.session:2: expected an int value, found 'x'"},
         {"launch\nset float K 1e39\n", "t.session:2: expected a float value, found '1e39'"},
-        {"launch\nwait-for scene MainMenu within\n", "t.session:2: expected seconds after 'within'"},
+        {"launch\nwait-for scene MainMenu within\n", "t.session:2: expected seconds after 'within', found the end of the line"},
         {"launch\nwait-for scene MainMenu within soon\n", "t.session:2: expected seconds after 'within', found 'soon'"},
         {"launch\nwait-for\n", "t.session:2: missing the expectation to wait for"},
         {"launch\nwait-for scene\n", "t.session:2: missing scene name"},
@@ -398,7 +398,8 @@ TEST(ScriptParser, SendAndCallErrorsSayWhatWasFoundAndWhatIsExpected) {
         {"call X M 1e39", "expected an argument within the range of an int or a float, found '1e39'"},
         {"call X M inf", "expected an argument (5, 0.5, true, \"text\", object(NAME) or action(KEY)), found 'inf'; a "
                          "text is written in quotes"},
-        {"call X M object(A", "expected ')' after object(A"},
+        {"call X M object(A", "expected ')' after object(A, found the end of the line"},
+        {"call X M object(A B)", "expected ')' after object(A, found 'B'"},
         {"call X M object()", "expected object name, found ')'"},
         {"call X M action", "expected an argument (5, 0.5, true, \"text\", object(NAME) or action(KEY)), found "
                             "'action'; a text is written in quotes"},
@@ -490,7 +491,7 @@ TEST(ScriptParser, ObservationExpectationsParseTheirFields) {
         {"expect canvas C order == 1.5", "expected a whole number for order, found '1.5'"},
         {"expect rect R position == 1", "position takes 2 numbers, found 1"},
         {"expect rect R scale == 1, 2, 3, 4", "scale takes 2 or 3 numbers, found 4"},
-        {"expect rect R position == (1, 2", "expected ')' after the values of position"},
+        {"expect rect R position == (1, 2", "expected ')' after the values of position, found the end of the line"},
         {"expect object O here", "expect object takes exists, absent, active or inactive, found 'here'"},
         {"expect audio A loud", "expect audio takes playing, paused, stopped, loop, muted or volume, found 'loud'"},
         {"expect listener volume == 1 2", "unexpected '2' at the end of the line"},

@@ -453,9 +453,13 @@ TEST_F(SessionRunner, PrefsExpectationsCheckTheStoredType) {
         "expect prefs F == 0.5\n"                 // 11
         "expect prefs F == float 0.5\n"           // 12
         "expect prefs F == \"0.5\"\n"             // 13
-        "expect prefs F == int 0\n");             // 14
+        "expect prefs F == int 0\n"              // 14
+        "expect prefs I == 05\n"                  // 15: the same int, written otherwise
+        "expect prefs I == int +5\n"              // 16
+        "expect prefs I == 6\n");                 // 17
     expect_outcomes(result, {{3, true}, {4, false}, {5, true}, {6, false}, {7, false}, {8, true}, {9, false},
-                             {10, true}, {11, true}, {12, true}, {13, false}, {14, false}});
+                             {10, true}, {11, true}, {12, true}, {13, false}, {14, false}, {15, true}, {16, true},
+                             {17, false}});
     EXPECT_NE(at_line(result, 4).report.find("found: I == 5 (int), and the expectation asks for a string"),
               std::string::npos)
         << at_line(result, 4).report;

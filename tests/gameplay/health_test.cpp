@@ -3,6 +3,7 @@
 // low health, wrecks, and a destroyed rival counted once towards the mission.
 
 #include <algorithm>
+#include <string>
 
 #include "game/car_templates.h"
 #include "gameplay/enemy_health.h"
@@ -177,25 +178,33 @@ TEST_F(HealthTest, ARivalHitTwiceInTheFrameItIsWreckedInCountsOnce) {
 }
 
 TEST(Health, ACheckpointGivesHealthBackUpToFullAndPutsTheFireOut) {
+    // A car that has climbed back from the large fire through earlier checkpoints still shows it
+    // at 45; the bonus that takes it past 50 puts out whichever fire is burning.
+    enum Fire { None, Small, Large };
     struct Case {
         int before;
-        bool fire;
+        Fire fire;
         int after;
-        bool fire_after;
+        Fire fire_after;
     };
-    for (const Case c : {Case{95, false, 100, false}, Case{45, true, 52, false}, Case{20, true, 27, true}, Case{100, false, 100, false}}) {
-        SCOPED_TRACE(c.before);
+    const Case cases[] = {{95, None, 100, None}, {45, Small, 52, None}, {45, Large, 52, None},
+                          {20, Small, 27, Small}, {40, Large, 47, Large}, {100, None, 100, None}};
+    for (const Case c : cases) {
+        SCOPED_TRACE(std::to_string(c.before) + " with fire " + std::to_string(int(c.fire)));
         DrivenLevel t;
         t.drive_level(0);
         gameplay::HealthPlayer& h = t.health(*t.player);
         engine::Slider& bar = *h.PlayerHealthBar;
         h.CurrentHealth = c.before;
         bar.set_value(float(h.StartingHealth - c.before));
-        h.smallFire->set_active(c.fire);
-        h.smallFireFlag = c.fire;
+        h.smallFire->set_active(c.fire == Small);
+        h.largeFire->set_active(c.fire == Large);
+        h.smallFireFlag = c.fire == Small;
         h.AddHealth();
         EXPECT_EQ(h.CurrentHealth, c.after);
-        EXPECT_EQ(h.smallFire->active_self(), c.fire_after);
+        EXPECT_EQ(h.smallFire->active_self(), c.fire_after == Small);
+        EXPECT_EQ(h.largeFire->active_self(), c.fire_after == Large);
+        EXPECT_EQ(h.smallFireFlag, c.fire_after == Small);
         EXPECT_EQ(bar.max_value(), 100);
         EXPECT_EQ(bar.value(), float(std::max(0, h.StartingHealth - c.before - (c.before < 100 ? 7 : 0))));
     }
