@@ -57,6 +57,17 @@ TEST(ShotFiles, AScriptsPathBecomesOneSafeWord) {
     };
     for (const auto& [path, word] : cases) EXPECT_EQ(app::script_word(path), word) << path;
     EXPECT_EQ(app::failure_shot_file("out", "tests/a.session", 12), fs::path("out") / "tests_a-line12.png");
+    // Under check each script's shots get a folder, and its film a name, of their own.
+    app::SessionOptions options;
+    options.shots_folder = "shots";
+    options.film_file = fs::path("out") / "film.gif";
+    app::per_script_pictures(options, "tests/a.session");
+    EXPECT_EQ(options.shots_folder, fs::path("shots") / "tests_a");
+    EXPECT_EQ(options.film_file, fs::path("out") / "film-tests_a.gif");
+    app::SessionOptions none;
+    app::per_script_pictures(none, "tests/a.session");
+    EXPECT_TRUE(none.shots_folder.empty());
+    EXPECT_TRUE(none.film_file.empty());
 }
 
 class SessionPictures : public ::testing::Test {
@@ -161,6 +172,23 @@ TEST_F(SessionPictures, TheSameSeedAndScriptGiveTheSameFilesByteForByte) {
     ASSERT_TRUE(film.ok()) << film.error;
     EXPECT_GE(film.frames.size(), 30u);
     EXPECT_EQ(film.width, 480);
+}
+
+TEST_F(SessionPictures, EachLaunchThatPlaysALevelWritesAFilmOfItsOwn) {
+    wf_test::TemporaryFolder phone, out;
+    app::SessionOptions options;
+    options.film_file = out.path() / "film.gif";
+    const std::string level = "set int Level 0\nload GamePlay\nframes 2\n";
+    const app::SessionResult r = play("launch\nframes 1\nrelaunch\n" + level + "relaunch\n" + level, options, phone.path());
+    EXPECT_FALSE(r.crashed) << r.crash_report;
+    EXPECT_EQ(files_in(out.path()), (std::vector<std::string>{"film-launch2.gif", "film-launch3.gif"}));
+    EXPECT_NE(m_out.str().find("film: no level was played in this launch; " + options.film_file.string() + " not written"),
+              std::string::npos)
+        << m_out.str();
+    // Frozen behind the mission panel: one picture.
+    const kit::gif::DecodedGif film = kit::gif::decode_gif(bytes_of(out.path() / "film-launch2.gif"));
+    ASSERT_TRUE(film.ok()) << film.error;
+    EXPECT_EQ(film.frames.size(), 1u);
 }
 
 TEST(CheckPictures, EachScriptKeepsItsShotsApartAndItsFailuresNamedUnderJobs) {
