@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "app/phone_folder.h"
+#include "app/shots.h"
 
 namespace fs = std::filesystem;
 
@@ -28,6 +29,7 @@ namespace {
 SessionReport run_one(const Script& script, SessionOptions options, const fs::path& folder) {
     options.data_folder = folder;
     options.format = TraceFormat::None;
+    per_script_pictures(options, script.file);
     const auto started = std::chrono::steady_clock::now();
     SessionReport report;
     report.name = script.file;

@@ -9,6 +9,8 @@
 
 #include "app/pipe_protocol.h"
 #include "app/screen_dump.h"
+#include "app/shots.h"
+#include "engine/platform/screen.h"
 
 namespace app {
 
@@ -72,6 +74,7 @@ int LaunchContext::run() {
     try {
         m_launch = game::launch(lo, [this](engine::World& world, kit::host::HostStandIn& host) {
             world.trace().add_sink(std::make_shared<PipeSink>(m_fd, m_events));
+            if (m_options.screen_width > 0) world.screen().set_size(m_options.screen_width, m_options.screen_height);
             LaunchSetup setup{world, host};
             // Set-up commands hold for the whole session: earlier launches' ones are applied again,
             // and session-wide ones wherever they stand.
@@ -84,6 +87,7 @@ int LaunchContext::run() {
         send_record(m_fd, 'F', dump_lenient(std::string("the launch failed: ") + e.what()));
         return 4;
     }
+    start_film(*this);
     if (m_platform == engine::PlatformKind::Desktop)
         note("platform desktop: this launch has no host activity. Every host call fails as a missing host method "
              "(the game logs its \"接口：…没有实现\" line) and none is traced as a host call; host set-up (host …) "
@@ -92,6 +96,7 @@ int LaunchContext::run() {
         const Command& c = m_plan.script->commands[i];
         if (c.kind == CommandKind::Relaunch) break;
         if (c.kind == CommandKind::Crash) {
+            finish_film(*this);
             send_record(m_fd, 'C', "{}");
             // As the system killing the app: no destroy calls, no clean close of anything.
             std::raise(SIGKILL);
@@ -110,6 +115,7 @@ int LaunchContext::run() {
             report(c, false, f.message);
         }
     }
+    finish_film(*this);
     m_launch.world.reset();  // a normal end: every object gets its disable and destroy calls
     return 0;
 }
@@ -123,7 +129,7 @@ void LaunchContext::report(const Command& c, bool passed, const std::string& mes
     j["source"] = c.text;
     j["passed"] = passed;
     std::string full = message;
-    if (!passed) full += context();
+    if (!passed) full += failure_shot(*this, c) + context();
     j["report"] = full;
     send_record(m_fd, 'R', dump_lenient(j));
 }

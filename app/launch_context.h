@@ -37,6 +37,7 @@ public:
     kit::host::HostStandIn& host() { return *m_launch.host; }
     LaunchSetup setup() { return {world(), host()}; }
     const SessionOptions& options() const { return m_options; }
+    const LaunchPlan& plan() const { return m_plan; }
     // The platform this launch runs on, as the script or the command line chose it.
     engine::PlatformKind platform() const { return m_platform; }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <optional>
 #include <cstring>
 #include <cstdlib>
@@ -56,6 +57,17 @@ bool write_junit(const std::string& file, const std::vector<app::SessionReport>&
     return true;
 }
 
+// A screen size "WxH", each from 16 to 8192 pixels.
+bool parse_screen(const std::string& text, int* width, int* height) {
+    int w = 0, h = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x') return false;
+    if (w < 16 || h < 16 || w > 8192 || h > 8192) return false;
+    if (width) *width = w;
+    if (height) *height = h;
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,7 +82,7 @@ int main(int argc, char** argv) {
     app::SessionOptions options;
     std::string data_folder, trace_format = "text", junit_file;
     bool fresh = false;
-    std::string script_file;
+    std::string script_file, screen_size;
     std::vector<std::string> check_files;
 
     auto add_common = [&](CLI::App* sub) {
@@ -81,6 +93,13 @@ int main(int argc, char** argv) {
             ->check(CLI::IsMember({"android", "desktop", "iphone"}));
         sub->add_option("--seed", options.seed, "seed of the launch's random generator");
         sub->add_option("--frame-rate", options.frame_rate, "simulated frames per second")->check(CLI::PositiveNumber);
+        sub->add_option("--screen", screen_size, "the simulated phone's screen in pixels, WxH (default 1920x1080)")
+            ->check([](const std::string& text) { return parse_screen(text, nullptr, nullptr) ? "" : "expected WxH, from 16 to 8192 each"; });
+        sub->add_option("--film", options.film_file,
+                        "write a film of the levels played: an animated GIF of the top-down view (under check, one "
+                        "per script, named after it)");
+        sub->add_option("--film-interval", options.film_interval, "seconds of game time between the film's pictures")
+            ->check(CLI::Range(0.01, 10.0));
         sub->add_option("--privacy-passphrase-file", options.privacy_passphrase_file,
                         "file holding the privacy text's passphrase, in place of the build's setting")
             ->check(CLI::ExistingFile);
@@ -89,6 +108,8 @@ int main(int argc, char** argv) {
     CLI::App* play = cli.add_subcommand("play", "run a session script and print its trace");
     play->add_option("script", script_file, "session script (default: the built-in first session)");
     play->add_option("--trace", trace_format, "trace format: text or json")->check(CLI::IsMember({"text", "json"}));
+    std::string shots_folder;
+    play->add_option("--shots", shots_folder, "folder for the script's shots (shot NAME) and those of failed steps");
     add_common(play);
 
     CLI::App* check = cli.add_subcommand("check", "run session scripts and report their expectations");
@@ -105,6 +126,9 @@ int main(int argc, char** argv) {
                       "variables TEST_SHARD_INDEX/TEST_TOTAL_SHARDS, GTEST_SHARD_INDEX/GTEST_TOTAL_SHARDS, "
                       "CI_NODE_INDEX/CI_NODE_TOTAL, CIRCLE_NODE_INDEX/CIRCLE_NODE_TOTAL or "
                       "BUILDKITE_PARALLEL_JOB/BUILDKITE_PARALLEL_JOB_COUNT are read");
+    check->add_option("--shots", shots_folder,
+                      "folder for the scripts' shots (each script's in a folder named after it) and those of failed "
+                      "steps (default for these: the JUnit report's folder)");
     add_common(check);
 
     CLI::App* commands = cli.add_subcommand("commands", "list the commands and expectations of session scripts");
@@ -120,6 +144,19 @@ int main(int argc, char** argv) {
     if (commands->parsed()) {
         print_language(std::cout);
         return 0;
+    }
+
+    if (!screen_size.empty()) parse_screen(screen_size, &options.screen_width, &options.screen_height);
+    if (!shots_folder.empty()) {
+        std::error_code ec;
+        fs::create_directories(shots_folder, ec);
+        if (ec || !fs::is_directory(shots_folder)) {
+            std::cerr << "cannot make the shots folder " << shots_folder << ": "
+                      << (ec ? ec.message() : std::string("it is not a folder")) << '\n';
+            return 2;
+        }
+        options.shots_folder = shots_folder;
+        options.failure_shots_folder = shots_folder;
     }
 
     if (check->parsed()) {
@@ -170,6 +207,8 @@ int main(int argc, char** argv) {
                       << mine.size() << " of " << scripts.size() << " scripts\n";
             scripts = std::move(mine);
         }
+        if (options.failure_shots_folder.empty() && !junit_file.empty())
+            options.failure_shots_folder = fs::absolute(junit_file).parent_path();
         app::CheckOptions check_options;
         check_options.session = options;
         check_options.data_folder = data_folder;

@@ -26,6 +26,15 @@ struct SessionOptions {
     TraceFormat format = TraceFormat::Text;
     bool print_summary = false;
     std::filesystem::path privacy_passphrase_file;  // in place of the build's setting; read by each launch
+    // Pictures (app/shots.h): where `shot NAME` and a failed step's shot go (empty: not written),
+    // and the film of the levels played, a picture every film_interval seconds of game time.
+    std::filesystem::path shots_folder;
+    std::filesystem::path failure_shots_folder;
+    std::filesystem::path film_file;
+    double film_interval = 0.1;
+    // The simulated phone's screen in pixels; 0 keeps the runtime's (1920 × 1080).
+    int screen_width = 0;
+    int screen_height = 0;
 };
 
 struct ExpectationResult {

@@ -34,9 +34,26 @@ void Raster::fill_rect(Rect rect, Color32 colour) {
     for (int y = first_y; y <= last_y; ++y) {
         const int cy = cover(y, y0, y1);
         Color32* row = &m_pixels[std::size_t(y) * std::size_t(m_width)];
-        for (int x = first_x; x <= last_x; ++x) {
-            const int c = (x == first_x || x == last_x) ? (cover(x, x0, x1) * cy + 127) / 255 : cy;
-            blend_over(row[x], colour, c);
+        blend_over(row[first_x], colour, (cover(first_x, x0, x1) * cy + 127) / 255);
+        if (last_x > first_x) blend_over(row[last_x], colour, (cover(last_x, x0, x1) * cy + 127) / 255);
+        if (last_x - first_x < 2) continue;
+        Color32* const from = row + first_x + 1;
+        Color32* const to = row + last_x;
+        const int a = (int(colour.a) * cy + 127) / 255;
+        if (a <= 0) continue;
+        if (a >= 255) {
+            std::fill(from, to, Color32{colour.r, colour.g, colour.b, 255});
+        } else if (m_opaque) {
+            // Over opaque pixels (every pixel of an opaque raster stays opaque): blend_over's
+            // arithmetic for that case, in a loop without branches the compiler can vectorize.
+            const int keep = 255 - a, r = int(colour.r) * a + 127, g = int(colour.g) * a + 127, b = int(colour.b) * a + 127;
+            for (Color32* p = from; p != to; ++p) {
+                p->r = std::uint8_t((r + int(p->r) * keep) / 255);
+                p->g = std::uint8_t((g + int(p->g) * keep) / 255);
+                p->b = std::uint8_t((b + int(p->b) * keep) / 255);
+            }
+        } else {
+            for (Color32* p = from; p != to; ++p) blend_over(*p, colour, cy);
         }
     }
 }

@@ -609,3 +609,36 @@ TEST(ScriptParser, TheFirstErrorIsReportedAndLoadScriptNamesAMissingFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScriptParser, ShotTakesSafeNamesAndTheViewForm) {
+    expect_named({
+        {"shot menu", "shot", {"menu"}},
+        {"shot level-1_drive.v2 view", "shot", {"level-1_drive.v2"}},
+        {"shot \"Menu2\"", "shot", {"Menu2"}},
+    });
+    EXPECT_TRUE(parse_one("shot v view").flag);
+    EXPECT_FALSE(parse_one("shot v").flag);
+    // A shot's name becomes DIR/NAME.png: nothing that could name another folder or file passes.
+    const std::string letters = "a shot's name is letters, digits, '_', '-' and '.' (it names the file NAME.png)";
+    const std::string first = "a shot's name does not start with '.' or '-'";
+    const std::string length = "a shot's name is 1 to 100 characters long";
+    expect_errors({
+        {"shot", "missing shot name"},
+        {"shot ../evil", letters + ", found '../evil'"},
+        {"shot a/b", letters + ", found 'a/b'"},
+        {"shot /etc/passwd", letters + ", found '/etc/passwd'"},
+        {"shot \"two words\"", letters + ", found 'two words'"},
+        {"shot \"a\\\\b\"", letters + ", found 'a\\b'"},
+        {"shot 菜单", letters + ", found '菜单'"},
+        {"shot .hidden", first + ", found '.hidden'"},
+        {"shot ..", first + ", found '..'"},
+        {"shot -rf", first + ", found '-rf'"},
+        {"shot \"\"", length + ", found ''"},
+        {"shot " + std::string(101, 'x'), length + ", found '" + std::string(101, 'x') + "'"},
+        {"shot menu large", "unexpected 'large' at the end of the line"},
+    });
+}
+
+}  // namespace

@@ -1,7 +1,9 @@
 // The game build's screens as the player sees them, each against a golden image: the entry canvas
 // at launch, its loading bar half filled, the pause panel over the main menu once it has loaded,
 // the main menu and its settings panel, the vehicle screen on a locked vehicle, the level screen
-// with a level chosen, and the level's loading bar when its spark shows. These screens change whenever their scenes are rebuilt; after an intended
+// with a level chosen, the level's loading bar when its spark shows, and a level being driven with
+// its top-down view beside the interface. These screens change whenever their scenes are rebuilt;
+// after an intended
 // change regenerate the goldens with
 //     WF_UPDATE_GOLDENS=1 ctest --test-dir build -R 'Golden$'
 // and look at tests/fixtures/screens/game_*.png before committing them.
@@ -18,6 +20,10 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_input.h"
 #include "game/launch.h"
+#include "game/top_down_view.h"
+#include "engine/io/settings_store.h"
+#include "kit/vehicle/car_controller.h"
+#include "kit/vehicle/player_car.h"
 #include "saved_state/scene_names.h"
 #include "game/scene_list.h"
 #include "golden_image.h"
@@ -143,6 +149,20 @@ TEST_F(GameScreens, TheLevelLoadingBarAtItsSparkMatchesItsGolden) {
     run_until([&] { return object("Spark").active_in_hierarchy(); });
     for (int frame = 0; frame < 5; ++frame) step();
     wf_test::expect_matches_golden(shot(), "game_level_loading");
+}
+
+TEST_F(GameScreens, ALevelBeingDrivenWithItsTopDownViewMatchesItsGolden) {
+    world().settings().set_int("Level", 0);
+    world().load_scene(saved_state::scenes::GamePlay);
+    step();
+    step();
+    press("MissionStartButton");
+    // Two seconds at full throttle from the start: the car has left its spawn point.
+    ASSERT_TRUE(game::level_running(world()));
+    kit::vehicle::player_car(world())->hold_input({.throttle = 1});
+    for (int frame = 0; frame < 2 * 60; ++frame) step();
+    static engine::ScreenRenderer renderer;
+    wf_test::expect_matches_golden(game::screen_with_level(world(), renderer), "game_level_with_view");
 }
 
 }  // namespace
