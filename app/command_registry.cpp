@@ -9,40 +9,40 @@ namespace app {
 
 namespace {
 
-template <typename Spec>
+template <typename Def>
 class Registry {
 public:
-    void add(Spec spec) {
-        for (const auto& s : m_specs) {
-            if (s->name == spec.name) {
+    void add(Def def) {
+        for (const auto& s : m_defs) {
+            if (s->name == def.name) {
                 // Two files claim one name: a fault of the program, found at its start.
-                std::fprintf(stderr, "fatal: the script word '%s' is registered twice\n", spec.name.c_str());
+                std::fprintf(stderr, "fatal: the script word '%s' is registered twice\n", def.name.c_str());
                 std::abort();
             }
         }
-        m_specs.push_back(std::make_unique<Spec>(std::move(spec)));
+        m_defs.push_back(std::make_unique<Def>(std::move(def)));
         m_sorted = false;
     }
-    const Spec* find(std::string_view name) {
-        for (const auto& s : m_specs)
+    const Def* find(std::string_view name) {
+        for (const auto& s : m_defs)
             if (s->name == name) return s.get();
         return nullptr;
     }
-    std::vector<const Spec*> all() {
+    std::vector<const Def*> all() {
         if (!m_sorted) {
             // Registration order across files is not defined; this order is.
-            std::stable_sort(m_specs.begin(), m_specs.end(), [](const auto& a, const auto& b) {
+            std::stable_sort(m_defs.begin(), m_defs.end(), [](const auto& a, const auto& b) {
                 return a->order != b->order ? a->order < b->order : a->name < b->name;
             });
             m_sorted = true;
         }
-        std::vector<const Spec*> out;
-        for (const auto& s : m_specs) out.push_back(s.get());
+        std::vector<const Def*> out;
+        for (const auto& s : m_defs) out.push_back(s.get());
         return out;
     }
 
 private:
-    std::vector<std::unique_ptr<Spec>> m_specs;
+    std::vector<std::unique_ptr<Def>> m_defs;
     bool m_sorted = false;
 };
 
@@ -58,8 +58,8 @@ Registry<ExpectationSpec>& expectations() {
 
 }  // namespace
 
-CommandRegistration::CommandRegistration(CommandSpec spec) { commands().add(std::move(spec)); }
-ExpectationRegistration::ExpectationRegistration(ExpectationSpec spec) { expectations().add(std::move(spec)); }
+CommandRegistration::CommandRegistration(CommandSpec def) { commands().add(std::move(def)); }
+ExpectationRegistration::ExpectationRegistration(ExpectationSpec def) { expectations().add(std::move(def)); }
 
 const CommandSpec* find_command(std::string_view name) { return commands().find(name); }
 const ExpectationSpec* find_expectation(std::string_view name) { return expectations().find(name); }
@@ -115,8 +115,8 @@ Command parse_command(const std::string& text, const std::string& file, int line
     c.line = line;
     c.text = text;
     const std::string verb = r.word("command");
-    const CommandSpec* spec = find_command(verb);
-    if (!spec) {
+    const CommandSpec* def = find_command(verb);
+    if (!def) {
         const std::vector<std::string> words = group_words(verb);
         if (words.empty()) {
             std::vector<std::string> names;
@@ -126,8 +126,8 @@ Command parse_command(const std::string& text, const std::string& file, int line
                    " (`wreckfield commands` lists them)");
         }
         const std::string sub = r.word((verb + " command").c_str());
-        spec = find_command(verb + " " + sub);
-        if (!spec) {
+        def = find_command(verb + " " + sub);
+        if (!def) {
             std::string list;
             for (const auto& w : words) list += (list.empty() ? "" : ", ") + w;
             const std::string near = closest_word(sub, words);
@@ -135,9 +135,9 @@ Command parse_command(const std::string& text, const std::string& file, int line
                    (near.empty() ? "" : "; did you mean '" + near + "'?"));
         }
     }
-    c.spec = spec;
-    c.kind = spec->kind;
-    if (spec->parse) spec->parse(r, c);
+    c.def = def;
+    c.kind = def->kind;
+    if (def->parse) def->parse(r, c);
     r.done();
     return c;
 }
@@ -150,12 +150,12 @@ void check_script(const Script& script, const LaunchSettings& defaults) {
         settings.flavor = launch.flavor.value_or(settings.flavor);
     }
     for (const Command& c : script.commands)
-        if (c.spec && c.spec->validate) c.spec->validate(c, settings);
+        if (c.def && c.def->validate) c.def->validate(c, settings);
 }
 
 const std::string& Command::name() const {
     static const std::string none;
-    return spec ? spec->name : none;
+    return def ? def->name : none;
 }
 
 }  // namespace app

@@ -107,10 +107,10 @@ struct ExpectationSpec {
 };
 
 struct CommandRegistration {
-    explicit CommandRegistration(CommandSpec spec);
+    explicit CommandRegistration(CommandSpec def);
 };
 struct ExpectationRegistration {
-    explicit ExpectationRegistration(ExpectationSpec spec);
+    explicit ExpectationRegistration(ExpectationSpec def);
 };
 
 // nullptr when there is none of that name.

@@ -80,7 +80,7 @@ int LaunchContext::run() {
             // and session-wide ones wherever they stand.
             for (std::size_t i = 0; i < m_plan.script->commands.size(); ++i) {
                 const Command& c = m_plan.script->commands[i];
-                if (c.spec && c.spec->setup && (i < m_plan.first || c.spec->session_wide)) c.spec->setup(setup, c);
+                if (c.def && c.def->setup && (i < m_plan.first || c.def->session_wide)) c.def->setup(setup, c);
             }
         });
     } catch (const std::exception& e) {
@@ -101,15 +101,15 @@ int LaunchContext::run() {
             // As the system killing the app: no destroy calls, no clean close of anything.
             std::raise(SIGKILL);
         }
-        if (!c.spec) continue;
+        if (!c.def) continue;
         // The script's actions appear in the output where they happen; expectations speak only
         // when they fail.
-        if (c.spec->echo) note("> " + c.text);
+        if (c.def->echo) note("> " + c.text);
         try {
-            if (c.spec->execute) c.spec->execute(*this, c);
-            if (c.spec->setup && !c.spec->session_wide) {
+            if (c.def->execute) c.def->execute(*this, c);
+            if (c.def->setup && !c.def->session_wide) {
                 LaunchSetup here = setup();
-                c.spec->setup(here, c);
+                c.def->setup(here, c);
             }
         } catch (const CommandFailure& f) {
             report(c, false, f.message);
@@ -208,11 +208,11 @@ std::size_t LaunchContext::since_index(const std::string& label) const {
 }
 
 bool LaunchContext::holds(const Expectation& x, std::string& found) {
-    if (!x.spec || !x.spec->check) {
+    if (!x.def || !x.def->check) {
         found = "the expectation '" + x.source + "' has nothing to check it";
         return false;
     }
-    return x.spec->check(*this, x, found);
+    return x.def->check(*this, x, found);
 }
 
 }  // namespace app

@@ -13,8 +13,8 @@ Expectation read_expectation(ScriptReader& r, const std::string& source) {
     Expectation e;
     e.source = source;
     const std::string what = r.word("what to expect");
-    const ExpectationSpec* spec = find_expectation(what);
-    if (!spec) {
+    const ExpectationSpec* def = find_expectation(what);
+    if (!def) {
         std::string list;
         std::vector<std::string> names;
         for (const ExpectationSpec* s : all_expectations()) {
@@ -25,9 +25,9 @@ Expectation read_expectation(ScriptReader& r, const std::string& source) {
         r.fail("unknown expectation '" + what + "'" + (near.empty() ? "" : "; did you mean '" + near + "'?") + " (" +
                list + ")");
     }
-    e.spec = spec;
-    e.kind = spec->kind;
-    if (spec->parse) spec->parse(r, e);
+    e.def = def;
+    e.kind = def->kind;
+    if (def->parse) def->parse(r, e);
     r.done();
     return e;
 }
@@ -54,7 +54,7 @@ Script parse_script(const std::string& text, const std::string& file) {
     if (script.commands.empty() || script.commands.front().kind != CommandKind::Launch) {
         Command launch;
         launch.kind = CommandKind::Launch;
-        launch.spec = find_command("launch");
+        launch.def = find_command("launch");
         launch.file = file;
         launch.text = "launch";
         script.commands.insert(script.commands.begin(), launch);

@@ -49,7 +49,7 @@ enum class ExpectKind {
     LogHas,          // log [since L] has "TEXT"
     LogLacks,        // log [since L] lacks "TEXT"
     AnalyticsEqual,  // analytics [since L] == E1, E2
-    Other,           // an expectation known by its name (spec->name)
+    Other,           // an expectation known by its name (def->name)
 };
 
 struct Expectation {
@@ -61,7 +61,7 @@ struct Expectation {
     std::vector<std::string> names;
     int count = 0;
     std::string source;  // the expectation as written
-    const ExpectationSpec* spec = nullptr;
+    const ExpectationSpec* def = nullptr;
     std::shared_ptr<const ScriptData> data;
 
     template <typename T>
@@ -75,7 +75,7 @@ enum class CommandKind {
     Press, Toggle, Slide, Key,
     HostVideo, HostAnswer, HostLacks, HostHas,
     Message, Set, Mark, Dump, Expect,
-    Other,  // a command known by its name (spec->name)
+    Other,  // a command known by its name (def->name)
 };
 
 struct LaunchOptions {
@@ -94,7 +94,7 @@ struct Command {
     bool flag = false;              // toggle on, video complete, has `after`
     LaunchOptions launch;
     Expectation expect;
-    const CommandSpec* spec = nullptr;
+    const CommandSpec* def = nullptr;
     std::shared_ptr<const ScriptData> data;
 
     // The command's name as the registry knows it ("press", "host video").

@@ -108,7 +108,7 @@ SessionResult run_session(const Script& script, const SessionOptions& options, s
     SessionResources resources;
     try {
         for (const Command& c : script.commands)
-            if (c.spec && c.spec->prepare) c.spec->prepare(resources, c);
+            if (c.def && c.def->prepare) c.def->prepare(resources, c);
     } catch (const std::exception& e) {
         result.crashed = true;
         result.crash_report = std::string("the session could not be prepared: ") + e.what();

@@ -1,5 +1,5 @@
 #pragma once
-// VehicleSelection runs the vehicle screen: one vehicle shown at a time with its specification
+// VehicleSelection runs the vehicle screen: one vehicle shown at a time with its stats
 // panel and price, browsed with next and previous, bought with money from the balance or unlocked
 // by a rewarded video, and played when unlocked. The chosen vehicle is process-wide
 // (activeObjectIdx): the level's car spawner reads it, and a later visit to the screen shows it
@@ -43,7 +43,7 @@ public:
     engine::Ref<engine::GameObject> insuficientCash;
     engine::Ref<engine::Button> leftButton;
     engine::Ref<engine::Button> rightButton;
-    // One display object, price and specification panel per vehicle, in vehicle order.
+    // One display object, price and stats panel per vehicle, in vehicle order.
     std::vector<engine::Ref<engine::Transform>> vehicleList;
     std::vector<int> vehiclesPrice;
     std::vector<engine::Ref<engine::GameObject>> Specifications;
@@ -89,7 +89,7 @@ public:
     const engine::MethodTable& methods() const override;
 
 private:
-    // Shows the chosen vehicle, its specification panel and its price.
+    // Shows the chosen vehicle, its stats panel and its price.
     void show_current();
     void refresh_display();
     std::string price_text(int index) const;

@@ -31,10 +31,10 @@ engine::GameObject& effect(engine::World& world, const char* name, engine::Trans
     return go;
 }
 
-gameplay::HealthPlayer& health(engine::World& world, engine::GameObject& car, const CarSpec& spec) {
+gameplay::HealthPlayer& health(engine::World& world, engine::GameObject& car, const CarSpec& model) {
     gameplay::HealthPlayer& h = car.add_component<gameplay::HealthPlayer>();
-    h.StartingHealth = spec.health;
-    h.destroyedCar = wreck_template(spec.name);
+    h.StartingHealth = model.health;
+    h.destroyedCar = wreck_template(model.name);
     engine::GameObject& small_fire = effect(world, car_parts::SmallFire, car.transform(), 20);
     engine::GameObject& large_fire = effect(world, car_parts::LargeFire, car.transform(), 60);
     small_fire.set_active(false);
@@ -44,42 +44,42 @@ gameplay::HealthPlayer& health(engine::World& world, engine::GameObject& car, co
     return h;
 }
 
-kit::vehicle::CarController& car_body(engine::GameObject& car, const CarSpec& spec, const char* tag) {
+kit::vehicle::CarController& car_body(engine::GameObject& car, const CarSpec& model, const char* tag) {
     car.set_tag(tag);
-    kit::vehicle::CarController& controller = kit::vehicle::make_car(car, spec.settings, spec.body);
-    controller.set_minimum_collision_force(spec.minimum_collision_force);
+    kit::vehicle::CarController& controller = kit::vehicle::make_car(car, model.settings, model.body);
+    controller.set_minimum_collision_force(model.minimum_collision_force);
     gameplay::add_collision_damage(controller);
     return controller;
 }
 
-void build_player_car(engine::World& world, engine::GameObject& car, const CarSpec& spec) {
-    car_body(car, spec, saved_state::tags::Player);
+void build_player_car(engine::World& world, engine::GameObject& car, const CarSpec& model) {
+    car_body(car, model, saved_state::tags::Player);
     // No bar of its own: it drives the player's bar of the in-level interface.
-    health(world, car, spec);
+    health(world, car, model);
 }
 
-void build_rival_car(engine::World& world, engine::GameObject& car, const CarSpec& spec) {
-    car_body(car, spec, saved_state::tags::Rival);
-    kit::vehicle::AiCarController& ai = car.add_component<kit::vehicle::AiCarController>(spec.ai);
-    ai.settings() = spec.ai_settings;
+void build_rival_car(engine::World& world, engine::GameObject& car, const CarSpec& model) {
+    car_body(car, model, saved_state::tags::Rival);
+    kit::vehicle::AiCarController& ai = car.add_component<kit::vehicle::AiCarController>(model.ai);
+    ai.settings() = model.ai_settings;
     gameplay::add_rival_collision_damage(ai);
     gameplay::add_update_target_tag(ai);
-    gameplay::HealthPlayer& h = health(world, car, spec);
+    gameplay::HealthPlayer& h = health(world, car, model);
     // The bar over the car fills with the damage it takes.
     engine::GameObject& bar = world.create_ui_object(car_parts::HealthBar, &car.transform());
     bar.transform().set_local_position({0, 2.2f, 0});
     engine::Slider& slider = bar.add_component<engine::Slider>();
     slider.set_interactable(false);
-    slider.set_max_value(float(spec.health));
+    slider.set_max_value(float(model.health));
     h.PlayerHealthBar = slider;
 }
 
 // A wreck is a heavy, burnt-out body that cars can still shove about.
-void build_wreck(engine::World& world, engine::GameObject& wreck, const CarSpec& spec) {
+void build_wreck(engine::World& world, engine::GameObject& wreck, const CarSpec& model) {
     engine::Collider& box = wreck.add_component<engine::Collider>();
-    box.size = spec.body.size;
+    box.size = model.body.size;
     kit::vehicle::Rigidbody& body = wreck.add_component<kit::vehicle::Rigidbody>(kit::vehicle::BodyType::Dynamic);
-    body.set_mass(spec.body.mass * 1.5f);
+    body.set_mass(model.body.mass * 1.5f);
     body.linear_damping = 1.5f;
     body.angular_damping = 2.0f;
     effect(world, car_parts::Smoke, wreck.transform(), 10);
@@ -88,14 +88,14 @@ void build_wreck(engine::World& world, engine::GameObject& wreck, const CarSpec&
 }  // namespace
 
 void register_car_templates(engine::World& world, const GameplayContent& content) {
-    for (const CarSpec& spec : content.player_cars)
-        world.register_template(spec.name, [spec](engine::World& w, engine::GameObject& car) { build_player_car(w, car, spec); });
-    for (const CarSpec& spec : content.rival_cars)
-        world.register_template(spec.name, [spec](engine::World& w, engine::GameObject& car) { build_rival_car(w, car, spec); });
+    for (const CarSpec& model : content.player_cars)
+        world.register_template(model.name, [model](engine::World& w, engine::GameObject& car) { build_player_car(w, car, model); });
+    for (const CarSpec& model : content.rival_cars)
+        world.register_template(model.name, [model](engine::World& w, engine::GameObject& car) { build_rival_car(w, car, model); });
     for (const auto* list : {&content.player_cars, &content.rival_cars})
-        for (const CarSpec& spec : *list)
-            world.register_template(wreck_template(spec.name),
-                                    [spec](engine::World& w, engine::GameObject& wreck) { build_wreck(w, wreck, spec); });
+        for (const CarSpec& model : *list)
+            world.register_template(wreck_template(model.name),
+                                    [model](engine::World& w, engine::GameObject& wreck) { build_wreck(w, wreck, model); });
 }
 
 }  // namespace game

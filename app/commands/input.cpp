@@ -39,25 +39,25 @@ using Operate = std::function<bool(engine::GameObject&)>;
 // The plain and the strict form of an input command: the strict one's name ends in '!'.
 struct InputForms {
     CommandRegistration plain, strict;
-    InputForms(CommandSpec spec, const std::function<Operate(const Command&)>& event)
-        : plain(with(spec, event, false)), strict(with(spec, event, true)) {}
-    static CommandSpec with(CommandSpec spec, const std::function<Operate(const Command&)>& event, bool strict) {
+    InputForms(CommandSpec def, const std::function<Operate(const Command&)>& event)
+        : plain(with(def, event, false)), strict(with(def, event, true)) {}
+    static CommandSpec with(CommandSpec def, const std::function<Operate(const Command&)>& event, bool strict) {
         if (strict) {
-            spec.name += "!";
-            spec.synopsis.insert(spec.synopsis.find(' '), "!");
-            spec.summary = "as " + spec.name.substr(0, spec.name.size() - 1) + ", and a failure (saying why) when it "
+            def.name += "!";
+            def.synopsis.insert(def.synopsis.find(' '), "!");
+            def.summary = "as " + def.name.substr(0, def.name.size() - 1) + ", and a failure (saying why) when it "
                            "reaches nothing";
-            spec.kind = CommandKind::Other;
-            spec.order += 5;
+            def.kind = CommandKind::Other;
+            def.order += 5;
         }
-        spec.execute = [event, strict](LaunchContext& launch, const Command& c) {
+        def.execute = [event, strict](LaunchContext& launch, const Command& c) {
             engine::GameObject& go = launch.resolve(c.args[0]);
             if (strict)
                 operate_strictly(launch, c, go, event(c));
             else
                 launch.operate(c, go, event(c));
         };
-        return spec;
+        return def;
     }
 };
 

@@ -204,32 +204,32 @@ struct LevelObjects {
     gameplay::CHECKPOINT::Checkpoints checkpoints;
 };
 
-LevelObjects build_level(World& world, Transform& levels, int index, const LevelSpec& spec) {
+LevelObjects build_level(World& world, Transform& levels, int index, const LevelSpec& data) {
     LevelObjects out;
     GameObject& root = world.create_object(names::level_root(index), &levels);
     gameplay::Mission& mission = out.mission;
-    mission.Enemy = spec.Enemy;
-    mission.chasepoint = spec.chasepoint;
-    mission.matchtime = spec.matchtime;
+    mission.Enemy = data.Enemy;
+    mission.chasepoint = data.chasepoint;
+    mission.matchtime = data.matchtime;
     mission.LevelNo = root;
 
-    kit::vehicle::build_arena_walls(world, spec.arena, names::ArenaWalls, &root.transform());
+    kit::vehicle::build_arena_walls(world, data.arena, names::ArenaWalls, &root.transform());
 
     GameObject& route_object = world.create_object(names::WayPointContainer, &root.transform());
     kit::vehicle::WaypointContainer& route = route_object.add_component<kit::vehicle::WaypointContainer>();
-    for (engine::Vector2 p : spec.waypoints) route.add({p.x, 0, p.y});
+    for (engine::Vector2 p : data.waypoints) route.add({p.x, 0, p.y});
     mission.WayPointContainer = route;
 
     GameObject& spawns = world.create_object(names::AISpawnPoints, &root.transform());
-    for (std::size_t i = 0; i < spec.rival_spawns.size(); ++i)
+    for (std::size_t i = 0; i < data.rival_spawns.size(); ++i)
         mission.AISpawnPoints.emplace_back(
-            &marker(world, "AISpawnPoint " + std::to_string(i), spawns.transform(), spec.rival_spawns[i]).transform());
-    out.player_spawn = &marker(world, names::PlayerSpawnPoint, root.transform(), spec.player_spawn).transform();
+            &marker(world, "AISpawnPoint " + std::to_string(i), spawns.transform(), data.rival_spawns[i]).transform());
+    out.player_spawn = &marker(world, names::PlayerSpawnPoint, root.transform(), data.player_spawn).transform();
 
     GameObject& checkpoints = world.create_object(names::CheckpointRoute, &root.transform());
-    for (std::size_t i = 0; i < spec.checkpoints.size(); ++i)
+    for (std::size_t i = 0; i < data.checkpoints.size(); ++i)
         out.checkpoints.spawnpoint.emplace_back(
-            &marker(world, "CheckpointPosition " + std::to_string(i), checkpoints.transform(), spec.checkpoints[i]).transform());
+            &marker(world, "CheckpointPosition " + std::to_string(i), checkpoints.transform(), data.checkpoints[i]).transform());
     return out;
 }
 

@@ -103,11 +103,11 @@ engine::GameObject& build_display(engine::World& world, engine::Transform& showr
 }
 
 // A vehicle's ratings: speed, acceleration, handling and armour, each a bar out of 10.
-engine::GameObject& build_specification(engine::World& world, engine::Transform& parent, int index,
+engine::GameObject& build_stats(engine::World& world, engine::Transform& parent, int index,
                                         const VehicleContent& vehicle) {
-    engine::Image& box = panel(world, "Specification" + std::to_string(index + 1), parent, palette::Panel,
+    engine::Image& box = panel(world, "Stats" + std::to_string(index + 1), parent, palette::Panel,
                                {.position = {400, 40}, .size = {400, 400}});
-    label(world, "SpecificationTitle", box.transform(), "性能", 36,
+    label(world, "StatsTitle", box.transform(), "性能", 36,
           {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -18}, .size = {360, 56}}, engine::TextAnchor::MiddleCenter,
           palette::Gold);
     const std::pair<const char*, int> ratings[] = {
@@ -169,9 +169,9 @@ void build_vehicle_selection_scene(engine::World& world, engine::Scene&, const C
                                 engine::TextAnchor::MiddleCenter, palette::Gold);
 
     for (int i = 0; i < int(vehicles.size()); ++i) {
-        engine::GameObject& specification = build_specification(world, root, i, vehicles[std::size_t(i)]);
-        specification.set_active(i == 0);
-        screen.Specifications.push_back(specification);
+        engine::GameObject& stats = build_stats(world, root, i, vehicles[std::size_t(i)]);
+        stats.set_active(i == 0);
+        screen.Specifications.push_back(stats);
     }
 
     // Buy and unlock-by-video for a locked vehicle, play for an unlocked one, in the same place.

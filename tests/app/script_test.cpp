@@ -417,8 +417,8 @@ TEST(ScriptParser, ResultExpectationsKeepTheTypeOfTheirValue) {
         SCOPED_TRACE(value);
         const app::Expectation e = parse_one(std::string("expect result == ") + value).expect;
         EXPECT_EQ(e.kind, ExpectKind::Other);
-        ASSERT_TRUE(e.spec);
-        EXPECT_EQ(e.spec->name, "result");
+        ASSERT_TRUE(e.def);
+        EXPECT_EQ(e.def->name, "result");
         EXPECT_EQ(e.value, value);
     }
 }
@@ -476,8 +476,8 @@ TEST(ScriptParser, ObservationExpectationsParseTheirFields) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const app::Expectation e = parse_one(std::string("expect ") + c.text).expect;
-        ASSERT_TRUE(e.spec);
-        EXPECT_EQ(e.spec->name, c.name);
+        ASSERT_TRUE(e.def);
+        EXPECT_EQ(e.def->name, c.name);
         EXPECT_EQ(e.subject, c.subject);
         EXPECT_EQ(e.source, c.text);
     }

@@ -26,7 +26,7 @@ namespace scenes = saved_state::scenes;
 // Three vehicles: the free first one, one at 1500, one at 4000.
 const std::vector<int> kPrices = {0, 1500, 4000};
 
-// A vehicle screen with one display object "Car<i>" and specification panel "Spec<i>" per vehicle
+// A vehicle screen with one display object "Car<i>" and stats panel "Stats<i>" per vehicle
 // (the first shown), the price and balance texts, the lock badge, the buttons and the panels.
 void build_vehicle_screen(engine::World& w) {
     engine::GameObject& canvas = w.create_ui_object("Canvas");
@@ -58,11 +58,11 @@ void build_vehicle_screen(engine::World& w) {
     s.insuficientCash = poor;
     for (std::size_t i = 0; i < kPrices.size(); ++i) {
         engine::GameObject& car = w.create_ui_object("Car" + std::to_string(i), &root);
-        engine::GameObject& spec = w.create_ui_object("Spec" + std::to_string(i), &root);
+        engine::GameObject& stats = w.create_ui_object("Stats" + std::to_string(i), &root);
         car.set_active(i == 0);
-        spec.set_active(i == 0);
+        stats.set_active(i == 0);
         s.vehicleList.push_back(car.transform());
-        s.Specifications.push_back(spec);
+        s.Specifications.push_back(stats);
         s.vehiclesPrice.push_back(kPrices[i]);
     }
 }
@@ -119,11 +119,11 @@ TEST_F(VehicleSelectionTest, NextAndPreviousStopAtTheEndsAndShowTheVehicle) {
     EXPECT_EQ(screen().vehicleindex, 2);
     EXPECT_EQ(*VehicleSelection::activeObjectIdx, 2);
     EXPECT_EQ(shown_of("Car"), Strings{"Car2"});
-    EXPECT_EQ(shown_of("Spec"), Strings{"Spec2"});
+    EXPECT_EQ(shown_of("Stats"), Strings{"Stats2"});
     EXPECT_EQ(text("Price"), "$4000");
     press_and_settle("Previous");
     EXPECT_EQ(*VehicleSelection::activeObjectIdx, 1);
-    EXPECT_EQ(shown_of("Spec"), Strings{"Spec1"});
+    EXPECT_EQ(shown_of("Stats"), Strings{"Stats1"});
     EXPECT_EQ(text("Price"), "$1500");
     EXPECT_TRUE(shown("Lock"));
     EXPECT_TRUE(shown("Buy"));
@@ -276,14 +276,14 @@ TEST_F(VehicleSelectionTest, AnIndexWithoutAKeyIsLockedAndNeverBoughtOrUnlocked)
 
 TEST_F(VehicleSelectionTest, SelectVehicleMovesTheDisplayAlone) {
     open_screen();
-    press_and_settle("Next");  // vehicle 1: "$1500", spec 1
+    press_and_settle("Next");  // vehicle 1: "$1500", stats 1
     tw.clear_trace();
     screen().SelectVehicle(2);
     EXPECT_EQ(host_calls(), Strings{"ShowAD"});
     EXPECT_EQ(*VehicleSelection::activeObjectIdx, 2);
     EXPECT_EQ(screen().vehicleindex, 1);
     EXPECT_EQ(shown_of("Car"), Strings{"Car2"});
-    EXPECT_EQ(shown_of("Spec"), Strings{"Spec1"});
+    EXPECT_EQ(shown_of("Stats"), Strings{"Stats1"});
     EXPECT_EQ(text("Price"), "$1500");
 }
 
