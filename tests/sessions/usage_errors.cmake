@@ -75,3 +75,13 @@ file(WRITE ${WORK}/keys.session "launch\nkey A tap\n")
 run(2 check ${WORK}/keys.session)
 expect_printed("keys.session:2: an Android phone has no keyboard")
 run(0 check --platform desktop ${WORK}/keys.session)
+
+# A command line that cannot be parsed is a usage error too, whatever is wrong with it; help is not.
+foreach(line "check" "bogus" "check -j 0 ${WORK}/one.session" "play --seed abc ${WORK}/one.session"
+             "play --flavor nope ${WORK}/one.session" "play --screen 0x0 ${WORK}/one.session"
+             "check --no-such-option ${WORK}/one.session")
+  separate_arguments(words UNIX_COMMAND "${line}")
+  run(2 ${words})
+endforeach()
+run(0 --help)
+run(0 check --help)
