@@ -85,3 +85,12 @@ foreach(line "check" "bogus" "check -j 0 ${WORK}/one.session" "play --seed abc $
 endforeach()
 run(0 --help)
 run(0 check --help)
+
+# A served folder that is not there is the script's error, with its line, before anything runs.
+file(WRITE ${WORK}/serve-missing.session "launch\nset int Ran 1\nserve folder no-such-folder\n")
+run(2 check --data ${WORK}/serve-phone ${WORK}/serve-missing.session)
+expect_printed("serve-missing.session:3: serve folder takes a folder beside the script")
+if(EXISTS ${WORK}/serve-phone/settings.db)
+  message(FATAL_ERROR "a script with a missing served folder ran")
+endif()
+run(2 play --data ${WORK}/serve-phone ${WORK}/serve-missing.session)
