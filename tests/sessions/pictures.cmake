@@ -58,5 +58,5 @@ endif()
 # A shots folder that is a file, a film interval and a screen out of range are usage errors.
 file(WRITE ${WORK}/not-a-folder "")
 run(2 play pictures/menu_failure.session --fresh --data ${WORK}/phone --shots ${WORK}/not-a-folder)
-run(105 play pictures/menu_failure.session --fresh --data ${WORK}/phone --film ${WORK}/f.gif --film-interval 0)
-run(105 play pictures/menu_failure.session --fresh --data ${WORK}/phone --screen 12x5)
+run(2 play pictures/menu_failure.session --fresh --data ${WORK}/phone --film ${WORK}/f.gif --film-interval 0)
+run(2 play pictures/menu_failure.session --fresh --data ${WORK}/phone --screen 12x5)
