@@ -70,6 +70,8 @@ std::optional<std::string> parse(const std::vector<std::string>& args, CommandLi
 }
 
 bool read_file(const fs::path& file, std::string& text) {
+    std::error_code ec;
+    if (fs::is_directory(file, ec)) return false;  // a folder opens as an empty stream
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;
     std::ostringstream buffer;

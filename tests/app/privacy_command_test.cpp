@@ -80,6 +80,8 @@ TEST_F(PrivacyCommandTest, ExitStatusTellsDoneFailedAndUsage) {
         {"wrong passphrase", {"decrypt", in, "--passphrase-file", fixture_pass}, 1, "does not decipher"},
         {"not a privacy-text file", {"decrypt", text}, 1, "not Base64"},
         {"missing input", {"decrypt", at("absent").string()}, 1, "cannot read"},
+        {"input is a folder", {"encrypt", folder.path().string(), at("folder.enc").string()}, 1, "cannot read"},
+        {"input to decipher is a folder", {"decrypt", folder.path().string()}, 1, "cannot read"},
         {"text not UTF-8", {"encrypt", at("not-utf8").string(), at("x.enc").string()}, 1, "UTF-8"},
         {"output folder missing", {"encrypt", text, (folder.path() / "no/such/dir/x.enc").string()}, 1, "cannot write"},
         {"no words", {}, 2, "encrypt or decrypt"},
