@@ -89,6 +89,8 @@ std::string script_word(const std::string& script_file) {
         const fs::path here = fs::current_path(ec);
         const fs::path relative = ec ? fs::path() : path.lexically_relative(here);
         if (!relative.empty() && *relative.begin() != "..") path = relative;
+    } else {
+        path = path.lexically_normal();  // ./a.session and a.session are one script
     }
     std::string text = path.generic_string();
     if (const std::string ending = ".session"; text.size() > ending.size() && text.ends_with(ending))
