@@ -10,7 +10,8 @@
 // cars drive all along;
 // `as_played` keeps the game's health, so cars are wrecked on the way (the wrecks stay, as
 // bodies) and the run stops early if the player's car is wrecked (its dialog freezes the game).
-// The level is built outside the timing.
+// The level is built outside the timing. box2d_timers_off is 1 where Box2D's step timers are the
+// kit's clock-free ones (kit/vehicle/physics_world.cpp).
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +27,7 @@
 #include "gameplay/countdown.h"
 #include "gameplay/health_player.h"
 #include "gameplay/ui_manager.h"
+#include "kit/vehicle/physics_world.h"
 #include "kit/vehicle/vehicle_kit.h"
 #include "saved_state/scene_names.h"
 #include "saved_state/settings_keys.h"
@@ -129,6 +131,7 @@ void BM_Level90Seconds(benchmark::State& state) {
     state.counters["wrecked_per_run"] = double(wrecked) / double(state.iterations());
     state.counters["physics_step_ns"] = step_ns;
     state.counters["physics_ns_per_car"] = step_ns / double(cars);
+    state.counters["box2d_timers_off"] = kit::vehicle::PhysicsWorld::box2d_timers_off() ? 1 : 0;
 }
 BENCHMARK(BM_Level90Seconds)
     ->Args({1, 1})

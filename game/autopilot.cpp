@@ -51,7 +51,7 @@ bool Autopilot::target(engine::Vector3& out) const {
     if (!nearest) return false;
     // Aim where the rival will be when the car gets there, looking at most a second and a half ahead.
     out = nearest->transform().position();
-    const auto* own = game_object().get_component<kit::vehicle::Rigidbody>();
+    const auto* own = m_body.of(game_object());
     if (const auto* body = nearest->get_component<kit::vehicle::Rigidbody>(); body && own) {
         const float lead = std::min(1.5f, best / std::max(own->speed(), 5.0f));
         out = out + body->velocity() * lead;
@@ -100,7 +100,7 @@ kit::vehicle::DriveInput Autopilot::decide(kit::vehicle::CarController& car, flo
 }
 
 void Autopilot::fixed_update() {
-    auto* car = game_object().get_component<kit::vehicle::CarController>();
+    auto* car = m_car.of(game_object());
     if (!car) return;
     car->hold_input(decide(*car, float(world().time().fixed_delta_time())));
 }

@@ -11,6 +11,8 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "kit/vehicle/car_controller.h"
+#include "kit/vehicle/kept_component.h"
+#include "kit/vehicle/rigidbody.h"
 
 namespace gameplay {
 class CHECKPOINT;
@@ -39,6 +41,8 @@ public:
 private:
     kit::vehicle::DriveInput decide(kit::vehicle::CarController& car, float dt);
     mutable engine::Ref<gameplay::CHECKPOINT> m_gate;  // found on first use
+    kit::vehicle::KeptComponent<kit::vehicle::CarController> m_car;
+    mutable kit::vehicle::KeptComponent<kit::vehicle::Rigidbody> m_body;
     float m_stuck_for = 0;
     float m_reversing_for = 0;
     float m_reverse_steer = 1;

@@ -33,7 +33,7 @@ void CarCamera::snap() {
 }
 
 void CarCamera::late_update() {
-    if (const auto* orbit = game_object().get_component<CarSelectionOrbit>(); orbit && orbit->orbiting()) return;
+    if (const auto* orbit = m_orbit.of(game_object()); orbit && orbit->orbiting()) return;
     const engine::Transform* car = target();
     if (!car) return;
     if (!m_placed) {
@@ -53,7 +53,7 @@ bool CarSelectionOrbit::orbiting() const {
     if (!is_active_and_enabled()) return false;
     const engine::Transform* car = target();
     if (!car) return false;
-    const CarController* controller = car->game_object().get_component<CarController>();
+    const CarController* controller = m_car.of(car->game_object());
     return !controller || controller->speed() < release_speed;
 }
 

@@ -10,12 +10,16 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
+#include "kit/vehicle/kept_component.h"
 
 namespace engine {
 class Transform;
 }
 
 namespace kit::vehicle {
+
+class CarController;
+class CarSelectionOrbit;
 
 class CarCamera final : public engine::Behaviour {
 public:
@@ -35,6 +39,7 @@ public:
 private:
     engine::Ref<engine::Transform> m_target;
     bool m_placed = false;
+    KeptComponent<CarSelectionOrbit> m_orbit;
 };
 
 class CarSelectionOrbit final : public engine::Behaviour {
@@ -59,6 +64,7 @@ public:
 
 private:
     engine::Ref<engine::Transform> m_target;
+    mutable KeptComponent<CarController> m_car;
     float m_angle = 0;
     int m_drag_finger = -1;
     float m_drag_x = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <dlfcn.h>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -11,6 +12,32 @@
 #include "kit/vehicle/arena_walls.h"
 #include "kit/vehicle/car_controller.h"
 #include "kit/vehicle/ground_plane.h"
+
+// Box2D's step profiling, switched off.
+//
+// Box2D 2.4 times every step, every island and every time-of-impact sweep with a b2Timer for its
+// b2Profile, and Debian's build has no switch to leave the timers out: each one reads the clock
+// (gettimeofday), about seventy times a physics step in a level, a fifth of the level's whole cost.
+// The kit reads no profile, so it defines the three b2Timer members itself as clock-free ones.
+//
+// How the link picks these: libbox2d calls its timer members through its procedure linkage table,
+// and ELF's dynamic linker binds those calls to the first definition in its lookup order, which
+// starts with the executable. The kit is a static library, so these definitions land in every
+// program that links the kit's physics (they sit in this file, which such a program always links),
+// and the static linker exports them to the program's dynamic symbols because the shared library
+// defines the same symbols. The library's own definitions are then unused. Box2D writes what the
+// timers measure into its profile and never reads it back: the simulation does not change, only
+// b2World::GetProfile() and the time-of-impact statistics read zero.
+//
+// The layout is the one b2_timer.h declares for Linux (two counters, left at zero). Where the link
+// works otherwise (a Box2D built with hidden or symbolic bindings, or a platform whose linker binds
+// within the library) these definitions go unused and Box2D keeps its timers: the cost comes back,
+// nothing else changes. PhysicsWorld::box2d_timers_off() says which case a program is in.
+#if defined(__linux__) && defined(__ELF__)
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.0f; }
+#endif
 
 namespace kit::vehicle {
 
@@ -474,6 +501,21 @@ std::uint64_t PhysicsWorld::state_hash() const {
         mix_float(hash, s.body->GetAngularVelocity());
     }
     return hash;
+}
+
+bool PhysicsWorld::box2d_timers_off() {
+#if defined(__linux__) && defined(__ELF__)
+    // The definition the dynamic linker binds Box2D's own calls to is the first in the global
+    // lookup order; it is the kit's when it lies in the same object as this function.
+    void* bound = ::dlsym(RTLD_DEFAULT, "_ZNK7b2Timer15GetMillisecondsEv");
+    Dl_info bound_in{}, own_in{};
+    if (!bound || !::dladdr(bound, &bound_in) ||
+        !::dladdr(reinterpret_cast<void*>(&PhysicsWorld::box2d_timers_off), &own_in))
+        return false;
+    return bound_in.dli_fbase == own_in.dli_fbase;
+#else
+    return false;
+#endif
 }
 
 }  // namespace kit::vehicle

@@ -52,6 +52,9 @@ public:
     void step(float dt);
 
     std::uint64_t step_count() const { return m_steps; }
+    // Whether Box2D's calls to its step timers reach the kit's clock-free ones (physics_world.cpp)
+    // in this program, rather than the library's, which read the clock.
+    static bool box2d_timers_off();
     std::size_t body_count() const;
     std::uint64_t state_hash() const;
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,61 @@ TEST(AiTest, ARivalDrivesItsRouteInOrderLapAfterLap) {
     for (std::size_t i = 1; i < passed.size(); ++i) EXPECT_EQ(passed[i], (passed[i - 1] + 1) % 4) << "at " << i;
     EXPECT_LT(farthest_off_route, 15);
     EXPECT_GT(ai.speed(), 3);
+}
+
+// The route keeps its world frame between look-ups; any move of the route or of a parent above it,
+// a waypoint moved or added, and a new parent must show at the next look-up, bit for bit what the
+// waypoints' own transforms say.
+TEST(AiTest, TheRoutesPositionsFollowEveryMoveOfTheRouteAndItsParents) {
+    wf_test::TestWorld world;
+    engine::World& w = world.world();
+    engine::Transform& level = w.create_object("Level").transform();
+    engine::Transform& holder = w.create_object("Holder", &level).transform();
+    holder.set_local_position({3, 0, -2});
+    WaypointContainer& route = w.create_object("Route", &holder).add_component<WaypointContainer>();
+    for (engine::Vector3 p : {engine::Vector3{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}}) route.add(p);
+    engine::Transform& other_parent = w.create_object("Elsewhere").transform();
+    other_parent.set_position({100, 0, 50});
+    other_parent.set_rotation(yaw_rotation(45));
+
+    const auto bits = [](engine::Vector3 v) { return std::vector<float>{v.x, v.y, v.z}; };
+    const auto expect_route_matches = [&](const std::string& after) {
+        for (int i = 0; i < route.count(); ++i) {
+            // Twice: the second look-up is served from the kept frame.
+            for (int look = 0; look < 2; ++look) {
+                const engine::Vector3 got = route.position(i);
+                const engine::Vector3 want = route.waypoint(i)->position();
+                EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+                    << after << ": waypoint " << i << " at " << testing::PrintToString(bits(got)) << ", its transform at "
+                    << testing::PrintToString(bits(want));
+            }
+        }
+        const engine::Vector3 last = route.waypoint(route.count() - 1)->position();
+        EXPECT_EQ(route.nearest(last + engine::Vector3{0.5f, 0, 0}), route.count() - 1) << after;
+    };
+
+    struct Move {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Move> moves = {
+        {"nothing moved", [] {}},
+        {"the route moved", [&] { route.transform().set_local_position({1, 0, 1}); }},
+        {"the route turned", [&] { route.transform().set_local_rotation(yaw_rotation(30)); }},
+        {"the route scaled", [&] { route.transform().set_local_scale({2, 1, 0.5f}); }},
+        {"its parent moved", [&] { holder.set_local_position({-7, 0, 4}); }},
+        {"the root turned", [&] { level.set_local_rotation(yaw_rotation(-60)); }},
+        {"the root scaled", [&] { level.set_local_scale({1.5f, 1, 1.5f}); }},
+        {"a waypoint moved", [&] { route.waypoint(1)->set_local_position({20, 0, -5}); }},
+        {"a waypoint added", [&] { route.add({0, 0, 30}); }},
+        {"the route under another parent", [&] { route.transform().set_parent(&other_parent, false); }},
+        {"the route at the root", [&] { route.transform().set_parent(nullptr, false); }},
+        {"the route back under a parent", [&] { route.transform().set_parent(&holder, true); }},
+    };
+    for (const Move& move : moves) {
+        move.apply();
+        expect_route_matches(move.what);
+    }
 }
 
 TEST(AiTest, AChasingRivalTurnsOnItsTargetAndRamsIt) {

@@ -1,6 +1,7 @@
 // Physics steps in fixed steps of scaled time, none while the game is frozen; and the same inputs
 // give the same run bit for bit: the state of every body after every frame, and every report,
-// hashed over a whole run of rivals chasing and ramming a player, is the same twice over.
+// hashed over a whole run of rivals chasing and ramming a player, is the same twice over. Box2D's
+// step timers are the kit's clock-free ones.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 
 #include "kit/vehicle/ai_car_controller.h"
 #include "kit/vehicle/arena_walls.h"
+#include "kit/vehicle/physics_world.h"
 #include "kit/vehicle/player_car.h"
 #include "test_world.h"
 #include "vehicle_support.h"
@@ -103,6 +105,41 @@ TEST(TimeScaleTest, AFrozenGameTakesNoPhysicsStepsAndThawedItGoesOnWhereItStoppe
     world.seconds(1);
     EXPECT_EQ(kit.step_count(), steps + 25) << "half speed, half the steps";
     EXPECT_NE(car.transform().position(), where);
+}
+
+// Box2D's own step timers are the kit's clock-free ones in a program that links the kit: the
+// library's step (called here directly, as the kit calls it) leaves its profile at zero, however
+// long the step took, and the kit says so too. A link that binds the library's timers again
+// (and puts their clock reads back into every step) fails here.
+TEST(Box2dTimersTest, TheLibrarysStepRunsOnTheKitsClockFreeTimers) {
+    b2World world(b2Vec2(0, -10));
+    b2BodyDef ground_def;
+    b2Body* ground = world.CreateBody(&ground_def);
+    b2PolygonShape floor;
+    floor.SetAsBox(50, 1);
+    ground->CreateFixture(&floor, 0);
+    b2PolygonShape box;
+    box.SetAsBox(0.5f, 0.5f);
+    for (int i = 0; i < 60; ++i) {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position.Set(float(i % 10) - 5, 1.5f + float(i / 10));
+        world.CreateBody(&def)->CreateFixture(&box, 1);
+    }
+    b2BodyDef falling_def;
+    falling_def.type = b2_dynamicBody;
+    falling_def.position.Set(20, 20);
+    b2Body* falling = world.CreateBody(&falling_def);
+    falling->CreateFixture(&box, 1);
+    float profiled = 0;
+    for (int step = 0; step < 30; ++step) {
+        world.Step(1 / 60.0f, 8, 3);
+        const b2Profile& p = world.GetProfile();
+        profiled += p.step + p.collide + p.solve + p.solveInit + p.solveVelocity + p.solvePosition + p.broadphase + p.solveTOI;
+    }
+    EXPECT_EQ(profiled, 0) << "the library's timers measured the steps";
+    EXPECT_TRUE(PhysicsWorld::box2d_timers_off());
+    EXPECT_LT(falling->GetPosition().y, 19) << "the steps ran: a box fell half a second";
 }
 
 }  // namespace
