@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -249,8 +250,19 @@ TEST(CrashPoints, EveryKillLeavesAStoreThatOpensWithEveryReportedWriteAndNoTornG
     for (int j = 0; j < jobs; ++j) {
         workers.emplace_back([&] {
             for (int i; (i = next++) < kills;) {
-                wf_test::TemporaryFolder folder;
-                const Outcome o = play_and_kill(session, folder.path(), delays[std::size_t(i)]);
+                // The calibration run times the session once; with every core busy a session can
+                // run faster or slower than that one did. A kill that came after its session had
+                // ended is tried again on a new phone at half the delay, so the kills still spread
+                // over the session rather than measuring the machine's load.
+                auto delay = delays[std::size_t(i)];
+                auto folder = std::make_unique<wf_test::TemporaryFolder>();
+                Outcome o = play_and_kill(session, folder->path(), delay);
+                for (int retry = 0; !o.killed && !o.refused && !o.lost && !o.torn && retry < 4 && delay.count() > 0;
+                     ++retry) {
+                    delay /= 2;
+                    folder = std::make_unique<wf_test::TemporaryFolder>();
+                    o = play_and_kill(session, folder->path(), delay);
+                }
                 std::lock_guard<std::mutex> lock(mutex);
                 killed += o.killed;
                 refused += o.refused;
