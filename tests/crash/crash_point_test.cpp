@@ -242,39 +242,44 @@ TEST(CrashPoints, EveryKillLeavesAStoreThatOpensWithEveryReportedWriteAndNoTornG
         delays.emplace_back(std::uniform_int_distribution<long long>(0, span)(random));
     }
 
-    std::atomic<int> next{0};
     std::mutex mutex;
     int killed = 0, refused = 0, lost = 0, torn = 0, in_groups = 0, before_any_write = 0;
     std::vector<std::string> problems;
+    // The calibration run times the session once; with every core busy a session can run faster or
+    // slower than that one did. A kill that came after its session had ended is tried again on a
+    // new phone at half the delay, so the kills still spread over the session rather than
+    // measuring the machine's load.
+    auto kill_at = [&](std::chrono::microseconds delay) {
+        auto folder = std::make_unique<wf_test::TemporaryFolder>();
+        Outcome o = play_and_kill(session, folder->path(), delay);
+        for (int retry = 0; !o.killed && !o.refused && !o.lost && !o.torn && retry < 4 && delay.count() > 0; ++retry) {
+            delay /= 2;
+            folder = std::make_unique<wf_test::TemporaryFolder>();
+            o = play_and_kill(session, folder->path(), delay);
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        killed += o.killed;
+        refused += o.refused;
+        lost += o.lost;
+        torn += o.torn;
+        in_groups += o.killed && o.group_in_flight;
+        before_any_write += o.killed && o.no_write_reported;
+        if (o.refused || o.lost || o.torn) problems.push_back(o.detail);
+    };
+    std::atomic<int> next{0};
     std::vector<std::thread> workers;
-    for (int j = 0; j < jobs; ++j) {
+    for (int j = 0; j < jobs; ++j)
         workers.emplace_back([&] {
-            for (int i; (i = next++) < kills;) {
-                // The calibration run times the session once; with every core busy a session can
-                // run faster or slower than that one did. A kill that came after its session had
-                // ended is tried again on a new phone at half the delay, so the kills still spread
-                // over the session rather than measuring the machine's load.
-                auto delay = delays[std::size_t(i)];
-                auto folder = std::make_unique<wf_test::TemporaryFolder>();
-                Outcome o = play_and_kill(session, folder->path(), delay);
-                for (int retry = 0; !o.killed && !o.refused && !o.lost && !o.torn && retry < 4 && delay.count() > 0;
-                     ++retry) {
-                    delay /= 2;
-                    folder = std::make_unique<wf_test::TemporaryFolder>();
-                    o = play_and_kill(session, folder->path(), delay);
-                }
-                std::lock_guard<std::mutex> lock(mutex);
-                killed += o.killed;
-                refused += o.refused;
-                lost += o.lost;
-                torn += o.torn;
-                in_groups += o.killed && o.group_in_flight;
-                before_any_write += o.killed && o.no_write_reported;
-                if (o.refused || o.lost || o.torn) problems.push_back(o.detail);
-            }
+            for (int i; (i = next++) < kills;) kill_at(delays[std::size_t(i)]);
         });
-    }
     for (auto& w : workers) w.join();
+    // Kills inside a group and before the first write are what the test is for, but where the
+    // planned ones land depends on the machine's speed: more kills anywhere in the session, one at
+    // a time, until both kinds have been seen (or as many again as planned).
+    for (int extra = 0; (in_groups == 0 || before_any_write == 0) && extra < kills; ++extra) {
+        const long long span = extra % 2 == 0 ? 20'000 : std::max<long long>(1, duration.count() * 9 / 10);
+        kill_at(std::chrono::microseconds(std::uniform_int_distribution<long long>(0, span)(random)));
+    }
 
     std::printf("crash points: %d kills (%d before any write came back, %d with a group in flight) of a "
                 "%zu-write, 15-launch session of %.0f ms; %d refused, %d lost, %d torn\n",
