@@ -17,8 +17,7 @@ std::string describe_call(const engine::TraceEvent& e) {
 
 void parse_calls(ScriptReader& r, Expectation& e) {
     e.since = r.since();
-    if (r.peek_is("count")) {
-        r.next();
+    if (r.accept("count")) {
         e.kind = ExpectKind::CallsCount;
         e.subject = r.word("method name");
         // `count SetEmail() == 1` reads like a call; the count takes the name alone.
@@ -134,16 +133,14 @@ const ExpectationRegistration analytics_expectation{{
     .parse =
         [](ScriptReader& r, Expectation& e) {
             e.since = r.since();
-            if (r.peek_is("count")) {
-                r.next();
+            if (r.accept("count")) {
                 e.value = "count";
                 e.subject = r.word("event name");
                 r.expect_word("==");
                 e.count = r.integer("count");
                 return;
             }
-            if (r.peek_is("order")) {
-                r.next();
+            if (r.accept("order")) {
                 e.value = "order";
                 for (auto& c : r.call_list()) e.names.push_back(c.method);
                 if (e.names.empty()) r.fail("order needs at least one event name");
