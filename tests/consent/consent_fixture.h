@@ -113,6 +113,8 @@ protected:
     void press(const std::string& name) { wf_test::press_in_next_frame(world(), object(name)); }
 
     int consent_answer() { return world().settings().get_int("ConsentAd", -1); }
+    // Sets the stored answer of a launch before its first frame, as an earlier launch left it.
+    void answer_before_first_frame(int consent) { world().settings().set_int("ConsentAd", consent); }
     std::string active_scene() { return world().active_scene() ? world().active_scene()->name() : ""; }
 
     std::vector<std::string> log_lines(std::string_view level = {}) const { return tw->log_lines(level); }
