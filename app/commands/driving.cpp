@@ -30,7 +30,9 @@ double in_range(ScriptReader& r, const std::string& what, double value, double l
     return value;
 }
 
-double ranged(ScriptReader& r, const char* what, double low, double high) { return in_range(r, what, r.number(what), low, high); }
+double ranged(ScriptReader& r, const char* what, double low, double high) {
+    return in_range(r, what, r.number(what), low, high);
+}
 
 struct DriveData : ScriptData {
     kit::vehicle::DriveInput input;
