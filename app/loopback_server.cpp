@@ -78,18 +78,6 @@ bool read_served_file(const std::filesystem::path& folder, const std::string& pa
 
 }  // namespace
 
-const char* fault_kind_name(FaultKind kind) {
-    switch (kind) {
-        case FaultKind::None: return "none";
-        case FaultKind::Status: return "status";
-        case FaultKind::Reset: return "reset";
-        case FaultKind::Delay: return "delay";
-        case FaultKind::Truncate: return "truncate";
-        case FaultKind::Silent: return "silent";
-    }
-    return "none";
-}
-
 std::string request_path(std::string_view target) {
     const std::size_t end = target.find_first_of("?#");
     return std::string(target.substr(0, end));
