@@ -39,10 +39,7 @@ protected:
     engine::World& world() { return *launch.world; }
     engine::GameObject& object(const std::string& name) { return wf_test::object_named(world(), name); }
     void press(const std::string& name) { wf_test::press_in_next_frame(world(), object(name)); }
-    void run_until(const std::function<bool()>& done) {
-        for (int frame = 0; frame < 3600 && !done(); ++frame) world().step_frame();
-        ASSERT_TRUE(done());
-    }
+    void run_until(const std::function<bool()>& done) { ASSERT_TRUE(wf_test::run_frames_until(world(), done, 3600)); }
     void reach_menu() {
         if (world().active_scene()->name() == saved_state::scenes::Entry) press("StartButton");
         run_until([&] { return world().active_scene()->name() == saved_state::scenes::MainMenu; });

@@ -61,10 +61,7 @@ protected:
     }
 
     // Runs frames until `done` holds, at most a minute of the launch's time.
-    void run_until(const std::function<bool()>& done) {
-        for (int frame = 0; frame < 3600 && !done(); ++frame) world().step_frame();
-        ASSERT_TRUE(done());
-    }
+    void run_until(const std::function<bool()>& done) { ASSERT_TRUE(wf_test::run_frames_until(world(), done, 3600)); }
 
     engine::Raster shot() {
         static engine::ScreenRenderer renderer;

@@ -106,12 +106,7 @@ public:
     void frames(int n) { world().run_frames(n); }
     void seconds(double s) { world().run_seconds(s); }
     bool run_until(const std::function<bool()>& done, double max_seconds) {
-        const int frames = int(max_seconds * 60);
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            world().step_frame();
-        }
-        return done();
+        return wf_test::run_frames_until(world(), done, int(max_seconds * 60));
     }
 
     gameplay::GameManager& manager() { return *gameplay::GameManager::instance; }
