@@ -288,9 +288,7 @@ const ExpectationRegistration ads_expectation{{
         [](LaunchContext& launch, const Expectation& x, std::string& found) {
             const std::optional<std::string> value = ad_layer_value(launch.world(), x.subject);
             if (!value) {
-                std::string keys;
-                for (const std::string& k : ad_layer_keys(launch.world())) keys += (keys.empty() ? "" : ", ") + k;
-                throw CommandFailure{"the ad layer has no " + x.subject + "; it has " + keys};
+                throw CommandFailure{"the ad layer has no " + x.subject + "; it has " + join(ad_layer_keys(launch.world()))};
             }
             found = x.subject + " == " + (value->empty() ? "\"\"" : *value);
             return *value == x.value;

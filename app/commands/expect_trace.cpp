@@ -161,9 +161,7 @@ const ExpectationRegistration analytics_expectation{{
             std::vector<std::string> names;
             for (std::size_t i = launch.since_index(x.since); i < events.size(); ++i)
                 if (events[i].kind == engine::TraceKind::Analytics) names.push_back(events[i].name);
-            found.clear();
-            for (std::size_t i = 0; i < names.size(); ++i) found += (i ? ", " : "") + names[i];
-            if (names.empty()) found = "no analytics events";
+            found = names.empty() ? "no analytics events" : join(names);
             return names == x.names;
         },
 }};
