@@ -18,6 +18,8 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The built-in first session is a new player's, so without ARGS it plays on a new phone each time.
+ARGS ?= --fresh
 play: build
 	$(BUILD)/app/wreckfield play $(ARGS)
 

@@ -3,6 +3,7 @@
 #include "ad_networks/ads_main_manager_controller.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "engine/core/world.h"
 #include "saved_state/settings_keys.h"
 
@@ -39,7 +40,8 @@ void WatchVideoCaller::showvideo() {
 
 void WatchVideoCaller::increasetext() {
     engine::SettingsStore& prefs = saved_state::prefs();
-    prefs.set_int(saved_state::keys::TotalEarning, prefs.get_int(saved_state::keys::TotalEarning) + kReward);
+    prefs.set_int(saved_state::keys::TotalEarning,
+                   engine::add_clamped(prefs.get_int(saved_state::keys::TotalEarning), kReward));
 }
 
 bool WatchVideoCaller::armed() { return AdsMainManagerController::videocomplete.sink().count(&kCreditTag) > 0; }

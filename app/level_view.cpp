@@ -51,7 +51,7 @@ std::string describe_level(engine::World& world) {
     if (!manager) return "";
     const gameplay::Mission* mission = manager->current_mission();
     const gameplay::CustomGameManager& counters = gameplay::CustomGameManager::Instance();
-    std::string out = printf_text("level %d:", manager->level + 1);
+    std::string out = printf_text("level %lld:", static_cast<long long>(manager->level) + 1);
     if (mission)
         out += printf_text(" %d of %d rivals left, %d of %d checkpoints reached", manager->RemainingCars, mission->Enemy,
                            counters.checkPoints, mission->chasepoint);

@@ -139,7 +139,14 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"ads"}));
     add_common(dump);
 
-    CLI11_PARSE(cli, argc, argv);
+    // A command line the program cannot take is a usage error like the others (status 2); asking
+    // for help is not an error.
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int status = cli.exit(e);
+        return status == 0 ? 0 : 2;
+    }
 
     if (commands->parsed()) {
         print_language(std::cout);

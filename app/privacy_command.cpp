@@ -70,6 +70,8 @@ std::optional<std::string> parse(const std::vector<std::string>& args, CommandLi
 }
 
 bool read_file(const fs::path& file, std::string& text) {
+    std::error_code ec;
+    if (fs::is_directory(file, ec)) return false;  // a folder opens as an empty stream
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;
     std::ostringstream buffer;
@@ -82,6 +84,13 @@ bool read_file(const fs::path& file, std::string& text) {
 // Writes `text` to a file beside `file` and renames it over `file`, so that a failure leaves
 // `file` as it was.
 bool write_file_whole(const fs::path& file, const std::string& text, std::string& error) {
+    // OUT replaces a file of that name, never a folder, a device or a pipe.
+    std::error_code there_error;
+    const fs::file_status there = fs::status(file, there_error);
+    if (fs::exists(there) && !fs::is_regular_file(there)) {
+        error = "cannot write " + file.string() + ": it is there and is not a file";
+        return false;
+    }
     fs::path partial = file;
     partial += ".partial";
     {

@@ -46,6 +46,7 @@ Script parse_script(const std::string& text, const std::string& file) {
     while (std::getline(in, raw)) {
         ++line;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        if (line == 1 && raw.starts_with("\xEF\xBB\xBF")) raw.erase(0, 3);  // a UTF-8 byte-order mark
         const std::string body = trim(strip_comment(raw));
         if (body.empty()) continue;
         script.commands.push_back(parse_command(body, file, line));

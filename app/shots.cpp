@@ -1,5 +1,6 @@
 #include "app/shots.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -35,14 +36,23 @@ struct Film {
 
 void write_file(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
     std::error_code ec;
+    // The picture replaces a file of that name, never a folder or a device.
+    const fs::file_status there = fs::status(file, ec);
+    if (fs::exists(there) && !fs::is_regular_file(there))
+        throw std::runtime_error("cannot write " + file.string() + ": it is there and is not a file");
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
     fs::path part = file;
     part += ".part";
     {
+        errno = 0;
         std::ofstream out(part, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         out.close();
-        if (!out) throw std::runtime_error("cannot write " + file.string() + ": " + std::strerror(errno));
+        if (!out) {
+            const std::string why = errno ? std::strerror(errno) : "the write failed";
+            fs::remove(part, ec);
+            throw std::runtime_error("cannot write " + file.string() + ": " + why);
+        }
     }
     fs::rename(part, file, ec);
     if (ec) {
@@ -79,6 +89,8 @@ std::string script_word(const std::string& script_file) {
         const fs::path here = fs::current_path(ec);
         const fs::path relative = ec ? fs::path() : path.lexically_relative(here);
         if (!relative.empty() && *relative.begin() != "..") path = relative;
+    } else {
+        path = path.lexically_normal();  // ./a.session and a.session are one script
     }
     std::string text = path.generic_string();
     if (const std::string ending = ".session"; text.size() > ending.size() && text.ends_with(ending))
@@ -156,7 +168,11 @@ void finish_film(LaunchContext& launch) {
     try {
         write_file(film.file, film.recorder->finish());
     } catch (const std::exception& e) {
-        launch.note(std::string("film not written: ") + e.what());
+        // A film asked for and not written fails the session, reported at the launch's last line.
+        const LaunchPlan& plan = launch.plan();
+        const std::size_t last = std::min(plan.last, plan.script->commands.size());
+        const Command& at = plan.script->commands[last > 0 ? last - 1 : 0];
+        launch.report(at, false, std::string("film not written: ") + e.what());
         return;
     }
     launch.note("film: " + film.file.string() + " (" + std::to_string(pictures) + " pictures)");

@@ -5,6 +5,7 @@
 #include "channel_ads/zelk_kuozhan.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "engine/core/world.h"
 #include "engine/core/singleton.h"
 #include "saved_state/settings_keys.h"
@@ -61,7 +62,7 @@ void ZelkADManager::ShowOV() {
 
 void ZelkADManager::ShowOV(const std::string& Key, int clickNum) {
     engine::SettingsStore& prefs = saved_state::prefs();
-    const int count = prefs.get_int(Key, 0) + 1;
+    const int count = engine::add_clamped(prefs.get_int(Key, 0), 1);
     prefs.set_int(Key, count);
     if (count > clickNum) {
         prefs.set_int(Key, 0);

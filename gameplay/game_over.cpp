@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "engine/core/world.h"
 #include "engine/platform/application.h"
 #include "engine/platform/input.h"
@@ -49,7 +50,7 @@ void GameOver::start() {
         // The last level has no next one to offer.
         pulse(nextButton, prefs.get_int(keys::Level) < kLastLevel);
         type_earning(EarningText.get(), ":  $" + std::to_string(amount), 1);
-        totalEarning = prefs.get_int(keys::TotalEarning) + amount;
+        totalEarning = engine::add_clamped(prefs.get_int(keys::TotalEarning), amount);
         prefs.set_int(keys::TotalEarning, totalEarning);
         if (musicSource) musicSource->set_enabled(true);
     } else if (outcome == "Crash") {
@@ -69,7 +70,7 @@ void GameOver::update() {
 void GameOver::NextBtnFun() {
     if (loading) loading->set_active(true);
     engine::SettingsStore& prefs = saved_state::prefs();
-    prefs.set_int(keys::Level, prefs.get_int(keys::Level) + 1);
+    prefs.set_int(keys::Level, engine::add_clamped(prefs.get_int(keys::Level), 1));
     world().load_scene(saved_state::scenes::GamePlay);
 }
 

@@ -5,6 +5,7 @@
 
 #include "channel_ads/zelk_ad_manager.h"
 #include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "engine/core/world.h"
 #include "gameplay/ad_requests.h"
 #include "gameplay/custom_game_manager.h"
@@ -21,7 +22,7 @@ namespace keys = saved_state::keys;
 void unlock_next_level() {
     engine::SettingsStore& prefs = saved_state::prefs();
     if (prefs.get_int(keys::UnlockedLevel) == prefs.get_int(keys::Level))
-        prefs.set_int(keys::UnlockedLevel, prefs.get_int(keys::UnlockedLevel) + 1);
+        prefs.set_int(keys::UnlockedLevel, engine::add_clamped(prefs.get_int(keys::UnlockedLevel), 1));
     engine::log(" unlocklevel :" + std::to_string(prefs.get_int(keys::UnlockedLevel)));
 }
 
@@ -48,7 +49,7 @@ void ResultDialog::on_enable() {
     remember_base(base);
 
     engine::SettingsStore& prefs = saved_state::prefs();
-    const int total = prefs.get_int(keys::TotalEarning) + base;
+    const int total = engine::add_clamped(prefs.get_int(keys::TotalEarning), base);
     prefs.set_int(keys::TotalEarning, total);
     if (m_outcome == Outcome::Completed)
         engine::log("获得金币：" + std::to_string(base) + "。" + "，总资产：" + std::to_string(total) + "。");
@@ -74,7 +75,7 @@ void ResultDialog::pay_extra_reward() {
                 std::to_string(prefs.get_int(keys::TotalEarning)) + "。");
     if (AnotherRewardPanel) AnotherRewardPanel->set_active(true);
     if (AnotherRewardText) AnotherRewardText->set_text("获得奖励：" + total_text() + "!");
-    const int total = prefs.get_int(keys::TotalEarning) + DoubleReward;
+    const int total = engine::add_clamped(prefs.get_int(keys::TotalEarning), DoubleReward);
     prefs.set_int(keys::TotalEarning, total);
     if (TotalEarning) TotalEarning->set_text("全部金币：" + std::to_string(total));
     DoubleReward = 0;

@@ -45,7 +45,7 @@ void UIManager::start() {
     CustomGameManager::Instance().zero_counters();
     world().screen().set_sleep_timeout(engine::Screen::kNeverSleep);
     const int level = saved_state::prefs().get_int(saved_state::keys::Level);
-    if (lEVEL) lEVEL->set_text(std::to_string(level + 1));
+    if (lEVEL) lEVEL->set_text(std::to_string(static_cast<long long>(level) + 1));
     if (TotalCheckPoint) {
         const GameManager* manager = GameManager::instance.get();
         const bool known = manager && level >= 0 && level < int(manager->missiondata.size());

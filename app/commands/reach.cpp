@@ -10,6 +10,7 @@
 #include "app/launch_context.h"
 #include "app/report_text.h"
 #include "engine/core/behaviour.h"
+#include "engine/core/math.h"
 #include "engine/core/behaviour_classes.h"
 #include "engine/core/callback_guard.h"
 #include "engine/core/world.h"
@@ -232,7 +233,7 @@ engine::OperationArgument operand(LaunchContext& launch, const Value& v) {
             // sees with `expect prefs` how often the game ran it, also after a relaunch.
             return engine::MethodAction([key = v.text] {
                 engine::SettingsStore& store = engine::current_world().settings();
-                store.set_int(key, store.get_int(key, 0) + 1);
+                store.set_int(key, engine::add_clamped(store.get_int(key, 0), 1));
             });
         case Value::Type::Nothing: break;
     }

@@ -97,6 +97,14 @@ const CommandRegistration serve_folder_command{{
             t_session = session.get();
             resources.held.push_back(session);
         },
+    // A mistyped folder is the script's fault: said with its line before anything runs.
+    .validate =
+        [](const Command& c, const LaunchSettings&) {
+            std::error_code error;
+            if (!std::filesystem::is_directory(c.args[0], error))
+                throw ScriptError(c.file + ":" + std::to_string(c.line) + ": serve folder takes a folder beside the "
+                                  "script, and " + c.args[0] + " is not a folder");
+        },
 }};
 
 const CommandRegistration serve_fault_command{{

@@ -5,6 +5,7 @@
 #include "app/command_registry.h"
 #include "app/launch_context.h"
 #include "app/shots.h"
+#include "game/top_down_view.h"
 
 namespace app {
 namespace {
@@ -28,6 +29,9 @@ const CommandRegistration shot_command{{
         },
     .execute =
         [](LaunchContext& launch, const Command& c) {
+            // Whether the view can be drawn does not depend on keeping it.
+            if (c.flag && !game::level_running(launch.world()))
+                throw CommandFailure{"no level is running: the view shows a level"};
             const std::filesystem::path& folder = launch.options().shots_folder;
             if (folder.empty()) {
                 launch.note("  shot " + c.args[0] + ": not written (give --shots DIR to keep shots)");

@@ -81,4 +81,12 @@ struct Rect {
 
 inline float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
+// a + b for the 32-bit integers of the settings store (balances, counters, level numbers), held
+// at the ends of the range instead of wrapping: a stored value may be anything.
+inline int add_clamped(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    constexpr long long low = -2147483647LL - 1, high = 2147483647LL;
+    return static_cast<int>(sum < low ? low : (sum > high ? high : sum));
+}
+
 }  // namespace engine

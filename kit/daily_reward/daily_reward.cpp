@@ -6,6 +6,7 @@
 
 #include "engine/core/launch_local.h"
 #include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "engine/core/world.h"
 #include "engine/io/settings_store.h"
 
@@ -64,7 +65,7 @@ bool DailyRewardPanel::Claim() {
     }
     const int amount = world().random().range(min_reward, max_reward + 1);
     engine::SettingsStore& store = world().settings();
-    const int total = store.get_int(kRewardKey, 0) + amount;
+    const int total = engine::add_clamped(store.get_int(kRewardKey, 0), amount);
     // The claim and the next time belong together: a claim is never paid without its wait.
     store.transaction([&](engine::SettingsStore::Batch& batch) {
         batch.set_int(kRewardKey, total);

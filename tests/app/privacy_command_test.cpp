@@ -3,6 +3,7 @@
 // implementation.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -44,6 +45,7 @@ protected:
         write(at("build-pass"), kBuildPassphrase + "\n");
         write(at("text"), kText);
         write(at("not-utf8"), "Pol\xEDtica");
+        ASSERT_EQ(::mkfifo(at("pipe").c_str(), 0600), 0);  // an OUT that is no file, and must stay so
         write(at("by-build.enc"), consent::encipher_privacy_text(kText, passphrase(kBuildPassphrase)).text);
     }
 
@@ -80,8 +82,11 @@ TEST_F(PrivacyCommandTest, ExitStatusTellsDoneFailedAndUsage) {
         {"wrong passphrase", {"decrypt", in, "--passphrase-file", fixture_pass}, 1, "does not decipher"},
         {"not a privacy-text file", {"decrypt", text}, 1, "not Base64"},
         {"missing input", {"decrypt", at("absent").string()}, 1, "cannot read"},
+        {"input is a folder", {"encrypt", folder.path().string(), at("folder.enc").string()}, 1, "cannot read"},
+        {"input to decipher is a folder", {"decrypt", folder.path().string()}, 1, "cannot read"},
         {"text not UTF-8", {"encrypt", at("not-utf8").string(), at("x.enc").string()}, 1, "UTF-8"},
         {"output folder missing", {"encrypt", text, (folder.path() / "no/such/dir/x.enc").string()}, 1, "cannot write"},
+        {"output is a pipe", {"encrypt", text, at("pipe").string()}, 1, "is not a file"},
         {"no words", {}, 2, "encrypt or decrypt"},
         {"unknown action", {"scramble", in}, 2, "unknown action scramble"},
         {"encrypt without OUT", {"encrypt", text}, 2, "IN and OUT"},
@@ -105,6 +110,7 @@ TEST_F(PrivacyCommandTest, ExitStatusTellsDoneFailedAndUsage) {
         EXPECT_EQ(r.err.find(kBuildPassphrase), std::string::npos) << "the passphrase is never shown";
         EXPECT_EQ(r.out.find(kBuildPassphrase), std::string::npos) << "the passphrase is never shown";
     }
+    EXPECT_TRUE(fs::is_fifo(at("pipe"))) << "a failed OUT stays what it was";
     // A build without the setting needs a passphrase file.
     const CommandRun bare = run({"decrypt", in}, bare_build);
     EXPECT_EQ(bare.status, 2);

@@ -131,6 +131,13 @@ TEST(ScriptParser, CommentsQuotedHashesAndCrlfLineEnds) {
     EXPECT_EQ(s.commands[3].kind, CommandKind::Frames);
     EXPECT_DOUBLE_EQ(s.commands[3].number, 2);
     EXPECT_EQ(s.commands[3].text, "frames 2");  // no \r left on the last word
+
+    // An editor's byte-order mark before the first line is not part of its first word.
+    for (const char* text : {"\xEF\xBB\xBFlaunch seed=4\nframes 1\n", "\xEF\xBB\xBF# a comment\r\nlaunch seed=4\r\n"}) {
+        const app::Script marked = app::parse_script(text, "t.session");
+        ASSERT_FALSE(marked.commands.empty()) << text;
+        EXPECT_EQ(marked.commands[0].launch.seed, 4u) << text;
+    }
 }
 
 struct ExpectCase {

@@ -49,6 +49,8 @@ TEST(ShotFiles, AScriptsPathBecomesOneSafeWord) {
         {"menu.session", "menu"},
         {"tests/sessions/level_won.session", "tests_sessions_level_won"},
         {"../x.session", "_._x"},
+        {"./tests/sessions/level_won.session", "tests_sessions_level_won"},  // the same script, the same word
+        {"tests//sessions/./level_won.session", "tests_sessions_level_won"},
         {"a b/c;d.txt", "a_b_c_d.txt"},
         {"菜单.session", "______"},
         {(here / "sub" / "s.session").string(), "sub_s"},

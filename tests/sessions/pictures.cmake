@@ -58,5 +58,16 @@ endif()
 # A shots folder that is a file, a film interval and a screen out of range are usage errors.
 file(WRITE ${WORK}/not-a-folder "")
 run(2 play pictures/menu_failure.session --fresh --data ${WORK}/phone --shots ${WORK}/not-a-folder)
-run(105 play pictures/menu_failure.session --fresh --data ${WORK}/phone --film ${WORK}/f.gif --film-interval 0)
-run(105 play pictures/menu_failure.session --fresh --data ${WORK}/phone --screen 12x5)
+run(2 play pictures/menu_failure.session --fresh --data ${WORK}/phone --film ${WORK}/f.gif --film-interval 0)
+run(2 play pictures/menu_failure.session --fresh --data ${WORK}/phone --screen 12x5)
+
+# A film that cannot be written fails the session, and what stands at its name is left alone.
+file(MAKE_DIRECTORY ${WORK}/film-folder.gif/inside)
+run(1 play level_won_by_autopilot.session --fresh --data ${WORK}/phone --film ${WORK}/film-folder.gif)
+string(FIND "${out}" "film not written: cannot write ${WORK}/film-folder.gif: it is there and is not a file" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "play did not fail on a film it could not write:\n${out}")
+endif()
+if(NOT IS_DIRECTORY ${WORK}/film-folder.gif/inside)
+  message(FATAL_ERROR "the film replaced the folder at its name")
+endif()

@@ -75,3 +75,22 @@ file(WRITE ${WORK}/keys.session "launch\nkey A tap\n")
 run(2 check ${WORK}/keys.session)
 expect_printed("keys.session:2: an Android phone has no keyboard")
 run(0 check --platform desktop ${WORK}/keys.session)
+
+# A command line that cannot be parsed is a usage error too, whatever is wrong with it; help is not.
+foreach(line "check" "bogus" "check -j 0 ${WORK}/one.session" "play --seed abc ${WORK}/one.session"
+             "play --flavor nope ${WORK}/one.session" "play --screen 0x0 ${WORK}/one.session"
+             "check --no-such-option ${WORK}/one.session")
+  separate_arguments(words UNIX_COMMAND "${line}")
+  run(2 ${words})
+endforeach()
+run(0 --help)
+run(0 check --help)
+
+# A served folder that is not there is the script's error, with its line, before anything runs.
+file(WRITE ${WORK}/serve-missing.session "launch\nset int Ran 1\nserve folder no-such-folder\n")
+run(2 check --data ${WORK}/serve-phone ${WORK}/serve-missing.session)
+expect_printed("serve-missing.session:3: serve folder takes a folder beside the script")
+if(EXISTS ${WORK}/serve-phone/settings.db)
+  message(FATAL_ERROR "a script with a missing served folder ran")
+endif()
+run(2 play --data ${WORK}/serve-phone ${WORK}/serve-missing.session)
