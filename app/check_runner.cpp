@@ -10,10 +10,10 @@
 #include <sstream>
 
 #include <poll.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/child_process.h"
 #include "app/phone_folder.h"
 #include "app/shots.h"
 
@@ -174,17 +174,14 @@ bool start_worker(const std::vector<Script>& scripts, std::size_t index, const C
     if (::pipe(fds) != 0) return false;
     out.flush();
     std::fflush(nullptr);
-    const pid_t parent = ::getpid();
-    const pid_t pid = ::fork();
+    // A script's process dies with the check that started it, and takes its launches along.
+    const pid_t pid = fork_child(4);
     if (pid < 0) {
         ::close(fds[0]);
         ::close(fds[1]);
         return false;
     }
     if (pid == 0) {
-        // A script's process dies with the check that started it, and takes its launches along.
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent) ::_exit(4);
         ::close(fds[0]);
         int status = 0;
         const fs::path folder = make_temp_folder();
@@ -194,15 +191,7 @@ bool start_worker(const std::vector<Script>& scripts, std::size_t index, const C
             const std::string bytes = encode(run_one(scripts[index], options.session, folder));
             std::error_code ec;
             fs::remove_all(folder, ec);
-            const char* p = bytes.data();
-            std::size_t left = bytes.size();
-            while (left > 0) {
-                const ssize_t n = ::write(fds[1], p, left);
-                if (n < 0 && errno == EINTR) continue;
-                if (n <= 0) break;
-                p += n;
-                left -= std::size_t(n);
-            }
+            write_all(fds[1], bytes);
         }
         ::close(fds[1]);
         ::_exit(status);

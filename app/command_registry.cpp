@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/report_text.h"
+
 namespace app {
 
 namespace {
@@ -128,8 +130,7 @@ Command parse_command(const std::string& text, const std::string& file, int line
         const std::string sub = r.word((verb + " command").c_str());
         def = find_command(verb + " " + sub);
         if (!def) {
-            std::string list;
-            for (const auto& w : words) list += (list.empty() ? "" : ", ") + w;
+            const std::string list = join(words);
             const std::string near = closest_word(sub, words);
             r.fail("unknown " + verb + " command '" + sub + "' (" + list + ")" +
                    (near.empty() ? "" : "; did you mean '" + near + "'?"));

@@ -4,7 +4,6 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/mman.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +17,8 @@
 #include <iterator>
 #include <new>
 #include <stdexcept>
+
+#include "app/child_process.h"
 
 namespace app {
 
@@ -76,18 +77,6 @@ bool read_served_file(const std::filesystem::path& folder, const std::string& pa
 }
 
 }  // namespace
-
-const char* fault_kind_name(FaultKind kind) {
-    switch (kind) {
-        case FaultKind::None: return "none";
-        case FaultKind::Status: return "status";
-        case FaultKind::Reset: return "reset";
-        case FaultKind::Delay: return "delay";
-        case FaultKind::Truncate: return "truncate";
-        case FaultKind::Silent: return "silent";
-    }
-    return "none";
-}
 
 std::string request_path(std::string_view target) {
     const std::size_t end = target.find_first_of("?#");
@@ -302,17 +291,13 @@ void LoopbackServer::serve(int socket) {
 LoopbackServerProcess::LoopbackServerProcess(std::filesystem::path folder, std::shared_ptr<LoopbackTable> table) {
     const ListeningSocket socket = ListeningSocket::open();
     m_port = socket.port;
-    const pid_t parent = ::getpid();
-    const pid_t pid = ::fork();
+    const pid_t pid = fork_child(0);  // never outlives the runner, killed or crashed
     if (pid < 0) {
         const int error = errno;
         ::close(socket.fd);
         throw std::runtime_error(std::string("loopback server: cannot start its process: ") + std::strerror(error));
     }
     if (pid == 0) {
-        // Never outlives the runner, killed or crashed.
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent) ::_exit(0);
         {
             LoopbackServer server(std::move(folder), std::move(table), socket);
             while (true) ::pause();

@@ -35,8 +35,6 @@ enum class FaultKind : int {
     Silent,     // never answers; the connection is held until the client gives up
 };
 
-const char* fault_kind_name(FaultKind kind);
-
 struct PathFault {
     FaultKind kind = FaultKind::None;
     int value = 0;  // status code, milliseconds or bytes

@@ -1,9 +1,8 @@
 #include "app/pipe_protocol.h"
 
-#include <cerrno>
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
+
+#include "app/child_process.h"
 
 namespace app {
 
@@ -13,17 +12,7 @@ void send_record(int fd, char tag, std::string_view payload) {
     line += tag;
     line += payload;
     line += '\n';
-    const char* p = line.data();
-    std::size_t left = line.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return;  // the parent is gone; nothing to report to
-        }
-        p += n;
-        left -= std::size_t(n);
-    }
+    write_all(fd, line);  // when the parent is gone there is nothing to report to
 }
 
 namespace {

@@ -55,4 +55,10 @@ std::string format_number(double v) {
     return buf;
 }
 
+std::string join(const std::vector<std::string>& items) {
+    std::string out;
+    for (std::size_t i = 0; i < items.size(); ++i) out += (i ? ", " : "") + items[i];
+    return out;
+}
+
 }  // namespace app

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace app {
 
@@ -12,5 +13,7 @@ namespace app {
 std::string quote_bytes(std::string_view s);
 // "%g": 1, 0.25, 1e-45.
 std::string format_number(double v);
+// The items with ", " between them ("" for none).
+std::string join(const std::vector<std::string>& items);
 
 }  // namespace app

@@ -120,6 +120,12 @@ Token ScriptReader::next() {
     return t;
 }
 
+bool ScriptReader::accept(const char* word) {
+    if (!peek_is(word)) return false;
+    ++m_pos;
+    return true;
+}
+
 std::string ScriptReader::word(const char* what) {
     if (at_end()) fail(std::string("missing ") + what);
     Token t = next();
@@ -142,6 +148,18 @@ std::string ScriptReader::value(const char* what) {
 void ScriptReader::expect_word(const char* w) {
     if (!peek_is(w) && !peek_punct(w)) fail(std::string("expected '") + w + "', found " + found());
     next();
+}
+
+std::string ScriptReader::one_of(const std::string& command, std::initializer_list<const char*> words) {
+    std::string what;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i) what += i + 1 == words.size() ? " or " : ", ";
+        what += words.begin()[i];
+    }
+    const std::string got = word(what.c_str());
+    for (const char* w : words)
+        if (got == w) return got;
+    fail(command + " takes " + what + ", found '" + got + "'");
 }
 
 void ScriptReader::done() {
@@ -173,8 +191,7 @@ int ScriptReader::integer(const char* what) {
 }
 
 std::string ScriptReader::since() {
-    if (peek_is("since")) {
-        next();
+    if (accept("since")) {
         if (peek_is("==") || peek_is("count"))
             fail("missing the label after 'since' (since LABEL), found " + found());
         return word("label after 'since'");

@@ -10,6 +10,7 @@
 // The reader does not know the commands; app/command_registry.h does.
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,8 @@ public:
     // Whether the next token is the mark `mark` (",", "(" or ")").
     bool peek_punct(const char* mark) const;
     Token next();
+    // Takes the next token when it is the bare word `word` (an optional keyword); whether it did.
+    bool accept(const char* word);
     // A bare word or a quoted string: "missing WHAT" at the end, "expected WHAT, found ','" on a mark.
     std::string word(const char* what);
     // A quoted string: `what` names it in the message.
@@ -68,6 +71,9 @@ public:
     // A bare word or a quoted string, as a value: "missing WHAT" at the end.
     std::string value(const char* what);
     void expect_word(const char* word);
+    // One of `words`, which name it in the messages ("missing on or off"); any other word fails
+    // with "COMMAND takes on or off, found 'x'".
+    std::string one_of(const std::string& command, std::initializer_list<const char*> words);
     // Nothing may follow.
     void done();
     double number(const char* what);

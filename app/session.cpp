@@ -4,12 +4,12 @@
 #include <csignal>
 #include <map>
 #include <ostream>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
+#include "app/child_process.h"
 #include "app/command_registry.h"
 #include "app/launch_runner.h"
 #include "app/pipe_protocol.h"
@@ -131,8 +131,8 @@ SessionResult run_session(const Script& script, const SessionOptions& options, s
             return result;
         }
         out.flush();
-        const pid_t parent = ::getpid();
-        const pid_t pid = ::fork();
+        // A launch dies with the runner: killed or crashed, it leaves no launch spinning.
+        const pid_t pid = fork_child(4);
         if (pid < 0) {
             ::close(fds[0]);
             ::close(fds[1]);
@@ -141,9 +141,6 @@ SessionResult run_session(const Script& script, const SessionOptions& options, s
             return result;
         }
         if (pid == 0) {
-            // A launch dies with the runner: killed or crashed, it leaves no launch spinning.
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (::getppid() != parent) ::_exit(4);  // the runner went before the line above
             ::close(fds[0]);
             LaunchPlan plan{&script, first, end, launch_options, &result.trace};
             int status = 4;

@@ -60,11 +60,13 @@ const json& require_field(const json& object, const char* key, const JsonPlace& 
     return *it;
 }
 
-std::vector<engine::Vector2> points(const json& object, const char* key, const JsonPlace& place) {
-    std::vector<engine::Vector2> out;
-    const json* list = engine::json_array_field(object, key, place);
-    if (!list) return out;
-    for (std::size_t i = 0; i < list->size(); ++i) out.push_back(point((*list)[i], place.at(key).at(i)));
+// Each element of the array `key` of `object`, read by `read`; none when the array is absent.
+template <typename T>
+std::vector<T> list(const json& object, const char* key, const JsonPlace& place,
+                    T (*read)(const json&, const JsonPlace&)) {
+    std::vector<T> out;
+    if (const json* elements = engine::json_array_field(object, key, place))
+        for (std::size_t i = 0; i < elements->size(); ++i) out.push_back(read((*elements)[i], place.at(key).at(i)));
     return out;
 }
 
@@ -73,14 +75,6 @@ GroundPose pose(const json& value, const JsonPlace& place) {
     p.at = point(require_field(value, "at", place), place.at("at"));
     p.yaw = engine::json_field(value, "yaw", 0.0f, place);
     return p;
-}
-
-std::vector<GroundPose> poses(const json& object, const char* key, const JsonPlace& place) {
-    std::vector<GroundPose> out;
-    const json* list = engine::json_array_field(object, key, place);
-    if (!list) return out;
-    for (std::size_t i = 0; i < list->size(); ++i) out.push_back(pose((*list)[i], place.at(key).at(i)));
-    return out;
 }
 
 CarSpec car(const json& value, const JsonPlace& place) {
@@ -115,24 +109,16 @@ CarSpec car(const json& value, const JsonPlace& place) {
     return c;
 }
 
-std::vector<CarSpec> cars(const json& section, const char* key, const JsonPlace& place) {
-    std::vector<CarSpec> out;
-    const json* list = engine::json_array_field(section, key, place);
-    if (!list) return out;
-    for (std::size_t i = 0; i < list->size(); ++i) out.push_back(car((*list)[i], place.at(key).at(i)));
-    return out;
-}
-
 LevelSpec level(const json& value, const JsonPlace& place) {
     LevelSpec l;
     l.Enemy = at_least_zero(value, "Enemy", l.Enemy, place);
     l.chasepoint = at_least_zero(value, "chasepoint", l.chasepoint, place);
     l.matchtime = positive(value, "matchtime", l.matchtime, place);
-    l.arena = points(value, "arena", place);
+    l.arena = list(value, "arena", place, point);
     l.player_spawn = pose(require_field(value, "player_spawn", place), place.at("player_spawn"));
-    l.rival_spawns = poses(value, "rival_spawns", place);
-    l.waypoints = points(value, "waypoints", place);
-    l.checkpoints = poses(value, "checkpoints", place);
+    l.rival_spawns = list(value, "rival_spawns", place, pose);
+    l.waypoints = list(value, "waypoints", place, point);
+    l.checkpoints = list(value, "checkpoints", place, pose);
     return l;
 }
 
@@ -143,10 +129,9 @@ GameplayContent read_gameplay(const json& whole, const JsonPlace& file) {
     const json* section = engine::json_object_field(whole, "gameplay", file);
     if (!section) return out;
     const JsonPlace place = file.at("gameplay");
-    out.player_cars = cars(*section, "player_cars", place);
-    out.rival_cars = cars(*section, "rival_cars", place);
-    if (const json* list = engine::json_array_field(*section, "levels", place))
-        for (std::size_t i = 0; i < list->size(); ++i) out.levels.push_back(level((*list)[i], place.at("levels").at(i)));
+    out.player_cars = list(*section, "player_cars", place, car);
+    out.rival_cars = list(*section, "rival_cars", place, car);
+    out.levels = list(*section, "levels", place, level);
     if (const auto it = section->find("checkpoint_size"); it != section->end())
         out.checkpoint_size = size(*it, place.at("checkpoint_size"));
     return out;

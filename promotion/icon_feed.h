@@ -34,8 +34,6 @@ public:
     void start() override;
     void late_update() override;
 
-    bool main_icon_shown() const { return m_main_shown; }
-
 private:
     void begin();
     engine::Routine run(MiniADdIcon_script& icon);

@@ -45,8 +45,7 @@ sdk::AdKind read_kind(ScriptReader& r) {
 }
 
 void read_times(ScriptReader& r, OutcomeData& d) {
-    if (!r.peek_is("times")) return;
-    r.next();
+    if (!r.accept("times")) return;
     d.times = r.integer("how many times");
     if (d.times < 1 || d.times > 1000) r.fail("times takes 1 to 1000, found " + std::to_string(d.times));
 }
@@ -72,14 +71,12 @@ const CommandRegistration sdk_load_command{{
             auto d = std::make_shared<OutcomeData>();
             d->network = read_network(r);
             d->kind = read_kind(r);
-            const std::string outcome = r.word("succeed, fail or never");
+            const std::string outcome = r.one_of("sdk load", {"succeed", "fail", "never"});
             if (outcome == "succeed") d->load = sdk::LoadOutcome::succeed();
             else if (outcome == "fail") d->load = sdk::LoadOutcome::fail(r.quoted("the error message"));
-            else if (outcome == "never") d->load = sdk::LoadOutcome::never();
-            else r.fail("sdk load takes succeed, fail or never, found '" + outcome + "'");
-            if (r.peek_is("after")) {
+            else d->load = sdk::LoadOutcome::never();
+            if (r.accept("after")) {
                 if (d->load.kind == sdk::LoadOutcome::Kind::NeverAnswer) r.fail("a load that never answers has no 'after'");
-                r.next();
                 d->load.frames = r.integer("frames");
                 if (d->load.frames < 1 || d->load.frames > kMaxScriptFrames)
                     r.fail("after takes 1 to " + std::to_string(kMaxScriptFrames) + " frames, found " +
@@ -108,10 +105,7 @@ const CommandRegistration sdk_show_command{{
             d->kind = read_kind(r);
             d->show.kind = read_end(r, true);
             d->show.seconds = 1.0;
-            if (r.peek_is("after")) {
-                r.next();
-                d->show.seconds = r.seconds("seconds");
-            }
+            if (r.accept("after")) d->show.seconds = r.seconds("seconds");
             read_times(r, *d);
             c.data = d;
         },
@@ -183,9 +177,7 @@ const CommandRegistration analytics_initialised_command{{
                "rest of the session (yes at first); while it does not, analytics events go to Flurry alone",
     .parse =
         [](ScriptReader& r, Command& c) {
-            const std::string word = r.word("yes or no");
-            if (word != "yes" && word != "no") r.fail("analytics initialised takes yes or no, found '" + word + "'");
-            c.flag = word == "yes";
+            c.flag = r.one_of("analytics initialised", {"yes", "no"}) == "yes";
         },
     .setup = [](LaunchSetup&, const Command& c) { kit::analytics::AppEvents::set_initialized(c.flag); },
 }};
@@ -235,13 +227,8 @@ const ExpectationRegistration sdk_expectation{{
     .parse =
         [](ScriptReader& r, Expectation& e) {
             auto filter = std::make_shared<SdkFilter>();
-            if (r.peek_is("calls")) {
-                r.next();
-                filter->detail = "call";
-            } else if (r.peek_is("callbacks")) {
-                r.next();
-                filter->detail = "callback";
-            }
+            if (r.accept("calls")) filter->detail = "call";
+            else if (r.accept("callbacks")) filter->detail = "callback";
             e.since = r.since();
             e.kind = ExpectKind::Other;
             const std::string mode = r.word("'count' or 'order'");
@@ -301,9 +288,7 @@ const ExpectationRegistration ads_expectation{{
         [](LaunchContext& launch, const Expectation& x, std::string& found) {
             const std::optional<std::string> value = ad_layer_value(launch.world(), x.subject);
             if (!value) {
-                std::string keys;
-                for (const std::string& k : ad_layer_keys(launch.world())) keys += (keys.empty() ? "" : ", ") + k;
-                throw CommandFailure{"the ad layer has no " + x.subject + "; it has " + keys};
+                throw CommandFailure{"the ad layer has no " + x.subject + "; it has " + join(ad_layer_keys(launch.world()))};
             }
             found = x.subject + " == " + (value->empty() ? "\"\"" : *value);
             return *value == x.value;

@@ -20,6 +20,20 @@
 namespace app {
 namespace {
 
+// `release`, the form of drive, wheel and stick that lets go; sets the command's flag.
+bool released(ScriptReader& r, Command& c) { return c.flag = r.accept("release"); }
+
+// `value`, read for `what`; a failure when it lies outside [low, high].
+double in_range(ScriptReader& r, const std::string& what, double value, double low, double high) {
+    if (value < low || value > high)
+        r.fail(what + " is from " + format_number(low) + " to " + format_number(high) + ", found " + format_number(value));
+    return value;
+}
+
+double ranged(ScriptReader& r, const char* what, double low, double high) {
+    return in_range(r, what, r.number(what), low, high);
+}
+
 struct DriveData : ScriptData {
     kit::vehicle::DriveInput input;
     double hold_for = -1;  // real seconds; < 0 until released
@@ -27,9 +41,7 @@ struct DriveData : ScriptData {
 
 void parse_drive(ScriptReader& r, Command& c) {
     auto data = std::make_shared<DriveData>();
-    if (r.peek_is("release")) {
-        r.next();
-        c.flag = true;
+    if (released(r, c)) {
         c.data = data;
         return;
     }
@@ -44,9 +56,8 @@ void parse_drive(ScriptReader& r, Command& c) {
         const double low = part == "brake" ? 0 : -1;
         if (part != "throttle" && part != "brake" && part != "steer")
             r.fail("drive takes throttle, brake, steer and for, found '" + part + "'");
-        if (value < low || value > 1)
-            r.fail(part + " is from " + format_number(low) + " to 1, found " + format_number(value));
-        (part == "throttle" ? data->input.throttle : part == "brake" ? data->input.brake : data->input.steer) = float(value);
+        (part == "throttle" ? data->input.throttle : part == "brake" ? data->input.brake : data->input.steer) =
+            float(in_range(r, part, value, low, 1));
         any = true;
     }
     if (!any) r.fail("drive takes at least one of throttle, brake and steer, or release");
@@ -128,14 +139,6 @@ void tilt(LaunchContext& launch, const Command& c) {
     launch.world().step_frame();
 }
 
-double ranged(ScriptReader& r, const char* what, double low, double high) {
-    const double v = r.number(what);
-    if (v < low || v > high)
-        r.fail(std::string(what) + " is from " + format_number(low) + " to " + format_number(high) + ", found " +
-               format_number(v));
-    return v;
-}
-
 const CommandRegistration drive_command{{
     .name = "drive",
     .synopsis = "drive [throttle T] [brake B] [steer S] [for S] | drive release",
@@ -153,13 +156,8 @@ const CommandRegistration touch_command{{
                "tilt modes too), or lifted off it; runs one frame",
     .parse =
         [](ScriptReader& r, Command& c) {
-            const std::string button = r.word("gas, brake, left or right");
-            if (button != "gas" && button != "brake" && button != "left" && button != "right")
-                r.fail("touch takes gas, brake, left or right, found '" + button + "'");
-            c.args.push_back(button);
-            const std::string state = r.word("down or up");
-            if (state != "down" && state != "up") r.fail("touch takes down or up, found '" + state + "'");
-            c.flag = state == "down";
+            c.args.push_back(r.one_of("touch", {"gas", "brake", "left", "right"}));
+            c.flag = r.one_of("touch", {"down", "up"}) == "down";
         },
     .execute = touch,
 }};
@@ -171,12 +169,7 @@ const CommandRegistration wheel_command{{
                "quarter turn is full lock), or lifted; runs one frame",
     .parse =
         [](ScriptReader& r, Command& c) {
-            if (r.peek_is("release")) {
-                r.next();
-                c.flag = true;
-                return;
-            }
-            c.number = ranged(r, "wheel angle", -180, 180);
+            if (!released(r, c)) c.number = ranged(r, "wheel angle", -180, 180);
         },
     .execute = wheel,
 }};
@@ -188,11 +181,7 @@ const CommandRegistration stick_command{{
                "(-1 to 1; up is gas, down brake), or lifted; runs one frame",
     .parse =
         [](ScriptReader& r, Command& c) {
-            if (r.peek_is("release")) {
-                r.next();
-                c.flag = true;
-                return;
-            }
+            if (released(r, c)) return;
             auto push = std::make_shared<StickData>();
             push->x = float(ranged(r, "stick x", -1, 1));
             push->y = float(ranged(r, "stick y", -1, 1));
@@ -217,10 +206,7 @@ const CommandRegistration autopilot_command{{
                "rival; off gives the car back to its controls",
     .parse =
         [](ScriptReader& r, Command& c) {
-            const std::string goal = r.word("checkpoints, ram or off");
-            if (goal != "checkpoints" && goal != "ram" && goal != "off")
-                r.fail("autopilot takes checkpoints, ram or off, found '" + goal + "'");
-            c.args.push_back(goal);
+            c.args.push_back(r.one_of("autopilot", {"checkpoints", "ram", "off"}));
         },
     .execute =
         [](LaunchContext& launch, const Command& c) {

@@ -34,8 +34,7 @@ const char* type_name(engine::SettingsType t) {
 
 void parse_prefs(ScriptReader& r, Expectation& e) {
     e.subject = r.word("settings key");
-    if (r.peek_is("absent")) {
-        r.next();
+    if (r.accept("absent")) {
         e.kind = ExpectKind::PrefsAbsent;
         return;
     }

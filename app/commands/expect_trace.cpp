@@ -17,8 +17,7 @@ std::string describe_call(const engine::TraceEvent& e) {
 
 void parse_calls(ScriptReader& r, Expectation& e) {
     e.since = r.since();
-    if (r.peek_is("count")) {
-        r.next();
+    if (r.accept("count")) {
         e.kind = ExpectKind::CallsCount;
         e.subject = r.word("method name");
         // `count SetEmail() == 1` reads like a call; the count takes the name alone.
@@ -134,16 +133,14 @@ const ExpectationRegistration analytics_expectation{{
     .parse =
         [](ScriptReader& r, Expectation& e) {
             e.since = r.since();
-            if (r.peek_is("count")) {
-                r.next();
+            if (r.accept("count")) {
                 e.value = "count";
                 e.subject = r.word("event name");
                 r.expect_word("==");
                 e.count = r.integer("count");
                 return;
             }
-            if (r.peek_is("order")) {
-                r.next();
+            if (r.accept("order")) {
                 e.value = "order";
                 for (auto& c : r.call_list()) e.names.push_back(c.method);
                 if (e.names.empty()) r.fail("order needs at least one event name");
@@ -164,9 +161,7 @@ const ExpectationRegistration analytics_expectation{{
             std::vector<std::string> names;
             for (std::size_t i = launch.since_index(x.since); i < events.size(); ++i)
                 if (events[i].kind == engine::TraceKind::Analytics) names.push_back(events[i].name);
-            found.clear();
-            for (std::size_t i = 0; i < names.size(); ++i) found += (i ? ", " : "") + names[i];
-            if (names.empty()) found = "no analytics events";
+            found = names.empty() ? "no analytics events" : join(names);
             return names == x.names;
         },
 }};

@@ -53,8 +53,7 @@ std::string property_list(const std::vector<Property>& properties) {
 // Reads `[not] FLAG` or `PROPERTY == V[, V...]`.
 std::shared_ptr<StateData> read_state(ScriptReader& r, const std::string& what, const std::vector<Property>& properties) {
     auto data = std::make_shared<StateData>();
-    if (r.peek_is("not")) {
-        r.next();
+    if (r.accept("not")) {
         data->negated = true;
     }
     const std::string word = r.at_end() ? std::string() : r.peek().text;

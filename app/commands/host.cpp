@@ -27,15 +27,12 @@ const CommandRegistration host_video_command{{
     .order = 40,
     .parse =
         [](ScriptReader& r, Command& c) {
-            const std::string outcome = r.word("complete or skip");
-            if (outcome != "complete" && outcome != "skip")
-                r.fail("host video takes complete or skip, found '" + outcome + "'");
+            const std::string outcome = r.one_of("host video", {"complete", "skip"});
             c.flag = outcome == "complete";
             c.number = -1;
             if (!r.at_end()) {
-                if (!r.peek_is("after"))
+                if (!r.accept("after"))
                     r.fail("host video " + outcome + " takes 'after S' for its delay, found " + r.found());
-                r.next();
                 c.number = r.seconds("seconds");
             }
         },

@@ -83,9 +83,7 @@ void parse_key(ScriptReader& r, Command& c) {
         r.fail("unknown key '" + name + "'" + hint + " (the keys: " + key_list() + ")");
     }
     c.args.push_back(name);
-    const std::string action = r.word("down, up or tap");
-    if (action != "down" && action != "up" && action != "tap") r.fail("key takes down, up or tap, found '" + action + "'");
-    c.args.push_back(action);
+    c.args.push_back(r.one_of("key", {"down", "up", "tap"}));
 }
 
 // Why a key cannot reach the game on `platform`, or "" when it can. A phone has no keyboard: on
@@ -138,9 +136,7 @@ const InputForms toggle_commands{
         .parse =
             [](ScriptReader& r, Command& c) {
                 c.args.push_back(r.word("object name"));
-                const std::string state = r.word("on or off");
-                if (state != "on" && state != "off") r.fail("toggle takes on or off, found '" + state + "'");
-                c.flag = state == "on";
+                c.flag = r.one_of("toggle", {"on", "off"}) == "on";
             },
     },
     [](const Command& c) -> Operate {

@@ -216,8 +216,7 @@ std::vector<Candidate> operations_of(LaunchContext& launch, const CallData& d, s
     std::string message = "no object or behaviour class is named '" + d.target + "'";
     if (const std::string similar = launch.similar_objects(d.target); !similar.empty())
         message += "; objects with a similar name:" + similar;
-    std::string classes;
-    for (const std::string& name : engine::behaviour_class_names()) classes += (classes.empty() ? "" : ", ") + name;
+    const std::string classes = join(engine::behaviour_class_names());
     if (!classes.empty()) message += "\n  classes whose static operations a script can call: " + classes;
     throw CommandFailure{message};
 }

@@ -23,8 +23,7 @@ const CommandRegistration shot_command{{
             if (const std::string problem = shot_name_problem(name); !problem.empty())
                 r.fail(problem + ", found '" + name + "'");
             c.args.push_back(name);
-            if (r.peek_is("view")) {
-                r.next();
+            if (r.accept("view")) {
                 c.flag = true;
             }
         },

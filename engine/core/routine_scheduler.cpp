@@ -103,10 +103,11 @@ bool RoutineScheduler::ready(const Entry& entry) const {
     return false;
 }
 
-void RoutineScheduler::resume_due() {
+template <typename Due>
+void RoutineScheduler::resume_each(Due due) {
     const std::size_t count = m_entries.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (m_entries[i].stopped || !ready(m_entries[i])) continue;
+        if (m_entries[i].stopped || !due(m_entries[i])) continue;
         if (!*m_entries[i].owner_alive) {  // a safety net: a going behaviour stops its routines
             mark_stopped(m_entries[i]);
             continue;
@@ -116,21 +117,16 @@ void RoutineScheduler::resume_due() {
     destroy_stopped();
 }
 
+void RoutineScheduler::resume_due() {
+    resume_each([this](const Entry& e) { return ready(e); });
+}
+
 void RoutineScheduler::resume_waiting_for(WaitKind point) {
     bool& some_waiting = point == WaitKind::EndOfFrame ? m_some_wait_end_of_frame : m_some_wait_fixed_step;
     if (!some_waiting) return;
     // Set again by every routine that waits for this point after its resume below.
     some_waiting = false;
-    const std::size_t count = m_entries.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (m_entries[i].stopped || m_entries[i].wait_kind != point) continue;
-        if (!*m_entries[i].owner_alive) {
-            mark_stopped(m_entries[i]);
-            continue;
-        }
-        resume(i);
-    }
-    destroy_stopped();
+    resume_each([point](const Entry& e) { return e.wait_kind == point; });
 }
 
 void RoutineScheduler::destroy_stopped() {

@@ -64,6 +64,10 @@ private:
     };
 
     bool ready(const Entry& entry) const;
+    // Resumes each routine of the list as it stands now (not those started meanwhile) that is
+    // not stopped and that `due` picks, then destroys the stopped ones.
+    template <typename Due>
+    void resume_each(Due due);
     void resume(std::size_t index);
     void after_resume(Entry& entry);
     void mark_stopped(Entry& entry);

@@ -4,8 +4,6 @@
 
 #include "engine/core/transform.h"
 #include "engine/ui/button.h"
-#include "engine/ui/image.h"
-#include "engine/ui/text.h"
 #include "game/scenes/promotion_builders.h"
 #include "game/scenes/screen_style.h"
 #include "promotion/mini_ad_icon.h"
@@ -14,28 +12,15 @@
 
 namespace game {
 
-namespace {
-
-void restyle(engine::GameObject& go, engine::Color colour, int caption_size) {
-    if (engine::Image* image = go.get_component<engine::Image>()) image->set_color(colour);
-    if (engine::Text* text = go.get_component_in_children<engine::Text>(engine::IncludeInactive::Yes)) {
-        style::stretch(*text->game_object().rect_transform());
-        text->set_font_size(caption_size);
-        text->set_color(style::palette::Text);
-    }
-}
-
-}  // namespace
-
 void build_main_menu_promotion(engine::World& world, engine::Transform& root, const Content& content) {
     const promotion::PromotionConfig config = promotion::launch_promotion_config(world, content.json, content.file);
     promotion::MiniADdIcon_script& icon = promotion::build_promotion_icon(world, root, config);
     if (engine::Transform* close = icon.transform().find(promotion::object_names::IconClose))
-        restyle(close->game_object(), style::palette::Muted, 20);
+        style::dress(close->game_object(), style::palette::Muted, 20);
     promotion::PopupView& popup = promotion::build_popup_view(world, root);
     if (engine::Transform* home = popup.transform().find(promotion::object_names::HomeAdButton))
-        restyle(home->game_object(), style::palette::Secondary, 26);
-    restyle(promotion::build_gif_scene_button(world, root).game_object(), style::palette::Secondary, 26);
+        style::dress(home->game_object(), style::palette::Secondary, 26);
+    style::dress(promotion::build_gif_scene_button(world, root).game_object(), style::palette::Secondary, 26);
 }
 
 }  // namespace game

@@ -71,12 +71,7 @@ engine::RectTransform& sliding(engine::Button& button, engine::Vector2 away) {
 // The framework's widgets keep their behaviour; here they get the menu's look and place.
 void restyle(engine::GameObject& go, engine::Color colour, const Place& where, int caption_size = 24) {
     place(*go.rect_transform(), where);
-    if (engine::Image* image = go.get_component<engine::Image>()) image->set_color(colour);
-    if (engine::Text* text = go.get_component_in_children<engine::Text>(engine::IncludeInactive::Yes)) {
-        stretch(*text->game_object().rect_transform());
-        text->set_font_size(caption_size);
-        text->set_color(palette::Text);
-    }
+    dress(go, colour, caption_size);
 }
 
 void build_music_controls(engine::World& world, engine::Transform& box) {

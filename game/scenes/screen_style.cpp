@@ -49,17 +49,23 @@ engine::Text& label(engine::World& world, const std::string& name, engine::Trans
     return t;
 }
 
+engine::Text* dress(engine::GameObject& widget, engine::Color colour, int caption_size) {
+    if (engine::Image* image = widget.get_component<engine::Image>()) image->set_color(colour);
+    engine::Text* text = widget.get_component_in_children<engine::Text>(engine::IncludeInactive::Yes);
+    if (text) {
+        stretch(*text->game_object().rect_transform());
+        text->set_font_size(caption_size);
+        text->set_color(palette::Text);
+    }
+    return text;
+}
+
 engine::Button& button(engine::World& world, const std::string& name, engine::Transform& parent,
                        const std::string& caption, engine::Color colour, const Place& where, int caption_size) {
     engine::Button& b = engine::make_button(world, name.c_str(), parent, caption.c_str());
-    engine::GameObject& go = b.game_object();
-    place(*go.rect_transform(), where);
-    if (engine::Image* image = go.get_component<engine::Image>()) image->set_color(colour);
-    if (engine::Text* text = go.get_component_in_children<engine::Text>(engine::IncludeInactive::Yes)) {
-        stretch(*text->game_object().rect_transform());
-        text->set_font_size(caption_size);
+    place(*b.game_object().rect_transform(), where);
+    if (engine::Text* text = dress(b.game_object(), colour, caption_size)) {
         text->set_font_style(engine::FontStyle::Bold);
-        text->set_color(palette::Text);
         text->set_raycast_target(false);
     }
     return b;

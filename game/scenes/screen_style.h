@@ -51,6 +51,10 @@ engine::Image& cover(engine::World& world, const std::string& name, engine::Tran
 engine::Text& label(engine::World& world, const std::string& name, engine::Transform& parent, const std::string& text,
                     int size, const Place& where, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter,
                     engine::Color colour = palette::Text);
+// Gives a widget, built here or by a subsystem's builder, the screens' look: its image in
+// `colour`, its caption (the first text on it or below it) covering it in `caption_size` points
+// of the palette's text colour. The caption, or null when it has none.
+engine::Text* dress(engine::GameObject& widget, engine::Color colour, int caption_size);
 // A coloured button with a centred caption covering it.
 engine::Button& button(engine::World& world, const std::string& name, engine::Transform& parent,
                        const std::string& caption, engine::Color colour, const Place& where, int caption_size = 30);

@@ -260,7 +260,6 @@ void GifEncoder::flush_pending() {
         check(EGifPutLine(gif, line.data(), p.width), gif, "an image line");
     }
     m_pending.reset();
-    ++m_stored;
 }
 
 std::vector<std::uint8_t> GifEncoder::finish() {

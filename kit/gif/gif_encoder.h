@@ -44,9 +44,6 @@ public:
     // std::logic_error after finish().
     void add_frame(std::span<const engine::Color32> pixels, int delay);
 
-    // The frames stored so far (same pictures in a row count once), the pending one included.
-    std::size_t stored_frames() const { return m_stored + (m_pending ? 1 : 0); }
-
     // Ends the file and returns its bytes; an encoder without frames gives a one-frame file of
     // black. Throws std::runtime_error when giflib fails.
     std::vector<std::uint8_t> finish();
@@ -62,7 +59,6 @@ private:
     std::vector<std::uint8_t> m_bytes;
     std::vector<engine::Color32> m_previous;
     std::unique_ptr<Pending> m_pending;
-    std::size_t m_stored = 0;
     bool m_finished = false;
 };
 

@@ -5,6 +5,7 @@
 #include "ad_fixture.h"
 #include "ad_networks/reward_prompts.h"
 #include "saved_state/settings_keys.h"
+#include "scene_objects.h"
 
 namespace {
 
@@ -98,8 +99,7 @@ struct PromptScene {
 };
 
 bool shown(engine::World& w, const char* name) {
-    for (engine::GameObject* go : w.all_objects(engine::IncludeInactive::Yes))
-        if (go->name() == name) return go->active_self();
+    if (const engine::GameObject* go = wf_test::find_named(w, name)) return go->active_self();
     ADD_FAILURE() << "no " << name;
     return false;
 }

@@ -17,6 +17,7 @@
 #include <csignal>
 
 #include "engine/io/settings_store.h"
+#include "child_processes.h"
 #include "test_world.h"
 
 namespace {
@@ -360,14 +361,6 @@ TEST_F(SessionRunner, ACommandThatThrowsStopsTheLaunchAndTheWorldStillClosesClea
     EXPECT_TRUE(unloaded_after);
 }
 
-// The children of `pid`, from /proc.
-std::vector<pid_t> children_of(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
-    std::vector<pid_t> out;
-    for (pid_t child; in >> child;) out.push_back(child);
-    return out;
-}
-
 // A launch dies with its runner: the runner is killed while its launch child runs a long, quiet
 // wait, and the child must go too instead of spinning on. The kill comes once the child has
 // written "Ready" to the store and had a moment to send its last records, so that it has nothing
@@ -401,7 +394,7 @@ TEST_F(SessionRunner, ALaunchDiesWithItsRunner) {
     };
     for (int i = 0; i < 3000 && !ready(); ++i) ::usleep(10'000);
     ::usleep(200'000);
-    const std::vector<pid_t> launches = children_of(runner);
+    const std::vector<pid_t> launches = wf_test::children_of(runner);
     ::kill(runner, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(runner, &status, 0), runner);

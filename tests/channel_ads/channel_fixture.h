@@ -19,6 +19,7 @@
 #include "engine/io/resources.h"
 #include "engine/ui/ui_input.h"
 #include "kit/host/host_stand_in.h"
+#include "scene_objects.h"
 #include "test_world.h"
 
 namespace channel_test {
@@ -63,18 +64,13 @@ protected:
     }
 
     engine::GameObject& object(const std::string& name) {
-        for (engine::GameObject* go : world().all_objects(engine::IncludeInactive::Yes))
-            if (go->name() == name) return *go;
+        if (engine::GameObject* go = wf_test::find_named(world(), name)) return *go;
         ADD_FAILURE() << "no object named " << name;
         throw std::runtime_error("no object named " + name);
     }
 
     // Presses the object in the next frame's input step and runs that frame.
-    void press(const std::string& name) {
-        engine::Ref<engine::GameObject> go = object(name);
-        world().queue_input([go] { engine::press(go); });
-        tw.frames(1);
-    }
+    void press(const std::string& name) { wf_test::press_in_next_frame(world(), object(name)); }
 
     wf_test::TestWorld tw;
     kit::host::HostStandIn& host;

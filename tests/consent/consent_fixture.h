@@ -31,6 +31,7 @@
 #include "engine/ui/ui_input.h"
 #include "privacy_test_files.h"
 #include "saved_state/game_id.h"
+#include "scene_objects.h"
 #include "test_world.h"
 
 namespace consent_test {
@@ -96,11 +97,7 @@ protected:
         frames(1);
     }
 
-    engine::GameObject* find(const std::string& name) {
-        for (engine::GameObject* go : world().all_objects(engine::IncludeInactive::Yes))
-            if (go->name() == name) return go;
-        return nullptr;
-    }
+    engine::GameObject* find(const std::string& name) { return wf_test::find_named(world(), name); }
     engine::GameObject& object(const std::string& name) {
         if (engine::GameObject* go = find(name)) return *go;
         throw std::runtime_error("no object named " + name);
@@ -113,13 +110,11 @@ protected:
         return *object(name).get_component<T>();
     }
 
-    void press(const std::string& name) {
-        engine::Ref<engine::GameObject> go = object(name);
-        world().queue_input([go] { engine::press(go); });
-        frames(1);
-    }
+    void press(const std::string& name) { wf_test::press_in_next_frame(world(), object(name)); }
 
     int consent_answer() { return world().settings().get_int("ConsentAd", -1); }
+    // Sets the stored answer of a launch before its first frame, as an earlier launch left it.
+    void answer_before_first_frame(int consent) { world().settings().set_int("ConsentAd", consent); }
     std::string active_scene() { return world().active_scene() ? world().active_scene()->name() : ""; }
 
     std::vector<std::string> log_lines(std::string_view level = {}) const { return tw->log_lines(level); }

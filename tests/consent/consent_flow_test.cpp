@@ -21,8 +21,6 @@ protected:
         ship_text();
     }
     AdsConsentFirstController& controller() { return component<AdsConsentFirstController>(names::ConsentCanvas); }
-    // Sets the stored answer of a launch before its first frame, as an earlier launch left it.
-    void answer_before_first_frame(int consent) { world().settings().set_int("ConsentAd", consent); }
 };
 
 TEST_F(ConsentFlow, AFirstLaunchShowsTheUntickedPanelWithPicture1OnceItHasArrived) {

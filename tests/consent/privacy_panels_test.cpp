@@ -26,7 +26,6 @@ protected:
         ship_all_pictures();
         ship_text();
     }
-    void answer_before_first_frame(int consent) { world().settings().set_int("ConsentAd", consent); }
     // From a fresh consent screen into the menu with the OK button.
     void consent_into_menu() {
         settle();

@@ -35,6 +35,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/io/settings_store.h"
+#include "child_processes.h"
 #include "test_world.h"
 
 namespace {
@@ -96,13 +97,6 @@ struct Outcome {
     std::string detail;
 };
 
-std::vector<pid_t> children_of(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
-    std::vector<pid_t> out;
-    for (pid_t child; in >> child;) out.push_back(child);
-    return out;
-}
-
 // Plays the session on a new phone and, `delay` after the start (or as soon as a launch exists
 // after that), kills the launch process. A negative delay plays it through.
 Outcome play_and_kill(const Session& session, const std::filesystem::path& folder, std::chrono::microseconds delay) {
@@ -125,7 +119,7 @@ Outcome play_and_kill(const Session& session, const std::filesystem::path& folde
     if (delay.count() >= 0) {
         std::this_thread::sleep_until(started + delay);
         while (::waitpid(runner, &status, WNOHANG) == 0) {
-            const std::vector<pid_t> launches = children_of(runner);
+            const std::vector<pid_t> launches = wf_test::children_of(runner);
             if (!launches.empty() && ::kill(launches.front(), SIGKILL) == 0) {
                 outcome.killed = true;
                 break;

@@ -14,10 +14,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     wf_fuzz::ScratchFolder folder;
-    const std::filesystem::path assets = folder.path() / "assets";
-    std::filesystem::create_directories(assets / "Resources");
-    std::filesystem::copy_file(std::filesystem::path(WF_SOURCE_DIR) / "assets" / "game.json", assets / "game.json");
-    wf_fuzz::write_file(assets / "Resources" / "AdLoading.json", std::string(reinterpret_cast<const char*>(data), size));
+    const std::filesystem::path assets =
+        wf_fuzz::assets_with_resource(folder, "AdLoading.json", {reinterpret_cast<const char*>(data), size});
     game::LaunchOptions options;
     options.flavor = game::Flavor::Store;
     options.data_folder = folder.path() / "phone";

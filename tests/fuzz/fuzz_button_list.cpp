@@ -14,11 +14,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     wf_fuzz::ScratchFolder folder;
-    const std::filesystem::path assets = folder.path() / "assets";
-    std::filesystem::create_directories(assets / "Resources");
-    std::filesystem::copy_file(std::filesystem::path(WF_SOURCE_DIR) / "assets" / "game.json", assets / "game.json");
-    wf_fuzz::write_file(assets / "Resources" / "btnManager.json",
-                        std::string(reinterpret_cast<const char*>(data), size));
+    const std::filesystem::path assets =
+        wf_fuzz::assets_with_resource(folder, "btnManager.json", {reinterpret_cast<const char*>(data), size});
     game::LaunchOptions options;
     options.data_folder = folder.path() / "phone";
     options.assets_folder = assets;

@@ -34,6 +34,14 @@ std::string read_file(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::filesystem::path assets_with_resource(const ScratchFolder& folder, const char* resource, std::string_view bytes) {
+    const std::filesystem::path assets = folder.path() / "assets";
+    std::filesystem::create_directories(assets / "Resources");
+    std::filesystem::copy_file(std::filesystem::path(WF_SOURCE_DIR) / "assets" / "game.json", assets / "game.json");
+    write_file(assets / "Resources" / resource, bytes);
+    return assets;
+}
+
 std::uint8_t Reader::byte() {
     if (m_size == 0) return 0;
     --m_size;

@@ -29,6 +29,10 @@ private:
 void write_file(const std::filesystem::path& path, std::string_view bytes);
 std::string read_file(const std::filesystem::path& path);
 
+// An assets folder in `folder` with the build's game.json and one resource, Resources/`resource`,
+// holding `bytes`; its path.
+std::filesystem::path assets_with_resource(const ScratchFolder& folder, const char* resource, std::string_view bytes);
+
 // Takes an input apart from the front; reading past the end gives zeros and empty strings.
 class Reader {
 public:

@@ -20,6 +20,7 @@
 #include "game/launch.h"
 #include "saved_state/scene_names.h"
 #include "saved_state/settings_keys.h"
+#include "scene_objects.h"
 #include "test_world.h"
 
 namespace {
@@ -36,20 +37,9 @@ protected:
         world().step_frame();
     }
     engine::World& world() { return *launch.world; }
-    engine::GameObject& object(const std::string& name) {
-        for (engine::GameObject* go : world().all_objects(engine::IncludeInactive::Yes))
-            if (go->name() == name) return *go;
-        throw std::runtime_error("no object named " + name);
-    }
-    void press(const std::string& name) {
-        engine::Ref<engine::GameObject> go = object(name);
-        world().queue_input([go] { engine::press(go); });
-        world().step_frame();
-    }
-    void run_until(const std::function<bool()>& done) {
-        for (int frame = 0; frame < 3600 && !done(); ++frame) world().step_frame();
-        ASSERT_TRUE(done());
-    }
+    engine::GameObject& object(const std::string& name) { return wf_test::object_named(world(), name); }
+    void press(const std::string& name) { wf_test::press_in_next_frame(world(), object(name)); }
+    void run_until(const std::function<bool()>& done) { ASSERT_TRUE(wf_test::run_frames_until(world(), done, 3600)); }
     void reach_menu() {
         if (world().active_scene()->name() == saved_state::scenes::Entry) press("StartButton");
         run_until([&] { return world().active_scene()->name() == saved_state::scenes::MainMenu; });

@@ -27,6 +27,7 @@
 #include "saved_state/scene_names.h"
 #include "game/scene_list.h"
 #include "golden_image.h"
+#include "scene_objects.h"
 #include "test_world.h"
 
 namespace {
@@ -44,17 +45,9 @@ protected:
 
     engine::World& world() { return *launch.world; }
 
-    engine::GameObject& object(const std::string& name) {
-        for (engine::GameObject* go : world().all_objects(engine::IncludeInactive::Yes))
-            if (go->name() == name) return *go;
-        throw std::runtime_error("no object named " + name);
-    }
+    engine::GameObject& object(const std::string& name) { return wf_test::object_named(world(), name); }
 
-    void press(const std::string& name) {
-        engine::Ref<engine::GameObject> go = object(name);
-        world().queue_input([go] { engine::press(go); });
-        world().step_frame();
-    }
+    void press(const std::string& name) { wf_test::press_in_next_frame(world(), object(name)); }
 
     void step() { world().step_frame(); }
 
@@ -68,10 +61,7 @@ protected:
     }
 
     // Runs frames until `done` holds, at most a minute of the launch's time.
-    void run_until(const std::function<bool()>& done) {
-        for (int frame = 0; frame < 3600 && !done(); ++frame) world().step_frame();
-        ASSERT_TRUE(done());
-    }
+    void run_until(const std::function<bool()>& done) { ASSERT_TRUE(wf_test::run_frames_until(world(), done, 3600)); }
 
     engine::Raster shot() {
         static engine::ScreenRenderer renderer;

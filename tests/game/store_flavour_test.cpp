@@ -24,6 +24,7 @@
 #include "game/launch.h"
 #include "golden_image.h"
 #include "saved_state/scene_names.h"
+#include "scene_objects.h"
 #include "test_world.h"
 
 namespace {
@@ -61,23 +62,11 @@ protected:
         frames(1);
     }
     std::string scene() { return world().active_scene()->name(); }
-    engine::GameObject& object(const std::string& name) {
-        for (engine::GameObject* go : world().all_objects(engine::IncludeInactive::Yes))
-            if (go->name() == name) return *go;
-        throw std::runtime_error("no object named " + name);
-    }
-    bool exists(const std::string& name) {
-        for (engine::GameObject* go : world().all_objects(engine::IncludeInactive::Yes))
-            if (go->name() == name) return true;
-        return false;
-    }
+    engine::GameObject& object(const std::string& name) { return wf_test::object_named(world(), name); }
+    bool exists(const std::string& name) { return wf_test::find_named(world(), name) != nullptr; }
     bool shown(const std::string& name) { return object(name).active_in_hierarchy(); }
     std::string text(const std::string& name) { return object(name).get_component<engine::Text>()->text(); }
-    void press(const std::string& name) {
-        engine::Ref<engine::GameObject> go = object(name);
-        world().queue_input([go] { engine::press(go); });
-        frames(1);
-    }
+    void press(const std::string& name) { wf_test::press_in_next_frame(world(), object(name)); }
     std::vector<std::string> errors() const {
         std::vector<std::string> out;
         for (const engine::TraceEvent& e : trace->events())

@@ -7,6 +7,7 @@
 #include "gameplay_fixture.h"
 #include "kit/host/host_stand_in.h"
 #include "kit/vehicle/vehicle_kit.h"
+#include "scene_objects.h"
 #include "test_world.h"
 
 namespace {
@@ -33,16 +34,8 @@ protected:
         tw.frames(1);
     }
     bool lit(const char* what, int index) { return object(names::glow(what, index)).active_self(); }
-    engine::GameObject& object(const std::string& name) {
-        for (engine::GameObject* go : tw->all_objects(engine::IncludeInactive::Yes))
-            if (go->name() == name) return *go;
-        throw std::runtime_error("no " + name);
-    }
-    void press(const std::string& name) {
-        engine::Ref<engine::GameObject> go = object(name);
-        tw->queue_input([go] { engine::press(go); });
-        tw.frames(1);
-    }
+    engine::GameObject& object(const std::string& name) { return wf_test::object_named(tw.world(), name); }
+    void press(const std::string& name) { wf_test::press_in_next_frame(tw.world(), object(name)); }
     std::vector<std::string> host_calls() {
         std::vector<std::string> out;
         for (const auto& e : tw.events(engine::TraceKind::HostCall)) out.push_back(e.name);

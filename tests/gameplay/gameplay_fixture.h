@@ -35,6 +35,7 @@
 #include "saved_state/scene_names.h"
 #include "saved_state/settings_keys.h"
 #include "saved_state/tags.h"
+#include "scene_objects.h"
 #include "test_world.h"
 
 namespace gameplay_test {
@@ -100,21 +101,12 @@ public:
     bool active(const std::string& name) { return object(name).active_in_hierarchy(); }
     std::string text(const std::string& name) { return object(name).get_component<engine::Text>()->text(); }
 
-    void press(const std::string& name) {
-        engine::Ref<engine::GameObject> go = object(name);
-        world().queue_input([go] { engine::press(go); });
-        world().step_frame();
-    }
+    void press(const std::string& name) { wf_test::press_in_next_frame(world(), object(name)); }
 
     void frames(int n) { world().run_frames(n); }
     void seconds(double s) { world().run_seconds(s); }
     bool run_until(const std::function<bool()>& done, double max_seconds) {
-        const int frames = int(max_seconds * 60);
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            world().step_frame();
-        }
-        return done();
+        return wf_test::run_frames_until(world(), done, int(max_seconds * 60));
     }
 
     gameplay::GameManager& manager() { return *gameplay::GameManager::instance; }

@@ -24,6 +24,7 @@
 #include "promotion/popup_view.h"
 #include "promotion/promotion_builders.h"
 #include "promotion_fixture.h"
+#include "scene_objects.h"
 
 namespace {
 
@@ -72,10 +73,9 @@ protected:
     }
     float image_scale() { return controller()->game_object().transform().local_scale().x; }
     void press(const std::string& name) {
-        engine::Ref<engine::GameObject> go = world().find(name);
+        engine::GameObject* go = world().find(name);
         ASSERT_TRUE(go) << name;
-        world().queue_input([go] { engine::press(go); });
-        frames(1);
+        wf_test::press_in_next_frame(world(), *go);
     }
     std::vector<std::string> analytics() const {
         std::vector<std::string> out;

@@ -17,6 +17,7 @@
 #include "promotion/mini_ad_icon.h"
 #include "promotion/promotion_builders.h"
 #include "promotion_fixture.h"
+#include "scene_objects.h"
 
 namespace {
 
@@ -34,10 +35,9 @@ protected:
         engine::files::write_all_bytes(streaming_assets() / path, bytes);
     }
     void press(const std::string& name) {
-        engine::Ref<engine::GameObject> go = world().find(name);
+        engine::GameObject* go = world().find(name);
         ASSERT_TRUE(go) << name;
-        world().queue_input([go] { engine::press(go); });
-        frames(1);
+        wf_test::press_in_next_frame(world(), *go);
     }
 };
 

@@ -39,12 +39,16 @@ void TestWorld::launch(std::vector<engine::SceneEntry> scenes) {
     m_world->load_first_scene();
 }
 
-bool TestWorld::run_until(const std::function<bool()>& done, int max_frames) {
+bool run_frames_until(engine::World& world, const std::function<bool()>& done, int max_frames) {
     for (int i = 0; i < max_frames; ++i) {
         if (done()) return true;
-        m_world->step_frame();
+        world.step_frame();
     }
     return done();
+}
+
+bool TestWorld::run_until(const std::function<bool()>& done, int max_frames) {
+    return run_frames_until(*m_world, done, max_frames);
 }
 
 std::vector<engine::TraceEvent> TestWorld::events(engine::TraceKind kind) const {

@@ -40,6 +40,10 @@ private:
     std::filesystem::path m_path;
 };
 
+// Runs frames of `world` until `done` holds (checked before each frame); false if it still does
+// not after `max_frames`.
+bool run_frames_until(engine::World& world, const std::function<bool()>& done, int max_frames);
+
 // Temporary: a fresh folder, removed at the end; None: no data folder (and no settings store);
 // AsGiven: the config's folder, kept (a relaunch on the same phone).
 enum class DataFolder { Temporary, None, AsGiven };
