@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <map>
 #include <cstdio>
 #include <cstdlib>
 
@@ -150,8 +151,17 @@ void check_script(const Script& script, const LaunchSettings& defaults) {
         settings.platform = launch.platform.value_or(settings.platform);
         settings.flavor = launch.flavor.value_or(settings.flavor);
     }
-    for (const Command& c : script.commands)
+    std::map<const CommandSpec*, int> first_line;
+    for (const Command& c : script.commands) {
+        if (c.def && c.def->once_per_session) {
+            const auto [first, inserted] = first_line.emplace(c.def, c.line);
+            if (!inserted)
+                throw ScriptError(c.file + ":" + std::to_string(c.line) + ": " + c.def->name +
+                                  " comes once in a session, and line " + std::to_string(first->second) +
+                                  " has it already");
+        }
         if (c.def && c.def->validate) c.def->validate(c, settings);
+    }
 }
 
 const std::string& Command::name() const {

@@ -90,6 +90,8 @@ struct CommandSpec {
     // Checks the command against the launch it will run in, before anything runs; fails with a
     // ScriptError (file and line) where that launch cannot do what the command asks.
     std::function<void(const Command&, const LaunchSettings&)> validate{};
+    // At most once in a script: a second one is a script error naming the first one's line.
+    bool once_per_session = false;
 };
 
 struct ExpectationSpec {

@@ -105,6 +105,7 @@ const CommandRegistration serve_folder_command{{
                 throw ScriptError(c.file + ":" + std::to_string(c.line) + ": serve folder takes a folder beside the "
                                   "script, and " + c.args[0] + " is not a folder");
         },
+    .once_per_session = true,
 }};
 
 const CommandRegistration serve_fault_command{{

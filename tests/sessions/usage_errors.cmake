@@ -94,3 +94,12 @@ if(EXISTS ${WORK}/serve-phone/settings.db)
   message(FATAL_ERROR "a script with a missing served folder ran")
 endif()
 run(2 play --data ${WORK}/serve-phone ${WORK}/serve-missing.session)
+
+# A session serves one folder: a second `serve folder` is the script's error too, naming the first.
+file(MAKE_DIRECTORY ${WORK}/site-a ${WORK}/site-b)
+file(WRITE ${WORK}/serve-twice.session "launch\nserve folder site-a\nset int Ran 1\nserve folder site-b\n")
+run(2 check --data ${WORK}/serve-twice-phone ${WORK}/serve-twice.session)
+expect_printed("serve-twice.session:4: serve folder comes once in a session, and line 2 has it already")
+if(EXISTS ${WORK}/serve-twice-phone/settings.db)
+  message(FATAL_ERROR "a script serving two folders ran")
+endif()
