@@ -97,6 +97,33 @@ struct Outcome {
     std::string detail;
 };
 
+// The environment of the runners the test kills: this process's, with the sanitizer's exit-time
+// leak check off. The check stops every thread of the exiting runner to scan its memory, and on
+// some machines that stop never returns; the test is about the phone's store, and leaks are the
+// business of every other test, which runs the runner with the check on.
+char* const* runner_environment() {
+    static const std::vector<std::string> strings = [] {
+        std::vector<std::string> out;
+        std::string sanitizer = "ASAN_OPTIONS=detect_leaks=0";
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            if (entry.rfind("ASAN_OPTIONS=", 0) == 0)
+                sanitizer = entry + (entry.size() > 13 ? ":" : "") + "detect_leaks=0";
+            else
+                out.push_back(entry);
+        }
+        out.push_back(sanitizer);
+        return out;
+    }();
+    static const std::vector<char*> pointers = [] {
+        std::vector<char*> out;
+        for (const std::string& s : strings) out.push_back(const_cast<char*>(s.c_str()));
+        out.push_back(nullptr);
+        return out;
+    }();
+    return pointers.data();
+}
+
 // Plays the session on a new phone and, `delay` after the start (or as soon as a launch exists
 // after that), kills the launch process. A negative delay plays it through.
 Outcome play_and_kill(const Session& session, const std::filesystem::path& folder, std::chrono::microseconds delay) {
@@ -105,13 +132,14 @@ Outcome play_and_kill(const Session& session, const std::filesystem::path& folde
     const std::filesystem::path phone = folder / "phone";
     std::ofstream(script) << session.script;
     const std::string program = std::string(WF_BINARY_DIR) + "/app/wreckfield";
+    char* const* environment = runner_environment();
     const auto started = Clock::now();
     const pid_t runner = ::fork();
     if (runner == 0) {
         std::FILE* out = std::freopen(output.c_str(), "w", stdout);
         if (!out) ::_exit(127);
-        ::execl(program.c_str(), program.c_str(), "play", "--trace", "json", "--data", phone.c_str(), script.c_str(),
-                nullptr);
+        ::execle(program.c_str(), program.c_str(), "play", "--trace", "json", "--data", phone.c_str(), script.c_str(),
+                 nullptr, environment);
         ::_exit(127);
     }
     Outcome outcome;
