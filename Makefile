@@ -21,7 +21,7 @@ build: configure
 # The built-in first session is a new player's, so without ARGS it plays on a new phone each time.
 ARGS ?= --fresh
 play: build
-	$(BUILD)/app/wreckfield play $(ARGS)
+	$(BUILD)/runner/wreckfield play $(ARGS)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300

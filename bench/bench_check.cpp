@@ -11,19 +11,19 @@
 #include <string>
 #include <vector>
 
-#include "app/check_runner.h"
-#include "app/script.h"
+#include "runner/session/check_runner.h"
+#include "runner/script/script.h"
 
 namespace {
 
 constexpr int kScripts = 1000;
 
-const std::vector<app::Script>& small_scripts() {
-    static const std::vector<app::Script> scripts = [] {
-        std::vector<app::Script> out;
+const std::vector<runner::Script>& small_scripts() {
+    static const std::vector<runner::Script> scripts = [] {
+        std::vector<runner::Script> out;
         for (int i = 0; i < kScripts; ++i) {
             const std::string n = std::to_string(i);
-            out.push_back(app::parse_script("launch seed=" + n + "\nframes 2\nset int K " + n + "\nexpect prefs K == " + n + "\n",
+            out.push_back(runner::parse_script("launch seed=" + n + "\nframes 2\nset int K " + n + "\nexpect prefs K == " + n + "\n",
                                             "bench/s" + n + ".session"));
         }
         return out;
@@ -32,12 +32,12 @@ const std::vector<app::Script>& small_scripts() {
 }
 
 void BM_Check1000SmallScripts(benchmark::State& state) {
-    const std::vector<app::Script>& scripts = small_scripts();
-    app::CheckOptions options;
+    const std::vector<runner::Script>& scripts = small_scripts();
+    runner::CheckOptions options;
     options.jobs = unsigned(state.range(0));
     for (auto _ : state) {
         std::ostringstream out, err;
-        const app::CheckRun run = app::run_checks(scripts, options, out, err);
+        const runner::CheckRun run = runner::run_checks(scripts, options, out, err);
         if (run.passed != kScripts) state.SkipWithError("not every script passed");
     }
     state.counters["jobs"] = double(options.jobs);

@@ -11,14 +11,14 @@
 #include <string>
 
 #include "engine/core/world.h"
-#include "game/autopilot.h"
-#include "game/film.h"
-#include "game/launch.h"
-#include "gameplay/countdown.h"
-#include "gameplay/health_player.h"
-#include "gameplay/ui_manager.h"
-#include "saved_state/scene_names.h"
-#include "saved_state/settings_keys.h"
+#include "runner/autopilot/autopilot.h"
+#include "runner/pictures/film.h"
+#include "game/build/launch.h"
+#include "game/gameplay/countdown.h"
+#include "game/gameplay/health_player.h"
+#include "game/gameplay/ui_manager.h"
+#include "game/shared/scene_names.h"
+#include "game/shared/settings_keys.h"
 
 namespace {
 
@@ -40,15 +40,15 @@ void BM_FilmPicture(benchmark::State& state) {
     game::Launch launch = game::launch(options);
     engine::World& w = *launch.world;
     w.step_frame();
-    w.settings().set_int(saved_state::keys::Level, 9);
-    w.load_scene(saved_state::scenes::GamePlay);
+    w.settings().set_int(shared::keys::Level, 9);
+    w.load_scene(shared::scenes::GamePlay);
     w.run_frames(2);
     gameplay::UIManager::instance->GamePlay();
-    game::engage_autopilot(w, game::AutopilotGoal::Ram);
+    runner::engage_autopilot(w, runner::AutopilotGoal::Ram);
     for (gameplay::HealthPlayer* h : w.find_objects_of_type<gameplay::HealthPlayer>()) h->CurrentHealth = 1000000;
     gameplay::Countdown::instance->timeLeft = 100000;
 
-    game::FilmRecorder film;
+    runner::FilmRecorder film;
     for (auto _ : state) {
         state.PauseTiming();
         const double due = w.time().time() + 0.1 - 1e-9;

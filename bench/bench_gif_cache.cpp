@@ -22,8 +22,8 @@
 #include "engine/io/files.h"
 #include "engine/launch/launch_services.h"
 #include "engine/media/texture.h"
-#include "promotion/gif_cache.h"
-#include "promotion/gif_handler.h"
+#include "game/promotion/gif_cache.h"
+#include "game/promotion/gif_handler.h"
 #include "sample_random.h"
 
 namespace {

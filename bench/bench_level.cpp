@@ -22,16 +22,16 @@
 #include <string>
 
 #include "engine/core/world.h"
-#include "game/autopilot.h"
-#include "game/launch.h"
-#include "gameplay/countdown.h"
-#include "gameplay/health_player.h"
-#include "gameplay/ui_manager.h"
+#include "runner/autopilot/autopilot.h"
+#include "game/build/launch.h"
+#include "game/gameplay/countdown.h"
+#include "game/gameplay/health_player.h"
+#include "game/gameplay/ui_manager.h"
 #include "kit/vehicle/physics_world.h"
 #include "kit/vehicle/vehicle_kit.h"
-#include "saved_state/scene_names.h"
-#include "saved_state/settings_keys.h"
-#include "saved_state/tags.h"
+#include "game/shared/scene_names.h"
+#include "game/shared/settings_keys.h"
+#include "game/shared/tags.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ struct Level {
     engine::Connection probes[2];
     int cars_at_start = 0;
 
-    Level(bool kept, game::AutopilotGoal goal) {
+    Level(bool kept, runner::AutopilotGoal goal) {
         game::LaunchOptions options;
         options.data_folder = phone.path;
         options.seed = 7;
@@ -73,16 +73,16 @@ struct Level {
             ++steps;
         });
         w.step_frame();
-        w.settings().set_int(saved_state::keys::Level, kLevel);
-        w.load_scene(saved_state::scenes::GamePlay);
+        w.settings().set_int(shared::keys::Level, kLevel);
+        w.load_scene(shared::scenes::GamePlay);
         w.run_frames(2);
         gameplay::UIManager::instance->GamePlay();
-        game::engage_autopilot(w, goal);
+        runner::engage_autopilot(w, goal);
         if (kept) {
             for (gameplay::HealthPlayer* h : w.find_objects_of_type<gameplay::HealthPlayer>()) h->CurrentHealth = 1000000;
             gameplay::Countdown::instance->timeLeft = 100000;
         }
-        cars_at_start = int(w.find_all_with_tag(saved_state::tags::Rival).size()) + 1;
+        cars_at_start = int(w.find_all_with_tag(shared::tags::Rival).size()) + 1;
         steps = 0;
         in_physics = {};
     }
@@ -105,7 +105,7 @@ struct Level {
 
 void BM_Level90Seconds(benchmark::State& state) {
     const bool kept = state.range(0) == 1;
-    const game::AutopilotGoal goal = state.range(1) == 1 ? game::AutopilotGoal::Ram : game::AutopilotGoal::Checkpoints;
+    const runner::AutopilotGoal goal = state.range(1) == 1 ? runner::AutopilotGoal::Ram : runner::AutopilotGoal::Checkpoints;
     long steps = 0, wrecked = 0;
     double game_seconds = 0;
     Clock::duration in_physics{};
@@ -119,8 +119,8 @@ void BM_Level90Seconds(benchmark::State& state) {
         state.PauseTiming();
         steps += level->steps;
         in_physics += level->in_physics;
-        wrecked += cars - (int(level->world().find_all_with_tag(saved_state::tags::Rival).size()) +
-                           (level->world().find_with_tag(saved_state::tags::Player) ? 1 : 0));
+        wrecked += cars - (int(level->world().find_all_with_tag(shared::tags::Rival).size()) +
+                           (level->world().find_with_tag(shared::tags::Player) ? 1 : 0));
         level.reset();
         state.ResumeTiming();
     }

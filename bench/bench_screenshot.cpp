@@ -14,9 +14,9 @@
 #include "engine/platform/screen.h"
 #include "engine/ui/screenshot.h"
 #include "engine/ui/ui_input.h"
-#include "game/launch.h"
-#include "saved_state/scene_names.h"
-#include "game/scene_list.h"
+#include "game/build/launch.h"
+#include "game/shared/scene_names.h"
+#include "game/build/scene_list.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ struct MainMenu {
         world.screen().set_size(width, height);
         world.step_frame();
         press("StartButton");
-        for (int i = 0; i < 600 && world.active_scene()->name() != saved_state::scenes::MainMenu; ++i) world.step_frame();
+        for (int i = 0; i < 600 && world.active_scene()->name() != shared::scenes::MainMenu; ++i) world.step_frame();
         world.run_seconds(3);
         press("PauseCloseButton");
     }

@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <sstream>
 
-#include "app/builtin_session.h"
-#include "app/script.h"
-#include "app/session.h"
-#include "game/launch.h"
-#include "saved_state/scene_names.h"
+#include "runner/script/builtin_session.h"
+#include "runner/script/script.h"
+#include "runner/session/session.h"
+#include "game/build/launch.h"
+#include "game/shared/scene_names.h"
 
 namespace {
 
@@ -23,15 +23,15 @@ std::filesystem::path temp_folder() {
 }
 
 void BM_BuiltinSession(benchmark::State& state) {
-    const app::Script script = app::parse_script(app::kBuiltinSession, app::kBuiltinSessionName);
+    const runner::Script script = runner::parse_script(runner::kBuiltinSession, runner::kBuiltinSessionName);
     double simulated = 0;
     for (auto _ : state) {
         const auto folder = temp_folder();
-        app::SessionOptions options;
+        runner::SessionOptions options;
         options.data_folder = folder;
-        options.format = app::TraceFormat::None;
+        options.format = runner::TraceFormat::None;
         std::ostringstream sink;
-        const app::SessionResult result = app::run_session(script, options, sink);
+        const runner::SessionResult result = runner::run_session(script, options, sink);
         if (!result.passed()) state.SkipWithError("the built-in session did not pass");
         for (const auto& e : result.trace) simulated = std::max(simulated, e.real_time);
         std::filesystem::remove_all(folder);
@@ -49,7 +49,7 @@ void BM_IdleHourInMainMenu(benchmark::State& state) {
         game::LaunchOptions options;
         options.data_folder = folder;
         game::Launch launch = game::launch(options);
-        launch.world->load_scene(saved_state::scenes::MainMenu);
+        launch.world->load_scene(shared::scenes::MainMenu);
         launch.world->step_frame();
         state.ResumeTiming();
         const double until = launch.world->time().time() + kHour;

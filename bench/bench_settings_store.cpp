@@ -3,7 +3,7 @@
 // lives in a fresh folder under /tmp, or under $WF_BENCH_DIR when set, so the disk being measured
 // is a choice of the caller.
 #include "engine/io/settings_store.h"
-#include "saved_state/settings_keys.h"
+#include "game/shared/settings_keys.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,7 +42,7 @@ private:
 
 // The keys the game keeps, so the map holds what it holds in play.
 const std::vector<std::string> k_int_keys = [] {
-    namespace keys = saved_state::keys;
+    namespace keys = shared::keys;
     std::vector<std::string> out = {keys::TotalEarning, keys::Level,       keys::UnlockedLevel, keys::Earning,
                                     keys::UnlockWeapon, keys::Sound,       keys::Music,         keys::Controls,
                                     keys::ConsentAd,    keys::WellcomeReward, keys::BGM_TYPE,   keys::BGM_VOLUME_TYPE};
@@ -50,20 +50,20 @@ const std::vector<std::string> k_int_keys = [] {
     return out;
 }();
 // "PlayerName" stands for a long string value, longer than the small-string buffer.
-const std::vector<std::string> k_string_keys = {saved_state::keys::GameOver, saved_state::keys::Mode, saved_state::keys::GameId,
+const std::vector<std::string> k_string_keys = {shared::keys::GameOver, shared::keys::Mode, shared::keys::GameId,
                                                 "PlayerName"};
 // Keys that are never written: a key of no one, and the two the game writes but never reads.
-const std::vector<std::string> k_missing_keys = {saved_state::keys::vehicle_key(8), "MY_REWARD_KEY",
-                                                 saved_state::keys::Graphics, saved_state::keys::RatePanal};
+const std::vector<std::string> k_missing_keys = {shared::keys::vehicle_key(8), "MY_REWARD_KEY",
+                                                 shared::keys::Graphics, shared::keys::RatePanal};
 
 void fill(SettingsStore& store)
 {
     int n = 0;
     for (const std::string& key : k_int_keys)
         store.set_int(key, ++n);
-    store.set_string(saved_state::keys::GameOver, "LevelComplete");
-    store.set_string(saved_state::keys::Mode, "SandStorm");
-    store.set_string(saved_state::keys::GameId, "wf-0001");
+    store.set_string(shared::keys::GameOver, "LevelComplete");
+    store.set_string(shared::keys::Mode, "SandStorm");
+    store.set_string(shared::keys::GameId, "wf-0001");
     store.set_string("PlayerName", "a player name longer than the small-string buffer");
 }
 
@@ -151,7 +151,7 @@ void BM_DurableWriteBesideBareFsync(benchmark::State& state)
     std::int32_t value = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        store.set_int(saved_state::keys::TotalEarning, ++value);
+        store.set_int(shared::keys::TotalEarning, ++value);
         auto middle = std::chrono::steady_clock::now();
         block[0] = static_cast<char>(value);
         if (::pwrite(fd, block.data(), block.size(), 0) != static_cast<ssize_t>(block.size()) || ::fsync(fd) != 0)
@@ -199,7 +199,7 @@ void BM_WriteIntDurable(benchmark::State& state)
     StoreFolder folder;
     play_a_few_launches(folder.store_path());
     SettingsStore store(folder.store_path());
-    time_writes(state, store, [](SettingsStore& s, std::int32_t v) { s.set_int(saved_state::keys::TotalEarning, v); });
+    time_writes(state, store, [](SettingsStore& s, std::int32_t v) { s.set_int(shared::keys::TotalEarning, v); });
 }
 BENCHMARK(BM_WriteIntDurable)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
@@ -209,7 +209,7 @@ void BM_WriteStringDurable(benchmark::State& state)
     play_a_few_launches(folder.store_path());
     SettingsStore store(folder.store_path());
     time_writes(state, store, [](SettingsStore& s, std::int32_t v) {
-        s.set_string(saved_state::keys::GameOver, v % 2 ? "LevelComplete" : "Crash");
+        s.set_string(shared::keys::GameOver, v % 2 ? "LevelComplete" : "Crash");
     });
 }
 BENCHMARK(BM_WriteStringDurable)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
@@ -222,8 +222,8 @@ void BM_WriteGroupOfTwoDurable(benchmark::State& state)
     SettingsStore store(folder.store_path());
     time_writes(state, store, [](SettingsStore& s, std::int32_t v) {
         s.transaction([v](SettingsStore::Batch& batch) {
-            batch.set_int(saved_state::keys::TotalEarning, v);
-            batch.set_int(saved_state::keys::vehicle_key(1), v % 2);
+            batch.set_int(shared::keys::TotalEarning, v);
+            batch.set_int(shared::keys::vehicle_key(1), v % 2);
         });
     });
 }

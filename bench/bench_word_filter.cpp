@@ -16,7 +16,7 @@
 // The first build runs in a child started as `bench_word_filter --first-build <engine> <words>`,
 // which prints the build's nanoseconds.
 
-#include "channel_ads/bad_word_list.h"
+#include "game/channel_ads/bad_word_list.h"
 #include "sample_random.h"
 
 #include <benchmark/benchmark.h>

@@ -4,11 +4,12 @@
 # unless FOLDER says otherwise). A folder with no sources yet becomes an interface library, so the
 # graph stays whole while subsystems are still being written.
 #
-# Every library is also a node of the graph that tests/project/include_graph_test.cpp checks the
-# tree against: a file of a library may include headers of its own library and of every library
-# it reaches through DEPS, nothing else. wf_graph_node() adds a node for code that is built some
-# other way (the session runner). wf_write_library_graph() writes the table for that test:
-# one line per node, "name folder dep dep ...", with the dependencies that are nodes themselves.
+# Every library is also a node of the graph that tests/project/library_graph_test.cpp checks the
+# tree against: a file of a library may include headers of its own library and of the libraries
+# its DEPS name, nothing else (not what those bring along), and every library it names there is
+# one it includes from. wf_graph_node() adds a node for code that is built some other way (the
+# session runner). wf_write_library_graph() writes the table for that test: one line per node,
+# "name folder dep dep ...", with the dependencies that are nodes themselves.
 
 function(wf_graph_node name folder)
   set_property(GLOBAL APPEND PROPERTY WF_GRAPH_NODES "${name}")

@@ -131,7 +131,7 @@ Outcome play_and_kill(const Session& session, const std::filesystem::path& folde
     const std::filesystem::path output = folder / "trace.jsonl";
     const std::filesystem::path phone = folder / "phone";
     std::ofstream(script) << session.script;
-    const std::string program = std::string(WF_BINARY_DIR) + "/app/wreckfield";
+    const std::string program = std::string(WF_BINARY_DIR) + "/runner/wreckfield";
     char* const* environment = runner_environment();
     const auto started = Clock::now();
     const pid_t runner = ::fork();

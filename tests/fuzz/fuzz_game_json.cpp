@@ -8,7 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/io/json_fields.h"
 #include "engine/ui/ui_input.h"
-#include "game/launch.h"
+#include "game/build/launch.h"
 #include "support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

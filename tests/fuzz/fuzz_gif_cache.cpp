@@ -21,9 +21,9 @@
 #include "engine/launch/launch_services.h"
 #include "engine/media/texture.h"
 #include "kit/gif/gif_decoder.h"
-#include "promotion/gif_cache.h"
-#include "promotion/gif_handler.h"
-#include "promotion/gif_list_file.h"
+#include "game/promotion/gif_cache.h"
+#include "game/promotion/gif_handler.h"
+#include "game/promotion/gif_list_file.h"
 #include "support.h"
 
 namespace {

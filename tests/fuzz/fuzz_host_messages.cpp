@@ -10,7 +10,7 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/ui_input.h"
-#include "game/launch.h"
+#include "game/build/launch.h"
 #include "support.h"
 
 namespace {

@@ -13,23 +13,23 @@
 #include <string>
 #include <vector>
 
-#include "app/launch_runner.h"
-#include "app/pipe_protocol.h"
-#include "app/script.h"
-#include "app/session.h"
+#include "runner/session/launch_runner.h"
+#include "runner/session/pipe_protocol.h"
+#include "runner/script/script.h"
+#include "runner/session/session.h"
 #include "support.h"
 
 namespace {
 
 // Simulated seconds the script asks for at most; longer scripts are left out to keep runs fast.
-double simulated_seconds(const app::Script& script) {
+double simulated_seconds(const runner::Script& script) {
     double total = 0;
-    for (const app::Command& c : script.commands) {
-        if (c.kind == app::CommandKind::Frames) total += c.number / 60;
-        if (c.kind == app::CommandKind::Wait || c.kind == app::CommandKind::WaitGame ||
-            c.kind == app::CommandKind::WaitFor)
+    for (const runner::Command& c : script.commands) {
+        if (c.kind == runner::CommandKind::Frames) total += c.number / 60;
+        if (c.kind == runner::CommandKind::Wait || c.kind == runner::CommandKind::WaitGame ||
+            c.kind == runner::CommandKind::WaitFor)
             total += c.number;
-        if (c.kind == app::CommandKind::WaitGame) total += 600;  // it may wait for a frozen game
+        if (c.kind == runner::CommandKind::WaitGame) total += 600;  // it may wait for a frozen game
     }
     return total;
 }
@@ -37,37 +37,37 @@ double simulated_seconds(const app::Script& script) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    app::Script script;
+    runner::Script script;
     try {
-        script = app::parse_script(std::string(reinterpret_cast<const char*>(data), size), "fuzz.session");
-    } catch (const app::ScriptError&) {
+        script = runner::parse_script(std::string(reinterpret_cast<const char*>(data), size), "fuzz.session");
+    } catch (const runner::ScriptError&) {
         return 0;
     }
     if (simulated_seconds(script) > 1200) return 0;
-    for (app::Command& c : script.commands)
-        if (c.kind == app::CommandKind::Crash) c.kind = app::CommandKind::Relaunch;
+    for (runner::Command& c : script.commands)
+        if (c.kind == runner::CommandKind::Crash) c.kind = runner::CommandKind::Relaunch;
 
     wf_fuzz::ScratchFolder phone;
-    app::SessionOptions options;
+    runner::SessionOptions options;
     options.data_folder = phone.path() / "phone";
     const std::string records = (phone.path() / "records").string();
     std::vector<engine::TraceEvent> earlier;
-    const app::LaunchOptions launch_options = script.commands.front().launch;
+    const runner::LaunchOptions launch_options = script.commands.front().launch;
     for (std::size_t first = 1; first <= script.commands.size();) {
         std::size_t last = first;
-        while (last < script.commands.size() && script.commands[last].kind != app::CommandKind::Relaunch) ++last;
+        while (last < script.commands.size() && script.commands[last].kind != runner::CommandKind::Relaunch) ++last;
         const std::size_t end = last < script.commands.size() ? last + 1 : last;
         const int fd = ::open(records.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         wf_fuzz::check(fd >= 0, "the harness opens its record file");
-        const app::LaunchPlan plan{&script, first, end, launch_options, &earlier};
-        const int status = app::run_launch(plan, options, fd);
+        const runner::LaunchPlan plan{&script, first, end, launch_options, &earlier};
+        const int status = runner::run_launch(plan, options, fd);
         ::close(fd);
         std::istringstream lines(wf_fuzz::read_file(records));
         for (std::string line; std::getline(lines, line);) {
             wf_fuzz::check(!line.empty() && line[0] != 'F', "a launch on a new phone starts", line);
             engine::TraceEvent e;
             if (line[0] == 'T') {
-                wf_fuzz::check(app::parse_trace_event(line.substr(1), e), "the pipe reads what the launch wrote", line);
+                wf_fuzz::check(runner::parse_trace_event(line.substr(1), e), "the pipe reads what the launch wrote", line);
                 earlier.push_back(std::move(e));
             }
         }

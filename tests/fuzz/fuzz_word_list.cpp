@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "channel_ads/bad_word_list.h"
+#include "game/channel_ads/bad_word_list.h"
 #include "support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-#include "consent/privacy_passphrase.h"
+#include "game/consent/privacy_passphrase.h"
 
 namespace privacy_test {
 

@@ -1,7 +1,0 @@
-#include "ad_networks/house_full_screen_state.h"
-
-namespace ad_networks {
-
-engine::LaunchLocal<bool> HouseFullScreenState::isLoadingScene{false};
-
-}  // namespace ad_networks

@@ -1,0 +1,12 @@
+#include "game/channel_ads/ov_click_ad.h"
+
+#include "game/channel_ads/host_call.h"
+#include "engine/core/log.h"
+
+namespace channel_ads {
+
+void OV_ClickAD::ShowAD(const std::string& ADName) {
+    if (!host_call(ADName)) engine::log("接口：" + ADName + "没有实现。");
+}
+
+}  // namespace channel_ads

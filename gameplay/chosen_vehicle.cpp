@@ -1,9 +1,0 @@
-#include "gameplay/chosen_vehicle.h"
-
-#include "frontend/vehicle_selection.h"
-
-namespace gameplay {
-
-int chosen_vehicle_index() { return *frontend::VehicleSelection::activeObjectIdx; }
-
-}  // namespace gameplay

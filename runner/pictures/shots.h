@@ -1,0 +1,54 @@
+#pragma once
+// Pictures a session writes: a script's `shot NAME`, the shot of every failed step, and the film
+// of the levels a launch plays. The folders come from the command line (`--shots DIR`, and for
+// `check` the JUnit report's folder), the film's file from `--film FILE.gif`; docs/session-
+// scripts.md says where each picture goes. Every file name is made here from names that cannot
+// leave their folder: a shot's NAME is checked when the script is read, and a script's path is
+// turned into one safe word.
+
+#include <filesystem>
+#include <string>
+
+namespace runner {
+
+class LaunchContext;
+struct Command;
+struct SessionOptions;
+
+// Why NAME cannot name a shot file, or "" when it can: 1 to 100 letters, digits, '_', '-' and
+// '.', not starting with '.' or '-' (so no folder, no hidden file, no option-like name).
+std::string shot_name_problem(const std::string& name);
+
+// A script's path as one safe word for file names: the path as given (relative to the current
+// folder when it lies inside it), without its ".session" ending, every character other than a
+// letter, digit, '_', '-' or '.' (the folder separators too) as '_', at most 120 characters.
+std::string script_word(const std::string& script_file);
+
+// The file of a failed step's shot: DIR/<script word>-line<N>.png.
+std::filesystem::path failure_shot_file(const std::filesystem::path& folder, const std::string& script_file, int line);
+
+// Under `check`, where one script's pictures go: its shots into a folder named after the script
+// inside the shots folder, its film beside FILE as FILE's stem + "-" + the script's word + ending.
+// Failed steps' shots carry the script in their names already.
+void per_script_pictures(SessionOptions& options, const std::string& script_file);
+
+// What a shot shows: the screen (with the top-down view beside it in a level), or the top-down
+// view alone as a picture of the film shows it.
+enum class ShotKind { Screen, View };
+
+// Writes the shot of `launch` as a PNG to `file`, creating its folder; the whole new file or none.
+// Throws std::runtime_error naming the file (or, for the view, saying no level is running).
+void write_shot(LaunchContext& launch, const std::filesystem::path& file, ShotKind kind = ShotKind::Screen);
+
+// For the report of a failed step: writes its shot when the session has a folder for them and
+// returns the line that names it ("\n  screenshot: FILE"), or says why none was written; "" when
+// there is no folder.
+std::string failure_shot(LaunchContext& launch, const Command& c);
+
+// The film of this launch, when the session asks for one: started once the game is launched,
+// finished (the file written, a note saying where) when the launch ends, also before the script's
+// `crash`. The first launch writes FILE; the n-th writes FILE's stem + "-launch<n>" + its ending.
+void start_film(LaunchContext& launch);
+void finish_film(LaunchContext& launch);
+
+}  // namespace runner

@@ -1,0 +1,59 @@
+#include "runner/report/junit.h"
+
+#include <cstdio>
+
+namespace runner {
+
+namespace {
+std::string escape(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t') out += ' ';
+                else out += c;
+        }
+    }
+    return out;
+}
+}  // namespace
+
+std::string junit_xml(const std::vector<SessionReport>& sessions) {
+    int failures = 0, errors = 0;
+    for (const auto& s : sessions) {
+        if (!s.script_error.empty() || s.result.crashed) ++errors;
+        else if (!s.result.passed()) ++failures;
+    }
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    xml += "<testsuite name=\"wreckfield sessions\" tests=\"" + std::to_string(sessions.size()) + "\" failures=\"" +
+           std::to_string(failures) + "\" errors=\"" + std::to_string(errors) + "\">\n";
+    for (const auto& s : sessions) {
+        char time[32];
+        std::snprintf(time, sizeof time, "%.3f", s.wall_seconds);
+        xml += "  <testcase classname=\"sessions\" name=\"" + escape(s.name) + "\" time=\"" + time + "\">\n";
+        if (!s.script_error.empty()) {
+            xml += "    <error message=\"script error\">" + escape(s.script_error) + "</error>\n";
+        } else if (s.result.crashed) {
+            xml += "    <error message=\"launch crashed\">" + escape(s.result.crash_report) + "</error>\n";
+        } else {
+            for (const auto& e : s.result.expectations)
+                if (!e.passed)
+                    xml += "    <failure message=\"" + escape(e.file + ":" + std::to_string(e.line) + ": " + e.source) +
+                           "\">" + escape(e.report) + "</failure>\n";
+        }
+        if (s.script_error.empty() && !s.result.passed() && !s.result.trace.empty()) {
+            std::string tail = "the last " + std::to_string(s.result.trace.size()) + " trace events of the session:\n";
+            for (const auto& e : s.result.trace) tail += engine::format_trace_text(e) + "\n";
+            xml += "    <system-out>" + escape(tail) + "</system-out>\n";
+        }
+        xml += "  </testcase>\n";
+    }
+    xml += "</testsuite>\n";
+    return xml;
+}
+
+}  // namespace runner

@@ -1,0 +1,19 @@
+#pragma once
+// How the runner writes values into its reports: texts byte for byte in double quotes, numbers in
+// their shortest form.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace runner {
+
+// A text in double quotes for a report, byte for byte: texts from scripts, the game and the host
+// need not be UTF-8, and a byte that is not part of a valid sequence shows as \xNN.
+std::string quote_bytes(std::string_view s);
+// "%g": 1, 0.25, 1e-45.
+std::string format_number(double v);
+// The items with ", " between them ("" for none).
+std::string join(const std::vector<std::string>& items);
+
+}  // namespace runner

@@ -1,0 +1,182 @@
+// Input as a finger or a key gives it: each command queues its event for the input step of the
+// next frame and runs that frame.
+
+#include <cctype>
+#include <functional>
+
+#include "runner/script/command_registry.h"
+#include "runner/session/launch_context.h"
+#include "engine/core/world.h"
+#include "engine/platform/input.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/ui_input.h"
+
+namespace runner {
+namespace {
+
+// Why a press on `go` reached nothing, for the strict forms of the commands.
+std::string why_unreached(engine::GameObject& go) {
+    const std::string path = LaunchContext::path_of(go);
+    if (!go.active_in_hierarchy()) return path + " is inactive";
+    if (!engine::presses_reach(go)) return "presses do not reach " + path + " (a canvas is disabled or a canvas group blocks them)";
+    if (const engine::Selectable* s = go.get_component<engine::Selectable>()) {
+        if (!s->enabled()) return "the widget on " + path + " is disabled";
+        if (!s->is_interactable()) return "the widget on " + path + " is not interactable";
+    }
+    return "nothing on " + path + " (or above it) takes this press";
+}
+
+// The strict forms (press!, toggle!, slide!) fail when the event reached nothing.
+void operate_strictly(LaunchContext& launch, const Command& c, engine::GameObject& go,
+                      std::function<bool(engine::GameObject&)> action) {
+    engine::Ref<engine::GameObject> ref(go);
+    if (launch.operate(c, go, std::move(action))) return;
+    throw CommandFailure{c.text + " reached nothing: " + (ref ? why_unreached(*ref.get()) : "the object is gone")};
+}
+
+using Operate = std::function<bool(engine::GameObject&)>;
+
+// The plain and the strict form of an input command: the strict one's name ends in '!'.
+struct InputForms {
+    CommandRegistration plain, strict;
+    InputForms(CommandSpec def, const std::function<Operate(const Command&)>& event)
+        : plain(with(def, event, false)), strict(with(def, event, true)) {}
+    static CommandSpec with(CommandSpec def, const std::function<Operate(const Command&)>& event, bool strict) {
+        if (strict) {
+            def.name += "!";
+            def.synopsis.insert(def.synopsis.find(' '), "!");
+            def.summary = "as " + def.name.substr(0, def.name.size() - 1) + ", and a failure (saying why) when it "
+                           "reaches nothing";
+            def.kind = CommandKind::Other;
+            def.order += 5;
+        }
+        def.execute = [event, strict](LaunchContext& launch, const Command& c) {
+            engine::GameObject& go = launch.resolve(c.args[0]);
+            if (strict)
+                operate_strictly(launch, c, go, event(c));
+            else
+                launch.operate(c, go, event(c));
+        };
+        return def;
+    }
+};
+
+// The keys the runtime knows, for a message: ranges first, then the rest by name.
+std::string key_list() {
+    const std::vector<std::string>& names = engine::Input::key_names();
+    std::string list = "A to Z, Alpha0 to Alpha9, Keypad0 to Keypad9, F1 to F12";
+    for (std::size_t i = 26 + 10 + 10 + 12; i < names.size(); ++i) list += ", " + names[i];
+    return list;
+}
+
+void parse_key(ScriptReader& r, Command& c) {
+    const std::string name = r.word("key");
+    if (!engine::Input::is_key_name(name)) {
+        std::string hint;
+        for (const std::string& known : engine::Input::key_names()) {
+            if (known.size() != name.size()) continue;
+            bool same = true;
+            for (std::size_t i = 0; same && i < name.size(); ++i)
+                same = std::tolower(static_cast<unsigned char>(known[i])) == std::tolower(static_cast<unsigned char>(name[i]));
+            if (same) hint = "; did you mean '" + known + "'? key names are case-sensitive";
+        }
+        r.fail("unknown key '" + name + "'" + hint + " (the keys: " + key_list() + ")");
+    }
+    c.args.push_back(name);
+    c.args.push_back(r.one_of("key", {"down", "up", "tap"}));
+}
+
+// Why a key cannot reach the game on `platform`, or "" when it can. A phone has no keyboard: on
+// Android only the back button comes through, as "Escape"; an iPhone has no back button either.
+std::string key_refusal(const std::string& platform, const std::string& key) {
+    if (platform == "android" && key != "Escape")
+        return "an Android phone has no keyboard, so '" + key +
+               "' never reaches the game there; only its back button does, as the key Escape "
+               "(launch platform=desktop for a keyboard)";
+    if (platform == "iphone")
+        return "an iPhone has no keyboard and no back button, so no key reaches the game there "
+               "(launch platform=desktop for a keyboard)";
+    return {};
+}
+
+void key(LaunchContext& launch, const std::string& key, const std::string& action) {
+    if (const std::string why = key_refusal(engine::platform_kind_name(launch.platform()), key); !why.empty())
+        throw CommandFailure{"key " + key + ": " + why};
+    engine::World& world = launch.world();
+    engine::Input& input = world.input();
+    if (action == "down" || action == "tap") input.press(key);
+    if (action == "down") return world.step_frame();
+    if (action == "up") {
+        input.release(key);
+        return world.step_frame();
+    }
+    world.step_frame();  // tap: held for one frame
+    input.release(key);
+    world.step_frame();
+}
+
+const InputForms press_commands{
+    {
+        .name = "press",
+        .synopsis = "press NAME",
+        .summary = "press a button (or anything with a click handler); runs one frame",
+        .kind = CommandKind::Press,
+        .order = 30,
+        .parse = [](ScriptReader& r, Command& c) { c.args.push_back(r.word("object name")); },
+    },
+    [](const Command&) -> Operate { return [](engine::GameObject& g) { return engine::press(g); }; }};
+
+const InputForms toggle_commands{
+    {
+        .name = "toggle",
+        .synopsis = "toggle NAME on|off",
+        .summary = "set a toggle as a finger would; runs one frame",
+        .kind = CommandKind::Toggle,
+        .order = 31,
+        .parse =
+            [](ScriptReader& r, Command& c) {
+                c.args.push_back(r.word("object name"));
+                c.flag = r.one_of("toggle", {"on", "off"}) == "on";
+            },
+    },
+    [](const Command& c) -> Operate {
+        const bool on = c.flag;
+        return [on](engine::GameObject& g) { return engine::set_toggle(g, on); };
+    }};
+
+const InputForms slide_commands{
+    {
+        .name = "slide",
+        .synopsis = "slide NAME VALUE",
+        .summary = "drag a slider; runs one frame",
+        .kind = CommandKind::Slide,
+        .order = 32,
+        .parse =
+            [](ScriptReader& r, Command& c) {
+                c.args.push_back(r.word("object name"));
+                c.number = r.number("slider value");
+            },
+    },
+    [](const Command& c) -> Operate {
+        const float value = float(c.number);
+        return [value](engine::GameObject& g) { return engine::set_slider(g, value); };
+    }};
+
+const CommandRegistration key_command{{
+    .name = "key",
+    .synopsis = "key KEY down|up|tap",
+    .summary = "a key of the runtime's (\"Escape\" is the phone's back button); tap holds it a frame; a phone "
+               "has no keyboard: on Android only Escape, on an iPhone no key reaches the game",
+    .kind = CommandKind::Key,
+    .order = 33,
+    .parse = parse_key,
+    .execute = [](LaunchContext& launch, const Command& c) { key(launch, c.args[0], c.args[1]); },
+    .validate =
+        [](const Command& c, const LaunchSettings& launch) {
+            if (const std::string why = key_refusal(launch.platform, c.args[0]); !why.empty())
+                throw ScriptError(c.file + ":" + std::to_string(c.line) + ": " + why);
+        },
+}};
+
+}  // namespace
+}  // namespace runner

@@ -1,0 +1,170 @@
+// The session's loopback HTTP server: a folder served on 127.0.0.1 for the whole session, the
+// launches' promotion images fetched from it, scripted faults per path, and the requests it got.
+//
+// While a launch runs on a session with a server, each frame first lets the requests in flight
+// reach their answer (up to a few seconds of wall time), unless the server holds them on purpose
+// (a silent path, a delay), so a download takes the same frames whatever the machine's load, and
+// a session replays as the script reads.
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "runner/script/command_registry.h"
+#include "runner/session/launch_context.h"
+#include "runner/serve/loopback_server.h"
+#include "engine/core/world.h"
+#include "engine/io/web_request.h"
+#include "game/promotion/promotion_server.h"
+
+namespace runner {
+namespace {
+
+// The session's server as the runner's process started it; a launch process, forked from that
+// thread, finds the same pointer and the shared table behind it (the server runs in a process of
+// its own). Thread-local, so sessions run on threads of one process each have their own.
+struct LoopbackSession {
+    std::shared_ptr<LoopbackTable> table;
+    std::unique_ptr<LoopbackServerProcess> server;
+    std::string url;
+};
+thread_local LoopbackSession* t_session = nullptr;
+
+LoopbackSession& session_for(const std::string& what) {
+    if (!t_session) throw CommandFailure{what + ": the session has no loopback server (serve folder DIR comes first)"};
+    return *t_session;
+}
+
+// A request path: "/" and then anything but blanks.
+std::string request_path_word(ScriptReader& r) {
+    const std::string path = r.word("request path");
+    if (path.empty() || path.front() != '/') r.fail("expected a request path starting with '/', found '" + path + "'");
+    if (path.size() >= LoopbackTable::kPathMax) r.fail("expected a request path of at most 511 bytes, found one of " + std::to_string(path.size()));
+    return path;
+}
+
+struct FaultData : ScriptData {
+    PathFault fault;
+};
+
+void settle_transfers(engine::World& world, const LoopbackTable& table) {
+    engine::WebClient* web = world.services().find_made<engine::WebClient>();
+    if (!web) return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (web->active_count() > std::size_t(std::max(table.held(), 0)) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        web->pump();
+    }
+}
+
+const CommandRegistration serve_folder_command{{
+    .name = "serve folder",
+    .synopsis = "serve folder DIR",
+    .summary = "serve DIR (beside the script) on a loopback HTTP server for the whole session; the launches' "
+               "promotion images come from it",
+    .parse =
+        [](ScriptReader& r, Command& c) {
+            const std::filesystem::path dir = r.word("folder");
+            c.args.push_back((std::filesystem::path(r.file()).parent_path() / dir).lexically_normal().string());
+        },
+    .setup =
+        [](LaunchSetup& s, const Command&) {
+            LoopbackSession& session = session_for("serve folder");
+            s.world.services().add(std::make_unique<promotion::PromotionServerOverride>(
+                promotion::PromotionServerOverride{session.url}));
+            engine::World* world = &s.world;
+            LoopbackTable* table = session.table.get();
+            // After the web client's own pump, before the routines that wait on it.
+            s.world.services().call_before_routines([world, table] { settle_transfers(*world, *table); });
+        },
+    .session_wide = true,
+    .prepare =
+        [](SessionResources& resources, const Command& c) {
+            if (t_session) throw std::runtime_error("a session serves one folder; " + c.file + ":" + std::to_string(c.line) +
+                                                    " names a second");
+            const std::filesystem::path folder = c.args[0];
+            std::error_code error;
+            if (!std::filesystem::is_directory(folder, error))
+                throw std::runtime_error(c.file + ":" + std::to_string(c.line) + ": " + folder.string() + " is not a folder");
+            auto session = std::shared_ptr<LoopbackSession>(new LoopbackSession, [](LoopbackSession* s) {
+                if (t_session == s) t_session = nullptr;
+                delete s;
+            });
+            session->table = LoopbackTable::create_shared();
+            session->server = std::make_unique<LoopbackServerProcess>(folder, session->table);
+            session->url = session->server->url();
+            t_session = session.get();
+            resources.held.push_back(session);
+        },
+    // A mistyped folder is the script's fault: said with its line before anything runs.
+    .validate =
+        [](const Command& c, const LaunchSettings&) {
+            std::error_code error;
+            if (!std::filesystem::is_directory(c.args[0], error))
+                throw ScriptError(c.file + ":" + std::to_string(c.line) + ": serve folder takes a folder beside the "
+                                  "script, and " + c.args[0] + " is not a folder");
+        },
+    .once_per_session = true,
+}};
+
+const CommandRegistration serve_fault_command{{
+    .name = "serve fault",
+    .synopsis = "serve fault PATH status CODE|reset|delay S|truncate BYTES|silent|none",
+    .summary = "how the loopback server answers PATH from now on: that HTTP status, a reset connection, a delay, "
+               "a body cut after BYTES, no answer at all, or the file again",
+    .parse =
+        [](ScriptReader& r, Command& c) {
+            c.args.push_back(request_path_word(r));
+            auto data = std::make_shared<FaultData>();
+            const std::string kind = r.word("status, reset, delay, truncate, silent or none");
+            if (kind == "status") {
+                const int code = r.integer("HTTP status");
+                if (code < 100 || code > 599) r.fail("expected an HTTP status from 100 to 599, found '" + std::to_string(code) + "'");
+                data->fault = {FaultKind::Status, code};
+            } else if (kind == "reset") {
+                data->fault = {FaultKind::Reset, 0};
+            } else if (kind == "delay") {
+                const std::string written = r.at_end() ? std::string() : r.peek().text;
+                const double seconds = r.seconds("seconds of delay");
+                if (seconds > 600) r.fail("expected a delay of at most 600 seconds, found '" + written + "'");
+                data->fault = {FaultKind::Delay, int(seconds * 1000 + 0.5)};
+            } else if (kind == "truncate") {
+                const int bytes = r.integer("bytes");
+                if (bytes < 0) r.fail("expected a number of bytes of at least 0 after truncate, found '" + std::to_string(bytes) + "'");
+                data->fault = {FaultKind::Truncate, bytes};
+            } else if (kind == "silent") {
+                data->fault = {FaultKind::Silent, 0};
+            } else if (kind == "none") {
+                data->fault = {FaultKind::None, 0};
+            } else {
+                r.fail("expected status, reset, delay, truncate, silent or none, found '" + kind + "'");
+            }
+            c.data = data;
+        },
+    .execute =
+        [](LaunchContext&, const Command& c) {
+            session_for("serve fault").table->set_fault(c.args[0], c.data_as<FaultData>().fault);
+        },
+}};
+
+const ExpectationRegistration served_expectation{{
+    .name = "served",
+    .synopsis = "served PATH == N",
+    .summary = "the loopback server got N requests for PATH in the whole session",
+    .parse =
+        [](ScriptReader& r, Expectation& e) {
+            e.subject = request_path_word(r);
+            r.expect_word("==");
+            e.count = r.integer("request count");
+        },
+    .check =
+        [](LaunchContext&, const Expectation& e, std::string& found) {
+            const int n = session_for("expect served").table->requests(e.subject);
+            found = e.subject + " was requested " + std::to_string(n) + (n == 1 ? " time" : " times");
+            return n == e.count;
+        },
+}};
+
+}  // namespace
+}  // namespace runner

@@ -1,0 +1,218 @@
+#include "runner/session/launch_context.h"
+
+#include <csignal>
+#include <exception>
+#include <memory>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "runner/session/pipe_protocol.h"
+#include "runner/session/screen_dump.h"
+#include "runner/pictures/shots.h"
+#include "engine/platform/screen.h"
+
+namespace runner {
+
+namespace {
+
+// Sends every trace event to the parent as it happens and keeps it for expectations.
+class PipeSink final : public engine::TraceSink {
+public:
+    PipeSink(int fd, std::vector<engine::TraceEvent>& events) : m_fd(fd), m_events(events) {}
+    void write(const engine::TraceEvent& e) override {
+        m_events.push_back(e);
+        send_record(m_fd, 'T', engine::format_trace_json(e));
+    }
+
+private:
+    int m_fd;
+    std::vector<engine::TraceEvent>& m_events;
+};
+
+// Notes and reports echo script lines and object names, which need not be valid UTF-8; the strict
+// dump would throw and stop the launch.
+std::string dump_lenient(const nlohmann::json& j) {
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+bool matches(const engine::GameObject& go, const std::string& name) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t slash = name.find('/', start);
+        parts.push_back(name.substr(start, slash - start));
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    const engine::Transform* t = &go.transform();
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+        if (!t || t->name() != *it) return false;
+        t = t->parent();
+    }
+    return true;
+}
+
+}  // namespace
+
+LaunchContext::LaunchContext(const LaunchPlan& plan, const SessionOptions& options, int fd)
+    : m_plan(plan), m_options(options), m_fd(fd) {
+    if (plan.earlier) m_events = *plan.earlier;
+    m_launch_start = m_events.size();
+}
+
+int LaunchContext::run() {
+    game::LaunchOptions lo;
+    if (!game::parse_flavor(m_plan.launch.flavor.value_or(m_options.flavor), lo.flavor)) lo.flavor = game::Flavor::Channel;
+    if (!engine::parse_platform_kind(m_plan.launch.platform.value_or(m_options.platform), lo.platform))
+        lo.platform = engine::PlatformKind::Android;
+    m_platform = lo.platform;
+    lo.seed = m_plan.launch.seed.value_or(m_options.seed);
+    lo.data_folder = m_options.data_folder;
+    lo.frame_step = m_options.frame_rate > 0 ? 1.0 / m_options.frame_rate : 1.0 / 60.0;
+    lo.privacy_passphrase_file = m_options.privacy_passphrase_file;
+    try {
+        m_launch = game::launch(lo, [this](engine::World& world, standins::host::HostStandIn& host) {
+            world.trace().add_sink(std::make_shared<PipeSink>(m_fd, m_events));
+            if (m_options.screen_width > 0) world.screen().set_size(m_options.screen_width, m_options.screen_height);
+            LaunchSetup setup{world, host};
+            // Set-up commands hold for the whole session: earlier launches' ones are applied again,
+            // and session-wide ones wherever they stand.
+            for (std::size_t i = 0; i < m_plan.script->commands.size(); ++i) {
+                const Command& c = m_plan.script->commands[i];
+                if (c.def && c.def->setup && (i < m_plan.first || c.def->session_wide)) c.def->setup(setup, c);
+            }
+        });
+    } catch (const std::exception& e) {
+        send_record(m_fd, 'F', dump_lenient(std::string("the launch failed: ") + e.what()));
+        return 4;
+    }
+    start_film(*this);
+    if (m_platform == engine::PlatformKind::Desktop)
+        note("platform desktop: this launch has no host activity. Every host call fails as a missing host method "
+             "(the game logs its \"接口：…没有实现\" line) and none is traced as a host call; host set-up (host …) "
+             "answers nothing; send and message still deliver their object messages.");
+    for (std::size_t i = m_plan.first; i < m_plan.last; ++i) {
+        const Command& c = m_plan.script->commands[i];
+        if (c.kind == CommandKind::Relaunch) break;
+        if (c.kind == CommandKind::Crash) {
+            finish_film(*this);
+            send_record(m_fd, 'C', "{}");
+            // As the system killing the app: no destroy calls, no clean close of anything.
+            std::raise(SIGKILL);
+        }
+        if (!c.def) continue;
+        // The script's actions appear in the output where they happen; expectations speak only
+        // when they fail.
+        if (c.def->echo) note("> " + c.text);
+        try {
+            if (c.def->execute) c.def->execute(*this, c);
+            if (c.def->setup && !c.def->session_wide) {
+                LaunchSetup here = setup();
+                c.def->setup(here, c);
+            }
+        } catch (const CommandFailure& f) {
+            report(c, false, f.message);
+        }
+    }
+    finish_film(*this);
+    m_launch.world.reset();  // a normal end: every object gets its disable and destroy calls
+    return 0;
+}
+
+void LaunchContext::note(const std::string& text) { send_record(m_fd, 'O', dump_lenient(text)); }
+
+void LaunchContext::report(const Command& c, bool passed, const std::string& message) {
+    nlohmann::json j;
+    j["file"] = c.file;
+    j["line"] = c.line;
+    j["source"] = c.text;
+    j["passed"] = passed;
+    std::string full = message;
+    if (!passed) full += failure_shot(*this, c) + context();
+    j["report"] = full;
+    send_record(m_fd, 'R', dump_lenient(j));
+}
+
+std::string LaunchContext::context() {
+    std::ostringstream out;
+    out << "\n  last trace events:\n";
+    const std::size_t from = m_events.size() > 20 ? m_events.size() - 20 : 0;
+    for (std::size_t i = from; i < m_events.size(); ++i) out << "    " << engine::format_trace_text(m_events[i]) << '\n';
+    out << "  screen:\n";
+    std::istringstream screen(dump_screen(world()));
+    std::string line;
+    while (std::getline(screen, line)) out << "    " << line << '\n';
+    return out.str();
+}
+
+// ---- objects ----------------------------------------------------------------------------------
+
+std::string LaunchContext::path_of(const engine::GameObject& go) {
+    std::string path = go.name();
+    for (const engine::Transform* t = go.transform().parent(); t; t = t->parent()) path = t->name() + "/" + path;
+    return path;
+}
+
+std::vector<engine::GameObject*> LaunchContext::find_objects(const std::string& name) {
+    std::vector<engine::GameObject*> found;
+    for (engine::GameObject* go : world().all_objects(engine::IncludeInactive::Yes))
+        if (!go->is_pending_destroy() && matches(*go, name)) found.push_back(go);
+    return found;
+}
+
+std::string LaunchContext::similar_objects(const std::string& name, bool active_only) {
+    std::string similar;
+    const std::string leaf = name.substr(name.rfind('/') + 1);
+    for (engine::GameObject* go : world().all_objects(engine::IncludeInactive::Yes)) {
+        if (active_only && !go->active_in_hierarchy()) continue;
+        if (go->name().find(leaf) != std::string::npos || leaf.find(go->name()) != std::string::npos)
+            similar += "\n    " + path_of(*go);
+    }
+    return similar;
+}
+
+engine::GameObject& LaunchContext::resolve(const std::string& name) {
+    const std::vector<engine::GameObject*> found = find_objects(name);
+    if (found.size() == 1) return *found.front();
+    std::string message;
+    if (found.empty()) {
+        message = "no object is named '" + name + "'";
+        const std::string similar = similar_objects(name);
+        message += similar.empty() ? " (and none has a similar name)" : "; candidates:" + similar;
+    } else {
+        message = "'" + name + "' names " + std::to_string(found.size()) + " objects; use a path:";
+        for (engine::GameObject* go : found) message += "\n    " + path_of(*go);
+    }
+    throw CommandFailure{message};
+}
+
+bool LaunchContext::operate(const Command& c, engine::GameObject& go, std::function<bool(engine::GameObject&)> action) {
+    auto reached = std::make_shared<bool>(false);
+    engine::Ref<engine::GameObject> ref(go);
+    world().queue_input([ref, reached, action = std::move(action)] {
+        if (ref) *reached = action(*ref.get());
+    });
+    world().step_frame();
+    if (!*reached) note("  " + c.text + ": reached nothing (inactive, disabled or not interactable)");
+    return *reached;
+}
+
+// ---- the trace --------------------------------------------------------------------------------
+
+std::size_t LaunchContext::since_index(const std::string& label) const {
+    if (label.empty()) return m_launch_start;
+    for (std::size_t i = m_events.size(); i-- > 0;)
+        if (m_events[i].kind == engine::TraceKind::Mark && m_events[i].name == label) return i + 1;
+    throw CommandFailure{"no mark named '" + label + "' in this session"};
+}
+
+bool LaunchContext::holds(const Expectation& x, std::string& found) {
+    if (!x.def || !x.def->check) {
+        found = "the expectation '" + x.source + "' has nothing to check it";
+        return false;
+    }
+    return x.def->check(*this, x, found);
+}
+
+}  // namespace runner

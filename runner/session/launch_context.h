@@ -1,0 +1,103 @@
+#pragma once
+// One launch as the script's commands see it, inside the launch's process: the game's world and
+// the host stand-in, the trace so far (this launch's and the earlier ones'), and the runner's
+// ways to speak (a note in the output, a result of an expectation). A command's `execute` and an
+// expectation's `check` get this; what they throw as CommandFailure is a failed step of the
+// script, reported with its file and line, and the session goes on.
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include "runner/script/command_registry.h"
+#include "runner/session/launch_runner.h"
+#include "runner/session/session.h"
+#include "engine/core/trace.h"
+#include "game/build/launch.h"
+
+namespace runner {
+
+struct CommandFailure {
+    std::string message;
+};
+
+class LaunchContext {
+public:
+    LaunchContext(const LaunchPlan& plan, const SessionOptions& options, int fd);
+
+    // Launches the game and runs the plan's commands; the exit status of the launch process.
+    int run();
+
+    engine::World& world() { return *m_launch.world; }
+    standins::host::HostStandIn& host() { return *m_launch.host; }
+    LaunchSetup setup() { return {world(), host()}; }
+    const SessionOptions& options() const { return m_options; }
+    const LaunchPlan& plan() const { return m_plan; }
+    // The platform this launch runs on, as the script or the command line chose it.
+    engine::PlatformKind platform() const { return m_platform; }
+
+    // ---- speaking ------------------------------------------------------------------------
+    // A line of the runner's own in the output (not in the trace).
+    void note(const std::string& text);
+    // The result of a step: an expectation's outcome, or a command that failed. A failure carries
+    // the last trace events and the screen.
+    void report(const Command& c, bool passed, const std::string& message);
+
+    // ---- objects -------------------------------------------------------------------------
+    // The one object, active or not, that NAME or the path Parent/Child names; a CommandFailure
+    // listing the candidates when none or several do.
+    engine::GameObject& resolve(const std::string& name);
+    // Every object, active or not, that NAME or the path names (none, one or several).
+    std::vector<engine::GameObject*> find_objects(const std::string& name);
+    // The paths of the objects whose names hold NAME's last part or lie inside it, one per line
+    // ("\n    Canvas/Panel/StartButton"); only active ones when asked; "" when there are none.
+    std::string similar_objects(const std::string& name, bool active_only = false);
+    static std::string path_of(const engine::GameObject& go);
+
+    // An interface event as a finger gives it: `action` runs at the input step of the next frame,
+    // which runs. False, with a note, when it reached nothing (inactive, disabled, not interactable).
+    bool operate(const Command& c, engine::GameObject& go, std::function<bool(engine::GameObject&)> action);
+
+    // ---- the trace -----------------------------------------------------------------------
+    // Every event of the session so far: the earlier launches' and this one's.
+    const std::vector<engine::TraceEvent>& events() const { return m_events; }
+    // Where this launch's events begin in events().
+    std::size_t launch_start() const { return m_launch_start; }
+    // Where `since LABEL` begins: after the last mark of that label; this launch's start for "".
+    std::size_t since_index(const std::string& label) const;
+
+    // Whether the expectation holds now (its entry's check).
+    bool holds(const Expectation& x, std::string& found);
+
+    // State of this launch that a command file keeps for itself (the result of the last `call`,
+    // a server it started), made on first use and gone with the launch. T is a type of the file's
+    // own, so files never share an entry.
+    template <typename T>
+    T& local() {
+        std::shared_ptr<void>& slot = m_locals[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+
+private:
+    std::string context();
+
+    const LaunchPlan& m_plan;
+    const SessionOptions& m_options;
+    int m_fd;
+    engine::PlatformKind m_platform = engine::PlatformKind::Android;
+    // The world's pipe sink appends to m_events up to the world's last unload, so the events are
+    // declared first and outlive the launch, however run() is left.
+    std::vector<engine::TraceEvent> m_events;
+    std::size_t m_launch_start = 0;
+    // Declared before the launch, so that what commands keep goes after the world.
+    std::unordered_map<std::type_index, std::shared_ptr<void>> m_locals;
+    game::Launch m_launch;
+};
+
+}  // namespace runner

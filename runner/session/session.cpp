@@ -1,0 +1,208 @@
+#include "runner/session/session.h"
+
+#include <cerrno>
+#include <csignal>
+#include <map>
+#include <ostream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "runner/session/child_process.h"
+#include "runner/script/command_registry.h"
+#include "runner/session/launch_runner.h"
+#include "runner/session/pipe_protocol.h"
+#include "engine/io/settings_store.h"
+#include "game/shared/settings_keys.h"
+
+namespace runner {
+
+namespace {
+
+struct LaunchOutcome {
+    bool crash_requested = false;
+    bool failed_to_start = false;
+    std::string failure;
+    int status = 0;
+};
+
+void print_note(std::ostream& out, TraceFormat format, const std::string& text) {
+    if (format == TraceFormat::Json) {
+        nlohmann::ordered_json j;
+        j["kind"] = "runner";
+        j["text"] = text;
+        out << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    } else if (format == TraceFormat::Text) {
+        out << text;
+        if (text.empty() || text.back() != '\n') out << '\n';
+    }
+}
+
+// Reads the child's records until it closes the pipe, handling each one as it arrives.
+LaunchOutcome read_launch(int fd, SessionResult& result, const SessionOptions& options, std::ostream& out) {
+    LaunchOutcome outcome;
+    std::string buffer;
+    char chunk[65536];
+    auto handle = [&](const std::string& line) {
+        if (line.empty()) return;
+        const char tag = line[0];
+        const std::string payload = line.substr(1);
+        switch (tag) {
+            case 'T': {
+                engine::TraceEvent e;
+                if (!parse_trace_event(payload, e)) return;
+                result.trace.push_back(e);
+                if (options.format == TraceFormat::Text) out << engine::format_trace_text(e) << '\n';
+                if (options.format == TraceFormat::Json) out << payload << '\n';
+                break;
+            }
+            case 'O': {
+                const auto j = nlohmann::json::parse(payload, nullptr, false);
+                if (j.is_string()) print_note(out, options.format, j.get<std::string>());
+                break;
+            }
+            case 'R': {
+                const auto j = nlohmann::json::parse(payload, nullptr, false);
+                if (!j.is_object()) return;
+                ExpectationResult r;
+                r.file = j.value("file", "");
+                r.line = j.value("line", 0);
+                r.source = j.value("source", "");
+                r.passed = j.value("passed", false);
+                r.report = j.value("report", "");
+                if (!r.passed)
+                    print_note(out, options.format,
+                               "FAILED " + r.file + ":" + std::to_string(r.line) + ": " + r.source + "\n  " + r.report);
+                result.expectations.push_back(std::move(r));
+                break;
+            }
+            case 'C': outcome.crash_requested = true; break;
+            case 'F': {
+                const auto j = nlohmann::json::parse(payload, nullptr, false);
+                outcome.failed_to_start = true;
+                outcome.failure = j.is_string() ? j.get<std::string>() : payload;
+                break;
+            }
+            default: break;
+        }
+    };
+    while (true) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        buffer.append(chunk, std::size_t(n));
+        std::size_t start = 0;
+        for (std::size_t nl; (nl = buffer.find('\n', start)) != std::string::npos; start = nl + 1)
+            handle(buffer.substr(start, nl - start));
+        buffer.erase(0, start);
+    }
+    out.flush();
+    return outcome;
+}
+
+}  // namespace
+
+SessionResult run_session(const Script& script, const SessionOptions& options, std::ostream& out) {
+    SessionResult result;
+    SessionResources resources;
+    try {
+        for (const Command& c : script.commands)
+            if (c.def && c.def->prepare) c.def->prepare(resources, c);
+    } catch (const std::exception& e) {
+        result.crashed = true;
+        result.crash_report = std::string("the session could not be prepared: ") + e.what();
+        print_note(out, options.format, "CRASH " + result.crash_report);
+        return result;
+    }
+    const LaunchOptions launch_options = script.commands.front().launch;
+    std::size_t first = 1;
+    while (first <= script.commands.size()) {
+        std::size_t last = first;
+        while (last < script.commands.size() && script.commands[last].kind != CommandKind::Relaunch &&
+               script.commands[last].kind != CommandKind::Crash)
+            ++last;
+        const std::size_t end = last < script.commands.size() ? last + 1 : last;  // the ending command runs in the child
+
+        int fds[2];
+        if (::pipe(fds) != 0) {
+            result.crashed = true;
+            result.crash_report = "cannot create a pipe for the launch process";
+            return result;
+        }
+        out.flush();
+        // A launch dies with the runner: killed or crashed, it leaves no launch spinning.
+        const pid_t pid = fork_child(4);
+        if (pid < 0) {
+            ::close(fds[0]);
+            ::close(fds[1]);
+            result.crashed = true;
+            result.crash_report = "cannot start a launch process";
+            return result;
+        }
+        if (pid == 0) {
+            ::close(fds[0]);
+            LaunchPlan plan{&script, first, end, launch_options, &result.trace};
+            int status = 4;
+            try {
+                status = run_launch(plan, options, fds[1]);
+            } catch (const std::exception& e) {
+                send_record(fds[1], 'F', nlohmann::json(std::string("the launch stopped on an error: ") + e.what())
+                                            .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+            }
+            ::close(fds[1]);
+            ::_exit(status);
+        }
+        ::close(fds[1]);
+        ++result.launches;
+        LaunchOutcome outcome = read_launch(fds[0], result, options, out);
+        ::close(fds[0]);
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        const bool killed_as_asked = outcome.crash_requested && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        if (!killed_as_asked && (outcome.failed_to_start || !WIFEXITED(status) || WEXITSTATUS(status) != 0)) {
+            result.crashed = true;
+            if (outcome.failed_to_start)
+                result.crash_report = outcome.failure;
+            else if (WIFSIGNALED(status))
+                result.crash_report = "launch " + std::to_string(result.launches) + " died on signal " +
+                                      std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")";
+            else
+                result.crash_report = "launch " + std::to_string(result.launches) + " exited with status " +
+                                      std::to_string(WEXITSTATUS(status));
+            print_note(out, options.format, "CRASH " + result.crash_report);
+            return result;
+        }
+        if (last >= script.commands.size()) break;
+        first = last + 1;
+    }
+    return result;
+}
+
+void print_summary(const SessionResult& result, const std::filesystem::path& data_folder, std::ostream& out) {
+    std::map<std::string, int> calls, analytics;
+    for (const auto& e : result.trace) {
+        if (e.kind == engine::TraceKind::HostCall) ++calls[e.name];
+        if (e.kind == engine::TraceKind::Analytics) ++analytics[e.name];
+    }
+    out << "\nsummary\n";
+    try {
+        engine::SettingsStore store((data_folder / "settings.db").string());
+        out << "  money: " << store.get_int(shared::keys::TotalEarning) << '\n';
+        out << "  unlocked level: " << store.get_int(shared::keys::UnlockedLevel) << '\n';
+    } catch (const std::exception& e) {
+        out << "  settings store unreadable: " << e.what() << '\n';
+    }
+    out << "  launches: " << result.launches << '\n';
+    out << "  host calls:";
+    if (calls.empty()) out << " none";
+    out << '\n';
+    for (const auto& [method, n] : calls) out << "    " << method << " × " << n << '\n';
+    out << "  analytics events:";
+    if (analytics.empty()) out << " none";
+    out << '\n';
+    for (const auto& [name, n] : analytics) out << "    " << name << " × " << n << '\n';
+}
+
+}  // namespace runner

@@ -1,0 +1,106 @@
+// The JUnit report of `check`: one case per session, failures and errors counted apart, and
+// every text escaped.
+
+#include "runner/report/junit.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+runner::SessionReport passing(std::string name) {
+    runner::SessionReport r;
+    r.name = std::move(name);
+    runner::ExpectationResult e;
+    e.passed = true;
+    r.result.expectations.push_back(e);
+    return r;
+}
+
+TEST(JunitXml, CountsFailuresAndErrorsPerSession) {
+    std::vector<runner::SessionReport> reports;
+    reports.push_back(passing("a.session"));
+    runner::SessionReport failed = passing("b.session");
+    runner::ExpectationResult bad;
+    bad.file = "b.session";
+    bad.line = 7;
+    bad.source = "expect scene MainMenu";
+    bad.report = "found: active scene Entry";
+    failed.result.expectations.push_back(bad);
+    failed.result.expectations.push_back(bad);  // two failures, still one failing session
+    reports.push_back(failed);
+    runner::SessionReport crashed = passing("c.session");
+    crashed.result.crashed = true;
+    crashed.result.crash_report = "launch 1 died on signal 11";
+    reports.push_back(crashed);
+    runner::SessionReport broken;
+    broken.name = "d.session";
+    broken.script_error = "d.session:2: unknown command 'pres'";
+    reports.push_back(broken);
+    reports[0].wall_seconds = 1.23456;
+
+    const std::string xml = runner::junit_xml(reports);
+    EXPECT_NE(xml.find("<testsuite name=\"wreckfield sessions\" tests=\"4\" failures=\"1\" errors=\"2\">"),
+              std::string::npos)
+        << xml;
+    EXPECT_NE(xml.find("<testcase classname=\"sessions\" name=\"a.session\" time=\"1.235\">\n  </testcase>"),
+              std::string::npos)
+        << xml;
+    EXPECT_NE(xml.find("<failure message=\"b.session:7: expect scene MainMenu\">found: active scene Entry</failure>"),
+              std::string::npos)
+        << xml;
+    EXPECT_NE(xml.find("<error message=\"launch crashed\">launch 1 died on signal 11</error>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<error message=\"script error\">d.session:2: unknown command 'pres'</error>"),
+              std::string::npos)
+        << xml;
+}
+
+TEST(JunitXml, EscapesMarkupAndControlCharacters) {
+    runner::SessionReport r;
+    r.name = "a&b <c>.session";
+    runner::ExpectationResult bad;
+    bad.file = "x";
+    bad.line = 1;
+    bad.source = "expect text T == \"<b>&\"";
+    bad.report = "found: \"a\x01" "b\"\n  screen: 进入游戏";
+    r.result.expectations.push_back(bad);
+    const std::string xml = runner::junit_xml({r});
+    EXPECT_NE(xml.find("name=\"a&amp;b &lt;c&gt;.session\""), std::string::npos) << xml;
+    EXPECT_NE(xml.find("message=\"x:1: expect text T == &quot;&lt;b&gt;&amp;&quot;\""), std::string::npos) << xml;
+    EXPECT_NE(xml.find(">found: &quot;a b&quot;\n  screen: 进入游戏</failure>"), std::string::npos) << xml;
+    EXPECT_EQ(xml.find('\x01'), std::string::npos);
+}
+
+// A session that did not pass carries the tail of its trace; one that passed does not.
+TEST(JunitXml, AFailedSessionCarriesItsTraceTail) {
+    engine::TraceEvent mark;
+    mark.frame = 3;
+    mark.kind = engine::TraceKind::Mark;
+    mark.name = "before <it>";
+    engine::TraceEvent call;
+    call.frame = 4;
+    call.kind = engine::TraceKind::HostCall;
+    call.name = "ShowOPPO";
+    runner::SessionReport good = passing("good.session");
+    good.result.trace = {mark, call};
+    runner::SessionReport crashed = passing("crashed.session");
+    crashed.result.crashed = true;
+    crashed.result.crash_report = "launch 1 died on signal 9";
+    crashed.result.trace = {mark, call};
+    const std::string xml = runner::junit_xml({good, crashed});
+    const std::string tail = "<system-out>the last 2 trace events of the session:\n"
+                             "[     3     0.000     0.000] mark  before &lt;it&gt;\n"
+                             "[     4     0.000     0.000] host  ShowOPPO()\n</system-out>";
+    const std::size_t at = xml.find(tail);
+    ASSERT_NE(at, std::string::npos) << xml;
+    EXPECT_GT(at, xml.find("name=\"crashed.session\"")) << "the tail belongs to the crashed session";
+    EXPECT_EQ(xml.find("<system-out>"), at) << "the passing session has none";
+}
+
+TEST(JunitXml, NoSessionsIsAnEmptySuite) {
+    EXPECT_EQ(runner::junit_xml({}),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<testsuite name=\"wreckfield sessions\" tests=\"0\" failures=\"0\" errors=\"0\">\n"
+              "</testsuite>\n");
+}
+
+}  // namespace
