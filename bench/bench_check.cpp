@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "runner/session/check_runner.h"
 #include "runner/script/script.h"
+#include "runner/session/check_runner.h"
 
 namespace {
 
@@ -23,8 +23,9 @@ const std::vector<runner::Script>& small_scripts() {
         std::vector<runner::Script> out;
         for (int i = 0; i < kScripts; ++i) {
             const std::string n = std::to_string(i);
-            out.push_back(runner::parse_script("launch seed=" + n + "\nframes 2\nset int K " + n + "\nexpect prefs K == " + n + "\n",
-                                            "bench/s" + n + ".session"));
+            out.push_back(runner::parse_script(
+                "launch seed=" + n + "\nframes 2\nset int K " + n + "\nexpect prefs K == " + n + "\n",
+                "bench/s" + n + ".session"));
         }
         return out;
     }();

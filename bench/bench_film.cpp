@@ -11,14 +11,14 @@
 #include <string>
 
 #include "engine/core/world.h"
-#include "runner/autopilot/autopilot.h"
-#include "runner/pictures/film.h"
 #include "game/build/launch.h"
 #include "game/gameplay/countdown.h"
 #include "game/gameplay/health_player.h"
 #include "game/gameplay/ui_manager.h"
 #include "game/shared/scene_names.h"
 #include "game/shared/settings_keys.h"
+#include "runner/autopilot/autopilot.h"
+#include "runner/pictures/film.h"
 
 namespace {
 

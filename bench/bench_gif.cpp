@@ -60,7 +60,9 @@ void dithered_picture(GifByteType* raster, int width, int height, int phase, std
             const double r = 2.5 + 2.5 * std::sin((x + phase * 3) * 0.041);
             const double g = 2.5 + 2.5 * std::cos((y - phase * 2) * 0.033);
             const double b = 2.5 + 2.5 * std::sin((x + y + phase) * 0.027);
-            const auto level = [&](double v) { return std::clamp(static_cast<int>(std::lround(v + dither(random))), 0, 5); };
+            const auto level = [&](double v) {
+                return std::clamp(static_cast<int>(std::lround(v + dither(random))), 0, 5);
+            };
             raster[y * width + x] = static_cast<GifByteType>(level(r) * 36 + level(g) * 6 + level(b));
         }
     }
@@ -99,7 +101,8 @@ std::vector<std::uint8_t> make_animation(Motion motion) {
             const double radius = sprite_side / 2.0;
             for (int y = 0; y < sprite_side; ++y)
                 for (int x = 0; x < sprite_side; ++x)
-                    if (std::hypot(x - radius, y - radius) > radius) image->RasterBits[y * sprite_side + x] = transparent_index;
+                    if (std::hypot(x - radius, y - radius) > radius)
+                        image->RasterBits[y * sprite_side + x] = transparent_index;
             control.TransparentColor = transparent_index;
             const int modes[3] = {DISPOSE_DO_NOT, DISPOSE_BACKGROUND, DISPOSE_PREVIOUS};
             control.DisposalMode = modes[f % 3];

@@ -74,8 +74,8 @@ const Texture2D& art() {
 }
 
 void set_rate(benchmark::State& state) {
-    state.counters["Mpx/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * side * side / 1e6,
-                                                 benchmark::Counter::kIsRate);
+    state.counters["Mpx/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * side * side / 1e6, benchmark::Counter::kIsRate);
 }
 
 void encode(benchmark::State& state, PngEncodeOptions options) {

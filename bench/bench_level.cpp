@@ -22,16 +22,16 @@
 #include <string>
 
 #include "engine/core/world.h"
-#include "runner/autopilot/autopilot.h"
 #include "game/build/launch.h"
 #include "game/gameplay/countdown.h"
 #include "game/gameplay/health_player.h"
 #include "game/gameplay/ui_manager.h"
-#include "kit/vehicle/physics_world.h"
-#include "kit/vehicle/vehicle_kit.h"
 #include "game/shared/scene_names.h"
 #include "game/shared/settings_keys.h"
 #include "game/shared/tags.h"
+#include "kit/vehicle/physics_world.h"
+#include "kit/vehicle/vehicle_kit.h"
+#include "runner/autopilot/autopilot.h"
 
 namespace {
 
@@ -79,7 +79,8 @@ struct Level {
         gameplay::UIManager::instance->GamePlay();
         runner::engage_autopilot(w, goal);
         if (kept) {
-            for (gameplay::HealthPlayer* h : w.find_objects_of_type<gameplay::HealthPlayer>()) h->CurrentHealth = 1000000;
+            for (gameplay::HealthPlayer* h : w.find_objects_of_type<gameplay::HealthPlayer>())
+                h->CurrentHealth = 1000000;
             gameplay::Countdown::instance->timeLeft = 100000;
         }
         cars_at_start = int(w.find_all_with_tag(shared::tags::Rival).size()) + 1;
@@ -105,7 +106,8 @@ struct Level {
 
 void BM_Level90Seconds(benchmark::State& state) {
     const bool kept = state.range(0) == 1;
-    const runner::AutopilotGoal goal = state.range(1) == 1 ? runner::AutopilotGoal::Ram : runner::AutopilotGoal::Checkpoints;
+    const runner::AutopilotGoal goal =
+        state.range(1) == 1 ? runner::AutopilotGoal::Ram : runner::AutopilotGoal::Checkpoints;
     long steps = 0, wrecked = 0;
     double game_seconds = 0;
     Clock::duration in_physics{};

@@ -14,9 +14,9 @@
 #include <sstream>
 #include <string>
 
+#include "game/build/scene_list.h"
 #include "game/consent/privacy_cipher.h"
 #include "game/consent/privacy_passphrase.h"
-#include "game/build/scene_list.h"
 
 namespace {
 

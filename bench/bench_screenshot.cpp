@@ -15,8 +15,8 @@
 #include "engine/ui/screenshot.h"
 #include "engine/ui/ui_input.h"
 #include "game/build/launch.h"
-#include "game/shared/scene_names.h"
 #include "game/build/scene_list.h"
+#include "game/shared/scene_names.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <sstream>
 
+#include "game/build/launch.h"
+#include "game/shared/scene_names.h"
 #include "runner/script/builtin_session.h"
 #include "runner/script/script.h"
 #include "runner/session/session.h"
-#include "game/build/launch.h"
-#include "game/shared/scene_names.h"
 
 namespace {
 

@@ -25,12 +25,10 @@ using engine::SettingsStore;
 
 class StoreFolder {
 public:
-    StoreFolder()
-    {
+    StoreFolder() {
         const char* base = std::getenv("WF_BENCH_DIR");
         std::string pattern = std::string(base && *base ? base : "/tmp") + "/bench_settings.XXXXXX";
-        if (!mkdtemp(pattern.data()))
-            std::abort();
+        if (!mkdtemp(pattern.data())) std::abort();
         m_dir = pattern;
     }
     ~StoreFolder() { std::filesystem::remove_all(m_dir); }
@@ -43,9 +41,10 @@ private:
 // The keys the game keeps, so the map holds what it holds in play.
 const std::vector<std::string> k_int_keys = [] {
     namespace keys = shared::keys;
-    std::vector<std::string> out = {keys::TotalEarning, keys::Level,       keys::UnlockedLevel, keys::Earning,
-                                    keys::UnlockWeapon, keys::Sound,       keys::Music,         keys::Controls,
-                                    keys::ConsentAd,    keys::WellcomeReward, keys::BGM_TYPE,   keys::BGM_VOLUME_TYPE};
+    std::vector<std::string> out = {keys::TotalEarning,   keys::Level,        keys::UnlockedLevel,
+                                    keys::Earning,        keys::UnlockWeapon, keys::Sound,
+                                    keys::Music,          keys::Controls,     keys::ConsentAd,
+                                    keys::WellcomeReward, keys::BGM_TYPE,     keys::BGM_VOLUME_TYPE};
     for (int i = 0; i < keys::VehicleCount; ++i) out.push_back(keys::vehicle_key(i));
     return out;
 }();
@@ -53,14 +52,12 @@ const std::vector<std::string> k_int_keys = [] {
 const std::vector<std::string> k_string_keys = {shared::keys::GameOver, shared::keys::Mode, shared::keys::GameId,
                                                 "PlayerName"};
 // Keys that are never written: a key of no one, and the two the game writes but never reads.
-const std::vector<std::string> k_missing_keys = {shared::keys::vehicle_key(8), "MY_REWARD_KEY",
-                                                 shared::keys::Graphics, shared::keys::RatePanal};
+const std::vector<std::string> k_missing_keys = {shared::keys::vehicle_key(8), "MY_REWARD_KEY", shared::keys::Graphics,
+                                                 shared::keys::RatePanal};
 
-void fill(SettingsStore& store)
-{
+void fill(SettingsStore& store) {
     int n = 0;
-    for (const std::string& key : k_int_keys)
-        store.set_int(key, ++n);
+    for (const std::string& key : k_int_keys) store.set_int(key, ++n);
     store.set_string(shared::keys::GameOver, "LevelComplete");
     store.set_string(shared::keys::Mode, "SandStorm");
     store.set_string(shared::keys::GameId, "wf-0001");
@@ -69,8 +66,7 @@ void fill(SettingsStore& store)
 
 // One read per iteration, cycling through `keys` on a filled store.
 template <typename Read>
-void time_reads(benchmark::State& state, const std::vector<std::string>& keys, Read read)
-{
+void time_reads(benchmark::State& state, const std::vector<std::string>& keys, Read read) {
     StoreFolder folder;
     SettingsStore store(folder.store_path());
     fill(store);
@@ -81,25 +77,20 @@ void time_reads(benchmark::State& state, const std::vector<std::string>& keys, R
     }
 }
 
-void BM_ReadIntHit(benchmark::State& state)
-{
-    time_reads(state, k_int_keys, [](const SettingsStore& s, const std::string& key) {
-        benchmark::DoNotOptimize(s.get_int(key, -1));
-    });
+void BM_ReadIntHit(benchmark::State& state) {
+    time_reads(state, k_int_keys,
+               [](const SettingsStore& s, const std::string& key) { benchmark::DoNotOptimize(s.get_int(key, -1)); });
 }
 BENCHMARK(BM_ReadIntHit);
 
-void BM_ReadStringHitFind(benchmark::State& state)
-{
-    time_reads(state, k_string_keys, [](const SettingsStore& s, const std::string& key) {
-        benchmark::DoNotOptimize(s.find_string(key));
-    });
+void BM_ReadStringHitFind(benchmark::State& state) {
+    time_reads(state, k_string_keys,
+               [](const SettingsStore& s, const std::string& key) { benchmark::DoNotOptimize(s.find_string(key)); });
 }
 BENCHMARK(BM_ReadStringHitFind);
 
 // get_string returns a copy; three of the four values fit the small-string buffer.
-void BM_ReadStringHitCopy(benchmark::State& state)
-{
+void BM_ReadStringHitCopy(benchmark::State& state) {
     time_reads(state, k_string_keys, [](const SettingsStore& s, const std::string& key) {
         std::string value = s.get_string(key);
         benchmark::DoNotOptimize(value.data());
@@ -107,29 +98,24 @@ void BM_ReadStringHitCopy(benchmark::State& state)
 }
 BENCHMARK(BM_ReadStringHitCopy);
 
-void BM_ReadMiss(benchmark::State& state)
-{
-    time_reads(state, k_missing_keys, [](const SettingsStore& s, const std::string& key) {
-        benchmark::DoNotOptimize(s.get_int(key, 6));
-    });
+void BM_ReadMiss(benchmark::State& state) {
+    time_reads(state, k_missing_keys,
+               [](const SettingsStore& s, const std::string& key) { benchmark::DoNotOptimize(s.get_int(key, 6)); });
 }
 BENCHMARK(BM_ReadMiss);
 
 // A phone that has been played for a while: the store's WAL file has grown to its usual size
 // over a few launches, as it has on every phone but a new one.
-void play_a_few_launches(const std::string& path)
-{
+void play_a_few_launches(const std::string& path) {
     for (int launch = 0; launch < 4; ++launch) {
         SettingsStore store(path);
-        if (launch == 0)
-            fill(store);
+        if (launch == 0) fill(store);
         for (std::int32_t i = 0; i < 100; ++i)
             store.set_int(k_int_keys[static_cast<std::size_t>(i) % k_int_keys.size()], i);
     }
 }
 
-double median_of(std::vector<double> samples)
-{
+double median_of(std::vector<double> samples) {
     std::sort(samples.begin(), samples.end());
     return samples[samples.size() / 2];
 }
@@ -137,8 +123,7 @@ double median_of(std::vector<double> samples)
 // The cost of durability: each iteration times one durable settings write and one bare 4 KB
 // pwrite+fsync of a file in the same folder, alternately, so both see the same disk. The
 // counters give each median in microseconds and their ratio.
-void BM_DurableWriteBesideBareFsync(benchmark::State& state)
-{
+void BM_DurableWriteBesideBareFsync(benchmark::State& state) {
     StoreFolder folder;
     play_a_few_launches(folder.store_path());
     SettingsStore store(folder.store_path());
@@ -173,8 +158,7 @@ BENCHMARK(BM_DurableWriteBesideBareFsync)->UseManualTime()->Iterations(2000)->Un
 // Times each write on its own and reports the median and the tail as counters, in microseconds;
 // the WAL checkpoint every thousand pages shows up in the tail, not in the median.
 template <typename Write>
-void time_writes(benchmark::State& state, SettingsStore& store, Write write)
-{
+void time_writes(benchmark::State& state, SettingsStore& store, Write write) {
     std::vector<double> samples;
     samples.reserve(static_cast<std::size_t>(state.max_iterations));
     std::int32_t value = 0;
@@ -194,8 +178,7 @@ void time_writes(benchmark::State& state, SettingsStore& store, Write write)
     state.counters["max_us"] = samples.back();
 }
 
-void BM_WriteIntDurable(benchmark::State& state)
-{
+void BM_WriteIntDurable(benchmark::State& state) {
     StoreFolder folder;
     play_a_few_launches(folder.store_path());
     SettingsStore store(folder.store_path());
@@ -203,8 +186,7 @@ void BM_WriteIntDurable(benchmark::State& state)
 }
 BENCHMARK(BM_WriteIntDurable)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
-void BM_WriteStringDurable(benchmark::State& state)
-{
+void BM_WriteStringDurable(benchmark::State& state) {
     StoreFolder folder;
     play_a_few_launches(folder.store_path());
     SettingsStore store(folder.store_path());
@@ -215,8 +197,7 @@ void BM_WriteStringDurable(benchmark::State& state)
 BENCHMARK(BM_WriteStringDurable)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 // Pay and unlock: two writes in one transaction, one commit.
-void BM_WriteGroupOfTwoDurable(benchmark::State& state)
-{
+void BM_WriteGroupOfTwoDurable(benchmark::State& state) {
     StoreFolder folder;
     play_a_few_launches(folder.store_path());
     SettingsStore store(folder.store_path());
@@ -229,6 +210,6 @@ void BM_WriteGroupOfTwoDurable(benchmark::State& state)
 }
 BENCHMARK(BM_WriteGroupOfTwoDurable)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

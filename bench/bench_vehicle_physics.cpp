@@ -104,7 +104,7 @@ struct Level {
             car.add_component<AiCarController>();
         });
         engine::Ref<engine::GameObject> player = spawn_player_car(w, "Car", {0, 0, -kHalfDepth + 15}, yaw_rotation(0),
-                                                      Controllable::Yes, EngineState::Running);
+                                                                  Controllable::Yes, EngineState::Running);
         player->transform().set_parent(&holder.transform());
         player->set_tag("Player");
         Autopilot& autopilot = player->add_component<Autopilot>();
@@ -114,7 +114,8 @@ struct Level {
         for (int i = 0; i < rivals; ++i) {
             const float a = float(i) * 6.2831853f / float(rivals);
             const engine::Vector3 at{std::sin(a) * (kHalfWidth - 40), 0, std::cos(a) * (kHalfDepth - 40)};
-            engine::Ref<engine::GameObject> rival = w.instantiate("Rival", at, yaw_rotation(float(i) * 40), &holder.transform());
+            engine::Ref<engine::GameObject> rival =
+                w.instantiate("Rival", at, yaw_rotation(float(i) * 40), &holder.transform());
             auto* ai = rival->get_component<AiCarController>();
             ai->set_waypoint_container(&route);
             if (i % 2 == 1) {
@@ -155,7 +156,8 @@ void BM_Level90Seconds(benchmark::State& state) {
     }
     const double cars = rivals + 1;
     const double step_ns = std::chrono::duration<double, std::nano>(in_physics).count() / double(steps);
-    state.counters["sim_s_per_s"] = benchmark::Counter(kGameSeconds * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["sim_s_per_s"] =
+        benchmark::Counter(kGameSeconds * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["hits_per_run"] = double(hits) / double(state.iterations());
     state.counters["physics_step_ns"] = step_ns;
     state.counters["physics_ns_per_car"] = step_ns / cars;
@@ -183,7 +185,8 @@ void BM_Box2dAlone(benchmark::State& state) {
         auto world = std::make_unique<b2World>(b2Vec2(0, 0));
         b2BodyDef walls_def;
         b2Body* walls = world->CreateBody(&walls_def);
-        const b2Vec2 corners[] = {{-kHalfWidth, -kHalfDepth}, {-kHalfWidth, kHalfDepth}, {kHalfWidth, kHalfDepth}, {kHalfWidth, -kHalfDepth}};
+        const b2Vec2 corners[] = {
+            {-kHalfWidth, -kHalfDepth}, {-kHalfWidth, kHalfDepth}, {kHalfWidth, kHalfDepth}, {kHalfWidth, -kHalfDepth}};
         b2ChainShape loop;
         loop.CreateLoop(corners, 4);
         walls->CreateFixture(&loop, 0);
@@ -210,9 +213,10 @@ void BM_Box2dAlone(benchmark::State& state) {
             world->Step(0.02f, 8, 3);
         }
     }
-    state.counters["sim_s_per_s"] = benchmark::Counter(kGameSeconds * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["sim_s_per_s"] =
+        benchmark::Counter(kGameSeconds * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["step_time"] = benchmark::Counter(kGameSeconds / 0.02 * double(state.iterations()),
-                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Box2dAlone)->Arg(9)->ArgName("cars")->Unit(benchmark::kMillisecond);
 

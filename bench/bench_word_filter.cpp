@@ -154,7 +154,7 @@ struct Corpus {
     BadWordList list;
     std::string text;                // clean, kTextBytes and a little more
     std::vector<std::string> lines;  // distinct; the odd ones hold a word
-    std::string hit_text;  // `text` with a word planted at kHitOffset
+    std::string hit_text;            // `text` with a word planted at kHitOffset
 
     explicit Corpus(std::size_t word_count) : Corpus(Words(word_count)) {}
 
@@ -411,7 +411,8 @@ void BM_FirstBuild(benchmark::State& state) {
         char buffer[64] = {};
         std::size_t got = 0;
         ssize_t n = 0;
-        while (spawned == 0 && got + 1 < sizeof buffer && (n = read(out[0], buffer + got, sizeof buffer - 1 - got)) > 0) {
+        while (spawned == 0 && got + 1 < sizeof buffer &&
+               (n = read(out[0], buffer + got, sizeof buffer - 1 - got)) > 0) {
             got += static_cast<std::size_t>(n);
         }
         close(out[0]);
@@ -432,7 +433,8 @@ int first_build(std::size_t count) {
     Engine e(std::move(words));
     const auto stop = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(e);
-    std::printf("%lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(stop - start).count()));
+    std::printf("%lld\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(stop - start).count()));
     return 0;
 }
 
@@ -492,9 +494,8 @@ void register_cases() {
     });
     register_case("HitAfter1KB", WF_BOTH(BM_HitAfter1KB), per_list);
     register_case("Build", WF_BOTH(BM_Build), [&](auto* b) { per_list(b)->Unit(benchmark::kMillisecond); });
-    register_case("FirstBuild", WF_BOTH(BM_FirstBuild), [&](auto* b) {
-        per_list(b)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-    });
+    register_case("FirstBuild", WF_BOTH(BM_FirstBuild),
+                  [&](auto* b) { per_list(b)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond); });
     benchmark::RegisterBenchmark("PlainSearch16KB", BM_PlainSearch)->Arg(20000)->Unit(benchmark::kMillisecond);
 }
 

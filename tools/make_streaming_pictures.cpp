@@ -48,7 +48,8 @@ struct Sheet {
     engine::Vector2 reference;
 
     // A rectangle given by its centre from the top left of the reference screen.
-    engine::GameObject& rect(const char* name, float cx, float cy, float w, float h, engine::Transform* parent = nullptr) {
+    engine::GameObject& rect(const char* name, float cx, float cy, float w, float h,
+                             engine::Transform* parent = nullptr) {
         engine::GameObject& go = world.create_ui_object(name, parent ? parent : &root);
         engine::RectTransform& r = *go.rect_transform();
         r.set_size(w, h);
@@ -59,7 +60,8 @@ struct Sheet {
         rect("Box", cx, cy, w, h).add_component<engine::Image>().set_color(colour);
     }
     void text(const char* caption, float cx, float cy, float w, float h, int size, engine::Color colour,
-              engine::TextAnchor align = engine::TextAnchor::MiddleCenter, engine::FontStyle style = engine::FontStyle::Normal) {
+              engine::TextAnchor align = engine::TextAnchor::MiddleCenter,
+              engine::FontStyle style = engine::FontStyle::Normal) {
         engine::Text& t = rect("Text", cx, cy, w, h).add_component<engine::Text>();
         t.set_text(caption);
         t.set_font_size(size);
@@ -127,10 +129,11 @@ void draw(engine::ScreenRenderer& renderer, const fs::path& file, engine::Vector
 void consent_picture(Sheet& s, bool ticked) {
     s.text("广告与隐私", 320, 80, 560, 70, 46, Ink, engine::TextAnchor::MiddleCenter, engine::FontStyle::Bold);
     s.text("Ads and privacy", 320, 135, 560, 40, 26, Muted);
-    s.text("本游戏通过广告获得收入。我们和合作的广告服务会使用设备信息为你展示广告。请阅读右侧的隐私政策，"
-           "勾选下方方框表示同意。\n\nThe game is paid for by ads. We and our ad partners use device "
-           "information to show you ads. Read the privacy policy on the right and tick the box to agree.",
-           320, 280, 540, 220, 22, Muted, engine::TextAnchor::UpperLeft);
+    s.text(
+        "本游戏通过广告获得收入。我们和合作的广告服务会使用设备信息为你展示广告。请阅读右侧的隐私政策，"
+        "勾选下方方框表示同意。\n\nThe game is paid for by ads. We and our ad partners use device "
+        "information to show you ads. Read the privacy policy on the right and tick the box to agree.",
+        320, 280, 540, 220, 22, Muted, engine::TextAnchor::UpperLeft);
     // The box the tick button lies over (300, 430, 470 × 80).
     s.box(105, 430, 56, 56, Ink);
     s.box(105, 430, 44, 44, ticked ? Consented : Backdrop);
@@ -160,7 +163,8 @@ int main(int argc, char** argv) {
         draw(renderer, out / (id + "ConsentS2.jpg"), screen, 640, 360, [](Sheet& s) { consent_picture(s, true); });
         draw(renderer, out / (id + "UserSplash.jpg"), screen, 640, 360, [](Sheet& s) {
             s.box(640, 330, 1280, 8, Accent);
-            s.text("WRECKFIELD", 640, 260, 1200, 140, 110, Ink, engine::TextAnchor::MiddleCenter, engine::FontStyle::Bold);
+            s.text("WRECKFIELD", 640, 260, 1200, 140, 110, Ink, engine::TextAnchor::MiddleCenter,
+                   engine::FontStyle::Bold);
             s.text("撞车大乱斗", 640, 410, 1000, 80, 52, Accent);
             s.text("加载中… Loading…", 640, 620, 1000, 50, 26, Muted);
         });
@@ -177,8 +181,8 @@ int main(int argc, char** argv) {
             s.box(60, 60, 72, 72, Muted);
             s.text("×", 60, 60, 72, 72, 52, Backdrop, engine::TextAnchor::MiddleCenter, engine::FontStyle::Bold);
             s.text("撤回同意", 320, 42, 400, 56, 40, Ink, engine::TextAnchor::MiddleLeft, engine::FontStyle::Bold);
-            s.text("Withdraw consent: the consent screen shows again at the next start", 500, 90, 760, 34, 22,
-                   Muted, engine::TextAnchor::MiddleLeft);
+            s.text("Withdraw consent: the consent screen shows again at the next start", 500, 90, 760, 34, 22, Muted,
+                   engine::TextAnchor::MiddleLeft);
         });
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_streaming_pictures: %s\n", e.what());

@@ -107,9 +107,9 @@ private:
     bool m_awoken = false;
     bool m_started = false;
     bool m_start_queued = false;
-    bool m_enable_delivered = false;  // on_enable was called and on_disable not yet
-    std::size_t m_slot = 0;           // index in the world's list of created behaviours
-    bool m_destroy_called = false;    // its object is going and it has had its calls
+    bool m_enable_delivered = false;        // on_enable was called and on_disable not yet
+    std::size_t m_slot = 0;                 // index in the world's list of created behaviours
+    bool m_destroy_called = false;          // its object is going and it has had its calls
     std::vector<Connection> m_connections;  // subscriptions that end with the behaviour
 };
 

@@ -14,7 +14,8 @@ namespace engine {
 std::string class_name_of(const Component& component) {
     const char* mangled = typeid(component).name();
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     std::free);
     std::string name = status == 0 && demangled ? demangled.get() : mangled;
     // "channel_ads::ZelkADManager" and "(anonymous namespace)::Probe" read as their last part.
     if (const std::size_t colons = name.rfind("::"); colons != std::string::npos) name = name.substr(colons + 2);
@@ -27,8 +28,7 @@ void report_callback_error(const Component& component, const std::string& callba
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
         what = e.what();
-    } catch (...) {
-    }
+    } catch (...) {}
     log_error(class_name_of(component) + "." + callback + " on '" + component.name() + "' threw: " + what);
 }
 

@@ -23,8 +23,10 @@ void LaunchLocalBase::refresh() {
 }
 
 LaunchLocalBase::~LaunchLocalBase() {
-    if (m_previous) m_previous->m_next = m_next;
-    else g_first = m_next;
+    if (m_previous)
+        m_previous->m_next = m_next;
+    else
+        g_first = m_next;
     if (m_next) m_next->m_previous = m_previous;
 }
 

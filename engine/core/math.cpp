@@ -22,8 +22,7 @@ float wrap_degrees(float d) {
 
 Quaternion Quaternion::euler(Vector3 d) {
     // Z first, then X, then Y (applied right to left).
-    return axis_angle(Vector3::up(), d.y) * axis_angle(Vector3::right(), d.x) *
-           axis_angle(Vector3::forward(), d.z);
+    return axis_angle(Vector3::up(), d.y) * axis_angle(Vector3::right(), d.x) * axis_angle(Vector3::forward(), d.z);
 }
 
 Vector3 Quaternion::euler_angles() const {

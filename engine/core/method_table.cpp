@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/behaviour.h"
 #include "engine/core/callback_guard.h"
 #include "engine/core/game_object.h"
-#include "engine/core/behaviour.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -103,7 +103,8 @@ std::optional<MethodArgument> operation_value(const OperationArgument& a) {
 }
 
 std::string describe_operation_argument(const OperationArgument& a) {
-    if (GameObject* const* go = std::get_if<GameObject*>(&a)) return *go ? "object '" + (*go)->name() + "'" : "no object";
+    if (GameObject* const* go = std::get_if<GameObject*>(&a))
+        return *go ? "object '" + (*go)->name() + "'" : "no object";
     if (std::holds_alternative<MethodAction>(a)) return "an action";
     return describe_method_argument(*operation_value(a));
 }
@@ -117,8 +118,9 @@ std::string describe_refusal(std::string_view method, const std::vector<const ch
         return out + "; it was given " + std::to_string(arguments.size()) +
                (arguments.size() == 1 ? " argument" : " arguments");
     const char* p = parameters[mismatch];
-    return out + "; argument " + std::to_string(mismatch + 1) + " is " + describe_operation_argument(arguments[mismatch]) +
-           ", not " + (p[0] == 'i' || p[0] == 'o' || p[0] == 'a' ? "an " : "a ") + p;
+    return out + "; argument " + std::to_string(mismatch + 1) + " is " +
+           describe_operation_argument(arguments[mismatch]) + ", not " +
+           (p[0] == 'i' || p[0] == 'o' || p[0] == 'a' ? "an " : "a ") + p;
 }
 
 }  // namespace detail

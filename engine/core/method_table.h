@@ -109,8 +109,8 @@ struct MethodParameter<std::string> {
 
 // The parameter types that messages and invocations can pass.
 template <typename P>
-concept MessageValue = std::is_same_v<P, int> || std::is_same_v<P, float> || std::is_same_v<P, bool> ||
-                       std::is_same_v<P, std::string>;
+concept MessageValue =
+    std::is_same_v<P, int> || std::is_same_v<P, float> || std::is_same_v<P, bool> || std::is_same_v<P, std::string>;
 template <typename... Ps>
 struct FirstIsMessageValue : std::false_type {};
 template <typename P, typename... Rest>
@@ -189,7 +189,8 @@ OperationOutcome call_operation(std::string_view method, const std::vector<const
     if constexpr (std::is_void_v<R>) {
         f(OperationParameter<std::remove_cvref_t<Ps>>::pass(std::get<I>(held))...);
     } else {
-        out.result = MethodArgument(std::remove_cvref_t<R>(f(OperationParameter<std::remove_cvref_t<Ps>>::pass(std::get<I>(held))...)));
+        out.result = MethodArgument(
+            std::remove_cvref_t<R>(f(OperationParameter<std::remove_cvref_t<Ps>>::pass(std::get<I>(held))...)));
     }
     out.called = true;
     return out;
@@ -212,9 +213,9 @@ public:
 
     struct Entry {
         std::string name;
-        Call call;    // plain methods of none or one parameter (a routine method called this way is started)
-        Start start;  // routine methods only: makes the routine
-        Operate operate;                      // every entry, as an operation
+        Call call;        // plain methods of none or one parameter (a routine method called this way is started)
+        Start start;      // routine methods only: makes the routine
+        Operate operate;  // every entry, as an operation
         std::vector<const char*> parameters;  // "int", "float", "bool", "string", "object", "action"
         const char* result = nullptr;         // the same names, or nullptr for nothing
         bool is_static = false;               // needs no object of the class
@@ -234,13 +235,12 @@ public:
                 return true;
             };
             entry.operate = [m, name = entry.name](Behaviour* b, std::span<const OperationArgument> args) {
-                return detail::call_operation<void>(name, {}, [&] { (static_cast<T&>(*b).*m)(); }, args,
-                                                    std::index_sequence<>{});
+                return detail::call_operation<void>(
+                    name, {}, [&] { (static_cast<T&>(*b).*m)(); }, args, std::index_sequence<>{});
             };
         }
         template <typename P>
-            requires(detail::MessageValue<std::remove_cvref_t<P>>)
-        Binding(const char* name, void (T::*m)(P)) {
+        requires(detail::MessageValue<std::remove_cvref_t<P>>) Binding(const char* name, void (T::*m)(P)) {
             using Value = std::remove_cvref_t<P>;
             entry.name = name;
             entry.call = [m, name = entry.name](Behaviour& b, const MethodArgument& a) {
@@ -254,7 +254,7 @@ public:
             };
             entry.parameters = detail::parameter_names<Value>();
             entry.operate = [m, name = entry.name, ps = entry.parameters](Behaviour* b,
-                                                                         std::span<const OperationArgument> args) {
+                                                                          std::span<const OperationArgument> args) {
                 return detail::call_operation<void, Value>(
                     name, ps, [&](Value&& v) { (static_cast<T&>(*b).*m)(std::move(v)); }, args,
                     std::index_sequence<0>{});
@@ -268,13 +268,12 @@ public:
             };
             entry.is_routine = true;
             entry.operate = [name = entry.name](Behaviour* b, std::span<const OperationArgument> args) {
-                return detail::call_operation<void>(name, {}, [&] { start_named_routine(*b, name, {}); }, args,
-                                                    std::index_sequence<>{});
+                return detail::call_operation<void>(
+                    name, {}, [&] { start_named_routine(*b, name, {}); }, args, std::index_sequence<>{});
             };
         }
         template <typename P>
-            requires(detail::MessageValue<std::remove_cvref_t<P>>)
-        Binding(const char* name, Routine (T::*m)(P)) {
+        requires(detail::MessageValue<std::remove_cvref_t<P>>) Binding(const char* name, Routine (T::*m)(P)) {
             using Value = std::remove_cvref_t<P>;
             entry.name = name;
             entry.start = [m, name = entry.name](Behaviour& b, const MethodArgument& a, Routine& out) {
@@ -289,7 +288,7 @@ public:
             entry.is_routine = true;
             entry.parameters = detail::parameter_names<Value>();
             entry.operate = [name = entry.name, ps = entry.parameters](Behaviour* b,
-                                                                      std::span<const OperationArgument> args) {
+                                                                       std::span<const OperationArgument> args) {
                 return detail::call_operation<void, Value>(
                     name, ps, [&](Value&& v) { start_named_routine(*b, name, MethodArgument(std::move(v))); }, args,
                     std::index_sequence<0>{});
@@ -298,25 +297,22 @@ public:
         // Operations only: a method of two or more parameters, of an object or action parameter,
         // or one that returns a value.
         template <typename R, typename... Ps>
-            requires(sizeof...(Ps) >= 2 || !std::is_void_v<R> ||
-                     (sizeof...(Ps) == 1 && !detail::FirstIsMessageValue<Ps...>::value)) &&
-                    (!std::is_same_v<R, Routine>)
-        Binding(const char* name, R (T::*m)(Ps...)) {
+        requires(sizeof...(Ps) >= 2 || !std::is_void_v<R> ||
+                 (sizeof...(Ps) == 1 && !detail::FirstIsMessageValue<Ps...>::value)) &&
+            (!std::is_same_v<R, Routine>)Binding(const char* name, R (T::*m)(Ps...)) {
             bind_operation<R, Ps...>(name, false, [m](Behaviour* b, Ps... ps) -> R {
                 return (static_cast<T&>(*b).*m)(std::forward<Ps>(ps)...);
             });
         }
         template <typename R, typename... Ps>
-            requires(!std::is_same_v<R, Routine>)
-        Binding(const char* name, R (T::*m)(Ps...) const) {
+        requires(!std::is_same_v<R, Routine>) Binding(const char* name, R (T::*m)(Ps...) const) {
             bind_operation<R, Ps...>(name, false, [m](Behaviour* b, Ps... ps) -> R {
                 return (static_cast<const T&>(*b).*m)(std::forward<Ps>(ps)...);
             });
         }
         // A static function of the class: an operation that needs no object.
         template <typename R, typename... Ps>
-            requires(!std::is_same_v<R, Routine>)
-        Binding(const char* name, R (*f)(Ps...)) {
+        requires(!std::is_same_v<R, Routine>) Binding(const char* name, R (*f)(Ps...)) {
             bind_operation<R, Ps...>(name, true, [f](Behaviour*, Ps... ps) -> R { return f(std::forward<Ps>(ps)...); });
         }
 
@@ -328,7 +324,7 @@ public:
             entry.parameters = {detail::OperationParameter<std::remove_cvref_t<Ps>>::name...};
             entry.result = detail::OperationResult<std::remove_cvref_t<R>>::name;
             entry.operate = [f, name = entry.name, ps = entry.parameters](Behaviour* b,
-                                                                         std::span<const OperationArgument> args) {
+                                                                          std::span<const OperationArgument> args) {
                 return detail::call_operation<R, Ps...>(
                     name, ps, [&](auto&&... vs) -> R { return f(b, std::forward<decltype(vs)>(vs)...); }, args,
                     std::index_sequence_for<Ps...>{});

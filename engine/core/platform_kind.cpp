@@ -12,10 +12,14 @@ const char* platform_kind_name(PlatformKind kind) {
 }
 
 bool parse_platform_kind(std::string_view text, PlatformKind& out) {
-    if (text == "android") out = PlatformKind::Android;
-    else if (text == "iphone") out = PlatformKind::IPhone;
-    else if (text == "desktop") out = PlatformKind::Desktop;
-    else return false;
+    if (text == "android")
+        out = PlatformKind::Android;
+    else if (text == "iphone")
+        out = PlatformKind::IPhone;
+    else if (text == "desktop")
+        out = PlatformKind::Desktop;
+    else
+        return false;
     return true;
 }
 

@@ -59,7 +59,8 @@ public:
     template <typename T>
     T& get(const char* what) {
         if (T* t = find<T>()) return *t;
-        std::fprintf(stderr, "fatal: this world has no %s; a launch gets its services from engine::install_launch_services\n",
+        std::fprintf(stderr,
+                     "fatal: this world has no %s; a launch gets its services from engine::install_launch_services\n",
                      what);
         std::abort();
     }

@@ -32,7 +32,9 @@ const char* trace_kind_name(TraceKind kind) {
 
 namespace {
 
-std::string quoted(const std::string& s) { return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
+std::string quoted(const std::string& s) {
+    return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 std::string clock_prefix(const TraceEvent& e) {
     char buf[96];

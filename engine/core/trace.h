@@ -106,8 +106,8 @@ public:
     void add_sink(std::shared_ptr<TraceSink> sink) { m_sinks.push_back(std::move(sink)); }
     void remove_sink(const std::shared_ptr<TraceSink>& sink);
 
-    void record(TraceKind kind, std::string name, std::vector<std::string> args = {},
-                std::string detail = {}, TraceOutcome outcome = TraceOutcome::Ok);
+    void record(TraceKind kind, std::string name, std::vector<std::string> args = {}, std::string detail = {},
+                TraceOutcome outcome = TraceOutcome::Ok);
 
 private:
     std::function<Clock()> m_clock;

@@ -23,7 +23,8 @@ void Transform::set_parent(Transform* parent, bool keep_world) {
         set_position(world_pos);
         set_rotation(world_rot);
         const Vector3 ps = parent ? parent->lossy_scale() : Vector3::one();
-        m_local_scale = {ps.x != 0 ? world_scale.x / ps.x : world_scale.x, ps.y != 0 ? world_scale.y / ps.y : world_scale.y,
+        m_local_scale = {ps.x != 0 ? world_scale.x / ps.x : world_scale.x,
+                         ps.y != 0 ? world_scale.y / ps.y : world_scale.y,
                          ps.z != 0 ? world_scale.z / ps.z : world_scale.z};
     }
     world().on_parent_changed(game_object());
@@ -75,11 +76,11 @@ bool Transform::is_child_of(const Transform& other) const {
     return false;
 }
 
-Vector3 Transform::position() const { return m_parent ? m_parent->transform_point(m_local_position) : m_local_position; }
-
-void Transform::set_position(Vector3 p) {
-    m_local_position = m_parent ? m_parent->inverse_transform_point(p) : p;
+Vector3 Transform::position() const {
+    return m_parent ? m_parent->transform_point(m_local_position) : m_local_position;
 }
+
+void Transform::set_position(Vector3 p) { m_local_position = m_parent ? m_parent->inverse_transform_point(p) : p; }
 
 Quaternion Transform::rotation() const { return m_parent ? m_parent->rotation() * m_local_rotation : m_local_rotation; }
 

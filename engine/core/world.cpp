@@ -278,12 +278,14 @@ void World::dispatch_collision_enter(GameObject& self, const Collision& collisio
 
 void World::pause_application() {
     for (std::size_t i = 0; i < m_behaviours.size(); ++i)
-        if (Behaviour* b = m_behaviours[i]) call_guarded(*b, "on_application_pause", [b] { b->on_application_pause(true); });
+        if (Behaviour* b = m_behaviours[i])
+            call_guarded(*b, "on_application_pause", [b] { b->on_application_pause(true); });
 }
 
 void World::resume_application() {
     for (std::size_t i = 0; i < m_behaviours.size(); ++i)
-        if (Behaviour* b = m_behaviours[i]) call_guarded(*b, "on_application_pause", [b] { b->on_application_pause(false); });
+        if (Behaviour* b = m_behaviours[i])
+            call_guarded(*b, "on_application_pause", [b] { b->on_application_pause(false); });
 }
 
 // ---- scenes ---------------------------------------------------------------------------------
@@ -322,8 +324,10 @@ void World::unload_now(Scene& scene) {
     // Destroy calls may make new objects in this scene; they go too, before the scene does.
     for (int pass = 0; !scene.m_roots.empty(); ++pass) {
         if (pass == 64) {
-            std::fprintf(stderr, "fatal: unloading scene '%s' never ends: its objects keep making new ones in their "
-                                 "destroy calls\n", scene.name().c_str());
+            std::fprintf(stderr,
+                         "fatal: unloading scene '%s' never ends: its objects keep making new ones in their "
+                         "destroy calls\n",
+                         scene.name().c_str());
             std::abort();
         }
         // The list is taken out first, so no root has to be searched for in it as it goes.

@@ -68,12 +68,12 @@ class Collider;
 struct Collision;
 
 struct WorldConfig {
-    std::filesystem::path data_folder;       // settings store and <data>/persistent
-    std::filesystem::path assets_folder;     // Resources/, StreamingAssets/
+    std::filesystem::path data_folder;    // settings store and <data>/persistent
+    std::filesystem::path assets_folder;  // Resources/, StreamingAssets/
     PlatformKind platform = PlatformKind::Android;
     std::uint64_t seed = 0;
-    double frame_step = 1.0 / 60.0;          // unscaled seconds per frame
-    int async_load_frames = 3;               // frames an asynchronous scene load takes
+    double frame_step = 1.0 / 60.0;  // unscaled seconds per frame
+    int async_load_frames = 3;       // frames an asynchronous scene load takes
     // The most game time one frame may advance: a long frame is cut to it, so physics steps,
     // invocations and scaled waits catch up in bounded steps instead of all at once.
     double max_frame_delta = 1.0 / 3.0;
@@ -146,10 +146,12 @@ public:
     // fail and gives the object; instantiate can (no template of that name: logged) and gives a
     // handle, empty then.
     using TemplateBuild = ObjectRegistry::TemplateBuild;
-    void register_template(std::string name, TemplateBuild build) { m_objects.register_template(std::move(name), std::move(build)); }
+    void register_template(std::string name, TemplateBuild build) {
+        m_objects.register_template(std::move(name), std::move(build));
+    }
     bool has_template(std::string_view name) const { return m_objects.find_template(name) != nullptr; }
-    Ref<GameObject> instantiate(std::string_view template_name, Vector3 position = {},
-                                Quaternion rotation = {}, Transform* parent = nullptr);
+    Ref<GameObject> instantiate(std::string_view template_name, Vector3 position = {}, Quaternion rotation = {},
+                                Transform* parent = nullptr);
 
     // ---- messages and events --------------------------------------------------------------
     // Queues an object message for the next message step: delivered to the first active object
@@ -188,7 +190,8 @@ public:
     void load_scene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single) { m_scenes.load(name, mode); }
     void load_scene(int build_index, LoadSceneMode mode = LoadSceneMode::Single) { m_scenes.load(build_index, mode); }
     // Unknown scenes are logged and give nullptr.
-    std::shared_ptr<AsyncOperation> load_scene_async(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single) {
+    std::shared_ptr<AsyncOperation> load_scene_async(std::string_view name,
+                                                     LoadSceneMode mode = LoadSceneMode::Single) {
         return m_scenes.load_async(name, mode);
     }
     std::shared_ptr<AsyncOperation> load_scene_async(int build_index, LoadSceneMode mode = LoadSceneMode::Single) {
@@ -219,7 +222,9 @@ public:
     Trace& trace() { return m_trace; }
     Random& random() { return m_random; }
     ServiceRoom& services() { return m_services; }
-    SettingsStore& settings() { return m_services.get<SettingsStore>("settings store (a launch without a data folder has none)"); }
+    SettingsStore& settings() {
+        return m_services.get<SettingsStore>("settings store (a launch without a data folder has none)");
+    }
     Resources& resources() { return m_services.get<Resources>("resources"); }
     WebClient& web() { return m_services.get<WebClient>("web client"); }
     Application& application() { return m_services.get<Application>("application"); }

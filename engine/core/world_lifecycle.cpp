@@ -33,8 +33,12 @@ GameObject& World::make_object(std::string name, Transform* parent, bool ui) {
     return go;
 }
 
-GameObject& World::create_object(std::string name, Transform* parent) { return make_object(std::move(name), parent, false); }
-GameObject& World::create_ui_object(std::string name, Transform* parent) { return make_object(std::move(name), parent, true); }
+GameObject& World::create_object(std::string name, Transform* parent) {
+    return make_object(std::move(name), parent, false);
+}
+GameObject& World::create_ui_object(std::string name, Transform* parent) {
+    return make_object(std::move(name), parent, true);
+}
 
 void World::destroy(Object& object, double delay) {
     if (dynamic_cast<Transform*>(&object)) {
@@ -180,7 +184,8 @@ void World::move_to_scene(GameObject& go, Scene& scene) {
     }
 }
 
-Ref<GameObject> World::instantiate(std::string_view template_name, Vector3 position, Quaternion rotation, Transform* parent) {
+Ref<GameObject> World::instantiate(std::string_view template_name, Vector3 position, Quaternion rotation,
+                                   Transform* parent) {
     const TemplateBuild* build = m_objects.find_template(template_name);
     if (!build) {
         log_error("The object you want to instantiate is null: no template named '" + std::string(template_name) + "'");

@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 
 [[noreturn]] void wrong_type(const nlohmann::json& value, const JsonPlace& place, const char* wanted) {
-    const std::string found = value.is_null()                           ? "null"
+    const std::string found = value.is_null()                         ? "null"
                               : value.is_array() || value.is_object() ? std::string("an ") + value.type_name()
                                                                       : std::string("a ") + value.type_name();
     throw DataFileError(place.file + ": " + place.describe() + " is " + found + ", not " + wanted);
@@ -58,7 +58,8 @@ float json_field(const nlohmann::json& object, std::string_view key, float fallb
     const nlohmann::json* v = find(object, key, place);
     if (!v) return fallback;
     const double d = v->is_number() ? v->get<double>() : 0;
-    if (!v->is_number() || d > double(std::numeric_limits<float>::max()) || d < -double(std::numeric_limits<float>::max()))
+    if (!v->is_number() || d > double(std::numeric_limits<float>::max()) ||
+        d < -double(std::numeric_limits<float>::max()))
         wrong_type(*v, place.at(key), "a number in the range of a float");
     return float(d);
 }

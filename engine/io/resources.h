@@ -31,7 +31,8 @@ public:
     void add_data(std::string name, nlohmann::json data) { m_data[std::move(name)] = std::move(data); }
 
 private:
-    std::optional<std::filesystem::path> locate(std::string_view name, std::initializer_list<const char*> extensions) const;
+    std::optional<std::filesystem::path> locate(std::string_view name,
+                                                std::initializer_list<const char*> extensions) const;
     std::filesystem::path m_folder;
     std::map<std::string, std::string, std::less<>> m_texts;
     std::map<std::string, nlohmann::json, std::less<>> m_data;

@@ -29,28 +29,24 @@ constexpr const char* k_upsert =
     "INSERT INTO settings (key, type, value) VALUES (?1, ?2, ?3)"
     " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
 
-const char* type_name(const SettingsStore::Value& value)
-{
+const char* type_name(const SettingsStore::Value& value) {
     switch (value.index()) {
-    case 0: return "int";
-    case 1: return "float";
-    default: return "string";
+        case 0: return "int";
+        case 1: return "float";
+        default: return "string";
     }
 }
 
-SettingsType type_of_value(const SettingsStore::Value& value)
-{
+SettingsType type_of_value(const SettingsStore::Value& value) {
     switch (value.index()) {
-    case 0: return SettingsType::Int;
-    case 1: return SettingsType::Float;
-    default: return SettingsType::String;
+        case 0: return SettingsType::Int;
+        case 1: return SettingsType::Float;
+        default: return SettingsType::String;
     }
 }
 
-std::string value_text(const SettingsStore::Value& value)
-{
-    if (const auto* i = std::get_if<std::int32_t>(&value))
-        return std::to_string(*i);
+std::string value_text(const SettingsStore::Value& value) {
+    if (const auto* i = std::get_if<std::int32_t>(&value)) return std::to_string(*i);
     if (const auto* f = std::get_if<float>(&value)) {
         // Shortest text that reads back as the same float, and free of the C locale.
         char buffer[32];
@@ -61,21 +57,16 @@ std::string value_text(const SettingsStore::Value& value)
 }
 
 // sqlite3_bind_text reads a null pointer as SQL NULL, which an empty string_view may carry.
-const char* text_pointer(std::string_view text)
-{
-    return text.data() ? text.data() : "";
+const char* text_pointer(std::string_view text) { return text.data() ? text.data() : ""; }
+
+std::string not_readable(const std::string& path, const std::string& detail) {
+    return "settings store " + path + " is not a readable settings database (" + detail +
+           "); move it aside or delete it to start with empty settings";
 }
 
-std::string not_readable(const std::string& path, const std::string& detail)
-{
-    return "settings store " + path + " is not a readable settings database (" + detail
-        + "); move it aside or delete it to start with empty settings";
-}
-
-std::string cannot_open(const std::string& path, const std::string& detail)
-{
-    return "settings store " + path + " cannot be opened (" + detail
-        + "); make sure the path is a file in a folder this program may write to";
+std::string cannot_open(const std::string& path, const std::string& detail) {
+    return "settings store " + path + " cannot be opened (" + detail +
+           "); make sure the path is a file in a folder this program may write to";
 }
 
 struct ConnectionCloser {
@@ -93,96 +84,76 @@ struct HotJournal {};
 
 // Failures that say nothing about the file itself: the folder, the disk, locks, memory. Every
 // other failure while reading an existing file means it is not a settings database we can read.
-bool is_environment_failure(int rc)
-{
+bool is_environment_failure(int rc) {
     switch (rc & 0xff) {
-    case SQLITE_CANTOPEN:
-    case SQLITE_IOERR:
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_PERM:
-    case SQLITE_READONLY:
-    case SQLITE_FULL:
-    case SQLITE_AUTH:
-    case SQLITE_PROTOCOL:
-    case SQLITE_INTERRUPT:
-        return true;
-    default:
-        return false;
+        case SQLITE_CANTOPEN:
+        case SQLITE_IOERR:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_PERM:
+        case SQLITE_READONLY:
+        case SQLITE_FULL:
+        case SQLITE_AUTH:
+        case SQLITE_PROTOCOL:
+        case SQLITE_INTERRUPT: return true;
+        default: return false;
     }
 }
 
-[[noreturn]] void throw_read_failure(const std::string& path, sqlite3* db, int rc)
-{
-    if (rc == SQLITE_READONLY_ROLLBACK)
-        throw HotJournal{};
+[[noreturn]] void throw_read_failure(const std::string& path, sqlite3* db, int rc) {
+    if (rc == SQLITE_READONLY_ROLLBACK) throw HotJournal{};
     std::string detail = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    if (is_environment_failure(rc))
-        throw SettingsStoreError(cannot_open(path, detail));
+    if (is_environment_failure(rc)) throw SettingsStoreError(cannot_open(path, detail));
     throw SettingsStoreError(not_readable(path, detail));
 }
 
-Connection open_connection(const std::string& file, int flags, const std::string& shown)
-{
+Connection open_connection(const std::string& file, int flags, const std::string& shown) {
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
     Connection db(raw);
-    if (rc != SQLITE_OK)
-        throw SettingsStoreError(cannot_open(shown, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
+    if (rc != SQLITE_OK) throw SettingsStoreError(cannot_open(shown, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
     sqlite3_extended_result_codes(db.get(), 1);
     return db;
 }
 
-Statement prepare_read(const std::string& path, sqlite3* db, const char* sql)
-{
+Statement prepare_read(const std::string& path, sqlite3* db, const char* sql) {
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
     Statement stmt(raw);
-    if (rc != SQLITE_OK)
-        throw_read_failure(path, db, rc);
+    if (rc != SQLITE_OK) throw_read_failure(path, db, rc);
     return stmt;
 }
 
-std::string column_string(sqlite3_stmt* stmt, int column)
-{
+std::string column_string(sqlite3_stmt* stmt, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)))
-                : std::string();
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
 }
 
 // The whole-file check: b-tree structure, key order and uniqueness, NOT NULL and CHECK
 // constraints. Unlike the quick check it finds rows out of key order, which would let a later
 // write add a second row for a key. A settings store is small, so it costs little.
-void check_integrity(const std::string& path, sqlite3* db)
-{
+void check_integrity(const std::string& path, sqlite3* db) {
     Statement check = prepare_read(path, db, "PRAGMA integrity_check(1)");
     int rc = sqlite3_step(check.get());
-    if (rc != SQLITE_ROW)
-        throw_read_failure(path, db, rc);
+    if (rc != SQLITE_ROW) throw_read_failure(path, db, rc);
     std::string verdict = column_string(check.get(), 0);
-    if (verdict != "ok")
-        throw SettingsStoreError(not_readable(path, "integrity check: " + verdict));
+    if (verdict != "ok") throw SettingsStoreError(not_readable(path, "integrity check: " + verdict));
 }
 
 // Whether the file holds nothing at all (new or empty), so the settings table may be created.
 // Otherwise it must hold a real table "settings" whose key column alone is the primary key.
-bool check_schema(const std::string& path, sqlite3* db)
-{
+bool check_schema(const std::string& path, sqlite3* db) {
     Statement objects = prepare_read(path, db,
-        "SELECT count(*),"
-        " (SELECT type FROM pragma_table_list WHERE schema = 'main' AND name = 'settings')"
-        " FROM sqlite_schema");
+                                     "SELECT count(*),"
+                                     " (SELECT type FROM pragma_table_list WHERE schema = 'main' AND name = 'settings')"
+                                     " FROM sqlite_schema");
     int rc = sqlite3_step(objects.get());
-    if (rc != SQLITE_ROW)
-        throw_read_failure(path, db, rc);
-    if (sqlite3_column_int(objects.get(), 0) == 0)
-        return true;
+    if (rc != SQLITE_ROW) throw_read_failure(path, db, rc);
+    if (sqlite3_column_int(objects.get(), 0) == 0) return true;
     const std::string kind = column_string(objects.get(), 1);
-    if (kind.empty())
-        throw SettingsStoreError(not_readable(path, "it has no settings table"));
-    if (kind != "table")
-        throw SettingsStoreError(not_readable(path, "its settings table is a " + kind));
+    if (kind.empty()) throw SettingsStoreError(not_readable(path, "it has no settings table"));
+    if (kind != "table") throw SettingsStoreError(not_readable(path, "its settings table is a " + kind));
 
     Statement columns = prepare_read(path, db, "PRAGMA table_info(settings)");
     std::vector<std::string> names;
@@ -190,11 +161,9 @@ bool check_schema(const std::string& path, sqlite3* db)
     while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) {
         names.push_back(column_string(columns.get(), 1));
         const bool primary = sqlite3_column_int(columns.get(), 5) != 0;
-        if (primary != (names.back() == "key"))
-            key_alone_is_primary = false;
+        if (primary != (names.back() == "key")) key_alone_is_primary = false;
     }
-    if (rc != SQLITE_DONE)
-        throw_read_failure(path, db, rc);
+    if (rc != SQLITE_DONE) throw_read_failure(path, db, rc);
     if (names != std::vector<std::string>{"key", "type", "value"})
         throw SettingsStoreError(not_readable(path, "its settings table has the wrong columns"));
     if (!key_alone_is_primary)
@@ -202,8 +171,7 @@ bool check_schema(const std::string& path, sqlite3* db)
     return false;
 }
 
-std::optional<SettingsStore::Value> row_value(sqlite3_stmt* stmt, std::string_view type)
-{
+std::optional<SettingsStore::Value> row_value(sqlite3_stmt* stmt, std::string_view type) {
     int storage = sqlite3_column_type(stmt, 2);
     if (type == "int" && storage == SQLITE_INTEGER) {
         sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
@@ -213,18 +181,15 @@ std::optional<SettingsStore::Value> row_value(sqlite3_stmt* stmt, std::string_vi
     }
     if (type == "float") {
         // SQLite stores a NaN as NULL.
-        if (storage == SQLITE_NULL)
-            return SettingsStore::Value(std::numeric_limits<float>::quiet_NaN());
+        if (storage == SQLITE_NULL) return SettingsStore::Value(std::numeric_limits<float>::quiet_NaN());
         if (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)
             return SettingsStore::Value(static_cast<float>(sqlite3_column_double(stmt, 2)));
     }
-    if (type == "string" && storage == SQLITE_TEXT)
-        return SettingsStore::Value(column_string(stmt, 2));
+    if (type == "string" && storage == SQLITE_TEXT) return SettingsStore::Value(column_string(stmt, 2));
     return std::nullopt;
 }
 
-void remove_quietly(const std::string& file)
-{
+void remove_quietly(const std::string& file) {
     std::error_code ec;
     std::filesystem::remove(file, ec);
 }
@@ -232,31 +197,27 @@ void remove_quietly(const std::string& file)
 // SQLite's side files of a database: its rollback journal, write-ahead log and log index.
 constexpr const char* k_side_suffixes[] = {"-journal", "-wal", "-shm"};
 
-void sync_path(const std::string& path, int flags)
-{
+void sync_path(const std::string& path, int flags) {
     int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd < 0)
-        throw std::system_error(errno, std::generic_category(), "cannot open " + path);
+    if (fd < 0) throw std::system_error(errno, std::generic_category(), "cannot open " + path);
     int rc = ::fsync(fd);
     int error = errno;
     ::close(fd);
-    if (rc != 0)
-        throw std::system_error(error, std::generic_category(), "cannot sync " + path);
+    if (rc != 0) throw std::system_error(error, std::generic_category(), "cannot sync " + path);
 }
 
 // A private copy of a folder's worth of files, removed at the end.
 class ScratchFolder {
 public:
-    explicit ScratchFolder(const std::string& shown)
-    {
+    explicit ScratchFolder(const std::string& shown) {
         std::string pattern = (std::filesystem::temp_directory_path() / "wf-settings-check-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
-            throw SettingsStoreError(cannot_open(shown,
+            throw SettingsStoreError(cannot_open(
+                shown,
                 "no temporary folder to check its interrupted transaction in: " + std::string(std::strerror(errno))));
         m_path = pattern;
     }
-    ~ScratchFolder()
-    {
+    ~ScratchFolder() {
         std::error_code ec;
         std::filesystem::remove_all(m_path, ec);
     }
@@ -268,10 +229,9 @@ private:
     std::string m_path;
 };
 
-} // namespace
+}  // namespace
 
-void SettingsStore::DbCloser::operator()(sqlite3* db) const noexcept
-{
+void SettingsStore::DbCloser::operator()(sqlite3* db) const noexcept {
     // With a size limit set, closing a persistent WAL truncates it to nothing, and the next launch
     // would grow it again block by block. Without one the close checkpoints and keeps the file.
     sqlite3_exec(db, "PRAGMA journal_size_limit=-1", nullptr, nullptr, nullptr);
@@ -279,21 +239,17 @@ void SettingsStore::DbCloser::operator()(sqlite3* db) const noexcept
     sqlite3_close_v2(db);
 }
 
-void SettingsStore::StmtFinalizer::operator()(sqlite3_stmt* stmt) const noexcept
-{
-    sqlite3_finalize(stmt);
-}
+void SettingsStore::StmtFinalizer::operator()(sqlite3_stmt* stmt) const noexcept { sqlite3_finalize(stmt); }
 
-SettingsStore::SettingsStore(std::string path) : m_path(std::move(path))
-{
+SettingsStore::SettingsStore(std::string path) : m_path(std::move(path)) {
     namespace fs = std::filesystem;
     const fs::path file(m_path);
     std::error_code ec;
     if (file.has_parent_path()) {
         fs::create_directories(file.parent_path(), ec);
         if (ec)
-            throw SettingsStoreError(cannot_open(m_path,
-                "its folder " + file.parent_path().string() + " cannot be created: " + ec.message()));
+            throw SettingsStoreError(cannot_open(
+                m_path, "its folder " + file.parent_path().string() + " cannot be created: " + ec.message()));
     }
     const fs::file_status status = fs::status(file, ec);
     const bool exists = fs::exists(status);
@@ -308,11 +264,10 @@ SettingsStore::SettingsStore(std::string path) : m_path(std::move(path))
     const bool had_wal = fs::exists(wal, ec);
     const bool had_shm = fs::exists(shm, ec);
     try {
-        if (!exists || load_existing())
-            create_file();
+        if (!exists || load_existing()) create_file();
         open_for_writing();
     } catch (const SettingsStoreError&) {
-        if (m_db) // closing must not checkpoint a WAL into the file it refuses
+        if (m_db)  // closing must not checkpoint a WAL into the file it refuses
             sqlite3_db_config(m_db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         m_upsert.reset();
         m_begin.reset();
@@ -320,21 +275,17 @@ SettingsStore::SettingsStore(std::string path) : m_path(std::move(path))
         m_rollback.reset();
         m_db.reset();
         if (exists) {
-            if (!had_wal && fs::exists(wal, ec) && fs::file_size(wal, ec) == 0)
-                fs::remove(wal, ec);
-            if (!had_shm)
-                fs::remove(shm, ec);
+            if (!had_wal && fs::exists(wal, ec) && fs::file_size(wal, ec) == 0) fs::remove(wal, ec);
+            if (!had_shm) fs::remove(shm, ec);
         }
         throw;
     }
 }
 
-bool SettingsStore::load_existing()
-{
+bool SettingsStore::load_existing() {
     try {
         return read_file(m_path, SQLITE_OPEN_READONLY);
-    } catch (const HotJournal&) {
-    }
+    } catch (const HotJournal&) {}
     // A hot journal is rolled back by the first connection that may write. That happens on a
     // private copy of the file and its journal, so the file is checked as it will be after the
     // rollback and still keeps its bytes if it is refused; the writing connection that opens an
@@ -345,8 +296,8 @@ bool SettingsStore::load_existing()
     for (const char* suffix : {"", "-journal"}) {
         std::filesystem::copy_file(m_path + suffix, copy + suffix, ec);
         if (ec)
-            throw SettingsStoreError(cannot_open(m_path,
-                "its interrupted transaction cannot be checked: " + ec.message()));
+            throw SettingsStoreError(
+                cannot_open(m_path, "its interrupted transaction cannot be checked: " + ec.message()));
     }
     m_values = {};
     try {
@@ -356,12 +307,10 @@ bool SettingsStore::load_existing()
     }
 }
 
-bool SettingsStore::read_file(const std::string& file, int flags)
-{
+bool SettingsStore::read_file(const std::string& file, int flags) {
     Connection reader = open_connection(file, flags, m_path);
     check_integrity(m_path, reader.get());
-    if (check_schema(m_path, reader.get()))
-        return true;
+    if (check_schema(m_path, reader.get())) return true;
     // Preparing the write writes nothing, but checks what the table's declaration asks of a
     // write (constraints, triggers), so that a table this store cannot write is refused here.
     {
@@ -371,8 +320,8 @@ bool SettingsStore::read_file(const std::string& file, int flags)
         if (rc != SQLITE_OK) {
             if (is_environment_failure(rc) || rc == SQLITE_READONLY_ROLLBACK)
                 throw_read_failure(m_path, reader.get(), rc);
-            throw SettingsStoreError(not_readable(m_path,
-                "its settings table cannot take writes: " + std::string(sqlite3_errmsg(reader.get()))));
+            throw SettingsStoreError(not_readable(
+                m_path, "its settings table cannot take writes: " + std::string(sqlite3_errmsg(reader.get()))));
         }
     }
     Statement rows = prepare_read(m_path, reader.get(), "SELECT key, type, value FROM settings");
@@ -381,17 +330,14 @@ bool SettingsStore::read_file(const std::string& file, int flags)
         std::string key = column_string(rows.get(), 0);
         std::optional<Value> value = row_value(rows.get(), column_string(rows.get(), 1));
         if (!value)
-            throw SettingsStoreError(not_readable(m_path,
-                "the value of key \"" + key + "\" does not match its type"));
+            throw SettingsStoreError(not_readable(m_path, "the value of key \"" + key + "\" does not match its type"));
         m_values.assign(key, std::move(*value));
     }
-    if (rc != SQLITE_DONE)
-        throw_read_failure(m_path, reader.get(), rc);
+    if (rc != SQLITE_DONE) throw_read_failure(m_path, reader.get(), rc);
     return false;
 }
 
-void SettingsStore::create_file()
-{
+void SettingsStore::create_file() {
     // A new store is made whole under another name and renamed into place, so that the file at
     // the store's path is in WAL mode from its first transaction. Making it in place would switch
     // an empty file to WAL through a rollback journal, and a kill at that moment would leave a
@@ -399,10 +345,9 @@ void SettingsStore::create_file()
     const std::string temporary = m_path + ".new";
     auto remove_with_side_files = [](const std::string& file) {
         remove_quietly(file);
-        for (const char* suffix : k_side_suffixes)
-            remove_quietly(file + suffix);
+        for (const char* suffix : k_side_suffixes) remove_quietly(file + suffix);
     };
-    remove_with_side_files(temporary); // left by a launch killed while creating its store
+    remove_with_side_files(temporary);  // left by a launch killed while creating its store
     {
         Connection db = open_connection(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, m_path);
         for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", k_create_table}) {
@@ -422,8 +367,7 @@ void SettingsStore::create_file()
     try {
         sync_path(temporary, O_RDONLY);
         // Side files of an earlier store at this path would be read as belonging to the new one.
-        for (const char* suffix : k_side_suffixes)
-            remove_quietly(m_path + suffix);
+        for (const char* suffix : k_side_suffixes) remove_quietly(m_path + suffix);
         if (::rename(temporary.c_str(), m_path.c_str()) != 0)
             throw std::system_error(errno, std::generic_category(), "cannot rename " + temporary);
         const std::filesystem::path folder = std::filesystem::path(m_path).parent_path();
@@ -434,8 +378,7 @@ void SettingsStore::create_file()
     }
 }
 
-void SettingsStore::open_for_writing()
-{
+void SettingsStore::open_for_writing() {
     m_db.reset(open_connection(m_path, SQLITE_OPEN_READWRITE, m_path).release());
 
     // The statements are prepared before the journal-mode switch below may write to the file.
@@ -467,14 +410,14 @@ void SettingsStore::open_for_writing()
     std::string mode;
     {
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(m_db.get(), "PRAGMA journal_mode=WAL", -1, &stmt, nullptr) == SQLITE_OK
-            && sqlite3_step(stmt) == SQLITE_ROW)
+        if (sqlite3_prepare_v2(m_db.get(), "PRAGMA journal_mode=WAL", -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
             mode = column_string(stmt, 0);
         sqlite3_finalize(stmt);
     }
     if (mode != "wal")
-        throw SettingsStoreError(cannot_open(m_path,
-            "write-ahead logging could not be switched on: " + std::string(sqlite3_errmsg(m_db.get()))));
+        throw SettingsStoreError(cannot_open(
+            m_path, "write-ahead logging could not be switched on: " + std::string(sqlite3_errmsg(m_db.get()))));
     exec("PRAGMA synchronous=FULL");
     // The WAL file is kept between launches and checkpointed every 256 pages, so once it has
     // grown a commit rewrites blocks that exist and costs one fsync. The size limit cuts it back
@@ -489,96 +432,68 @@ SettingsStore::~SettingsStore() = default;
 SettingsStore::SettingsStore(SettingsStore&&) noexcept = default;
 SettingsStore& SettingsStore::operator=(SettingsStore&&) noexcept = default;
 
-const SettingsStore::Value* SettingsStore::find(std::string_view key) const
-{
-    return m_values.find(key);
-}
+const SettingsStore::Value* SettingsStore::find(std::string_view key) const { return m_values.find(key); }
 
-int SettingsStore::get_int(std::string_view key, int default_value) const
-{
+int SettingsStore::get_int(std::string_view key, int default_value) const {
     const Value* value = find(key);
     const auto* i = value ? std::get_if<std::int32_t>(value) : nullptr;
     return i ? *i : default_value;
 }
 
-float SettingsStore::get_float(std::string_view key, float default_value) const
-{
+float SettingsStore::get_float(std::string_view key, float default_value) const {
     const Value* value = find(key);
     const auto* f = value ? std::get_if<float>(value) : nullptr;
     return f ? *f : default_value;
 }
 
-std::string SettingsStore::get_string(std::string_view key) const
-{
+std::string SettingsStore::get_string(std::string_view key) const {
     const std::string* s = find_string(key);
     return s ? *s : std::string();
 }
 
-const std::string* SettingsStore::find_string(std::string_view key) const
-{
+const std::string* SettingsStore::find_string(std::string_view key) const {
     const Value* value = find(key);
     return value ? std::get_if<std::string>(value) : nullptr;
 }
 
-bool SettingsStore::has_key(std::string_view key) const
-{
-    return find(key) != nullptr;
-}
+bool SettingsStore::has_key(std::string_view key) const { return find(key) != nullptr; }
 
-std::optional<SettingsType> SettingsStore::type_of(std::string_view key) const
-{
+std::optional<SettingsType> SettingsStore::type_of(std::string_view key) const {
     const Value* value = find(key);
-    if (!value)
-        return std::nullopt;
+    if (!value) return std::nullopt;
     return type_of_value(*value);
 }
 
-void SettingsStore::set_int(std::string_view key, std::int32_t value)
-{
-    write(key, Value(value));
-}
+void SettingsStore::set_int(std::string_view key, std::int32_t value) { write(key, Value(value)); }
 
-void SettingsStore::set_float(std::string_view key, float value)
-{
-    write(key, Value(value));
-}
+void SettingsStore::set_float(std::string_view key, float value) { write(key, Value(value)); }
 
-void SettingsStore::set_string(std::string_view key, std::string_view value)
-{
-    write(key, Value(std::string(value)));
-}
+void SettingsStore::set_string(std::string_view key, std::string_view value) { write(key, Value(std::string(value))); }
 
-void SettingsStore::set_write_observer(std::function<void(const SettingsWrite&)> observer)
-{
+void SettingsStore::set_write_observer(std::function<void(const SettingsWrite&)> observer) {
     m_observer = std::move(observer);
 }
 
-void SettingsStore::write(std::string_view key, Value value)
-{
+void SettingsStore::write(std::string_view key, Value value) {
     if (m_in_group)
-        throw std::logic_error("settings store " + m_path + ": key \"" + std::string(key)
-            + "\" written on the store inside a transaction; write it through the Batch");
+        throw std::logic_error("settings store " + m_path + ": key \"" + std::string(key) +
+                               "\" written on the store inside a transaction; write it through the Batch");
     // Outside an explicit transaction the statement is its own transaction: one commit, one fsync.
     bind_and_step(key, value, "write");
     apply(key, std::move(value));
     notify(key, *find(key));
 }
 
-void SettingsStore::begin_group()
-{
-    if (m_in_group)
-        throw std::logic_error("settings store " + m_path + ": transactions do not nest");
+void SettingsStore::begin_group() {
+    if (m_in_group) throw std::logic_error("settings store " + m_path + ": transactions do not nest");
     m_in_group = true;
 }
 
-void SettingsStore::commit_group(Batch& batch)
-{
-    if (batch.m_writes.empty())
-        return;
+void SettingsStore::commit_group(Batch& batch) {
+    if (batch.m_writes.empty()) return;
     exec_stmt(m_begin.get(), "begin a transaction");
     try {
-        for (const Batch::Pending& pending : batch.m_writes)
-            bind_and_step(pending.key, pending.value, "write");
+        for (const Batch::Pending& pending : batch.m_writes) bind_and_step(pending.key, pending.value, "write");
         exec_stmt(m_commit.get(), "commit a transaction");
     } catch (...) {
         // A failed COMMIT may leave the transaction open; a failed I/O may already have ended it.
@@ -588,14 +503,11 @@ void SettingsStore::commit_group(Batch& batch)
         }
         throw;
     }
-    for (const Batch::Pending& pending : batch.m_writes)
-        apply(pending.key, pending.value);
-    for (const Batch::Pending& pending : batch.m_writes)
-        notify(pending.key, pending.value);
+    for (const Batch::Pending& pending : batch.m_writes) apply(pending.key, pending.value);
+    for (const Batch::Pending& pending : batch.m_writes) notify(pending.key, pending.value);
 }
 
-void SettingsStore::bind_and_step(std::string_view key, const Value& value, const char* what)
-{
+void SettingsStore::bind_and_step(std::string_view key, const Value& value, const char* what) {
     sqlite3_stmt* stmt = m_upsert.get();
     sqlite3_bind_text(stmt, 1, text_pointer(key), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_text(stmt, 2, type_name(value), -1, SQLITE_STATIC);
@@ -612,79 +524,61 @@ void SettingsStore::bind_and_step(std::string_view key, const Value& value, cons
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     if (rc != SQLITE_DONE)
-        throw SettingsStoreError("settings store " + m_path + ": could not " + what + " key \""
-            + std::string(key) + "\": " + error);
+        throw SettingsStoreError("settings store " + m_path + ": could not " + what + " key \"" + std::string(key) +
+                                 "\": " + error);
 }
 
-void SettingsStore::exec_stmt(sqlite3_stmt* stmt, const char* what)
-{
+void SettingsStore::exec_stmt(sqlite3_stmt* stmt, const char* what) {
     int rc = sqlite3_step(stmt);
     std::string error = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(m_db.get());
     sqlite3_reset(stmt);
-    if (rc != SQLITE_DONE)
-        throw SettingsStoreError("settings store " + m_path + ": could not " + what + ": " + error);
+    if (rc != SQLITE_DONE) throw SettingsStoreError("settings store " + m_path + ": could not " + what + ": " + error);
 }
 
-void SettingsStore::apply(std::string_view key, Value value)
-{
-    m_values.assign(key, std::move(value));
-}
+void SettingsStore::apply(std::string_view key, Value value) { m_values.assign(key, std::move(value)); }
 
-void SettingsStore::notify(std::string_view key, const Value& value) const
-{
-    if (m_observer)
-        m_observer(SettingsWrite{std::string(key), type_of_value(value), value_text(value)});
+void SettingsStore::notify(std::string_view key, const Value& value) const {
+    if (m_observer) m_observer(SettingsWrite{std::string(key), type_of_value(value), value_text(value)});
 }
 
 // Batch: pending writes shadow the store's values until the group commits.
 
-const SettingsStore::Value* SettingsStore::Batch::find(std::string_view key) const
-{
+const SettingsStore::Value* SettingsStore::Batch::find(std::string_view key) const {
     for (auto it = m_writes.rbegin(); it != m_writes.rend(); ++it)
-        if (it->key == key)
-            return &it->value;
+        if (it->key == key) return &it->value;
     return m_store.find(key);
 }
 
-void SettingsStore::Batch::set_int(std::string_view key, std::int32_t value)
-{
+void SettingsStore::Batch::set_int(std::string_view key, std::int32_t value) {
     m_writes.push_back({std::string(key), Value(value)});
 }
 
-void SettingsStore::Batch::set_float(std::string_view key, float value)
-{
+void SettingsStore::Batch::set_float(std::string_view key, float value) {
     m_writes.push_back({std::string(key), Value(value)});
 }
 
-void SettingsStore::Batch::set_string(std::string_view key, std::string_view value)
-{
+void SettingsStore::Batch::set_string(std::string_view key, std::string_view value) {
     m_writes.push_back({std::string(key), Value(std::string(value))});
 }
 
-int SettingsStore::Batch::get_int(std::string_view key, int default_value) const
-{
+int SettingsStore::Batch::get_int(std::string_view key, int default_value) const {
     const Value* value = find(key);
     const auto* i = value ? std::get_if<std::int32_t>(value) : nullptr;
     return i ? *i : default_value;
 }
 
-float SettingsStore::Batch::get_float(std::string_view key, float default_value) const
-{
+float SettingsStore::Batch::get_float(std::string_view key, float default_value) const {
     const Value* value = find(key);
     const auto* f = value ? std::get_if<float>(value) : nullptr;
     return f ? *f : default_value;
 }
 
-std::string SettingsStore::Batch::get_string(std::string_view key) const
-{
+std::string SettingsStore::Batch::get_string(std::string_view key) const {
     const Value* value = find(key);
     const auto* s = value ? std::get_if<std::string>(value) : nullptr;
     return s ? *s : std::string();
 }
 
-bool SettingsStore::Batch::has_key(std::string_view key) const
-{
-    return find(key) != nullptr;
-}
+bool SettingsStore::Batch::has_key(std::string_view key) const { return find(key) != nullptr; }
 
-} // namespace engine
+}  // namespace engine

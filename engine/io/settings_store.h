@@ -42,7 +42,7 @@ public:
 struct SettingsWrite {
     std::string key;
     SettingsType type;
-    std::string value_text; // floats use the shortest text that reads back to the same float
+    std::string value_text;  // floats use the shortest text that reads back to the same float
 };
 
 class SettingsStore {
@@ -73,7 +73,7 @@ public:
         const Value* find(std::string_view key) const;
 
         const SettingsStore& m_store;
-        std::vector<Pending> m_writes; // in call order; the last write of a key wins
+        std::vector<Pending> m_writes;  // in call order; the last write of a key wins
     };
 
     // Opens the store at `path`, creating the file and its parent folders if missing. An existing
@@ -106,8 +106,7 @@ public:
     // neither the file nor memory changes. Direct writes on the store while `fn` runs are refused,
     // because they would land outside the group.
     template <typename Fn>
-    void transaction(Fn&& fn)
-    {
+    void transaction(Fn&& fn) {
         begin_group();
         GroupGuard guard{*this};
         Batch batch(*this);
@@ -135,7 +134,7 @@ private:
         ~GroupGuard() { store.m_in_group = false; }
     };
 
-    bool load_existing(); // true if the file holds nothing yet
+    bool load_existing();  // true if the file holds nothing yet
     bool read_file(const std::string& file, int flags);
     void create_file();
     void open_for_writing();
@@ -149,7 +148,7 @@ private:
     void notify(std::string_view key, const Value& value) const;
 
     std::string m_path;
-    DbHandle m_db; // declared before the statements, so they are finalized first
+    DbHandle m_db;  // declared before the statements, so they are finalized first
     StmtHandle m_upsert;
     StmtHandle m_begin;
     StmtHandle m_commit;
@@ -159,4 +158,4 @@ private:
     bool m_in_group = false;
 };
 
-} // namespace engine
+}  // namespace engine

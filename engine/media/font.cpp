@@ -113,8 +113,9 @@ struct FontFace::Impl {
         glyph.top = slot->bitmap_top;
         glyph.coverage.resize(std::size_t(glyph.width) * std::size_t(glyph.height));
         for (int row = 0; row < glyph.height; ++row) {
-            const unsigned char* src = bitmap.pitch >= 0 ? bitmap.buffer + std::ptrdiff_t(row) * bitmap.pitch
-                                                         : bitmap.buffer + std::ptrdiff_t(glyph.height - 1 - row) * -bitmap.pitch;
+            const unsigned char* src = bitmap.pitch >= 0
+                                           ? bitmap.buffer + std::ptrdiff_t(row) * bitmap.pitch
+                                           : bitmap.buffer + std::ptrdiff_t(glyph.height - 1 - row) * -bitmap.pitch;
             std::copy(src, src + glyph.width, glyph.coverage.begin() + std::ptrdiff_t(row) * glyph.width);
         }
         return glyph;

@@ -21,9 +21,9 @@ enum class GlyphStyle { Normal, Bold, Italic, BoldAndItalic };
 struct Glyph {
     int width = 0;
     int height = 0;
-    int left = 0;   // pixels from the pen to the bitmap's left column
-    int top = 0;    // pixels from the baseline up to the bitmap's top row
-    float advance = 0;  // pixels from this pen position to the next
+    int left = 0;                        // pixels from the pen to the bitmap's left column
+    int top = 0;                         // pixels from the baseline up to the bitmap's top row
+    float advance = 0;                   // pixels from this pen position to the next
     std::vector<std::uint8_t> coverage;  // width × height, top row first
 };
 

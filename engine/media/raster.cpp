@@ -46,7 +46,8 @@ void Raster::fill_rect(Rect rect, Color32 colour) {
         } else if (m_opaque) {
             // Over opaque pixels (every pixel of an opaque raster stays opaque): blend_over's
             // arithmetic for that case, in a loop without branches the compiler can vectorize.
-            const int keep = 255 - a, r = int(colour.r) * a + 127, g = int(colour.g) * a + 127, b = int(colour.b) * a + 127;
+            const int keep = 255 - a, r = int(colour.r) * a + 127, g = int(colour.g) * a + 127,
+                      b = int(colour.b) * a + 127;
             for (Color32* p = from; p != to; ++p) {
                 p->r = std::uint8_t((r + int(p->r) * keep) / 255);
                 p->g = std::uint8_t((g + int(p->g) * keep) / 255);

@@ -12,8 +12,8 @@ std::shared_ptr<Sprite> Sprite::create(std::shared_ptr<Texture2D> texture, Rect 
     if (rect.width <= 0 || rect.height <= 0 || rect.x < 0 || rect.y < 0 ||
         rect.x + rect.width > static_cast<float>(texture->width()) ||
         rect.y + rect.height > static_cast<float>(texture->height())) {
-        throw std::invalid_argument("sprite rectangle (" + std::to_string(rect.x) + ", " + std::to_string(rect.y) + ", " +
-                                    std::to_string(rect.width) + ", " + std::to_string(rect.height) +
+        throw std::invalid_argument("sprite rectangle (" + std::to_string(rect.x) + ", " + std::to_string(rect.y) +
+                                    ", " + std::to_string(rect.width) + ", " + std::to_string(rect.height) +
                                     ") is not inside the " + std::to_string(texture->width()) + "x" +
                                     std::to_string(texture->height()) + " texture");
     }

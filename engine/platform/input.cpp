@@ -11,9 +11,10 @@ const std::vector<std::string>& Input::key_names() {
         for (int i = 0; i <= 9; ++i) out.push_back("Alpha" + std::to_string(i));
         for (int i = 0; i <= 9; ++i) out.push_back("Keypad" + std::to_string(i));
         for (int i = 1; i <= 12; ++i) out.push_back("F" + std::to_string(i));
-        for (const char* name : {"Space", "Return", "Escape", "Backspace", "Tab", "Delete", "Insert", "Home", "End",
-                                 "PageUp", "PageDown", "UpArrow", "DownArrow", "LeftArrow", "RightArrow", "LeftShift",
-                                 "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt", "Menu"})
+        for (const char* name : {"Space",        "Return",    "Escape",     "Backspace", "Tab",        "Delete",
+                                 "Insert",       "Home",      "End",        "PageUp",    "PageDown",   "UpArrow",
+                                 "DownArrow",    "LeftArrow", "RightArrow", "LeftShift", "RightShift", "LeftControl",
+                                 "RightControl", "LeftAlt",   "RightAlt",   "Menu"})
             out.emplace_back(name);
         return out;
     }();

@@ -8,7 +8,10 @@ public:
     static constexpr int kNeverSleep = -1;
     int width() const { return m_width; }
     int height() const { return m_height; }
-    void set_size(int width, int height) { m_width = width; m_height = height; }
+    void set_size(int width, int height) {
+        m_width = width;
+        m_height = height;
+    }
     int sleep_timeout() const { return m_sleep_timeout; }
     void set_sleep_timeout(int value) { m_sleep_timeout = value; }
 

@@ -32,7 +32,9 @@ namespace {
 std::uint8_t to_byte(float v) { return std::uint8_t(std::lround(clamp01(v) * 255)); }
 
 // A colour with its alpha multiplied by `alpha` (the canvas groups', an effect's).
-Color32 to_color32(Color c, float alpha = 1) { return {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a * alpha)}; }
+Color32 to_color32(Color c, float alpha = 1) {
+    return {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a * alpha)};
+}
 
 std::uint8_t mul(std::uint8_t a, std::uint8_t b) { return std::uint8_t((int(a) * int(b) + 127) / 255); }
 Color32 mul(Color32 a, Color32 b) { return {mul(a.r, b.r), mul(a.g, b.g), mul(a.b, b.b), mul(a.a, b.a)}; }
@@ -125,7 +127,9 @@ public:
     // from the centre, where the pixel is narrow beside both the filled and the empty wedge, an edge
     // of the fill that crosses the pixel separates its corners, so corners that agree decide alone.
     int coverage(Rect rect, int x, int y) const {
-        auto point = [&](float px, float py) { return Vector2{(px - rect.x) / rect.width, (py - rect.y) / rect.height}; };
+        auto point = [&](float px, float py) {
+            return Vector2{(px - rect.x) / rect.width, (py - rect.y) / rect.height};
+        };
         const Vector2 middle = point(float(x) + 0.5f, float(y) + 0.5f);
         const float dx = (middle.x - m_centre.x) * m_stretch.x, dy = (middle.y - m_centre.y) * m_stretch.y;
         const float radius = std::sqrt(dx * dx + dy * dy);
@@ -204,9 +208,8 @@ private:
                     paint_image(*image, offset(rect, shift), placement.scale, tint);
                 });
             } else if (const auto* raw = dynamic_cast<const RawImage*>(graphic)) {
-                with_outlines(outlines, *graphic, alpha(), placement.scale, [&](Vector2 shift, Color32 tint) {
-                    paint_raw_image(*raw, offset(rect, shift), tint);
-                });
+                with_outlines(outlines, *graphic, alpha(), placement.scale,
+                              [&](Vector2 shift, Color32 tint) { paint_raw_image(*raw, offset(rect, shift), tint); });
             } else if (const auto* text = dynamic_cast<const Text*>(graphic)) {
                 paint_text(*text, rect, placement.scale, outlines, alpha());
             }
@@ -264,17 +267,17 @@ private:
             if (amount <= 0) return;
             const int origin = image.fill_origin();
             switch (image.fill_method()) {
-            case FillMethod::Horizontal:
-                shown.width = rect.width * amount;
-                if (origin % 2 == 1) shown.x = rect.x + rect.width - shown.width;
-                break;
-            case FillMethod::Vertical:
-                shown.height = rect.height * amount;
-                if (origin % 2 == 1) shown.y = rect.y + rect.height - shown.height;
-                break;
-            default:
-                if (amount < 1) radial.emplace(image.fill_method(), origin, image.fill_clockwise(), amount);
-                break;
+                case FillMethod::Horizontal:
+                    shown.width = rect.width * amount;
+                    if (origin % 2 == 1) shown.x = rect.x + rect.width - shown.width;
+                    break;
+                case FillMethod::Vertical:
+                    shown.height = rect.height * amount;
+                    if (origin % 2 == 1) shown.y = rect.y + rect.height - shown.height;
+                    break;
+                default:
+                    if (amount < 1) radial.emplace(image.fill_method(), origin, image.fill_clockwise(), amount);
+                    break;
             }
         }
 
@@ -358,7 +361,8 @@ private:
 
     // ---- texts --------------------------------------------------------------------------------
 
-    void paint_text(const Text& text, Rect rect, Vector2 scale, const std::vector<Outline*>& outlines, float group_alpha) {
+    void paint_text(const Text& text, Rect rect, Vector2 scale, const std::vector<Outline*>& outlines,
+                    float group_alpha) {
         if (text.text().empty()) return;
         const TextLayout layout = layout_text(m_font, text, rect, std::abs(scale.y));
         if (layout.glyphs.empty()) return;
@@ -405,10 +409,12 @@ private:
         const Rect box{rect.x + inset, rect.y + (rect.height - side) / 2 + inset, side - 2 * inset, side - 2 * inset};
         const float frame = std::max(1.0f, side * 0.08f);
         m_raster.fill_rect(box, faded(kFrame, alpha));
-        m_raster.fill_rect({box.x + frame, box.y + frame, box.width - 2 * frame, box.height - 2 * frame}, faded(kFace, alpha));
+        m_raster.fill_rect({box.x + frame, box.y + frame, box.width - 2 * frame, box.height - 2 * frame},
+                           faded(kFace, alpha));
         if (toggle.is_on()) {
             const float mark = box.width * 0.25f;
-            m_raster.fill_rect({box.x + mark, box.y + mark, box.width - 2 * mark, box.height - 2 * mark}, faded(kFrame, alpha));
+            m_raster.fill_rect({box.x + mark, box.y + mark, box.width - 2 * mark, box.height - 2 * mark},
+                               faded(kFrame, alpha));
         }
     }
 
@@ -422,7 +428,8 @@ private:
         if (slider.is_interactable()) {
             const float w = std::max(2.0f, std::min(track.height * 0.5f, rect.width * 0.1f));
             const float h = rect.height * 0.8f;
-            m_raster.fill_rect({track.x + track.width * value - w / 2, rect.y + (rect.height - h) / 2, w, h}, faded(kFace, alpha));
+            m_raster.fill_rect({track.x + track.width * value - w / 2, rect.y + (rect.height - h) / 2, w, h},
+                               faded(kFace, alpha));
         }
     }
 

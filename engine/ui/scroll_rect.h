@@ -4,9 +4,9 @@
 // clamped on every write; onValueChanged is raised when it changes. Limit: no layout or inertia;
 // the content is not moved, only the normalised position is kept.
 
+#include "engine/core/behaviour.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "engine/core/behaviour.h"
 #include "engine/core/transform.h"
 #include "engine/ui/ui_event.h"
 

@@ -58,10 +58,14 @@ bool parse_hex_colour(std::u32string_view hex, Color32& out) {
         for (std::size_t k = i; k < i + 2; ++k) {
             const char32_t c = hex[k];
             int d;
-            if (c >= U'0' && c <= U'9') d = int(c - U'0');
-            else if (c >= U'a' && c <= U'f') d = int(c - U'a') + 10;
-            else if (c >= U'A' && c <= U'F') d = int(c - U'A') + 10;
-            else return false;
+            if (c >= U'0' && c <= U'9')
+                d = int(c - U'0');
+            else if (c >= U'a' && c <= U'f')
+                d = int(c - U'a') + 10;
+            else if (c >= U'A' && c <= U'F')
+                d = int(c - U'A') + 10;
+            else
+                return false;
             byte = byte * 16 + d;
         }
         v[i / 2] = byte;
@@ -77,14 +81,14 @@ bool parse_colour(std::u32string_view value, Color32& out) {
         Color32 colour;
     };
     static constexpr Named names[] = {
-        {U"aqua", {0, 255, 255, 255}},     {U"black", {0, 0, 0, 255}},       {U"blue", {0, 0, 255, 255}},
-        {U"brown", {165, 42, 42, 255}},    {U"cyan", {0, 255, 255, 255}},    {U"darkblue", {0, 0, 160, 255}},
-        {U"fuchsia", {255, 0, 255, 255}},  {U"green", {0, 128, 0, 255}},     {U"grey", {128, 128, 128, 255}},
-        {U"gray", {128, 128, 128, 255}},   {U"lightblue", {173, 216, 230, 255}}, {U"lime", {0, 255, 0, 255}},
-        {U"magenta", {255, 0, 255, 255}},  {U"maroon", {128, 0, 0, 255}},    {U"navy", {0, 0, 128, 255}},
-        {U"olive", {128, 128, 0, 255}},    {U"orange", {255, 165, 0, 255}},  {U"purple", {128, 0, 128, 255}},
-        {U"red", {255, 0, 0, 255}},        {U"silver", {192, 192, 192, 255}}, {U"teal", {0, 128, 128, 255}},
-        {U"white", {255, 255, 255, 255}},  {U"yellow", {255, 255, 0, 255}},
+        {U"aqua", {0, 255, 255, 255}},    {U"black", {0, 0, 0, 255}},           {U"blue", {0, 0, 255, 255}},
+        {U"brown", {165, 42, 42, 255}},   {U"cyan", {0, 255, 255, 255}},        {U"darkblue", {0, 0, 160, 255}},
+        {U"fuchsia", {255, 0, 255, 255}}, {U"green", {0, 128, 0, 255}},         {U"grey", {128, 128, 128, 255}},
+        {U"gray", {128, 128, 128, 255}},  {U"lightblue", {173, 216, 230, 255}}, {U"lime", {0, 255, 0, 255}},
+        {U"magenta", {255, 0, 255, 255}}, {U"maroon", {128, 0, 0, 255}},        {U"navy", {0, 0, 128, 255}},
+        {U"olive", {128, 128, 0, 255}},   {U"orange", {255, 165, 0, 255}},      {U"purple", {128, 0, 128, 255}},
+        {U"red", {255, 0, 0, 255}},       {U"silver", {192, 192, 192, 255}},    {U"teal", {0, 128, 128, 255}},
+        {U"white", {255, 255, 255, 255}}, {U"yellow", {255, 255, 0, 255}},
     };
     for (const Named& n : names)
         if (n.name == value) {
@@ -106,7 +110,8 @@ bool parse_size(std::u32string_view value, float& out) {
 }
 
 std::u32string_view unquote(std::u32string_view v) {
-    if (v.size() >= 2 && (v.front() == U'"' || v.front() == U'\'') && v.back() == v.front()) return v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == U'"' || v.front() == U'\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
     return v;
 }
 
@@ -132,19 +137,25 @@ std::vector<StyledChar> styled_chars(const Text& text) {
                 bool known = true;
                 Color32 colour;
                 float size = 0;
-                if (tag == U"b") ++bold;
-                else if (tag == U"/b") bold = std::max(0, bold - 1);
-                else if (tag == U"i") ++italic;
-                else if (tag == U"/i") italic = std::max(0, italic - 1);
+                if (tag == U"b")
+                    ++bold;
+                else if (tag == U"/b")
+                    bold = std::max(0, bold - 1);
+                else if (tag == U"i")
+                    ++italic;
+                else if (tag == U"/i")
+                    italic = std::max(0, italic - 1);
                 else if (tag.starts_with(U"color=") && parse_colour(unquote(tag.substr(6)), colour)) {
                     colour.a = std::uint8_t((int(colour.a) * int(base_colour.a) + 127) / 255);
                     colours.push_back(colour);
                 } else if (tag == U"/color") {
                     if (!colours.empty()) colours.pop_back();
-                } else if (tag.starts_with(U"size=") && parse_size(unquote(tag.substr(5)), size)) sizes.push_back(size);
+                } else if (tag.starts_with(U"size=") && parse_size(unquote(tag.substr(5)), size))
+                    sizes.push_back(size);
                 else if (tag == U"/size") {
                     if (!sizes.empty()) sizes.pop_back();
-                } else known = false;
+                } else
+                    known = false;
                 if (known) {
                     i = close;
                     continue;
@@ -194,15 +205,22 @@ std::u32string decode_utf8(const std::string& text) {
         const unsigned char b = s[i];
         int extra = 0;
         char32_t code = 0;
-        if (b < 0x80) code = b;
-        else if ((b & 0xE0) == 0xC0) extra = 1, code = b & 0x1F;
-        else if ((b & 0xF0) == 0xE0) extra = 2, code = b & 0x0F;
-        else if ((b & 0xF8) == 0xF0) extra = 3, code = b & 0x07;
-        else extra = -1;
+        if (b < 0x80)
+            code = b;
+        else if ((b & 0xE0) == 0xC0)
+            extra = 1, code = b & 0x1F;
+        else if ((b & 0xF0) == 0xE0)
+            extra = 2, code = b & 0x0F;
+        else if ((b & 0xF8) == 0xF0)
+            extra = 3, code = b & 0x07;
+        else
+            extra = -1;
         bool ok = extra >= 0 && i + std::size_t(extra) < n;
         for (int k = 1; ok && k <= extra; ++k) {
-            if ((s[i + std::size_t(k)] & 0xC0) != 0x80) ok = false;
-            else code = (code << 6) | (s[i + std::size_t(k)] & 0x3F);
+            if ((s[i + std::size_t(k)] & 0xC0) != 0x80)
+                ok = false;
+            else
+                code = (code << 6) | (s[i + std::size_t(k)] & 0x3F);
         }
         // Overlong forms, surrogates and values past U+10FFFF are malformed too.
         static constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000};
@@ -296,13 +314,14 @@ TextLayout layout_text(FontFace& font, const Text& text, Rect rect, float scale)
     const TextAnchor align = text.alignment();
     const int column = int(align) % 3;  // left, centre, right
     const int row = int(align) / 3;     // upper, middle, lower
-    const float top = row == 0 ? rect.y + rect.height
-                               : row == 1 ? rect.y + (rect.height + block) / 2 : rect.y + block;
+    const float top = row == 0 ? rect.y + rect.height : row == 1 ? rect.y + (rect.height + block) / 2 : rect.y + block;
     float baseline = top - lines[0].metrics.ascender;
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const Line& line = lines[k];
         if (k > 0) baseline -= line.metrics.line_height * spacing;
-        float x = column == 0 ? rect.x : column == 1 ? rect.x + (rect.width - line.width) / 2 : rect.x + rect.width - line.width;
+        float x = column == 0   ? rect.x
+                  : column == 1 ? rect.x + (rect.width - line.width) / 2
+                                : rect.x + rect.width - line.width;
         std::u32string shown_text;
         for (std::size_t i = line.begin; i < line.end; ++i) {
             const ShapedChar& s = shaped[i];

@@ -26,8 +26,8 @@ struct LaidGlyph {
     std::uint32_t index = 0;  // in the font face
     float pixel_size = 0;
     GlyphStyle style = GlyphStyle::Normal;
-    Color32 colour;           // the widget's colour or its tag's, not yet times canvas-group alpha
-    float x = 0;              // the pen on the screen, in pixels (y up)
+    Color32 colour;  // the widget's colour or its tag's, not yet times canvas-group alpha
+    float x = 0;     // the pen on the screen, in pixels (y up)
     float baseline = 0;
 };
 

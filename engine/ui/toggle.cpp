@@ -26,7 +26,8 @@ void Toggle::set_group(ToggleGroup* group) {
     m_group = group;
     if (!group) return;
     group->register_toggle(*this);
-    if (m_is_on && group->is_active_and_enabled() && is_active_and_enabled()) group->notify_toggle_on(*this, Notify::Listeners);
+    if (m_is_on && group->is_active_and_enabled() && is_active_and_enabled())
+        group->notify_toggle_on(*this, Notify::Listeners);
 }
 
 void Toggle::on_pointer_click(const PointerEventData&) {

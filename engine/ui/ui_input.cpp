@@ -83,17 +83,20 @@ bool press(GameObject& go, PointerEventData data) {
     bool reached = false;
     if (GameObject* down = handler_target<IPointerDownHandler>(go)) {
         data.pointer_press = down;
-        reached |= deliver<IPointerDownHandler>(*down, "on_pointer_down", [&](IPointerDownHandler& h) { h.on_pointer_down(data); });
+        reached |= deliver<IPointerDownHandler>(*down, "on_pointer_down",
+                                                [&](IPointerDownHandler& h) { h.on_pointer_down(data); });
     }
     if (GameObject* up = handler_target<IPointerUpHandler>(go)) {
         data.pointer_press = up;
-        reached |= deliver<IPointerUpHandler>(*up, "on_pointer_up", [&](IPointerUpHandler& h) { h.on_pointer_up(data); });
+        reached |=
+            deliver<IPointerUpHandler>(*up, "on_pointer_up", [&](IPointerUpHandler& h) { h.on_pointer_up(data); });
     }
     // A pointer-down handler may have hidden the object; the click then falls on nothing.
     if (!presses_reach(go)) return reached;
     if (GameObject* click = handler_target<IPointerClickHandler>(go)) {
         data.pointer_press = click;
-        reached |= deliver<IPointerClickHandler>(*click, "on_pointer_click", [&](IPointerClickHandler& h) { h.on_pointer_click(data); });
+        reached |= deliver<IPointerClickHandler>(*click, "on_pointer_click",
+                                                 [&](IPointerClickHandler& h) { h.on_pointer_click(data); });
     }
     return reached;
 }

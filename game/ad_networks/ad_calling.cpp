@@ -1,7 +1,7 @@
 #include "game/ad_networks/ad_calling.h"
 
-#include "game/ad_networks/analytics_event.h"
 #include "engine/core/log.h"
+#include "game/ad_networks/analytics_event.h"
 
 namespace ad_networks {
 

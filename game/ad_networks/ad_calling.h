@@ -13,11 +13,11 @@
 
 #include <string>
 
-#include "game/ad_networks/ads_main_manager_controller.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/launch_local.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "game/ad_networks/ads_main_manager_controller.h"
 
 namespace ad_networks {
 

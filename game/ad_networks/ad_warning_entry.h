@@ -8,8 +8,8 @@
 
 #include <functional>
 
-#include "game/ad_networks/ads_main_manager_controller.h"
 #include "engine/core/launch_local.h"
+#include "game/ad_networks/ads_main_manager_controller.h"
 
 namespace ad_networks {
 

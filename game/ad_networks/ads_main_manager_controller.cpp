@@ -1,12 +1,12 @@
 #include "game/ad_networks/ads_main_manager_controller.h"
 
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "game/ad_networks/ads_manager_main_menu.h"
 #include "game/ad_networks/analytics_event.h"
 #include "game/ad_networks/applovin_main_menu.h"
 #include "game/ad_networks/persistent_instance.h"
-#include "engine/core/game_object.h"
-#include "engine/core/log.h"
-#include "engine/core/world.h"
 #include "standins/ads_sdk/applovin.h"
 
 namespace ad_networks {

@@ -17,9 +17,9 @@
 #include <cstdint>
 #include <string>
 
-#include "game/ad_networks/ad_event.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
+#include "game/ad_networks/ad_event.h"
 
 namespace ad_networks {
 

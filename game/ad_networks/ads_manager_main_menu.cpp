@@ -1,8 +1,8 @@
 #include "game/ad_networks/ads_manager_main_menu.h"
 
-#include "game/ad_networks/persistent_instance.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "game/ad_networks/persistent_instance.h"
 
 namespace ad_networks {
 

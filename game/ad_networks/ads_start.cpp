@@ -19,8 +19,8 @@ engine::LaunchLocal<bool> AdsStart::onetime{true};
 std::string developer_page_url(const std::string& developer) {
     std::string id;
     for (unsigned char c : developer) {
-        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                                c == '.' || c == '_' || c == '~';
+        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                                c == '-' || c == '.' || c == '_' || c == '~';
         if (unreserved) {
             id += static_cast<char>(c);
         } else {
@@ -53,7 +53,8 @@ void AdsStart::get_exit() {}
 void AdsStart::get_rewardvideo() {}
 
 void AdsStart::showmovie() {
-    engine::play_full_screen_video(world().trace(), "loading.mp4", engine::Color::black(), engine::VideoControlMode::CancelOnInput);
+    engine::play_full_screen_video(world().trace(), "loading.mp4", engine::Color::black(),
+                                   engine::VideoControlMode::CancelOnInput);
 }
 
 void AdsStart::levelload() {

@@ -1,9 +1,9 @@
 #include "game/ad_networks/applovin_main_menu.h"
 
-#include "game/ad_networks/ads_main_manager_controller.h"
-#include "game/ad_networks/ads_utils.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "game/ad_networks/ads_main_manager_controller.h"
+#include "game/ad_networks/ads_utils.h"
 #include "standins/ads_sdk/applovin.h"
 
 namespace ad_networks {
@@ -38,8 +38,12 @@ void ApplovinMainMenu::ShowBanner() {
         return;
     }
     switch (utils->GameBannerPositionObj) {
-        case AdsUtils::BannerPosition::BOTTOM: AppLovin::show_ad(AppLovin::Position::Center, AppLovin::Position::Bottom); break;
-        case AdsUtils::BannerPosition::TOP: AppLovin::show_ad(AppLovin::Position::Center, AppLovin::Position::Top); break;
+        case AdsUtils::BannerPosition::BOTTOM:
+            AppLovin::show_ad(AppLovin::Position::Center, AppLovin::Position::Bottom);
+            break;
+        case AdsUtils::BannerPosition::TOP:
+            AppLovin::show_ad(AppLovin::Position::Center, AppLovin::Position::Top);
+            break;
     }
 }
 

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "game/ad_networks/ads_main_manager_controller.h"
-#include "game/ad_networks/ads_utils.h"
-#include "game/ad_networks/persistent_instance.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/screen.h"
+#include "game/ad_networks/ads_main_manager_controller.h"
+#include "game/ad_networks/ads_utils.h"
+#include "game/ad_networks/persistent_instance.h"
 
 namespace ad_networks {
 
@@ -155,7 +155,8 @@ void AdsFB_RewardVideoController::loadrewardedvideo() {
     rewardedVideoAd->on_impression = [] { engine::log("RewardedVideo ad logged impression."); };
     rewardedVideoAd->on_clicked = [] { engine::log("RewardedVideo ad clicked."); };
     rewardedVideoAd->on_completed = [] {
-        if (AdsMainManagerController* dispatcher = dispatcher_for("the audience video's reward")) dispatcher->give_Reward();
+        if (AdsMainManagerController* dispatcher = dispatcher_for("the audience video's reward"))
+            dispatcher->give_Reward();
         engine::log("RewardedVideo ad complete");
     };
     rewardedVideoAd->on_closed = [] { engine::log("RewardedVideo ad Close"); };

@@ -1,10 +1,10 @@
 #include "game/ad_networks/other_controllers.h"
 
-#include "game/ad_networks/ads_main_manager_controller.h"
-#include "game/ad_networks/persistent_instance.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "game/ad_networks/ads_main_manager_controller.h"
+#include "game/ad_networks/persistent_instance.h"
 #include "standins/ads_sdk/chartboost.h"
 #include "standins/ads_sdk/ironsource.h"
 
@@ -22,7 +22,8 @@ void AdsChartboostController::awake() { publish_persistent(instance, *this); }
 
 void AdsChartboostController::start() {
     Chartboost::set_auto_cache_ads(true);
-    m_reward = Chartboost::did_complete_rewarded_video().connect(this, &AdsChartboostController::on_rewarded_video_completed);
+    m_reward =
+        Chartboost::did_complete_rewarded_video().connect(this, &AdsChartboostController::on_rewarded_video_completed);
     cacherewardedvideo();
     casheinstertital();
 }
@@ -30,7 +31,8 @@ void AdsChartboostController::start() {
 void AdsChartboostController::on_disable() { m_reward.disconnect(); }
 
 void AdsChartboostController::on_rewarded_video_completed(std::string, int) {
-    if (AdsMainManagerController* dispatcher = dispatcher_for("the Chartboost video's reward")) dispatcher->give_Reward();
+    if (AdsMainManagerController* dispatcher = dispatcher_for("the Chartboost video's reward"))
+        dispatcher->give_Reward();
 }
 
 void AdsChartboostController::casheinstertital() {
@@ -50,7 +52,8 @@ void AdsChartboostController::cacherewardedvideo() {
 
 void AdsChartboostController::showinstertitial() {
     engine::log("show chartboost interestitial");
-    if (Chartboost::has_interstitial(Chartboost::kDefaultLocation)) Chartboost::show_interstitial(Chartboost::kDefaultLocation);
+    if (Chartboost::has_interstitial(Chartboost::kDefaultLocation))
+        Chartboost::show_interstitial(Chartboost::kDefaultLocation);
 }
 
 void AdsChartboostController::showrewardedvideo() {

@@ -1,10 +1,10 @@
 #include "game/ad_networks/reward_prompts.h"
 
-#include "game/ad_networks/ads_main_manager_controller.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/world.h"
+#include "game/ad_networks/ads_main_manager_controller.h"
 #include "game/shared/settings_keys.h"
 
 namespace ad_networks {
@@ -40,8 +40,7 @@ void WatchVideoCaller::showvideo() {
 
 void WatchVideoCaller::increasetext() {
     engine::SettingsStore& prefs = shared::prefs();
-    prefs.set_int(shared::keys::TotalEarning,
-                   engine::add_clamped(prefs.get_int(shared::keys::TotalEarning), kReward));
+    prefs.set_int(shared::keys::TotalEarning, engine::add_clamped(prefs.get_int(shared::keys::TotalEarning), kReward));
 }
 
 bool WatchVideoCaller::armed() { return AdsMainManagerController::videocomplete.sink().count(&kCreditTag) > 0; }

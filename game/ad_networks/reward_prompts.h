@@ -40,11 +40,11 @@ class WelcomeReward : public engine::Behaviour {
 public:
     static engine::Ref<WelcomeReward> Welcome_ins;
 
-    engine::Ref<engine::GameObject> Welcome;             // scene-configured
-    engine::Ref<engine::GameObject> Rate;                // scene-configured
-    engine::Ref<engine::GameObject> DailyRewardButton;   // scene-configured
-    engine::Ref<engine::GameObject> DailyRewardPanel;    // scene-configured
-    engine::Ref<engine::Text> cointext;                  // scene-configured
+    engine::Ref<engine::GameObject> Welcome;            // scene-configured
+    engine::Ref<engine::GameObject> Rate;               // scene-configured
+    engine::Ref<engine::GameObject> DailyRewardButton;  // scene-configured
+    engine::Ref<engine::GameObject> DailyRewardPanel;   // scene-configured
+    engine::Ref<engine::Text> cointext;                 // scene-configured
 
     void start() override;
     // Shows the daily-reward button and panel; the argument is not used.

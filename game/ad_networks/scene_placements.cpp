@@ -1,14 +1,14 @@
 #include "game/ad_networks/scene_placements.h"
 
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/platform/application.h"
 #include "game/ad_networks/ad_calling.h"
 #include "game/ad_networks/ad_warning_entry.h"
 #include "game/ad_networks/ads_main_manager_controller.h"
 #include "game/ad_networks/ads_manager_main_menu.h"
 #include "game/ad_networks/audience_controllers.h"
 #include "game/ad_networks/house_full_screen_state.h"
-#include "engine/core/log.h"
-#include "engine/core/world.h"
-#include "engine/platform/application.h"
 
 namespace ad_networks {
 
@@ -22,9 +22,13 @@ void set_fb_id_selector(int value) {
     engine::log_error("AdsFBInterstitialController.instance is missing: fb_idSelector is not set");
 }
 
-void ScenePlacement::hook_crossbtn() { connect(AdsMainManagerController::crossbtn.sink(), &ScenePlacement::on_crossbtn); }
+void ScenePlacement::hook_crossbtn() {
+    connect(AdsMainManagerController::crossbtn.sink(), &ScenePlacement::on_crossbtn);
+}
 
-void ScenePlacement::on_disable() { disconnect(AdsMainManagerController::crossbtn.sink(), &ScenePlacement::on_crossbtn); }
+void ScenePlacement::on_disable() {
+    disconnect(AdsMainManagerController::crossbtn.sink(), &ScenePlacement::on_crossbtn);
+}
 
 void ScenePlacement::on_crossbtn(engine::Object*, const AdEventArgs*) {}
 

@@ -13,10 +13,10 @@
 // three. Limit: the audience interstitial controller must exist for the selector to be set; without
 // it the step is logged and the rest still runs.
 
-#include "game/ad_networks/ad_event.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/launch_local.h"
 #include "engine/core/object.h"
+#include "game/ad_networks/ad_event.h"
 
 namespace ad_networks {
 

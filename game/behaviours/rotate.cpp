@@ -6,8 +6,6 @@
 
 namespace behaviours {
 
-void rotate::late_update() {
-    game_object().transform().rotate(axis * float(world().time().delta_time()));
-}
+void rotate::late_update() { game_object().transform().rotate(axis * float(world().time().delta_time())); }
 
 }  // namespace behaviours

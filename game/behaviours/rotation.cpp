@@ -6,8 +6,6 @@
 
 namespace behaviours {
 
-void rotation::update() {
-    game_object().transform().rotate({0, 0, speed * float(world().time().delta_time())});
-}
+void rotation::update() { game_object().transform().rotate({0, 0, speed * float(world().time().delta_time())}); }
 
 }  // namespace behaviours

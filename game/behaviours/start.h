@@ -11,8 +11,8 @@
 #include <string>
 
 #include "engine/core/behaviour.h"
-#include "engine/core/object.h"
 #include "engine/core/game_object.h"
+#include "engine/core/object.h"
 
 namespace behaviours {
 

@@ -1,8 +1,8 @@
 #include "game/build/behaviour_classes.h"
 
+#include "engine/core/behaviour_classes.h"
 #include "game/channel_ads/bad_word_test.h"
 #include "game/channel_ads/zelk_ad_manager.h"
-#include "engine/core/behaviour_classes.h"
 
 namespace game {
 

@@ -8,10 +8,10 @@
 #include "game/gameplay/collision_damage.h"
 #include "game/gameplay/health_player.h"
 #include "game/gameplay/update_target_tag.h"
+#include "game/shared/tags.h"
 #include "kit/vehicle/ai_car_controller.h"
 #include "kit/vehicle/car_controller.h"
 #include "kit/vehicle/rigidbody.h"
-#include "game/shared/tags.h"
 
 namespace game {
 
@@ -89,13 +89,16 @@ void build_wreck(engine::World& world, engine::GameObject& wreck, const CarSpec&
 
 void register_car_templates(engine::World& world, const GameplayContent& content) {
     for (const CarSpec& model : content.player_cars)
-        world.register_template(model.name, [model](engine::World& w, engine::GameObject& car) { build_player_car(w, car, model); });
+        world.register_template(
+            model.name, [model](engine::World& w, engine::GameObject& car) { build_player_car(w, car, model); });
     for (const CarSpec& model : content.rival_cars)
-        world.register_template(model.name, [model](engine::World& w, engine::GameObject& car) { build_rival_car(w, car, model); });
+        world.register_template(model.name,
+                                [model](engine::World& w, engine::GameObject& car) { build_rival_car(w, car, model); });
     for (const auto* list : {&content.player_cars, &content.rival_cars})
         for (const CarSpec& model : *list)
-            world.register_template(wreck_template(model.name),
-                                    [model](engine::World& w, engine::GameObject& wreck) { build_wreck(w, wreck, model); });
+            world.register_template(wreck_template(model.name), [model](engine::World& w, engine::GameObject& wreck) {
+                build_wreck(w, wreck, model);
+            });
 }
 
 }  // namespace game

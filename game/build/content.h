@@ -20,7 +20,7 @@ namespace game {
 
 struct Content {
     nlohmann::json json = nlohmann::json::object();  // the whole file
-    std::string file = "game.json";  // the file, as messages name it
+    std::string file = "game.json";                  // the file, as messages name it
     std::string game_id = "wreckfield";
     // The "frontend" section: the selection screens' vehicles and level texts.
     FrontendContent frontend;

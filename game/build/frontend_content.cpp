@@ -27,7 +27,8 @@ int read_int(const nlohmann::json& object, const char* key, int min, int max, co
     required(object, key, place);
     const int value = engine::json_field(object, key, 0, place);
     if (value < min || value > max)
-        refuse(place.at(key), "is " + std::to_string(value) + ", not from " + std::to_string(min) + " to " + std::to_string(max));
+        refuse(place.at(key),
+               "is " + std::to_string(value) + ", not from " + std::to_string(min) + " to " + std::to_string(max));
     return value;
 }
 
@@ -86,7 +87,8 @@ FrontendContent parse_frontend_content(const nlohmann::json& json, const std::st
     const JsonPlace top{file, ""};
     const nlohmann::json* section = engine::json_object_field(json, "frontend", top);
     if (!section) {
-        engine::log_error(file + ": \"frontend\" is missing; the selection screens have no vehicles and no level texts");
+        engine::log_error(file +
+                          ": \"frontend\" is missing; the selection screens have no vehicles and no level texts");
         return content;
     }
     const JsonPlace place = top.at("frontend");
@@ -103,8 +105,7 @@ FrontendContent parse_frontend_content(const nlohmann::json& json, const std::st
     constexpr int count = shared::keys::LevelCount;
     if (levels.size() != std::size_t(count))
         refuse(place.at("levels"), "has " + std::to_string(levels.size()) + " levels, not " + std::to_string(count));
-    for (std::size_t i = 0; i < levels.size(); ++i)
-        content.levels[i] = read_level(levels[i], place.at("levels").at(i));
+    for (std::size_t i = 0; i < levels.size(); ++i) content.levels[i] = read_level(levels[i], place.at("levels").at(i));
     return content;
 }
 

@@ -99,9 +99,12 @@ CarSpec car(const json& value, const JsonPlace& place) {
     c.minimum_collision_force = engine::json_field(value, "minimum_collision_force", c.minimum_collision_force, place);
 
     const std::string ai = engine::json_field(value, "ai", std::string("FollowWaypoints"), place);
-    if (ai == "FollowWaypoints") c.ai = kit::vehicle::AiType::FollowWaypoints;
-    else if (ai == "ChaseTarget") c.ai = kit::vehicle::AiType::ChaseTarget;
-    else wrong(place.at("ai"), "\"FollowWaypoints\" or \"ChaseTarget\"");
+    if (ai == "FollowWaypoints")
+        c.ai = kit::vehicle::AiType::FollowWaypoints;
+    else if (ai == "ChaseTarget")
+        c.ai = kit::vehicle::AiType::ChaseTarget;
+    else
+        wrong(place.at("ai"), "\"FollowWaypoints\" or \"ChaseTarget\"");
     kit::vehicle::AiSettings& a = c.ai_settings;
     a.cruise_speed = positive(value, "cruise_speed", a.cruise_speed, place);
     a.corner_speed = positive(value, "corner_speed", a.corner_speed, place);

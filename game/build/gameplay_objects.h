@@ -81,7 +81,9 @@ inline constexpr const char* SettingsSound = "SettingsSound";
 inline constexpr const char* SettingsMusic = "SettingsMusic";
 // "SoundOnButton", "SoundOffButton", "SoundGlow0" (on), "SoundGlow1" (off); the same for "Music";
 // "ControlsButton0" ... "ControlsButton3" and "ControlsGlow0" ... "ControlsGlow3".
-inline std::string switch_button(const char* what, bool on) { return std::string(what) + (on ? "OnButton" : "OffButton"); }
+inline std::string switch_button(const char* what, bool on) {
+    return std::string(what) + (on ? "OnButton" : "OffButton");
+}
 inline std::string glow(const char* what, int index) { return std::string(what) + "Glow" + std::to_string(index); }
 inline std::string controls_button(int option) { return "ControlsButton" + std::to_string(option); }
 

@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
-#include "game/consent/privacy_passphrase.h"
-#include "game/consent/privacy_text.h"
 #include "engine/launch/launch_services.h"
 #include "game/build/behaviour_classes.h"
 #include "game/build/scene_list.h"
+#include "game/consent/privacy_passphrase.h"
+#include "game/consent/privacy_text.h"
 
 #ifndef WF_ASSETS_DIR
 #define WF_ASSETS_DIR "assets"
@@ -17,9 +17,12 @@ namespace game {
 const char* flavor_name(Flavor flavor) { return flavor == Flavor::Store ? "store" : "channel"; }
 
 bool parse_flavor(const std::string& text, Flavor& out) {
-    if (text == "channel") out = Flavor::Channel;
-    else if (text == "store") out = Flavor::Store;
-    else return false;
+    if (text == "channel")
+        out = Flavor::Channel;
+    else if (text == "store")
+        out = Flavor::Store;
+    else
+        return false;
     return true;
 }
 

@@ -11,9 +11,9 @@
 namespace channel_ads {
 
 const char* ADType_name(ADType type) {
-    static const char* const names[kADTypeCount] = {
-        "OV都弹广告按钮", "OPPO广告的按钮", "VIVO广告的按钮", "测试原生的按钮", "测试插屏的按钮",
-        "游戏操作的按钮", "激励广告的按钮", "不接广告的按钮", "更新列表的按钮"};
+    static const char* const names[kADTypeCount] = {"OV都弹广告按钮", "OPPO广告的按钮", "VIVO广告的按钮",
+                                                    "测试原生的按钮", "测试插屏的按钮", "游戏操作的按钮",
+                                                    "激励广告的按钮", "不接广告的按钮", "更新列表的按钮"};
     const int i = int(type);
     return i >= 0 && i < kADTypeCount ? names[i] : "";
 }

@@ -13,15 +13,15 @@ namespace channel_ads {
 
 // The list a button belongs to.
 enum class ADType : int {
-    OV都弹广告按钮 = 0,    // both paired channels
-    OPPO广告的按钮 = 1,    // first paired channel
-    VIVO广告的按钮 = 2,    // second paired channel
-    测试原生的按钮 = 3,    // test native ad
-    测试插屏的按钮 = 4,    // test interstitial
-    游戏操作的按钮 = 5,    // gameplay button
-    激励广告的按钮 = 6,    // rewarded-ad button
-    不接广告的按钮 = 7,    // no-ad button
-    更新列表的按钮 = 8,    // list-refresh button
+    OV都弹广告按钮 = 0,  // both paired channels
+    OPPO广告的按钮 = 1,  // first paired channel
+    VIVO广告的按钮 = 2,  // second paired channel
+    测试原生的按钮 = 3,  // test native ad
+    测试插屏的按钮 = 4,  // test interstitial
+    游戏操作的按钮 = 5,  // gameplay button
+    激励广告的按钮 = 6,  // rewarded-ad button
+    不接广告的按钮 = 7,  // no-ad button
+    更新列表的按钮 = 8,  // list-refresh button
 };
 inline constexpr int kADTypeCount = 9;
 const char* ADType_name(ADType type);

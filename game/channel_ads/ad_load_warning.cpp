@@ -2,8 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/ad_networks/ad_calling.h"
-#include "game/ad_networks/ad_warning_entry.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -14,6 +12,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widget_builder.h"
+#include "game/ad_networks/ad_calling.h"
+#include "game/ad_networks/ad_warning_entry.h"
 
 namespace channel_ads {
 
@@ -28,9 +28,12 @@ engine::Color color_field(const nlohmann::json& object, std::string_view key, en
     if (!value) return fallback;
     const engine::JsonPlace at = place.at(key);
     float c[4];
-    if (value->size() != 4) throw engine::DataFileError(at.file + ": " + at.describe() + " has " + std::to_string(value->size()) + " numbers, not 4 (r, g, b, a)");
+    if (value->size() != 4)
+        throw engine::DataFileError(at.file + ": " + at.describe() + " has " + std::to_string(value->size()) +
+                                    " numbers, not 4 (r, g, b, a)");
     for (std::size_t i = 0; i < 4; ++i) {
-        if (!(*value)[i].is_number()) throw engine::DataFileError(at.file + ": " + at.at(i).describe() + " is not a number");
+        if (!(*value)[i].is_number())
+            throw engine::DataFileError(at.file + ": " + at.at(i).describe() + " is not a number");
         c[i] = (*value)[i].get<float>();
     }
     return {c[0], c[1], c[2], c[3]};

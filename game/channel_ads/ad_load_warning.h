@@ -14,10 +14,10 @@
 // game is frozen). Limit: with no "AdLoading" asset there is no overlay, and the request is logged and
 // dropped.
 
-#include "game/ad_networks/ads_main_manager_controller.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "game/ad_networks/ads_main_manager_controller.h"
 
 namespace channel_ads {
 

@@ -141,7 +141,8 @@ public:
         advance_front();
         const std::size_t first = moves[0].cls();
         const std::size_t behind = count >= kManyMoves ? kManyMovesLookBack : m_end_of_bases;
-        std::size_t base = std::max({m_front, first, m_end_of_bases - std::min(m_end_of_bases, behind) + first}) - first;
+        std::size_t base =
+            std::max({m_front, first, m_end_of_bases - std::min(m_end_of_bases, behind) + first}) - first;
         const bool from_front = base + first == m_front;
         for (bool at_front = from_front;; base += 64, at_front = false) {
             if (base + 64 + m_width > m_size) {
@@ -303,8 +304,8 @@ SortedEntries sort_entries(const std::string* entries, std::size_t count, std::s
 // the state is reached.
 struct Trie {
     struct State {
-        std::uint32_t row;  // its own row in `shallow` if at most two bytes deep, else its window's;
-                            // its value once the moves are placed
+        std::uint32_t row;                 // its own row in `shallow` if at most two bytes deep, else its window's;
+                                           // its value once the moves are placed
         std::uint32_t moves : kValueBits;  // its deep moves in `deep`, if deeper
         std::uint32_t move_count : 32 - kValueBits;  // at most one per class
 
@@ -538,7 +539,8 @@ BadWordList::Automaton::Automaton(const std::string* entries, std::size_t count)
         }
         placer.reserve_base(k);
         for (Trie::State& s : trie.states) {
-            const std::size_t base = s.move_count == 0 ? k : placer.place(trie.deep.data() + s.moves_begin(), s.move_count);
+            const std::size_t base =
+                s.move_count == 0 ? k : placer.place(trie.deep.data() + s.moves_begin(), s.move_count);
             s.row = static_cast<std::uint32_t>(slots_at + base);
         }
         slot_count = placer.used();
@@ -702,7 +704,8 @@ bool BadWordList::Automaton::scan_streams(const unsigned char* text, std::size_t
     // occurrence lies wholly inside one piece; each piece is walked from the start. All pieces
     // have the same span, the last one ending exactly at the end of the text.
     const std::size_t overlap = max_length - 1;
-    if (length < overlap + (kStreams - 1) * (kStreams - 1) || length < kStreams * std::max<std::size_t>(3, 2 * max_length)) {
+    if (length < overlap + (kStreams - 1) * (kStreams - 1) ||
+        length < kStreams * std::max<std::size_t>(3, 2 * max_length)) {
         return scan_one(text, length);
     }
     const std::size_t span = (length + (kStreams - 1) * overlap + kStreams - 1) / kStreams;
@@ -799,7 +802,7 @@ bool BadWordList::equals_any(std::string_view text) const {
         return false;
     }
     const std::size_t mask = m_exact_slots.size() - 1;
-    for (std::size_t h = std::hash<std::string_view>{}(text) & mask; m_exact_slots[h] != 0; h = (h + 1) & mask) {
+    for (std::size_t h = std::hash<std::string_view>{}(text)&mask; m_exact_slots[h] != 0; h = (h + 1) & mask) {
         if (m_entries[m_exact_slots[h] - 1] == text) {
             return true;
         }

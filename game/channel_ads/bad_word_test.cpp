@@ -1,11 +1,11 @@
 #include "game/channel_ads/bad_word_test.h"
 
-#include "game/channel_ads/zelk_kuozhan.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
 #include "engine/core/singleton.h"
+#include "engine/core/world.h"
 #include "engine/io/resources.h"
+#include "game/channel_ads/zelk_kuozhan.h"
 
 namespace channel_ads {
 

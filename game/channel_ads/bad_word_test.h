@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "game/channel_ads/bad_word_list.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
+#include "game/channel_ads/bad_word_list.h"
 
 namespace channel_ads {
 

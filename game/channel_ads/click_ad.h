@@ -4,9 +4,9 @@
 // the host call named after `_adtype`. Limit: failures are swallowed without a log line, and the
 // method name is the ADClass value's own name ("ShowTestTable", a single "ShowOV").
 
-#include "game/channel_ads/ad_list.h"
 #include "engine/core/behaviour.h"
 #include "engine/ui/pointer_handlers.h"
+#include "game/channel_ads/ad_list.h"
 
 namespace channel_ads {
 

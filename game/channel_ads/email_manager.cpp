@@ -1,12 +1,12 @@
 #include "game/channel_ads/email_manager.h"
 
-#include "game/channel_ads/host_call.h"
-#include "game/channel_ads/zelk_ad_manager.h"
-#include "game/channel_ads/zelk_panel_blocks.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/outline.h"
+#include "game/channel_ads/host_call.h"
+#include "game/channel_ads/zelk_ad_manager.h"
+#include "game/channel_ads/zelk_panel_blocks.h"
 
 namespace channel_ads {
 

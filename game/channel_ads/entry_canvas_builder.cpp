@@ -1,15 +1,14 @@
 #include "game/channel_ads/entry_canvas_builder.h"
 
-#include "game/channel_ads/zelk_canvas_controller.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widget_builder.h"
+#include "game/channel_ads/zelk_canvas_controller.h"
 
 namespace channel_ads {
-
 
 engine::GameObject& build_entry_canvas(engine::World& world, engine::Transform* parent) {
     engine::GameObject& root = world.create_ui_object("Zelk_Canvas", parent);
@@ -23,7 +22,8 @@ engine::GameObject& build_entry_canvas(engine::World& world, engine::Transform* 
 
     engine::GameObject& loading = world.create_ui_object("LoadingPanel", &root.transform());
     loading.add_component<engine::Image>();
-    engine::Slider& slider = world.create_ui_object("LoadingSlider", &loading.transform()).add_component<engine::Slider>();
+    engine::Slider& slider =
+        world.create_ui_object("LoadingSlider", &loading.transform()).add_component<engine::Slider>();
     slider.set_min_value(0);
     slider.set_max_value(1);
     slider.set_value_without_notify(0);
@@ -34,7 +34,8 @@ engine::GameObject& build_entry_canvas(engine::World& world, engine::Transform* 
     pause.add_component<engine::Image>();
     engine::Text& info = engine::make_text(world, "InfoText", pause.transform(), "");
     // The pause panel's own button is scene-configured: here it simply closes the panel.
-    engine::Button& close = engine::make_button(world, "PauseCloseButton", pause.transform(), "继续", "PauseCloseButtonText");
+    engine::Button& close =
+        engine::make_button(world, "PauseCloseButton", pause.transform(), "继续", "PauseCloseButtonText");
     close.onClick.add_listener([panel = engine::Ref<engine::GameObject>(pause)] {
         if (engine::GameObject* go = panel.get()) go->set_active(false);
     });

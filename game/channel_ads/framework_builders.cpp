@@ -1,5 +1,13 @@
 #include "game/channel_ads/framework_builders.h"
 
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/widget_builder.h"
 #include "game/channel_ads/clean_package_data.h"
 #include "game/channel_ads/email_manager.h"
 #include "game/channel_ads/more_game_manager.h"
@@ -10,14 +18,6 @@
 #include "game/channel_ads/zelk_music_setting.h"
 #include "game/channel_ads/zelk_pause_panel_controller.h"
 #include "game/channel_ads/zelk_pause_panel_manager.h"
-#include "engine/ui/button.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/canvas_scaler.h"
-#include "engine/ui/image.h"
-#include "engine/ui/slider.h"
-#include "engine/ui/text.h"
-#include "engine/ui/toggle.h"
-#include "engine/ui/widget_builder.h"
 
 namespace channel_ads {
 
@@ -121,7 +121,8 @@ TipTimer& build_tip_timer(engine::World& world, engine::Transform& parent) {
     engine::GameObject& panel = world.create_ui_object("Zelk_TipTimerPanel", &go.transform());
     panel.add_component<engine::Image>();
     engine::make_text(world, "Text", panel.transform(), "健康游戏提醒：请合理安排游戏时间。");
-    engine::GameObject& confirm = add_button_object(world, widget_names::TipTimerConfirmButton, panel.transform(), "确认");
+    engine::GameObject& confirm =
+        add_button_object(world, widget_names::TipTimerConfirmButton, panel.transform(), "确认");
     TipTimer& timer = go.add_component<TipTimer>();
     timer.Confirm_btn = confirm.get_component<engine::Button>();
     return timer;

@@ -5,8 +5,13 @@
 namespace channel_ads {
 
 namespace {
-const ServiceButtonTexts kTexts{"Zelk_MoreGameManager", "setMoreGame", "SetMoreGame", "MoreGame",
-                                "更多精彩检测器已就绪", "更多精彩管理器名字已重置", "更多精彩",
+const ServiceButtonTexts kTexts{"Zelk_MoreGameManager",
+                                "setMoreGame",
+                                "SetMoreGame",
+                                "MoreGame",
+                                "更多精彩检测器已就绪",
+                                "更多精彩管理器名字已重置",
+                                "更多精彩",
                                 "更多精彩按钮文案已重置为“更多精彩”"};
 }
 

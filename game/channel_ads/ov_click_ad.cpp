@@ -1,7 +1,7 @@
 #include "game/channel_ads/ov_click_ad.h"
 
-#include "game/channel_ads/host_call.h"
 #include "engine/core/log.h"
+#include "game/channel_ads/host_call.h"
 
 namespace channel_ads {
 

@@ -5,8 +5,13 @@
 namespace channel_ads {
 
 namespace {
-const ServiceButtonTexts kTexts{"Zelk_PolicyManager", "setPolicy", "SetPolicy", "Policy",
-                                "隐私政策检测器已就绪", "隐私政策管理器名字已重置", "隐私政策",
+const ServiceButtonTexts kTexts{"Zelk_PolicyManager",
+                                "setPolicy",
+                                "SetPolicy",
+                                "Policy",
+                                "隐私政策检测器已就绪",
+                                "隐私政策管理器名字已重置",
+                                "隐私政策",
                                 "隐私政策按钮文案已重置为“隐私政策”"};
 }
 

@@ -1,13 +1,13 @@
 #include "game/channel_ads/scene_triggered_ads.h"
 
-#include "game/channel_ads/host_call.h"
-#include "game/channel_ads/zelk_ad_manager.h"
-#include "game/channel_ads/zelk_kuozhan.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/toggle.h"
+#include "game/channel_ads/host_call.h"
+#include "game/channel_ads/zelk_ad_manager.h"
+#include "game/channel_ads/zelk_kuozhan.h"
 
 namespace channel_ads {
 
@@ -18,7 +18,8 @@ namespace {
 void wire_every_widget(engine::World& world, void (*placement)()) {
     for (engine::GameObject* go : world.all_objects(engine::IncludeInactive::Yes)) {
         if (!go->scene() || !go->scene()->is_loaded()) continue;
-        if (auto* button = go->get_component<engine::Button>()) button->onClick.add_listener([placement] { placement(); });
+        if (auto* button = go->get_component<engine::Button>())
+            button->onClick.add_listener([placement] { placement(); });
         if (auto* toggle = go->get_component<engine::Toggle>())
             toggle->onValueChanged.add_listener([placement](bool) { placement(); });
     }

@@ -1,9 +1,9 @@
 #include "game/channel_ads/service_button.h"
 
-#include "game/channel_ads/zelk_ad_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/ui/text.h"
+#include "game/channel_ads/zelk_ad_manager.h"
 
 namespace channel_ads {
 

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <type_traits>
 
-#include "game/channel_ads/zelk_ad_manager.h"
-#include "game/channel_ads/zelk_kuozhan.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
 #include "engine/core/singleton.h"
+#include "engine/core/world.h"
 #include "engine/platform/input.h"
+#include "game/channel_ads/zelk_ad_manager.h"
+#include "game/channel_ads/zelk_kuozhan.h"
 
 namespace channel_ads {
 
@@ -172,7 +172,8 @@ bool ShowADManager::checkButton(ADType ad_type, const std::string& btn_name, con
     return true;
 }
 
-void ShowADManager::AdAddBtn(std::string_view key_1, std::string_view key_2, ADType adType, const std::string& btn_name) {
+void ShowADManager::AdAddBtn(std::string_view key_1, std::string_view key_2, ADType adType,
+                             const std::string& btn_name) {
     if (!held(key_1) || !held(key_2)) return;
     BtnList* list = list_of(adType);
     if (!list || list->Contains(btn_name)) return;

@@ -12,13 +12,13 @@
 #include <string_view>
 #include <vector>
 
-#include "game/channel_ads/ad_list.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/launch_local.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/toggle.h"
+#include "game/channel_ads/ad_list.h"
 
 namespace channel_ads {
 

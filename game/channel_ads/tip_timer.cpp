@@ -6,7 +6,8 @@ namespace channel_ads {
 
 void TipTimer::start() {
     if (engine::Transform* first = transform().get_child(0)) TipPanel = first->game_object();
-    if (Confirm_btn) Confirm_Text = Confirm_btn->game_object().get_component_in_children<engine::Text>(engine::IncludeInactive::Yes);
+    if (Confirm_btn)
+        Confirm_Text = Confirm_btn->game_object().get_component_in_children<engine::Text>(engine::IncludeInactive::Yes);
     if (TipPanel) TipPanel->set_active(false);
     if (Confirm_btn) Confirm_btn->onClick.add_listener(this, &TipTimer::confirm);
     invoke("ShowTip", kFirstTipDelay);

@@ -1,13 +1,13 @@
 #include "game/channel_ads/zelk_ad_manager.h"
 
-#include "game/channel_ads/host_call.h"
-#include "game/channel_ads/show_ad_manager.h"
-#include "game/channel_ads/zelk_kuozhan.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
-#include "engine/core/world.h"
 #include "engine/core/singleton.h"
+#include "engine/core/world.h"
+#include "game/channel_ads/host_call.h"
+#include "game/channel_ads/show_ad_manager.h"
+#include "game/channel_ads/zelk_kuozhan.h"
 #include "game/shared/settings_keys.h"
 
 namespace channel_ads {
@@ -72,7 +72,9 @@ void ZelkADManager::ShowOV(const std::string& Key, int clickNum) {
 }
 
 void ZelkADManager::ShowAD(const std::string& ADName) { host_call_logged(ADName); }
-void ZelkADManager::ShowAD(const std::string& ADName, const std::string& objName) { host_call_logged(ADName, {objName}); }
+void ZelkADManager::ShowAD(const std::string& ADName, const std::string& objName) {
+    host_call_logged(ADName, {objName});
+}
 void ZelkADManager::ShowAD(const std::string& ADName, const std::string& objName, const std::string& methodName) {
     host_call_logged(ADName, {objName, methodName});
 }
@@ -148,7 +150,8 @@ void ZelkRewardManager::RewardCallBack(std::string) {
     rewardAction = nullptr;
 }
 
-void ZelkRewardManager::ShowVideoAD(const std::string& objName, const std::string& methodName, const std::string& value) {
+void ZelkRewardManager::ShowVideoAD(const std::string& objName, const std::string& methodName,
+                                    const std::string& value) {
     ShowAD("ShowVideo", objName, methodName, value);
 }
 

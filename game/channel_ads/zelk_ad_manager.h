@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "game/channel_ads/ad_list.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/launch_local.h"
 #include "engine/core/object.h"
+#include "game/channel_ads/ad_list.h"
 
 namespace channel_ads {
 

@@ -1,10 +1,10 @@
 #include "game/channel_ads/zelk_canvas_controller.h"
 
-#include "game/channel_ads/zelk_ad_manager.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
 #include "engine/core/singleton.h"
+#include "engine/core/world.h"
 #include "engine/ui/canvas.h"
+#include "game/channel_ads/zelk_ad_manager.h"
 
 namespace channel_ads {
 

@@ -1,14 +1,14 @@
 #include "game/channel_ads/zelk_pause_panel_manager.h"
 
-#include "game/channel_ads/host_call.h"
-#include "game/channel_ads/zelk_panel_blocks.h"
-#include "game/channel_ads/zelk_pause_panel_controller.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
 #include "engine/core/singleton.h"
+#include "engine/core/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
+#include "game/channel_ads/host_call.h"
+#include "game/channel_ads/zelk_panel_blocks.h"
+#include "game/channel_ads/zelk_pause_panel_controller.h"
 
 namespace channel_ads {
 
@@ -85,7 +85,8 @@ void Zelk_PausePanelManager::editor_setup() {
 // ---- lifecycle ------------------------------------------------------------------------------
 
 void Zelk_PausePanelManager::awake() {
-    engine::claim_singleton(instance, *this, 跨场景展示 ? engine::Survives::SceneLoads : engine::Survives::WithItsScene);
+    engine::claim_singleton(instance, *this,
+                            跨场景展示 ? engine::Survives::SceneLoads : engine::Survives::WithItsScene);
 }
 
 void Zelk_PausePanelManager::start() {
@@ -151,7 +152,8 @@ void Zelk_PausePanelManager::ShowTip(engine::GameObject& _gameobject, const std:
 }
 
 engine::Routine Zelk_PausePanelManager::button_delay(engine::Ref<engine::Button> button, int Delay) {
-    engine::Ref<engine::Text> caption_text = button->game_object().get_component_in_children<engine::Text>(engine::IncludeInactive::Yes);
+    engine::Ref<engine::Text> caption_text =
+        button->game_object().get_component_in_children<engine::Text>(engine::IncludeInactive::Yes);
     const std::string caption = caption_text ? caption_text->text() : std::string();
     button->set_interactable(false);
     for (int i = Delay; i > 0; --i) {
@@ -224,16 +226,18 @@ void Zelk_PausePanelManager::continue_game() {
 
 const engine::MethodTable& Zelk_PausePanelManager::methods() const {
     static const auto table = engine::MethodTable::of<Zelk_PausePanelManager>({
-        {"ShowTip", static_cast<void (Zelk_PausePanelManager::*)(const std::string&)>(&Zelk_PausePanelManager::ShowTip)},
+        {"ShowTip",
+         static_cast<void (Zelk_PausePanelManager::*)(const std::string&)>(&Zelk_PausePanelManager::ShowTip)},
         {kTimedTipMethod, static_cast<void (Zelk_PausePanelManager::*)()>(&Zelk_PausePanelManager::ShowTip)},
         {"CallBack", &Zelk_PausePanelManager::CallBack},
         // The other tip forms, for scene bindings and scripts: messages and invocations named
         // "ShowTip" reach the entry above, the first of the name with one parameter.
         {"ShowTip", static_cast<void (Zelk_PausePanelManager::*)()>(&Zelk_PausePanelManager::ShowTip)},
-        {"ShowTip", static_cast<void (Zelk_PausePanelManager::*)(const std::string&, int)>(&Zelk_PausePanelManager::ShowTip)},
-        {"ShowTip", static_cast<void (Zelk_PausePanelManager::*)(engine::GameObject&, const std::string&,
-                                                                 const std::string&, const std::string&)>(
-                        &Zelk_PausePanelManager::ShowTip)},
+        {"ShowTip",
+         static_cast<void (Zelk_PausePanelManager::*)(const std::string&, int)>(&Zelk_PausePanelManager::ShowTip)},
+        {"ShowTip",
+         static_cast<void (Zelk_PausePanelManager::*)(engine::GameObject&, const std::string&, const std::string&,
+                                                      const std::string&)>(&Zelk_PausePanelManager::ShowTip)},
         {"ShowOV", &Zelk_PausePanelManager::ShowOV},
     });
     return table;

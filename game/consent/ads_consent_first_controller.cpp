@@ -1,8 +1,8 @@
 #include "game/consent/ads_consent_first_controller.h"
 
+#include "engine/core/world.h"
 #include "game/ad_networks/analytics_event.h"
 #include "game/consent/streaming_picture.h"
-#include "engine/core/world.h"
 #include "game/shared/settings_keys.h"
 
 namespace consent {

@@ -26,7 +26,7 @@ public:
 
     engine::Ref<engine::GameObject> consentad_untickpanel;  // scene-configured, receives picture 1
     engine::Ref<engine::GameObject> consenttad_tickpanel;   // scene-configured, receives picture 2
-    std::string imagePath1;  // the two picture locations, built at the first frame
+    std::string imagePath1;                                 // the two picture locations, built at the first frame
     std::string imagePath2;
 
     void start() override;

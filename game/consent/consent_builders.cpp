@@ -1,10 +1,5 @@
 #include "game/consent/consent_builders.h"
 
-#include "game/consent/ads_consent_first_controller.h"
-#include "game/consent/initialize_panels.h"
-#include "game/consent/privacy_policy_ui_text.h"
-#include "game/consent/privacy_text_getter.h"
-#include "game/consent/privacypolicy.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
@@ -12,6 +7,11 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widget_builder.h"
+#include "game/consent/ads_consent_first_controller.h"
+#include "game/consent/initialize_panels.h"
+#include "game/consent/privacy_policy_ui_text.h"
+#include "game/consent/privacy_text_getter.h"
+#include "game/consent/privacypolicy.h"
 
 namespace consent {
 
@@ -144,14 +144,15 @@ ConsentScreen build_consent_screen(engine::World& world) {
     AdsConsentFirstController& controller = canvas.add_component<AdsConsentFirstController>();
     Privacy_PolicyUIText& privacy_text = canvas.add_component<Privacy_PolicyUIText>();
 
-    controller.consentad_untickpanel =
-        consent_panel(world, canvas.transform(),
-                      {names::UntickPanel, names::TickButton, names::OkButton, "ConsentPrivacyView", names::PrivacyText},
-                      controller, &AdsConsentFirstController::On_tickbutton, privacy_text);
-    controller.consenttad_tickpanel = consent_panel(
+    controller.consentad_untickpanel = consent_panel(
         world, canvas.transform(),
-        {names::TickPanel, names::UntickButton, names::OkTickedButton, "ConsentPrivacyViewTicked", names::PrivacyTextTicked},
-        controller, &AdsConsentFirstController::On_Untickbutton, privacy_text);
+        {names::UntickPanel, names::TickButton, names::OkButton, "ConsentPrivacyView", names::PrivacyText}, controller,
+        &AdsConsentFirstController::On_tickbutton, privacy_text);
+    controller.consenttad_tickpanel =
+        consent_panel(world, canvas.transform(),
+                      {names::TickPanel, names::UntickButton, names::OkTickedButton, "ConsentPrivacyViewTicked",
+                       names::PrivacyTextTicked},
+                      controller, &AdsConsentFirstController::On_Untickbutton, privacy_text);
     return {canvas, controller, privacy_text, loading};
 }
 

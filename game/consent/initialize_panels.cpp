@@ -1,9 +1,9 @@
 #include "game/consent/initialize_panels.h"
 
-#include "game/consent/streaming_picture.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/application.h"
+#include "game/consent/streaming_picture.h"
 
 namespace consent {
 

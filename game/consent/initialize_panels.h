@@ -17,7 +17,7 @@ class InitializePanels : public engine::Behaviour {
 public:
     engine::Ref<engine::GameObject> PrivacyPanel;   // scene-configured, with an image component
     engine::Ref<engine::GameObject> WithdrawPanel;  // scene-configured, with an image component
-    std::string imagePath1;  // the two picture locations
+    std::string imagePath1;                         // the two picture locations
     std::string imagePath2;
 
     void awake() override;

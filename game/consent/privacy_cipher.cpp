@@ -39,7 +39,8 @@ bool decode_base64(std::string_view text, Bytes& out) {
     if (compact.size() % 4 != 0) return false;
     std::size_t padding = 0;
     while (padding < 2 && padding < compact.size() && compact[compact.size() - 1 - padding] == '=') ++padding;
-    if (!std::all_of(compact.begin(), compact.end() - static_cast<std::ptrdiff_t>(padding), is_base64_symbol)) return false;
+    if (!std::all_of(compact.begin(), compact.end() - static_cast<std::ptrdiff_t>(padding), is_base64_symbol))
+        return false;
 
     // EVP_DecodeBlock counts the padding's zero bytes too; they are cut off below.
     constexpr std::size_t Slice = std::size_t{1} << 20;  // a multiple of 4
@@ -47,8 +48,8 @@ bool decode_base64(std::string_view text, Bytes& out) {
     std::size_t written = 0;
     for (std::size_t at = 0; at < compact.size(); at += Slice) {
         const std::size_t n = std::min(Slice, compact.size() - at);
-        const int got = EVP_DecodeBlock(out.data() + written, reinterpret_cast<const unsigned char*>(compact.data() + at),
-                                        static_cast<int>(n));
+        const int got = EVP_DecodeBlock(
+            out.data() + written, reinterpret_cast<const unsigned char*>(compact.data() + at), static_cast<int>(n));
         if (got < 0) return false;
         written += static_cast<std::size_t>(got);
     }
@@ -85,15 +86,24 @@ Utf8 check_utf8(const unsigned char* p, std::size_t size) {
         }
         std::size_t length;
         unsigned char low = 0x80, high = 0xBF;  // range of the second byte
-        if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-        else if (lead == 0xE0) length = 3, low = 0xA0;
-        else if (lead >= 0xE1 && lead <= 0xEC) length = 3;
-        else if (lead == 0xED) length = 3, high = 0x9F;
-        else if (lead >= 0xEE && lead <= 0xEF) length = 3;
-        else if (lead == 0xF0) length = 4, low = 0x90;
-        else if (lead >= 0xF1 && lead <= 0xF3) length = 4;
-        else if (lead == 0xF4) length = 4, high = 0x8F;
-        else return Utf8::Invalid;
+        if (lead >= 0xC2 && lead <= 0xDF)
+            length = 2;
+        else if (lead == 0xE0)
+            length = 3, low = 0xA0;
+        else if (lead >= 0xE1 && lead <= 0xEC)
+            length = 3;
+        else if (lead == 0xED)
+            length = 3, high = 0x9F;
+        else if (lead >= 0xEE && lead <= 0xEF)
+            length = 3;
+        else if (lead == 0xF0)
+            length = 4, low = 0x90;
+        else if (lead >= 0xF1 && lead <= 0xF3)
+            length = 4;
+        else if (lead == 0xF4)
+            length = 4, high = 0x8F;
+        else
+            return Utf8::Invalid;
         for (std::size_t k = 1; k < length; ++k) {
             if (i + k >= size) return Utf8::Truncated;
             const unsigned char c = p[i + k];
@@ -122,7 +132,8 @@ enum class Direction { Encipher, Decipher };
 
 // libmcrypt's Rijndael with 256-bit blocks in CBC mode, run in place over whole blocks. The
 // descriptor is always closed, so a failure half-way leaks nothing.
-bool run_rijndael256_cbc(Direction direction, Key& key, const unsigned char* iv, unsigned char* data, std::size_t size) {
+bool run_rijndael256_cbc(Direction direction, Key& key, const unsigned char* iv, unsigned char* data,
+                         std::size_t size) {
     char algorithm[] = MCRYPT_RIJNDAEL_256;
     char mode[] = MCRYPT_CBC;
     MCRYPT td = mcrypt_module_open(algorithm, nullptr, mode, nullptr);
@@ -132,13 +143,15 @@ bool run_rijndael256_cbc(Direction direction, Key& key, const unsigned char* iv,
     // libmcrypt takes the vector as a writable buffer; it gets a copy.
     std::array<unsigned char, IvSize> vector;
     std::copy(iv, iv + IvSize, vector.begin());
-    const bool initialised = ok && mcrypt_generic_init(td, key.bytes.data(), static_cast<int>(KeySize), vector.data()) >= 0;
+    const bool initialised =
+        ok && mcrypt_generic_init(td, key.bytes.data(), static_cast<int>(KeySize), vector.data()) >= 0;
     ok = initialised;
     // libmcrypt counts in int; a longer text goes through in slices, and CBC chains across them.
     constexpr std::size_t Slice = BlockSize << 15;
     for (std::size_t at = 0; ok && at < size; at += Slice) {
         const int n = static_cast<int>(std::min(Slice, size - at));
-        ok = (direction == Direction::Encipher ? mcrypt_generic(td, data + at, n) : mdecrypt_generic(td, data + at, n)) == 0;
+        ok = (direction == Direction::Encipher ? mcrypt_generic(td, data + at, n)
+                                               : mdecrypt_generic(td, data + at, n)) == 0;
     }
     if (initialised) mcrypt_generic_deinit(td);
     mcrypt_module_close(td);
@@ -162,18 +175,19 @@ std::size_t pkcs7_pad_length(const Bytes& plain, std::size_t begin) {
 
 const char* privacy_cipher_error_text(PrivacyCipherError error) {
     switch (error) {
-    case PrivacyCipherError::None: return "no error";
-    case PrivacyCipherError::NotBase64: return "the privacy text file is not Base64 text";
-    case PrivacyCipherError::TooShort:
-        return "the privacy text file is too short: salt, vector and one cipher block take 96 bytes";
-    case PrivacyCipherError::NotBlockAligned:
-        return "the privacy text file's cipher text is not a whole number of 32-byte blocks";
-    case PrivacyCipherError::WrongPassphrase:
-        return "the privacy text does not decipher with this passphrase (a wrong passphrase, or a damaged file)";
-    case PrivacyCipherError::BadPadding: return "the privacy text deciphers, but its PKCS#7 padding is broken";
-    case PrivacyCipherError::NotUtf8: return "the privacy text is not UTF-8 text";
-    case PrivacyCipherError::RandomSourceFailed: return "the random source gave no salt and vector";
-    case PrivacyCipherError::CipherUnavailable: return "the key derivation or the Rijndael-256 cipher could not be set up";
+        case PrivacyCipherError::None: return "no error";
+        case PrivacyCipherError::NotBase64: return "the privacy text file is not Base64 text";
+        case PrivacyCipherError::TooShort:
+            return "the privacy text file is too short: salt, vector and one cipher block take 96 bytes";
+        case PrivacyCipherError::NotBlockAligned:
+            return "the privacy text file's cipher text is not a whole number of 32-byte blocks";
+        case PrivacyCipherError::WrongPassphrase:
+            return "the privacy text does not decipher with this passphrase (a wrong passphrase, or a damaged file)";
+        case PrivacyCipherError::BadPadding: return "the privacy text deciphers, but its PKCS#7 padding is broken";
+        case PrivacyCipherError::NotUtf8: return "the privacy text is not UTF-8 text";
+        case PrivacyCipherError::RandomSourceFailed: return "the random source gave no salt and vector";
+        case PrivacyCipherError::CipherUnavailable:
+            return "the key derivation or the Rijndael-256 cipher could not be set up";
     }
     return "unknown privacy cipher error";
 }
@@ -196,8 +210,9 @@ PrivacyCipherResult decipher_privacy_text(std::string_view file_text, const Priv
         // there means the key was wrong. A lone block is judged as a whole.
         const std::size_t plain_size = bytes.size() - HeaderSize;
         const std::size_t judged = plain_size > BlockSize ? plain_size - BlockSize : plain_size;
-        return failure(check_utf8(bytes.data() + HeaderSize, judged) == Utf8::Invalid ? PrivacyCipherError::WrongPassphrase
-                                                                                       : PrivacyCipherError::BadPadding);
+        return failure(check_utf8(bytes.data() + HeaderSize, judged) == Utf8::Invalid
+                           ? PrivacyCipherError::WrongPassphrase
+                           : PrivacyCipherError::BadPadding);
     }
     const std::size_t text_size = bytes.size() - HeaderSize - pad;
     if (check_utf8(bytes.data() + HeaderSize, text_size) != Utf8::Valid) return failure(PrivacyCipherError::NotUtf8);
@@ -210,7 +225,8 @@ PrivacyCipherResult encipher_privacy_text(std::string_view text, const PrivacyPa
 
     const std::size_t pad = BlockSize - text.size() % BlockSize;  // a whole block when the text fills its last
     Bytes bytes(HeaderSize + text.size() + pad, static_cast<unsigned char>(pad));
-    if (RAND_bytes(bytes.data(), static_cast<int>(HeaderSize)) != 1) return failure(PrivacyCipherError::RandomSourceFailed);
+    if (RAND_bytes(bytes.data(), static_cast<int>(HeaderSize)) != 1)
+        return failure(PrivacyCipherError::RandomSourceFailed);
     std::copy(text.begin(), text.end(), bytes.begin() + HeaderSize);
 
     Key key;

@@ -21,14 +21,14 @@ namespace consent {
 
 enum class PrivacyCipherError {
     None,
-    NotBase64,          // the file's text is not standard Base64
-    TooShort,           // fewer bytes than salt, vector and one cipher block
-    NotBlockAligned,    // the cipher text is not a whole number of 32-byte blocks
-    WrongPassphrase,    // the bytes decipher to noise: another passphrase, or a damaged file
-    BadPadding,         // the bytes decipher to text, but the PKCS#7 pad at its end is broken
-    NotUtf8,            // the deciphered bytes (or the text to encipher) are not UTF-8
-    RandomSourceFailed, // no random salt or vector could be drawn
-    CipherUnavailable,  // the key derivation or the Rijndael cipher could not be set up
+    NotBase64,           // the file's text is not standard Base64
+    TooShort,            // fewer bytes than salt, vector and one cipher block
+    NotBlockAligned,     // the cipher text is not a whole number of 32-byte blocks
+    WrongPassphrase,     // the bytes decipher to noise: another passphrase, or a damaged file
+    BadPadding,          // the bytes decipher to text, but the PKCS#7 pad at its end is broken
+    NotUtf8,             // the deciphered bytes (or the text to encipher) are not UTF-8
+    RandomSourceFailed,  // no random salt or vector could be drawn
+    CipherUnavailable,   // the key derivation or the Rijndael cipher could not be set up
 };
 
 // One sentence that says what went wrong, for a log line or a command's error output.

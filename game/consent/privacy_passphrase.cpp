@@ -33,8 +33,7 @@ constexpr std::streamsize MaxFileBytes = 1024;
 }  // namespace
 
 std::optional<PrivacyPassphrase> PrivacyPassphrase::from_text(std::string_view text) {
-    if (text.size() != Length || !std::all_of(text.begin(), text.end(), is_ascii_letter_or_digit))
-        return std::nullopt;
+    if (text.size() != Length || !std::all_of(text.begin(), text.end(), is_ascii_letter_or_digit)) return std::nullopt;
     PrivacyPassphrase p;
     std::copy(text.begin(), text.end(), p.m_bytes.begin());
     p.m_size = text.size();
@@ -91,8 +90,10 @@ PassphraseResult read_privacy_passphrase_file(const std::filesystem::path& file)
     }
     text.resize(static_cast<std::size_t>(in.gcount()));
     // One line break may follow the passphrase, as editors and `echo` leave one.
-    if (text.ends_with("\r\n")) text.resize(text.size() - 2);
-    else if (text.ends_with('\n')) text.resize(text.size() - 1);
+    if (text.ends_with("\r\n"))
+        text.resize(text.size() - 2);
+    else if (text.ends_with('\n'))
+        text.resize(text.size() - 1);
     std::optional<PrivacyPassphrase> p = PrivacyPassphrase::from_text(text);
     wipe(text);
     if (!p) return failure("the passphrase file " + file.string() + " must hold 16 ASCII letters and digits");

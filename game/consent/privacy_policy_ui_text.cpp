@@ -1,9 +1,9 @@
 #include "game/consent/privacy_policy_ui_text.h"
 
-#include "game/consent/privacy_text.h"
-#include "game/consent/streaming_picture.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "game/consent/privacy_text.h"
+#include "game/consent/streaming_picture.h"
 #include "game/shared/settings_keys.h"
 
 namespace consent {

@@ -25,7 +25,7 @@ public:
     static engine::LaunchLocal<bool> check;
 
     std::vector<engine::Ref<engine::Text>> privacyUI;  // scene-configured; each gets the text
-    std::string filePath;  // the text file's path
+    std::string filePath;                              // the text file's path
 
     void start() override;
 

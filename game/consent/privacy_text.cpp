@@ -5,11 +5,11 @@
 #include <optional>
 #include <utility>
 
-#include "game/consent/privacy_cipher.h"
 #include "engine/core/log.h"
 #include "engine/io/files.h"
 #include "engine/io/web_request.h"
 #include "engine/platform/application.h"
+#include "game/consent/privacy_cipher.h"
 
 namespace consent {
 

@@ -11,9 +11,9 @@
 #include <functional>
 #include <string>
 
-#include "game/consent/privacy_passphrase.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/world.h"
+#include "game/consent/privacy_passphrase.h"
 
 namespace consent {
 

@@ -1,8 +1,8 @@
 #include "game/consent/privacy_text_getter.h"
 
+#include "engine/core/world.h"
 #include "game/consent/privacy_text.h"
 #include "game/consent/streaming_picture.h"
-#include "engine/core/world.h"
 
 namespace consent {
 
@@ -15,9 +15,8 @@ void PrivacyTextGetter::onloadprivacycontent() {
     imagePath = web_location(world(), imagePath);
     engine::Ref<engine::GameObject> splash;
     if (engine::Image* image = G_loadingsplash.get()) splash = &image->game_object();
-    start_routine(load_streaming_picture(imagePath, splash, [this](const std::shared_ptr<engine::Sprite>& sprite) {
-        tempaddsprite = sprite;
-    }));
+    start_routine(load_streaming_picture(
+        imagePath, splash, [this](const std::shared_ptr<engine::Sprite>& sprite) { tempaddsprite = sprite; }));
 }
 
 const engine::MethodTable& PrivacyTextGetter::methods() const {

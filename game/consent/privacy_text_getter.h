@@ -20,9 +20,9 @@ public:
     // The deciphered text, kept for the launch.
     static engine::LaunchLocal<std::string> privacy_Content;
 
-    std::string filePath;   // the text file's path
-    std::string imagePath;  // the splash picture's location
-    engine::Ref<engine::Image> G_loadingsplash;  // scene-configured, receives the splash picture
+    std::string filePath;                           // the text file's path
+    std::string imagePath;                          // the splash picture's location
+    engine::Ref<engine::Image> G_loadingsplash;     // scene-configured, receives the splash picture
     std::shared_ptr<engine::Sprite> tempaddsprite;  // the sprite made from the splash picture
 
     // Loads the text (on Android in a routine, elsewhere at once) and then the splash picture.

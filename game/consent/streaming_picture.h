@@ -25,11 +25,11 @@ namespace consent {
 
 // Names of the shipped files, without the game id.
 namespace streaming_files {
-inline constexpr const char* ConsentPicture1 = "ConsentS1.jpg";   // consent box unticked
-inline constexpr const char* ConsentPicture2 = "ConsentS2.jpg";   // consent box ticked
+inline constexpr const char* ConsentPicture1 = "ConsentS1.jpg";  // consent box unticked
+inline constexpr const char* ConsentPicture2 = "ConsentS2.jpg";  // consent box ticked
 inline constexpr const char* PrivacyPanel = "PrivacyPanel.jpg";
 inline constexpr const char* WithdrawPanel = "WithDrawpanel.jpg";
-inline constexpr const char* PrivacyText = "UserContent.txt";     // the enciphered privacy text
+inline constexpr const char* PrivacyText = "UserContent.txt";  // the enciphered privacy text
 inline constexpr const char* Splash = "UserSplash.jpg";
 }  // namespace streaming_files
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "game/channel_ads/host_call.h"
-#include "game/channel_ads/zelk_ad_manager.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/screen.h"
 #include "engine/ui/button.h"
+#include "game/channel_ads/host_call.h"
+#include "game/channel_ads/zelk_ad_manager.h"
 #include "game/frontend/bubble_effect.h"
 #include "game/frontend/scene_fields.h"
 #include "game/shared/scene_names.h"
@@ -34,7 +34,8 @@ void LevelSelection::awake() {
     world().screen().set_sleep_timeout(engine::Screen::kNeverSleep);
     instance = this;
     engine::SettingsStore& prefs = shared::prefs();
-    if (prefs.get_int(keys::UnlockedLevel, 0) >= keys::LevelCount) prefs.set_int(keys::UnlockedLevel, keys::LevelCount - 1);
+    if (prefs.get_int(keys::UnlockedLevel, 0) >= keys::LevelCount)
+        prefs.set_int(keys::UnlockedLevel, keys::LevelCount - 1);
     // A negative value would index no button; it reads as the first level and is left as stored.
     unlockLevelNum = std::max(0, prefs.get_int(keys::UnlockedLevel, 0));
 

@@ -1,11 +1,11 @@
 #include "game/frontend/main_menu_script.h"
 
+#include "engine/core/world.h"
+#include "engine/platform/application.h"
 #include "game/ad_networks/ad_calling.h"
 #include "game/channel_ads/ad_load_warning.h"
 #include "game/channel_ads/host_call.h"
 #include "game/channel_ads/zelk_ad_manager.h"
-#include "engine/core/world.h"
-#include "engine/platform/application.h"
 #include "game/frontend/scene_fields.h"
 #include "game/shared/scene_names.h"
 

@@ -23,7 +23,8 @@ void sliderloading::update() {
     if (loadcheck) {
         const float step = FillPerSecond * float(world().time().delta_time());
         bar->set_value(bar->value() + step);
-        if (engine::Slider* second = field(loadingslider1, Owner, "loadingslider1")) second->set_value(second->value() + step);
+        if (engine::Slider* second = field(loadingslider1, Owner, "loadingslider1"))
+            second->set_value(second->value() + step);
         if (engine::Text* text = field(loadingtext, Owner, "loadingtext"))
             text->set_text(std::to_string(int(std::lround(bar->value() * 100))) + "%");
     }

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <string>
 
-#include "game/channel_ads/host_call.h"
-#include "game/channel_ads/zelk_ad_manager.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/io/settings_store.h"
 #include "engine/media/audio_listener.h"
 #include "engine/platform/screen.h"
+#include "game/channel_ads/host_call.h"
+#include "game/channel_ads/zelk_ad_manager.h"
 #include "game/frontend/scene_fields.h"
-#include "kit/tween/tween.h"
 #include "game/shared/scene_names.h"
 #include "game/shared/settings_keys.h"
+#include "kit/tween/tween.h"
 
 namespace frontend {
 
@@ -62,7 +62,8 @@ bool VehicleSelection::purchase(engine::SettingsStore& store, int index, int pri
 void VehicleSelection::unlock_chosen_vehicle() {
     const int index = *activeObjectIdx;
     if (!keys::has_vehicle_key(index)) {
-        engine::log_warning("VehicleSelection: vehicle " + std::to_string(index) + " has no unlock key; nothing unlocked");
+        engine::log_warning("VehicleSelection: vehicle " + std::to_string(index) +
+                            " has no unlock key; nothing unlocked");
         return;
     }
     const std::string key = keys::vehicle_key(index);
@@ -154,8 +155,10 @@ void VehicleSelection::ShowDialogs() {
     if (engine::Transform* part = panel->transform().get_child(0)) {
         // A press during the punch starts it over from the part's resting scale, so punches never
         // pile up into a lasting change of size.
-        if (kit::tween::cancel(part->game_object()) > 0) part->set_local_scale(m_punch_rest);
-        else m_punch_rest = part->local_scale();
+        if (kit::tween::cancel(part->game_object()) > 0)
+            part->set_local_scale(m_punch_rest);
+        else
+            m_punch_rest = part->local_scale();
         kit::tween::punch_scale(*part, {1.5f, 1.5f, 0}, 1.0);
     }
     invoke("Wait", InsufficientCashSeconds);

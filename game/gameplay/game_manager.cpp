@@ -9,8 +9,8 @@
 #include "game/gameplay/health_player.h"
 #include "game/gameplay/player_car_spawner.h"
 #include "game/gameplay/ui_manager.h"
-#include "kit/vehicle/ai_car_controller.h"
 #include "game/shared/settings_keys.h"
+#include "kit/vehicle/ai_car_controller.h"
 
 namespace gameplay {
 
@@ -18,12 +18,12 @@ engine::Ref<GameManager> GameManager::instance;
 
 int rival_extra_damage(int level) {
     switch (level) {
-    case 0:
-    case 1: return 10;
-    case 2:
-    case 3: return 5;
-    case 4: return 2;
-    default: return 0;
+        case 0:
+        case 1: return 10;
+        case 2:
+        case 3: return 5;
+        case 4: return 2;
+        default: return 0;
     }
 }
 
@@ -73,9 +73,8 @@ void GameManager::CreateAICAR() {
     const int extra = rival_extra_damage(level);
     int count = mission->Enemy;
     if (count > int(mission->AISpawnPoints.size())) {
-        engine::log_error("Level " + std::to_string(level) + " asks for " + std::to_string(count) +
-                          " rivals but has " + std::to_string(mission->AISpawnPoints.size()) +
-                          " spawn points; only those get a rival");
+        engine::log_error("Level " + std::to_string(level) + " asks for " + std::to_string(count) + " rivals but has " +
+                          std::to_string(mission->AISpawnPoints.size()) + " spawn points; only those get a rival");
         count = int(mission->AISpawnPoints.size());
     }
     if (EnemyCars.empty()) count = 0;

@@ -31,7 +31,7 @@ public:
     engine::Ref<engine::Text> RemainingCarsText;
     int RemainingCars = 0;
     std::vector<engine::Ref<engine::Transform>> PlayerSpawnPoint;  // per level
-    std::vector<Mission> missiondata;                               // index = level
+    std::vector<Mission> missiondata;                              // index = level
     int kill = 0;
     int level = 0;
 

@@ -11,9 +11,9 @@
 #include "engine/ui/selectable.h"
 #include "game/gameplay/bubble_fast.h"
 #include "game/gameplay/result_dialogs.h"
-#include "kit/tween/typewriter.h"
 #include "game/shared/scene_names.h"
 #include "game/shared/settings_keys.h"
+#include "kit/tween/typewriter.h"
 
 namespace gameplay {
 

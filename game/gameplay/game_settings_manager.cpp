@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "game/channel_ads/host_call.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "game/channel_ads/host_call.h"
+#include "game/shared/settings_keys.h"
 #include "kit/vehicle/mobile_controls.h"
 #include "kit/vehicle/vehicle_kit.h"
-#include "game/shared/settings_keys.h"
 
 namespace gameplay {
 
@@ -38,8 +38,8 @@ void show_glow(const std::vector<engine::Ref<engine::GameObject>>& glows, int in
 
 // The highlights of an on/off switch and the object of its source: 0 is on, 1 off, anything
 // else lights nothing and leaves the source as it is.
-void show_switch(const std::vector<engine::Ref<engine::GameObject>>& glows, const engine::Ref<engine::AudioSource>& source,
-                 int value) {
+void show_switch(const std::vector<engine::Ref<engine::GameObject>>& glows,
+                 const engine::Ref<engine::AudioSource>& source, int value) {
     hide_all(glows);
     if (value != 0 && value != 1) return;
     show_glow(glows, value);

@@ -13,12 +13,12 @@
 namespace gameplay {
 
 struct Mission {
-    int Enemy = 0;         // rivals spawned, and the number to destroy for completion
-    int chasepoint = 0;    // checkpoints to reach for completion
-    float matchtime = 90;  // time limit, seconds
-    engine::Ref<engine::GameObject> LevelNo;                           // root of the level's environment
-    engine::Ref<kit::vehicle::WaypointContainer> WayPointContainer;    // the route the rivals follow
-    std::vector<engine::Ref<engine::Transform>> AISpawnPoints;         // one per rival
+    int Enemy = 0;                            // rivals spawned, and the number to destroy for completion
+    int chasepoint = 0;                       // checkpoints to reach for completion
+    float matchtime = 90;                     // time limit, seconds
+    engine::Ref<engine::GameObject> LevelNo;  // root of the level's environment
+    engine::Ref<kit::vehicle::WaypointContainer> WayPointContainer;  // the route the rivals follow
+    std::vector<engine::Ref<engine::Transform>> AISpawnPoints;       // one per rival
 };
 
 }  // namespace gameplay

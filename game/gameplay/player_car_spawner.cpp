@@ -5,8 +5,8 @@
 #include "game/gameplay/chosen_vehicle.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/health_player.h"
-#include "kit/vehicle/player_car.h"
 #include "game/shared/settings_keys.h"
+#include "kit/vehicle/player_car.h"
 
 namespace gameplay {
 

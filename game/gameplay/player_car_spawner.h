@@ -16,10 +16,10 @@ namespace gameplay {
 
 class PlayerCarSpawner : public engine::Behaviour {
 public:
-    std::vector<std::string> spawnableVehicles;       // car templates, in vehicle order
-    engine::Ref<engine::Transform> spawnPosition;      // set by the level manager
-    int selectedIndex = 0;                             // scene-configured starting value
-    engine::Ref<kit::vehicle::CarCamera> carCamera;    // found in the scene when not set
+    std::vector<std::string> spawnableVehicles;      // car templates, in vehicle order
+    engine::Ref<engine::Transform> spawnPosition;    // set by the level manager
+    int selectedIndex = 0;                           // scene-configured starting value
+    engine::Ref<kit::vehicle::CarCamera> carCamera;  // found in the scene when not set
     int CurrLevel = 0;
 
     // The car this spawner built, while it lasts.

@@ -3,17 +3,17 @@
 #include <cstdio>
 #include <string>
 
-#include "game/channel_ads/zelk_ad_manager.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/world.h"
+#include "game/channel_ads/zelk_ad_manager.h"
 #include "game/gameplay/ad_requests.h"
 #include "game/gameplay/custom_game_manager.h"
 #include "game/gameplay/ui_manager.h"
-#include "kit/vehicle/car_controller.h"
 #include "game/shared/scene_names.h"
 #include "game/shared/settings_keys.h"
 #include "game/shared/tags.h"
+#include "kit/vehicle/car_controller.h"
 
 namespace gameplay {
 

@@ -2,20 +2,20 @@
 
 #include <string>
 
-#include "game/channel_ads/host_call.h"
-#include "game/channel_ads/zelk_ad_manager.h"
 #include "engine/core/world.h"
 #include "engine/media/audio_listener.h"
 #include "engine/platform/application.h"
 #include "engine/platform/screen.h"
+#include "game/channel_ads/host_call.h"
+#include "game/channel_ads/zelk_ad_manager.h"
 #include "game/gameplay/ad_requests.h"
 #include "game/gameplay/custom_game_manager.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/game_settings_manager.h"
-#include "kit/tween/tween.h"
-#include "kit/vehicle/vehicle_kit.h"
 #include "game/shared/scene_names.h"
 #include "game/shared/settings_keys.h"
+#include "kit/tween/tween.h"
+#include "kit/vehicle/vehicle_kit.h"
 
 namespace gameplay {
 

@@ -4,11 +4,11 @@
 #include <exception>
 #include <memory>
 
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/io/files.h"
 #include "engine/io/web_request.h"
-#include "engine/core/game_object.h"
 #include "engine/media/material.h"
 #include "engine/media/sprite.h"
 #include "engine/media/sprite_renderer.h"

@@ -1,9 +1,5 @@
 #include "game/promotion/full_screen_controller.h"
 
-#include "game/ad_networks/ad_calling.h"
-#include "game/ad_networks/ads_main_manager_controller.h"
-#include "game/ad_networks/ads_manager_main_menu.h"
-#include "game/ad_networks/house_full_screen_state.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -12,12 +8,17 @@
 #include "engine/media/sprite_renderer.h"
 #include "engine/media/texture.h"
 #include "engine/ui/image.h"
+#include "game/ad_networks/ad_calling.h"
+#include "game/ad_networks/ads_main_manager_controller.h"
+#include "game/ad_networks/ads_manager_main_menu.h"
+#include "game/ad_networks/house_full_screen_state.h"
 #include "game/promotion/cache_files.h"
 #include "game/promotion/full_screen_saver.h"
 
 namespace promotion {
 
-engine::LaunchLocal<bool>& FullInster_ImageController::isLoadingScene = ad_networks::HouseFullScreenState::isLoadingScene;
+engine::LaunchLocal<bool>& FullInster_ImageController::isLoadingScene =
+    ad_networks::HouseFullScreenState::isLoadingScene;
 engine::LaunchLocal<bool> FullInster_ImageController::HomeadIsShowing{false};
 
 void FullInster_ImageController::start() {

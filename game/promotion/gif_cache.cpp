@@ -33,10 +33,11 @@ std::vector<std::size_t> GifFiles::frames_present(std::size_t limit) const {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(base.parent_path(), error)) {
         const std::string name = entry.path().filename().string();
-        if (name.size() <= prefix.size() + gif_texture_extension.size() || name.compare(0, prefix.size(), prefix) != 0 ||
-            !name.ends_with(gif_texture_extension))
+        if (name.size() <= prefix.size() + gif_texture_extension.size() ||
+            name.compare(0, prefix.size(), prefix) != 0 || !name.ends_with(gif_texture_extension))
             continue;
-        const std::string_view digits(name.data() + prefix.size(), name.size() - prefix.size() - gif_texture_extension.size());
+        const std::string_view digits(name.data() + prefix.size(),
+                                      name.size() - prefix.size() - gif_texture_extension.size());
         // Plain decimal as the writer makes it: no sign, no leading zeros.
         if (digits.size() > 1 && digits.front() == '0') continue;
         std::size_t index = 0;
@@ -92,7 +93,8 @@ std::optional<GifListFile> read_gif_list(const GifFiles& files) {
     }
     GifListError error;
     std::optional<GifListFile> list = parse_gif_list(lines, &error);
-    if (!list) engine::log_error("MyGifs: the list file " + files.list().filename().string() + " is damaged: " + error.reason);
+    if (!list)
+        engine::log_error("MyGifs: the list file " + files.list().filename().string() + " is damaged: " + error.reason);
     return list;
 }
 

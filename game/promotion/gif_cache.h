@@ -27,8 +27,8 @@
 #include <string_view>
 #include <vector>
 
-#include "kit/gif/gif_decoder.h"
 #include "game/promotion/gif_list_file.h"
+#include "kit/gif/gif_decoder.h"
 
 namespace promotion {
 

@@ -8,9 +8,9 @@
 #include "engine/core/world.h"
 #include "engine/io/files.h"
 #include "engine/io/web_request.h"
-#include "kit/gif/gif_decoder.h"
 #include "game/promotion/gif_view.h"
 #include "game/promotion/product_name.h"
+#include "kit/gif/gif_decoder.h"
 
 namespace promotion {
 

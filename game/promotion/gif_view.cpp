@@ -46,7 +46,8 @@ void GifTestPanel::OnDisplayButton() {
 }
 
 const engine::MethodTable& GifTestPanel::methods() const {
-    static const auto table = engine::MethodTable::of<GifTestPanel>({{"OnDisplayButton", &GifTestPanel::OnDisplayButton}});
+    static const auto table =
+        engine::MethodTable::of<GifTestPanel>({{"OnDisplayButton", &GifTestPanel::OnDisplayButton}});
     return table;
 }
 

@@ -11,8 +11,8 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
-#include "kit/gif/frame_player.h"
 #include "game/promotion/gif_cache.h"
+#include "kit/gif/frame_player.h"
 
 namespace promotion {
 

@@ -32,7 +32,8 @@ void PromotionIconFeed::start() {
 void PromotionIconFeed::late_update() {
     MiniADdIcon_script* element = icon();
     engine::GameObject* next = element ? element->child.get() : nullptr;
-    if (auto* image = next ? next->get_component<engine::Image>() : nullptr) image->set_enabled(element->checktransition);
+    if (auto* image = next ? next->get_component<engine::Image>() : nullptr)
+        image->set_enabled(element->checktransition);
 }
 
 void PromotionIconFeed::begin() {

@@ -1,8 +1,8 @@
 #include "game/promotion/muni_gif.h"
 
-#include "game/ad_networks/ads_main_manager_controller.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "game/ad_networks/ads_main_manager_controller.h"
 #include "game/promotion/gif_view.h"
 
 namespace promotion {

@@ -1,9 +1,9 @@
 #include "game/promotion/popup_view.h"
 
-#include "game/ad_networks/analytics_event.h"
-#include "game/ad_networks/house_full_screen_state.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "game/ad_networks/analytics_event.h"
+#include "game/ad_networks/house_full_screen_state.h"
 #include "game/promotion/full_screen_controller.h"
 #include "game/promotion/full_screen_saver.h"
 

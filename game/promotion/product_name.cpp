@@ -11,9 +11,7 @@ std::string product_name_of(std::string_view address) {
     return std::string(segment.substr(0, dot));
 }
 
-std::string store_address(std::string_view product_name) {
-    return "market://details?id=" + std::string(product_name);
-}
+std::string store_address(std::string_view product_name) { return "market://details?id=" + std::string(product_name); }
 
 bool is_safe_product_name(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;

@@ -12,8 +12,8 @@
 #include "game/promotion/full_screen_saver.h"
 #include "game/promotion/gif_feed.h"
 #include "game/promotion/gif_handler.h"
-#include "game/promotion/icon_feed.h"
 #include "game/promotion/gif_view.h"
+#include "game/promotion/icon_feed.h"
 #include "game/promotion/mini_ad_icon.h"
 #include "game/promotion/muni_gif.h"
 #include "game/promotion/popup_view.h"
@@ -74,7 +74,8 @@ PromotionConfig launch_promotion_config(engine::World& world, const nlohmann::js
     return config;
 }
 
-MiniADdIcon_script& build_promotion_icon(engine::World& world, engine::Transform& parent, const PromotionConfig& config) {
+MiniADdIcon_script& build_promotion_icon(engine::World& world, engine::Transform& parent,
+                                         const PromotionConfig& config) {
     constexpr float side = 150;
     engine::GameObject& go = corner_object(world, object_names::Icon, parent, side, {0, 0});
     go.rect_transform()->set_anchored_position({24, 24});
@@ -98,7 +99,8 @@ MiniADdIcon_script& build_promotion_icon(engine::World& world, engine::Transform
 
     PromotionIconFeed& feed = go.add_component<PromotionIconFeed>();
     feed.rotation_period = config.rotation_period;
-    for (const PromotedImage& image : config.icons) feed.icons.push_back({complete(world, config, image.url), image.product});
+    for (const PromotedImage& image : config.icons)
+        feed.icons.push_back({complete(world, config, image.url), image.product});
     return icon;
 }
 
@@ -106,7 +108,8 @@ PopupView& build_popup_view(engine::World& world, engine::Transform& parent) {
     engine::GameObject& go = world.create_ui_object(object_names::Popup, &parent);
     stretch(go);
     PopupView& view = go.add_component<PopupView>();
-    engine::Button& home = small_button(world, object_names::HomeAdButton, go.transform(), "精品推荐", {1, 1}, {-24, -24});
+    engine::Button& home =
+        small_button(world, object_names::HomeAdButton, go.transform(), "精品推荐", {1, 1}, {-24, -24});
     home.onClick.add_listener(&view, &PopupView::HomeAd);
     return view;
 }
@@ -131,7 +134,8 @@ MUni_Gif& build_promotion_gif_canvas(engine::World& world) {
     view_object.add_component<engine::Image>();
     engine::Button& tap = view_object.add_component<engine::Button>();
     GifView& view = view_object.add_component<GifView>();
-    engine::Button& exit = small_button(world, object_names::GifExitButton, panel.transform(), "关闭", {1, 1}, {-24, -24});
+    engine::Button& exit =
+        small_button(world, object_names::GifExitButton, panel.transform(), "关闭", {1, 1}, {-24, -24});
     engine::Button& display =
         small_button(world, object_names::GifDisplayButton, panel.transform(), "换一个", {0.5f, 0}, {0, 24});
     GifTestPanel& test_panel = panel.add_component<GifTestPanel>();

@@ -50,7 +50,8 @@ inline constexpr const char* FullScreenCloseButton = "FullInsterCloseButton";
 
 // A 150 × 150 icon at the bottom-left corner of `parent`, its next icon to its right, a close button
 // at its top-right corner; it rotates through `config.icons` when it may.
-MiniADdIcon_script& build_promotion_icon(engine::World& world, engine::Transform& parent, const PromotionConfig& config);
+MiniADdIcon_script& build_promotion_icon(engine::World& world, engine::Transform& parent,
+                                         const PromotionConfig& config);
 
 // The popup view, with a button at the top-right corner of `parent` that opens the house full
 // screen (HomeAd).

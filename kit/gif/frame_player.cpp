@@ -42,8 +42,8 @@ void FramePlayer::play(std::vector<GifFrame> frames, int loop_count, int width, 
 
     m_sprites.reserve(m_frames.size());
     for (const GifFrame& frame : m_frames) {
-        m_sprites.push_back(frame.texture ? engine::Sprite::of_whole(frame.texture, {0.5f, 0.5f}, sprite_pixels_per_unit)
-                                          : nullptr);
+        m_sprites.push_back(
+            frame.texture ? engine::Sprite::of_whole(frame.texture, {0.5f, 0.5f}, sprite_pixels_per_unit) : nullptr);
     }
     if (sizing == FrameSizing::Native && width > 0 && height > 0) {
         if (auto* rect = dynamic_cast<engine::RectTransform*>(&target->transform()))
@@ -86,7 +86,8 @@ void FramePlayer::update() {
 
 bool FramePlayer::target_alive() {
     if (target) return true;
-    engine::log_warning("FramePlayer on " + name() + ": no image to show frames on (none set, or destroyed); playback stops");
+    engine::log_warning("FramePlayer on " + name() +
+                        ": no image to show frames on (none set, or destroyed); playback stops");
     m_playing = false;
     return false;
 }

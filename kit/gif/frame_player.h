@@ -77,8 +77,8 @@ private:
     bool m_playing = false;
     std::size_t m_index = 0;
     int m_completed_plays = 0;
-    double m_elapsed = 0;             // unscaled seconds the current frame has been on show
-    std::uint64_t m_play_frame = 0;   // the engine frame of the last play()
+    double m_elapsed = 0;            // unscaled seconds the current frame has been on show
+    std::uint64_t m_play_frame = 0;  // the engine frame of the last play()
 };
 
 }  // namespace kit::gif

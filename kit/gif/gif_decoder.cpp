@@ -73,8 +73,7 @@ public:
     }
 
     DecodedGif finish() {
-        while (advance(std::numeric_limits<std::size_t>::max())) {
-        }
+        while (advance(std::numeric_limits<std::size_t>::max())) {}
         close();
         if (m_result.ok() && m_result.frames.empty()) fail("the file holds no image");
         if (m_options.log == DecoderLog::On) {
@@ -129,12 +128,8 @@ private:
     void fail_giflib(int code) {
         switch (code) {
             case D_GIF_ERR_READ_FAILED:
-            case D_GIF_ERR_EOF_TOO_SOON:
-                fail("the file ends early (truncated)");
-                return;
-            case D_GIF_ERR_NOT_GIF_FILE:
-                fail("not a GIF file");
-                return;
+            case D_GIF_ERR_EOF_TOO_SOON: fail("the file ends early (truncated)"); return;
+            case D_GIF_ERR_NOT_GIF_FILE: fail("not a GIF file"); return;
             default: {
                 const char* text = GifErrorString(code);
                 fail(std::string("damaged file: ") + (text ? text : "unknown giflib error " + std::to_string(code)));
@@ -196,17 +191,10 @@ private:
             return 0;
         }
         switch (type) {
-            case EXTENSION_RECORD_TYPE:
-                read_extension();
-                return 0;
-            case IMAGE_DESC_RECORD_TYPE:
-                return read_image();
-            case TERMINATE_RECORD_TYPE:
-                m_finished = true;
-                return 0;
-            default:
-                fail("damaged file: unknown record");
-                return 0;
+            case EXTENSION_RECORD_TYPE: read_extension(); return 0;
+            case IMAGE_DESC_RECORD_TYPE: return read_image();
+            case TERMINATE_RECORD_TYPE: m_finished = true; return 0;
+            default: fail("damaged file: unknown record"); return 0;
         }
     }
 
@@ -370,8 +358,8 @@ private:
     std::shared_ptr<engine::Texture2D> make_texture() const {
         const int width = m_result.width;
         const int height = m_result.height;
-        auto texture = std::make_shared<engine::Texture2D>(width, height, engine::TextureFormat::RGBA32,
-                                                           engine::MipChain::None);
+        auto texture =
+            std::make_shared<engine::Texture2D>(width, height, engine::TextureFormat::RGBA32, engine::MipChain::None);
         texture->set_filter_mode(m_options.filter);
         texture->set_wrap_mode(m_options.wrap);
         std::span<Color32> pixels = texture->pixels();

@@ -64,7 +64,7 @@ struct GifDecodeOptions {
 struct DecodedGif {
     std::vector<GifFrame> frames;  // in display order; empty when error is set
     int loop_count = no_loop_extension;
-    int width = 0;   // the logical screen, the size of every frame texture
+    int width = 0;  // the logical screen, the size of every frame texture
     int height = 0;
     // Empty on success; otherwise why the file was refused, and everything else is as default.
     std::string error;

@@ -38,7 +38,7 @@ constexpr std::uint32_t kUnchanged = 0xFF000000u;
 
 struct Indexed {
     std::vector<engine::Color32> palette;
-    int transparent = -1;  // the index of unchanged pixels, or -1
+    int transparent = -1;               // the index of unchanged pixels, or -1
     std::vector<GifPixelType> indices;  // top row first, as the file stores them
 };
 
@@ -104,7 +104,8 @@ Indexed index_colours(const std::vector<std::uint32_t>& keys) {
             }
             if (pick == boxes.size()) break;
             Box& box = boxes[pick];
-            const auto first = entries.begin() + std::ptrdiff_t(box.begin), last = entries.begin() + std::ptrdiff_t(box.end);
+            const auto first = entries.begin() + std::ptrdiff_t(box.begin),
+                       last = entries.begin() + std::ptrdiff_t(box.end);
             std::stable_sort(first, last, [&](const Entry& a, const Entry& b) {
                 return channel(a.c, pick_channel) < channel(b.c, pick_channel);
             });
@@ -129,7 +130,8 @@ Indexed index_colours(const std::vector<std::uint32_t>& keys) {
                 n += entries[i].n;
             }
             const GifPixelType at = GifPixelType(out.palette.size());
-            out.palette.push_back({std::uint8_t((r + n / 2) / n), std::uint8_t((g + n / 2) / n), std::uint8_t((bl + n / 2) / n), 255});
+            out.palette.push_back(
+                {std::uint8_t((r + n / 2) / n), std::uint8_t((g + n / 2) / n), std::uint8_t((bl + n / 2) / n), 255});
             for (std::size_t i = b.begin; i < b.end; ++i) index.emplace(key_of(entries[i].c), at);
         }
     }
@@ -157,8 +159,8 @@ struct GifEncoder::Pending {
 GifEncoder::GifEncoder(int width, int height, GifEncodeOptions options)
     : m_width(width), m_height(height), m_options(options) {
     if (width < 1 || height < 1 || width > 65535 || height > 65535)
-        throw std::invalid_argument("GIF encoder: a side must be from 1 to 65535, got " + std::to_string(width) + " x " +
-                                    std::to_string(height));
+        throw std::invalid_argument("GIF encoder: a side must be from 1 to 65535, got " + std::to_string(width) +
+                                    " x " + std::to_string(height));
     int error = 0;
     GifFileType* gif = EGifOpen(&m_bytes, append, &error);
     if (!gif) throw std::runtime_error(std::string("GIF encoder: cannot start a file: ") + GifErrorString(error));
@@ -169,7 +171,8 @@ GifEncoder::GifEncoder(int width, int height, GifEncodeOptions options)
         const int loops = std::min(m_options.loop_count, 65535);
         check(EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE), gif, "the loop extension");
         check(EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0"), gif, "the loop extension");
-        const unsigned char data[3] = {1, static_cast<unsigned char>(loops & 0xFF), static_cast<unsigned char>(loops >> 8)};
+        const unsigned char data[3] = {1, static_cast<unsigned char>(loops & 0xFF),
+                                       static_cast<unsigned char>(loops >> 8)};
         check(EGifPutExtensionBlock(gif, 3, data), gif, "the loop extension");
         check(EGifPutExtensionTrailer(gif), gif, "the loop extension");
     }
@@ -182,8 +185,9 @@ GifEncoder::~GifEncoder() {
 void GifEncoder::add_frame(std::span<const engine::Color32> pixels, int delay) {
     if (m_finished) throw std::logic_error("GIF encoder: a frame after the file was finished");
     if (pixels.size() != std::size_t(m_width) * std::size_t(m_height))
-        throw std::invalid_argument("GIF encoder: a frame of " + std::to_string(pixels.size()) + " pixels on a screen of " +
-                                    std::to_string(m_width) + " x " + std::to_string(m_height));
+        throw std::invalid_argument("GIF encoder: a frame of " + std::to_string(pixels.size()) +
+                                    " pixels on a screen of " + std::to_string(m_width) + " x " +
+                                    std::to_string(m_height));
     delay = std::max(delay, 1);
     const auto same = [](engine::Color32 a, engine::Color32 b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
     // The rectangle of changed pixels, in raster rows (bottom row 0).

@@ -23,9 +23,7 @@ float power(float t, int n) {
 
 float in_power(float t, int n) { return power(t, n); }
 float out_power(float t, int n) { return 1 - power(1 - t, n); }
-float in_out_power(float t, int n) {
-    return t < 0.5f ? power(2 * t, n) / 2 : 1 - power(2 - 2 * t, n) / 2;
-}
+float in_out_power(float t, int n) { return t < 0.5f ? power(2 * t, n) / 2 : 1 - power(2 - 2 * t, n) / 2; }
 
 float out_bounce(float t) {
     constexpr float k = 7.5625f;
@@ -63,13 +61,11 @@ float shaped(Ease ease, float t) {
         case Ease::InOutSine: return (1 - std::cos(t * pi)) / 2;
         case Ease::InExpo: return std::exp2(10 * t - 10);
         case Ease::OutExpo: return 1 - std::exp2(-10 * t);
-        case Ease::InOutExpo:
-            return t < 0.5f ? std::exp2(20 * t - 10) / 2 : (2 - std::exp2(10 - 20 * t)) / 2;
+        case Ease::InOutExpo: return t < 0.5f ? std::exp2(20 * t - 10) / 2 : (2 - std::exp2(10 - 20 * t)) / 2;
         case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
         case Ease::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
         case Ease::InOutCirc:
-            return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2
-                            : (std::sqrt(1 - (2 - 2 * t) * (2 - 2 * t)) + 1) / 2;
+            return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2 : (std::sqrt(1 - (2 - 2 * t) * (2 - 2 * t)) + 1) / 2;
         case Ease::InBack: return (back_pull + 1) * t * t * t - back_pull * t * t;
         case Ease::OutBack: {
             const float u = t - 1;
@@ -84,18 +80,15 @@ float shaped(Ease ease, float t) {
             const float u = 2 * t - 2;
             return (u * u * ((k + 1) * u + k) + 2) / 2;
         }
-        case Ease::InElastic:
-            return -std::exp2(10 * t - 10) * std::sin((10 * t - 10.75f) * elastic_turn);
-        case Ease::OutElastic:
-            return std::exp2(-10 * t) * std::sin((10 * t - 0.75f) * elastic_turn) + 1;
+        case Ease::InElastic: return -std::exp2(10 * t - 10) * std::sin((10 * t - 10.75f) * elastic_turn);
+        case Ease::OutElastic: return std::exp2(-10 * t) * std::sin((10 * t - 0.75f) * elastic_turn) + 1;
         case Ease::InOutElastic: {
             const float wave = std::sin((20 * t - 11.125f) * elastic_turn_in_out);
             return t < 0.5f ? -std::exp2(20 * t - 10) * wave / 2 : std::exp2(10 - 20 * t) * wave / 2 + 1;
         }
         case Ease::InBounce: return 1 - out_bounce(1 - t);
         case Ease::OutBounce: return out_bounce(t);
-        case Ease::InOutBounce:
-            return t < 0.5f ? (1 - out_bounce(1 - 2 * t)) / 2 : (1 + out_bounce(2 * t - 1)) / 2;
+        case Ease::InOutBounce: return t < 0.5f ? (1 - out_bounce(1 - 2 * t)) / 2 : (1 + out_bounce(2 * t - 1)) / 2;
         case Ease::Spring:
             // A damped swing about the end whose amplitude also shrinks linearly to nothing, so
             // the curve lands on exactly 1 at the end instead of merely close to it.

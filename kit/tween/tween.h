@@ -136,13 +136,15 @@ private:
 // The local position of a transform.
 TweenId move_local(engine::Transform& target, engine::Vector3 to, double duration, const TweenOptions& options = {});
 // The anchored position of a user-interface element.
-TweenId move_anchored(engine::RectTransform& target, engine::Vector2 to, double duration, const TweenOptions& options = {});
+TweenId move_anchored(engine::RectTransform& target, engine::Vector2 to, double duration,
+                      const TweenOptions& options = {});
 // The local scale of a transform.
 TweenId scale(engine::Transform& target, engine::Vector3 to, double duration, const TweenOptions& options = {});
 // Swings the local scale out by `amount` (the first swing reaches about scale + amount) and back,
 // a few times over the duration with less each time, ending on exactly the scale it started from.
 // The ease, if any, bends the time of the swing.
-TweenId punch_scale(engine::Transform& target, engine::Vector3 amount, double duration, const TweenOptions& options = {});
+TweenId punch_scale(engine::Transform& target, engine::Vector3 amount, double duration,
+                    const TweenOptions& options = {});
 // The alpha of a widget's colour (an image's, a text's).
 TweenId fade(engine::Graphic& target, float to, double duration, const TweenOptions& options = {});
 // The alpha of a canvas group, which multiplies that of every widget below it.

@@ -64,15 +64,15 @@ struct TweenRecord {
     double delay = 0;                    // seconds left before it starts
     double elapsed = 0;                  // seconds into the current play
     double duration = 0;
-    engine::Vector3 from{};              // read when it starts; an alpha is in x
-    engine::Vector3 to{};                // the end value, or a punch's amount
-    int plays_left = 1;                  // 0: without end
+    engine::Vector3 from{};  // read when it starts; an alpha is in x
+    engine::Vector3 to{};    // the end value, or a punch's amount
+    int plays_left = 1;      // 0: without end
     Property property = Property::LocalPosition;
     Ease ease = Ease::Linear;
     Clock clock = Clock::Unscaled;
     Loop loop = Loop::Once;
     bool started = false;
-    bool backwards = false;              // on the way back of a ping-pong
+    bool backwards = false;  // on the way back of a ping-pong
     bool ended = false;
     std::unique_ptr<TweenExtras> extras;
 };

@@ -58,7 +58,9 @@ DriveInput AiCarController::decide(CarController& car, float dt) {
     if (!body) return {};
     const b2Vec2 at = body->GetPosition();
     // A point of the plane in the car's frame: x to its right, y ahead.
-    const auto in_car_frame = [body, at](engine::Vector3 p) { return body->GetLocalVector(b2Vec2(p.x - at.x, p.z - at.y)); };
+    const auto in_car_frame = [body, at](engine::Vector3 p) {
+        return body->GetLocalVector(b2Vec2(p.x - at.x, p.z - at.y));
+    };
 
     const bool chase = chasing();
     const WaypointContainer* route = m_route.get();

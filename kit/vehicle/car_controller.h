@@ -41,17 +41,17 @@ struct DriveInput {
 
 // The car's tuning; the defaults are a 1.2 t hatchback on tarmac.
 struct CarSettings {
-    float max_engine_force = 8000;     // newtons at full throttle, shared by both axles
-    float max_brake_force = 16000;     // newtons at full brake
-    float max_speed = 30;              // m/s forwards; the engine stops pulling above it
-    float max_reverse_speed = 8;       // m/s backwards
-    float max_steer_angle = 35;        // degrees of the front wheels at full lock
-    float steer_speed = 150;           // degrees per second the front wheels turn
-    float wheelbase = 2.6f;            // metres between the axles, centred on the body's origin
-    float grip = 1.0f;                 // tyre friction coefficient; 0 is ice with no grip at all
-    float sliding_grip = 0.7f;         // share of the grip left to a skidding axle
-    float drag = 0.45f;                // air drag, newtons per (m/s) squared
-    float rolling_resistance = 0.015f; // share of the car's weight that rolling costs
+    float max_engine_force = 8000;      // newtons at full throttle, shared by both axles
+    float max_brake_force = 16000;      // newtons at full brake
+    float max_speed = 30;               // m/s forwards; the engine stops pulling above it
+    float max_reverse_speed = 8;        // m/s backwards
+    float max_steer_angle = 35;         // degrees of the front wheels at full lock
+    float steer_speed = 150;            // degrees per second the front wheels turn
+    float wheelbase = 2.6f;             // metres between the axles, centred on the body's origin
+    float grip = 1.0f;                  // tyre friction coefficient; 0 is ice with no grip at all
+    float sliding_grip = 0.7f;          // share of the grip left to a skidding axle
+    float drag = 0.45f;                 // air drag, newtons per (m/s) squared
+    float rolling_resistance = 0.015f;  // share of the car's weight that rolling costs
 };
 
 enum class DrivingControl { Off, On };

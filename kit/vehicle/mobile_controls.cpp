@@ -100,7 +100,8 @@ DriveInput read_controls(const engine::Input& input, const engine::Screen& scree
                 if (const engine::Touch* finger = grabbing(input, to_pixels(layout.joystick, screen))) {
                     const engine::Rect stick = to_pixels(layout.joystick, screen);
                     const float radius = std::min(stick.width, stick.height) / 2;
-                    engine::Vector2 push = (finger->position - centre_in_pixels(layout.joystick, screen)) * (1.0f / radius);
+                    engine::Vector2 push =
+                        (finger->position - centre_in_pixels(layout.joystick, screen)) * (1.0f / radius);
                     const float length = std::sqrt(push.x * push.x + push.y * push.y);
                     if (length > 1) push = push * (1.0f / length);
                     steer = past_dead_zone(push.x, layout.dead_zone);
@@ -111,8 +112,8 @@ DriveInput read_controls(const engine::Input& input, const engine::Screen& scree
                 break;
             case MobileControlMode::Tilt:
                 pedals = pedal_buttons(input, layout, screen);
-                steer = std::clamp(past_dead_zone(input.acceleration().x / layout.tilt_full_lock, layout.dead_zone), -1.0f,
-                                   1.0f);
+                steer = std::clamp(past_dead_zone(input.acceleration().x / layout.tilt_full_lock, layout.dead_zone),
+                                   -1.0f, 1.0f);
                 break;
         }
     }

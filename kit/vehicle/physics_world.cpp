@@ -187,7 +187,8 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 bool PhysicsWorld::SyncedPose::matches(const engine::Transform& t) const {
-    if (t.parent() != parent || t.local_position() != local_position || t.local_rotation() != local_rotation) return false;
+    if (t.parent() != parent || t.local_position() != local_position || t.local_rotation() != local_rotation)
+        return false;
     return !parent || (parent->position() == parent_position && parent->rotation() == parent_rotation);
 }
 
@@ -208,9 +209,7 @@ PhysicsWorld::BodySlot* PhysicsWorld::slot(BodyId id) {
     return s.body && s.generation == id.generation ? &s : nullptr;
 }
 
-const PhysicsWorld::BodySlot* PhysicsWorld::slot(BodyId id) const {
-    return const_cast<PhysicsWorld*>(this)->slot(id);
-}
+const PhysicsWorld::BodySlot* PhysicsWorld::slot(BodyId id) const { return const_cast<PhysicsWorld*>(this)->slot(id); }
 
 b2Body* PhysicsWorld::body(BodyId id) const {
     const BodySlot* s = slot(id);
@@ -268,7 +267,8 @@ void PhysicsWorld::make_shapes(BodySlot& s) {
                 if (!corners.empty() && b2Distance(corners.back(), v) < kShortestWall) continue;
                 corners.push_back(v);
             }
-            while (corners.size() > 1 && b2Distance(corners.back(), corners.front()) < kShortestWall) corners.pop_back();
+            while (corners.size() > 1 && b2Distance(corners.back(), corners.front()) < kShortestWall)
+                corners.pop_back();
             if (corners.size() >= 3) {
                 // A chain pushes from the right of each segment; a clockwise loop has its right inside.
                 float twice_area = 0;
@@ -412,7 +412,8 @@ void PhysicsWorld::wake_bodies_under(b2Body& moved) {
         }
     } waker;
     for (b2Fixture* f = moved.GetFixtureList(); f; f = f->GetNext())
-        for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) m_world->QueryAABB(&waker, f->GetAABB(child));
+        for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child)
+            m_world->QueryAABB(&waker, f->GetAABB(child));
 }
 
 void PhysicsWorld::move_transforms() {

@@ -22,8 +22,9 @@ enum class Controllable { No, Yes };
 
 // The new car's object, or an empty handle when the template is unknown (the engine logs it). A
 // template without a CarController is logged and spawned all the same, as no player's car.
-engine::Ref<engine::GameObject> spawn_player_car(engine::World& world, std::string_view template_name, engine::Vector3 position,
-                                     engine::Quaternion rotation, Controllable controllable, EngineState engine);
+engine::Ref<engine::GameObject> spawn_player_car(engine::World& world, std::string_view template_name,
+                                                 engine::Vector3 position, engine::Quaternion rotation,
+                                                 Controllable controllable, EngineState engine);
 
 // The launch's player car, or nullptr.
 CarController* player_car(engine::World& world);

@@ -7,10 +7,10 @@
 #include "engine/core/world.h"
 #include "game/gameplay/checkpoint.h"
 #include "game/gameplay/game_manager.h"
+#include "game/shared/tags.h"
 #include "kit/vehicle/ground_plane.h"
 #include "kit/vehicle/player_car.h"
 #include "kit/vehicle/rigidbody.h"
-#include "game/shared/tags.h"
 
 namespace runner {
 

@@ -9,26 +9,26 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <optional>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string_view>
 
 #include <CLI/CLI.hpp>
 
-#include "runner/script/builtin_session.h"
-#include "runner/session/check_runner.h"
-#include "runner/script/command_registry.h"
-#include "runner/report/junit.h"
-#include "runner/session/phone_folder.h"
-#include "runner/cli/privacy_command.h"
-#include "runner/script/script.h"
-#include "runner/session/session.h"
-#include "runner/cli/shard.h"
 #include "game/build/launch.h"
+#include "runner/cli/privacy_command.h"
+#include "runner/cli/shard.h"
+#include "runner/report/junit.h"
+#include "runner/script/builtin_session.h"
+#include "runner/script/command_registry.h"
+#include "runner/script/script.h"
+#include "runner/session/check_runner.h"
+#include "runner/session/phone_folder.h"
+#include "runner/session/session.h"
 
 namespace fs = std::filesystem;
 
@@ -73,7 +73,8 @@ bool parse_screen(const std::string& text, int* width, int* height) {
 int main(int argc, char** argv) {
     // A tool for preparing a build's files, with its own command line and exit statuses.
     if (argc > 1 && std::string_view(argv[1]) == "privacy")
-        return runner::run_privacy_command({argv + 2, argv + argc}, game::default_assets_folder(), std::cout, std::cerr);
+        return runner::run_privacy_command({argv + 2, argv + argc}, game::default_assets_folder(), std::cout,
+                                           std::cerr);
 
     CLI::App cli{"wreckfield: plays the game headless from a session script and prints what the game did"};
     cli.footer(runner::kPrivacyCommandSummary);
@@ -86,15 +87,19 @@ int main(int argc, char** argv) {
     std::vector<std::string> check_files;
 
     auto add_common = [&](CLI::App* sub) {
-        sub->add_option("--data", data_folder, "data folder of the simulated phone (default under the user's data home)");
+        sub->add_option("--data", data_folder,
+                        "data folder of the simulated phone (default under the user's data home)");
         sub->add_flag("--fresh", fresh, "empty the data folder first: a first launch on a new phone");
-        sub->add_option("--flavor", options.flavor, "build flavour: channel or store")->check(CLI::IsMember({"channel", "store"}));
+        sub->add_option("--flavor", options.flavor, "build flavour: channel or store")
+            ->check(CLI::IsMember({"channel", "store"}));
         sub->add_option("--platform", options.platform, "platform: android or desktop")
             ->check(CLI::IsMember({"android", "desktop", "iphone"}));
         sub->add_option("--seed", options.seed, "seed of the launch's random generator");
         sub->add_option("--frame-rate", options.frame_rate, "simulated frames per second")->check(CLI::PositiveNumber);
         sub->add_option("--screen", screen_size, "the simulated phone's screen in pixels, WxH (default 1920x1080)")
-            ->check([](const std::string& text) { return parse_screen(text, nullptr, nullptr) ? "" : "expected WxH, from 16 to 8192 each"; });
+            ->check([](const std::string& text) {
+                return parse_screen(text, nullptr, nullptr) ? "" : "expected WxH, from 16 to 8192 each";
+            });
         sub->add_option("--film", options.film_file,
                         "write a film of the levels played: an animated GIF of the top-down view (under check, one "
                         "per script, named after it)");
@@ -117,8 +122,10 @@ int main(int argc, char** argv) {
     check->add_option("--junit", junit_file, "write a JUnit XML report to this file");
     unsigned jobs = runner::processor_count();
     CLI::Option* jobs_option =
-        check->add_option("-j,--jobs", jobs, "scripts run at once, each in a process of its own (default: the number "
-                                             "of processors); the output is the same as one at a time")
+        check
+            ->add_option("-j,--jobs", jobs,
+                         "scripts run at once, each in a process of its own (default: the number "
+                         "of processors); the output is the same as one at a time")
             ->check(CLI::Range(1u, 4096u));
     std::string shard_text;
     check->add_option("--shard", shard_text,
@@ -133,7 +140,8 @@ int main(int argc, char** argv) {
 
     CLI::App* commands = cli.add_subcommand("commands", "list the commands and expectations of session scripts");
 
-    CLI::App* dump = cli.add_subcommand("dump", "launch, run one frame and print the screen (`dump ads`: the ad layer)");
+    CLI::App* dump =
+        cli.add_subcommand("dump", "launch, run one frame and print the screen (`dump ads`: the ad layer)");
     std::string dump_what;
     dump->add_option("what", dump_what, "ads: the ad layer's state, after two frames (the first loads answered)")
         ->check(CLI::IsMember({"ads"}));
@@ -210,8 +218,8 @@ int main(int argc, char** argv) {
                 std::ofstream(status_file, std::ios::app);  // tells the test runner that sharding is understood
             std::vector<runner::Script> mine;
             for (std::size_t i : runner::shard_scripts(check_files, *shard)) mine.push_back(std::move(scripts[i]));
-            std::cout << "shard " << shard->index << " of " << shard->count << " (" << shard->source << "): "
-                      << mine.size() << " of " << scripts.size() << " scripts\n";
+            std::cout << "shard " << shard->index << " of " << shard->count << " (" << shard->source
+                      << "): " << mine.size() << " of " << scripts.size() << " scripts\n";
             scripts = std::move(mine);
         }
         if (options.failure_shots_folder.empty() && !junit_file.empty())
@@ -231,9 +239,11 @@ int main(int argc, char** argv) {
     runner::Script script;
     try {
         if (dump->parsed())
-            script = runner::parse_script(dump_what == "ads" ? "launch\nframes 2\ndump ads\n" : "launch\nframes 1\ndump\n", "dump");
+            script = runner::parse_script(
+                dump_what == "ads" ? "launch\nframes 2\ndump ads\n" : "launch\nframes 1\ndump\n", "dump");
         else if (script_file.empty())
-            script = runner::parse_script(runner::builtin_session(options.flavor), runner::builtin_session_name(options.flavor));
+            script = runner::parse_script(runner::builtin_session(options.flavor),
+                                          runner::builtin_session_name(options.flavor));
         else
             script = runner::load_script(script_file);
         runner::check_script(script, {options.platform, options.flavor});
@@ -253,7 +263,8 @@ int main(int argc, char** argv) {
     // A dump prints the launch's trace and the screen as text.
     options.format = trace_format == "json" && !dump->parsed() ? runner::TraceFormat::Json : runner::TraceFormat::Text;
     const runner::SessionResult result = runner::run_session(script, options, std::cout);
-    if (play->parsed() && options.format == runner::TraceFormat::Text && !result.crashed) runner::print_summary(result, options.data_folder, std::cout);
+    if (play->parsed() && options.format == runner::TraceFormat::Text && !result.crashed)
+        runner::print_summary(result, options.data_folder, std::cout);
     if (result.crashed) return 3;
     return result.passed() ? 0 : 1;
 }

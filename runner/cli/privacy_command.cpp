@@ -1,14 +1,14 @@
 #include "runner/cli/privacy_command.h"
 
 #include <fstream>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <system_error>
 
+#include "game/build/scene_list.h"
 #include "game/consent/privacy_cipher.h"
 #include "game/consent/privacy_passphrase.h"
-#include "game/build/scene_list.h"
 
 namespace runner {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "engine/media/font.h"
-#include "runner/pictures/top_down_view.h"
 #include "kit/gif/gif_encoder.h"
+#include "runner/pictures/top_down_view.h"
 
 namespace engine {
 class World;
@@ -62,7 +62,7 @@ private:
     std::vector<double> m_times;
     TopDownMapping m_mapping;
     std::size_t m_pictures = 0;
-    double m_next = 0;   // game time of the next picture
+    double m_next = 0;      // game time of the next picture
     long long m_shown = 0;  // hundredths of a second of film so far
     bool m_finished = false;
     std::shared_ptr<bool> m_alive;  // what the world's end-of-frame call checks

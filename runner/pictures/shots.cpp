@@ -8,10 +8,10 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "runner/session/launch_context.h"
 #include "engine/ui/screenshot.h"
 #include "runner/pictures/film.h"
 #include "runner/pictures/top_down_view.h"
+#include "runner/session/launch_context.h"
 
 namespace fs = std::filesystem;
 
@@ -20,7 +20,8 @@ namespace runner {
 namespace {
 
 bool safe_char(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == '.';
 }
 
 // The launch's renderer, made at its first shot: the font is opened once a launch.
@@ -120,7 +121,8 @@ void write_shot(LaunchContext& launch, const fs::path& file, ShotKind kind) {
     ShotRenderer& shots = launch.local<ShotRenderer>();
     if (!shots.renderer) shots.renderer = std::make_unique<engine::ScreenRenderer>();
     if (kind == ShotKind::View) {
-        if (!runner::level_running(launch.world())) throw std::runtime_error("no level is running: the view shows a level");
+        if (!runner::level_running(launch.world()))
+            throw std::runtime_error("no level is running: the view shows a level");
         const runner::FilmOptions film;
         runner::TopDownView view(shots.renderer->font());
         return write_file(file, view.render(launch.world(), film.width, film.height).encode_png());
@@ -147,8 +149,8 @@ void start_film(LaunchContext& launch) {
     const int n = launch_number(launch);
     film.file = options.film_file;
     if (n > 1)
-        film.file = options.film_file.parent_path() /
-                    (options.film_file.stem().string() + "-launch" + std::to_string(n) + options.film_file.extension().string());
+        film.file = options.film_file.parent_path() / (options.film_file.stem().string() + "-launch" +
+                                                       std::to_string(n) + options.film_file.extension().string());
     runner::FilmOptions fo;
     fo.interval = options.film_interval;
     film.recorder = std::make_unique<runner::FilmRecorder>(fo);

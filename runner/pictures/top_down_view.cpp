@@ -18,11 +18,11 @@
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/health_player.h"
 #include "game/gameplay/result_dialogs.h"
+#include "game/shared/tags.h"
 #include "kit/vehicle/arena_walls.h"
 #include "kit/vehicle/car_controller.h"
 #include "kit/vehicle/ground_plane.h"
 #include "kit/vehicle/waypoint_container.h"
-#include "game/shared/tags.h"
 
 namespace runner {
 
@@ -135,9 +135,11 @@ LevelPicture read_level(engine::World& world) {
         if (go->get_component<kit::vehicle::CarController>()) p.cars.push_back(car_shape(*go, colours::Rival));
     for (engine::GameObject* go : world.find_all_with_tag(shared::tags::Player))
         if (go->get_component<kit::vehicle::CarController>()) p.cars.push_back(car_shape(*go, colours::Player));
-    if (const gameplay::Countdown* timer = gameplay::Countdown::instance.get()) p.time_left = std::max(0.0f, timer->timeLeft);
+    if (const gameplay::Countdown* timer = gameplay::Countdown::instance.get())
+        p.time_left = std::max(0.0f, timer->timeLeft);
     const gameplay::CustomGameManager& counters = gameplay::CustomGameManager::Instance();
-    p.score = counters.checkPoints * gameplay::kRewardPerCheckpoint + counters.destroyedCars * gameplay::kRewardPerRival;
+    p.score =
+        counters.checkPoints * gameplay::kRewardPerCheckpoint + counters.destroyedCars * gameplay::kRewardPerRival;
     return p;
 }
 
@@ -198,7 +200,8 @@ struct Canvas {
         const int steps = 48;
         for (int i = 0; i < steps; ++i) {
             const float a0 = 6.2831853f * float(i) / steps, a1 = 6.2831853f * float(i + 1) / steps;
-            line(at + Vector2{std::cos(a0), std::sin(a0)} * radius, at + Vector2{std::cos(a1), std::sin(a1)} * radius, width, c);
+            line(at + Vector2{std::cos(a0), std::sin(a0)} * radius, at + Vector2{std::cos(a1), std::sin(a1)} * radius,
+                 width, c);
         }
     }
 };
@@ -222,15 +225,17 @@ std::vector<Vector2> car_box(const CarShape& car, const TopDownMapping& m, float
     return out;
 }
 
-void draw_text(Raster& into, engine::FontFace& font, int x, int baseline, const std::string& text, float size, Color32 c) {
+void draw_text(Raster& into, engine::FontFace& font, int x, int baseline, const std::string& text, float size,
+               Color32 c) {
     float pen = float(x);
     for (char ch : text) {
-        const engine::Glyph& g = font.glyph(font.glyph_index(char32_t(static_cast<unsigned char>(ch))), size,
-                                            engine::GlyphStyle::Bold);
+        const engine::Glyph& g =
+            font.glyph(font.glyph_index(char32_t(static_cast<unsigned char>(ch))), size, engine::GlyphStyle::Bold);
         const int gx = int(std::lround(pen)) + g.left;
         for (int row = 0; row < g.height; ++row)
             for (int col = 0; col < g.width; ++col)
-                into.blend(gx + col, baseline + g.top - 1 - row, c, g.coverage[std::size_t(row) * std::size_t(g.width) + std::size_t(col)]);
+                into.blend(gx + col, baseline + g.top - 1 - row, c,
+                           g.coverage[std::size_t(row) * std::size_t(g.width) + std::size_t(col)]);
         pen += g.advance;
     }
 }
@@ -301,7 +306,8 @@ TopDownMapping TopDownView::mapping(engine::World& world, int left, int bottom, 
 TopDownMapping TopDownView::paint(engine::World& world, Raster& into, int left, int bottom, int width, int height) {
     Canvas canvas{into, std::max(0, left), std::max(0, bottom), std::min(into.width(), left + width),
                   std::min(into.height(), bottom + height)};
-    for (int y = canvas.bottom; y < canvas.top; ++y) canvas.span(y, float(canvas.left), float(canvas.right), colours::Background);
+    for (int y = canvas.bottom; y < canvas.top; ++y)
+        canvas.span(y, float(canvas.left), float(canvas.right), colours::Background);
     const LevelPicture p = read_level(world);
     const TopDownMapping m = mapping_of(p, left, bottom, width, height);
     if (!level_running(world)) return m;
@@ -312,7 +318,8 @@ TopDownMapping TopDownView::paint(engine::World& world, Raster& into, int left, 
     for (Vector2 q : p.walls) loop.push_back(px(q));
     canvas.polygon(loop, colours::Floor);
     for (std::size_t i = 0; i < p.waypoints.size(); ++i) {
-        canvas.line(px(p.waypoints[i]), px(p.waypoints[(i + 1) % p.waypoints.size()]), line_width, colours::WaypointRoute);
+        canvas.line(px(p.waypoints[i]), px(p.waypoints[(i + 1) % p.waypoints.size()]), line_width,
+                    colours::WaypointRoute);
         canvas.disc(px(p.waypoints[i]), 2 * line_width, colours::WaypointRoute);
     }
     // After its last position the checkpoint starts over: the route is a loop.
@@ -320,7 +327,8 @@ TopDownMapping TopDownView::paint(engine::World& world, Raster& into, int left, 
         canvas.line(px(p.checkpoints[i]), px(p.checkpoints[(i + 1) % p.checkpoints.size()]), line_width,
                     colours::CheckpointRoute);
     for (Vector2 q : p.checkpoints) canvas.disc(px(q), 2 * line_width, colours::CheckpointRoute);
-    if (p.has_gate) canvas.ring(px(p.gate), p.gate_radius * m.scale, std::max(2.0f, 0.5f * m.scale), colours::Checkpoint);
+    if (p.has_gate)
+        canvas.ring(px(p.gate), p.gate_radius * m.scale, std::max(2.0f, 0.5f * m.scale), colours::Checkpoint);
     for (std::size_t i = 0; i < loop.size(); ++i)
         canvas.line(loop[i], loop[(i + 1) % loop.size()], std::max(2.0f, 0.6f * m.scale), colours::Wall);
 
@@ -342,8 +350,8 @@ TopDownMapping TopDownView::paint(engine::World& world, Raster& into, int left, 
          {float(canvas.right), float(canvas.top)},
          {float(canvas.left), float(canvas.top)}},
         colours::Panel);
-    draw_text(into, m_font, canvas.left + int(text_size / 2), canvas.top - int(std::lround(text_size * 1.05f)), corner_text(p),
-              text_size, colours::Text);
+    draw_text(into, m_font, canvas.left + int(text_size / 2), canvas.top - int(std::lround(text_size * 1.05f)),
+              corner_text(p), text_size, colours::Text);
     return m;
 }
 

@@ -32,7 +32,7 @@ bool level_running(engine::World& world);
 // Where the ground plane lands in a picture: a uniform scale and an offset, in pixels from the
 // picture's bottom-left corner.
 struct TopDownMapping {
-    float scale = 1;     // pixels per metre
+    float scale = 1;       // pixels per metre
     float x0 = 0, z0 = 0;  // the plane's point at the area's bottom-left pixel corner
     int left = 0, bottom = 0;
 

@@ -14,8 +14,10 @@ std::string escape(const std::string& s) {
             case '>': out += "&gt;"; break;
             case '"': out += "&quot;"; break;
             default:
-                if (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t') out += ' ';
-                else out += c;
+                if (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t')
+                    out += ' ';
+                else
+                    out += c;
         }
     }
     return out;
@@ -25,8 +27,10 @@ std::string escape(const std::string& s) {
 std::string junit_xml(const std::vector<SessionReport>& sessions) {
     int failures = 0, errors = 0;
     for (const auto& s : sessions) {
-        if (!s.script_error.empty() || s.result.crashed) ++errors;
-        else if (!s.result.passed()) ++failures;
+        if (!s.script_error.empty() || s.result.crashed)
+            ++errors;
+        else if (!s.result.passed())
+            ++failures;
     }
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     xml += "<testsuite name=\"wreckfield sessions\" tests=\"" + std::to_string(sessions.size()) + "\" failures=\"" +

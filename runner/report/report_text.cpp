@@ -35,10 +35,14 @@ std::string quote_bytes(std::string_view s) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
         const std::size_t n = utf8_sequence(s.substr(i));
         if (n == 0 || c < 0x20 || c == 0x7F) {
-            if (c == '\n') out += "\\n";
-            else if (c == '\t') out += "\\t";
-            else if (c == '\r') out += "\\r";
-            else out += {'\\', 'x', hex[c >> 4], hex[c & 15]};
+            if (c == '\n')
+                out += "\\n";
+            else if (c == '\t')
+                out += "\\t";
+            else if (c == '\r')
+                out += "\\r";
+            else
+                out += {'\\', 'x', hex[c >> 4], hex[c & 15]};
             ++i;
             continue;
         }

@@ -11,7 +11,8 @@ namespace runner {
 
 inline constexpr const char* kBuiltinSessionName = "built-in first session";
 
-inline constexpr const char* kBuiltinSession = R"(# The first session of a new player on an Android channel build: from the entry canvas into the
+inline constexpr const char* kBuiltinSession =
+    R"(# The first session of a new player on an Android channel build: from the entry canvas into the
 # menu, through the vehicle screen (the second vehicle unlocked by a rewarded video) and the level
 # screen into the first level, which the autopilot wins.
 launch flavor=channel platform=android

@@ -1,10 +1,10 @@
 #include "runner/script/command_registry.h"
 
 #include <algorithm>
-#include <initializer_list>
-#include <map>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
+#include <map>
 
 #include "runner/report/report_text.h"
 

@@ -71,10 +71,26 @@ struct Expectation {
 };
 
 enum class CommandKind {
-    Launch, Relaunch, Crash, Frames, Wait, WaitGame, WaitFor,
-    Press, Toggle, Slide, Key,
-    HostVideo, HostAnswer, HostLacks, HostHas,
-    Message, Set, Mark, Dump, Expect,
+    Launch,
+    Relaunch,
+    Crash,
+    Frames,
+    Wait,
+    WaitGame,
+    WaitFor,
+    Press,
+    Toggle,
+    Slide,
+    Key,
+    HostVideo,
+    HostAnswer,
+    HostLacks,
+    HostHas,
+    Message,
+    Set,
+    Mark,
+    Dump,
+    Expect,
     Other,  // a command known by its name (def->name)
 };
 

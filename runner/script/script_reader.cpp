@@ -192,8 +192,7 @@ int ScriptReader::integer(const char* what) {
 
 std::string ScriptReader::since() {
     if (accept("since")) {
-        if (peek_is("==") || peek_is("count"))
-            fail("missing the label after 'since' (since LABEL), found " + found());
+        if (peek_is("==") || peek_is("count")) fail("missing the label after 'since' (since LABEL), found " + found());
         return word("label after 'since'");
     }
     return {};

@@ -50,8 +50,8 @@ const char* reason(int status) {
 }
 
 std::string head(int status, std::size_t length) {
-    return "HTTP/1.1 " + std::to_string(status) + " " + reason(status) + "\r\nContent-Length: " + std::to_string(length) +
-           "\r\nConnection: close\r\n\r\n";
+    return "HTTP/1.1 " + std::to_string(status) + " " + reason(status) +
+           "\r\nContent-Length: " + std::to_string(length) + "\r\nConnection: close\r\n\r\n";
 }
 
 // The file a request path names inside the folder, or nothing: no ".." segment, a regular file.
@@ -87,7 +87,8 @@ std::string request_path(std::string_view target) {
 
 std::shared_ptr<LoopbackTable> LoopbackTable::create_shared() {
     void* memory = ::mmap(nullptr, sizeof(LoopbackTable), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (memory == MAP_FAILED) throw std::runtime_error(std::string("cannot map the loopback server's table: ") + std::strerror(errno));
+    if (memory == MAP_FAILED)
+        throw std::runtime_error(std::string("cannot map the loopback server's table: ") + std::strerror(errno));
     static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
                   "the table's atomics must work across processes");
     auto* table = new (memory) LoopbackTable();
@@ -99,8 +100,7 @@ std::shared_ptr<LoopbackTable> LoopbackTable::create_shared() {
 
 LoopbackTable::Slot* LoopbackTable::find(std::string_view path, bool add) {
     if (path.size() >= kPathMax) return nullptr;
-    while (m_lock.exchange(true, std::memory_order_acquire)) {
-    }
+    while (m_lock.exchange(true, std::memory_order_acquire)) {}
     Slot* found = nullptr;
     for (Slot& s : m_slots) {
         if (!s.used.load()) {
@@ -170,7 +170,8 @@ ListeningSocket ListeningSocket::open() {
 LoopbackServer::LoopbackServer(std::filesystem::path folder, std::shared_ptr<LoopbackTable> table)
     : LoopbackServer(std::move(folder), std::move(table), ListeningSocket::open()) {}
 
-LoopbackServer::LoopbackServer(std::filesystem::path folder, std::shared_ptr<LoopbackTable> table, ListeningSocket socket)
+LoopbackServer::LoopbackServer(std::filesystem::path folder, std::shared_ptr<LoopbackTable> table,
+                               ListeningSocket socket)
     : m_folder(std::move(folder)), m_table(std::move(table)), m_listen(socket.fd), m_port(socket.port) {
     m_acceptor = std::thread([this] { accept_loop(); });
 }
@@ -312,8 +313,7 @@ LoopbackServerProcess::~LoopbackServerProcess() {
     if (m_pid <= 0) return;
     ::kill(m_pid, SIGKILL);
     int status = 0;
-    while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {}
 }
 
 std::string LoopbackServerProcess::url() const { return "http://127.0.0.1:" + std::to_string(m_port); }

@@ -27,12 +27,12 @@
 namespace runner {
 
 enum class FaultKind : int {
-    None = 0,   // the file, or 404 when there is none
-    Status,     // this HTTP status with a short body, whatever the folder holds
-    Reset,      // the connection is reset before any answer
-    Delay,      // the normal answer after `value` milliseconds
-    Truncate,   // the headers of the whole file, then only `value` bytes of it, then the end
-    Silent,     // never answers; the connection is held until the client gives up
+    None = 0,  // the file, or 404 when there is none
+    Status,    // this HTTP status with a short body, whatever the folder holds
+    Reset,     // the connection is reset before any answer
+    Delay,     // the normal answer after `value` milliseconds
+    Truncate,  // the headers of the whole file, then only `value` bytes of it, then the end
+    Silent,    // never answers; the connection is held until the client gives up
 };
 
 struct PathFault {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/core/world.h"
+#include "engine/io/settings_store.h"
 #include "game/ad_networks/ad_calling.h"
 #include "game/ad_networks/ads_main_manager_controller.h"
 #include "game/ad_networks/ads_manager_main_menu.h"
@@ -13,15 +15,13 @@
 #include "game/ad_networks/other_controllers.h"
 #include "game/ad_networks/reward_prompts.h"
 #include "game/ad_networks/scene_placements.h"
-#include "engine/core/world.h"
-#include "engine/io/settings_store.h"
+#include "game/shared/settings_keys.h"
 #include "standins/ads_sdk/applovin.h"
 #include "standins/ads_sdk/chartboost.h"
 #include "standins/ads_sdk/ironsource.h"
 #include "standins/ads_sdk/sdk_stand_in.h"
 #include "standins/analytics/analytics.h"
 #include "standins/daily_reward/daily_reward.h"
-#include "game/shared/settings_keys.h"
 
 namespace runner {
 
@@ -40,14 +40,13 @@ std::vector<AdRow> ad_layer_state(engine::World& world) {
     AdsMainManagerController* d = AdsMainManagerController::instance.get();
     AdRow dispatcher{"dispatcher", {{"present", yes(d)}}};
     if (d) {
-        dispatcher.fields.insert(dispatcher.fields.end(),
-                                 {{"is_banner", yes(d->is_banner())},
-                                  {"is_admobbaner", yes(d->is_admobbaner())},
-                                  {"is_ApLovinbaner", yes(d->is_ApLovinbaner())},
-                                  {"is_vantabanner", yes(d->is_vantabanner())},
-                                  {"is_facebookbaner", yes(d->is_facebookbaner())},
-                                  {"is_mpbaner", yes(d->is_mpbaner())},
-                                  {"is_nativebanercheck", yes(d->is_nativebanercheck())}});
+        dispatcher.fields.insert(dispatcher.fields.end(), {{"is_banner", yes(d->is_banner())},
+                                                           {"is_admobbaner", yes(d->is_admobbaner())},
+                                                           {"is_ApLovinbaner", yes(d->is_ApLovinbaner())},
+                                                           {"is_vantabanner", yes(d->is_vantabanner())},
+                                                           {"is_facebookbaner", yes(d->is_facebookbaner())},
+                                                           {"is_mpbaner", yes(d->is_mpbaner())},
+                                                           {"is_nativebanercheck", yes(d->is_nativebanercheck())}});
     }
     rows.push_back(std::move(dispatcher));
 
@@ -87,7 +86,10 @@ std::vector<AdRow> ad_layer_state(engine::World& world) {
     AdsFB_BannerController* fb = AdsFB_BannerController::instance.get();
     AdRow banner{"audience.banner", {{"present", yes(fb)}}};
     if (fb) {
-        const char* view = !fb->adView ? "none" : fb->adView->disposed() ? "disposed" : fb->adView->showing() ? "showing" : "hidden";
+        const char* view = !fb->adView              ? "none"
+                           : fb->adView->disposed() ? "disposed"
+                           : fb->adView->showing()  ? "showing"
+                                                    : "hidden";
         banner.fields.insert(banner.fields.end(), {{"shown", yes(fb->is_fb_bannershow())}, {"view", view}});
     }
     rows.push_back(std::move(banner));
@@ -96,8 +98,8 @@ std::vector<AdRow> ad_layer_state(engine::World& world) {
     const sdk::AppLovin::State als = sdk::AppLovin::state();
     AdRow applovin{"applovin", {{"present", yes(al)}}};
     if (al)
-        applovin.fields.insert(applovin.fields.end(),
-                               {{"bannershow", yes(al->bannershow())}, {"preloading", yes(al->IsPreloadingRewardedVideo)}});
+        applovin.fields.insert(applovin.fields.end(), {{"bannershow", yes(al->bannershow())},
+                                                       {"preloading", yes(al->IsPreloadingRewardedVideo)}});
     applovin.fields.insert(applovin.fields.end(), {{"interstitial_ready", yes(als.interstitial_ready)},
                                                    {"rewarded_ready", yes(als.rewarded_ready)},
                                                    {"banner_loaded", yes(als.banner_loaded)},
@@ -108,17 +110,19 @@ std::vector<AdRow> ad_layer_state(engine::World& world) {
     const sdk::Chartboost::State cbs = sdk::Chartboost::state();
     AdRow chartboost{"chartboost", {{"present", yes(cb)}}};
     if (cb) chartboost.fields.push_back({"reward_subscribed", yes(cb->reward_subscribed())});
-    chartboost.fields.insert(chartboost.fields.end(), {{"auto_cache", yes(cbs.auto_cache)},
-                                                       {"interstitials_cached", std::to_string(cbs.interstitials_cached)},
-                                                       {"videos_cached", std::to_string(cbs.videos_cached)},
-                                                       {"caching", std::to_string(cbs.cache_requests_pending)}});
+    chartboost.fields.insert(chartboost.fields.end(),
+                             {{"auto_cache", yes(cbs.auto_cache)},
+                              {"interstitials_cached", std::to_string(cbs.interstitials_cached)},
+                              {"videos_cached", std::to_string(cbs.videos_cached)},
+                              {"caching", std::to_string(cbs.cache_requests_pending)}});
     rows.push_back(std::move(chartboost));
 
     rows.push_back({"vanta", {{"present", yes(AdsVantaAdsController::instance.alive())}}});
 
     const sdk::IronSource::State iss = sdk::IronSource::state();
-    rows.push_back({"ironsource",
-                    {{"app_started", yes(iss.app_started)}, {"initialised", yes(iss.initialised)}, {"paused", yes(iss.paused)}}});
+    rows.push_back(
+        {"ironsource",
+         {{"app_started", yes(iss.app_started)}, {"initialised", yes(iss.initialised)}, {"paused", yes(iss.paused)}}});
 
     AdsManagerMainMenu* mm = AdsManagerMainMenu::instance.get();
     AdRow menu{"main_menu", {{"present", yes(mm)}}};
@@ -139,9 +143,9 @@ std::vector<AdRow> ad_layer_state(engine::World& world) {
                      {"analytics_initialised", yes(standins::analytics::AppEvents::is_initialized())}}});
 
     engine::SettingsStore& store = world.settings();
-    const std::string consent = !store.has_key(shared::keys::ConsentAd) ? "absent"
+    const std::string consent = !store.has_key(shared::keys::ConsentAd)       ? "absent"
                                 : store.get_int(shared::keys::ConsentAd) == 1 ? "given"
-                                                                                     : "not_given";
+                                                                              : "not_given";
     rows.push_back({"consent", {{"ConsentAd", consent}}});
 
     const std::string next = store.get_string(standins::daily_reward::kNextRewardTimeKey);
@@ -160,7 +164,8 @@ std::string dump_ads(engine::World& world) {
     for (const AdRow& row : rows) {
         out += "  " + row.name + std::string(width - row.name.size() + 2, ' ');
         for (std::size_t i = 0; i < row.fields.size(); ++i)
-            out += (i ? "  " : "") + row.fields[i].name + "=" + (row.fields[i].value.empty() ? "\"\"" : row.fields[i].value);
+            out += (i ? "  " : "") + row.fields[i].name + "=" +
+                   (row.fields[i].value.empty() ? "\"\"" : row.fields[i].value);
         out += "\n";
     }
     return out;

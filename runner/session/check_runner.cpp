@@ -13,9 +13,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "runner/pictures/shots.h"
 #include "runner/session/child_process.h"
 #include "runner/session/phone_folder.h"
-#include "runner/pictures/shots.h"
 
 namespace fs = std::filesystem;
 
@@ -133,7 +133,8 @@ bool decode(const std::string& bytes, SessionReport& r) {
     s.crashed = flag != 0;
     for (std::size_t i = 0; i < count; ++i) {
         ExpectationResult x;
-        if (!d.text(x.file) || !d.number(x.line) || !d.text(x.source) || !d.number(flag) || !d.text(x.report)) return false;
+        if (!d.text(x.file) || !d.number(x.line) || !d.text(x.source) || !d.number(flag) || !d.text(x.report))
+            return false;
         x.passed = flag != 0;
         s.expectations.push_back(std::move(x));
     }
@@ -168,8 +169,8 @@ struct Worker {
 };
 
 // Starts the process that runs script `index` on a new phone and writes its report to a pipe.
-bool start_worker(const std::vector<Script>& scripts, std::size_t index, const CheckOptions& options,
-                  std::ostream& out, Worker& w) {
+bool start_worker(const std::vector<Script>& scripts, std::size_t index, const CheckOptions& options, std::ostream& out,
+                  Worker& w) {
     int fds[2];
     if (::pipe(fds) != 0) return false;
     out.flush();
@@ -213,14 +214,13 @@ SessionReport lost_report(const Script& script, const std::string& why) {
 SessionReport finish_worker(const std::vector<Script>& scripts, Worker& w) {
     ::close(w.fd);
     int status = 0;
-    while (::waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {}
     SessionReport r;
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && decode(w.bytes, r)) return r;
     const Script& script = scripts[w.index];
     if (WIFSIGNALED(status))
-        return lost_report(script, "the process that ran this script died on signal " + std::to_string(WTERMSIG(status)) +
-                                       " (" + strsignal(WTERMSIG(status)) + ")");
+        return lost_report(script, "the process that ran this script died on signal " +
+                                       std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")");
     if (WIFEXITED(status) && WEXITSTATUS(status) == 5)
         return lost_report(script, "cannot make a temporary data folder for this script");
     return lost_report(script, "the process that ran this script ended without its report (status " +

@@ -7,10 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/screen.h"
+#include "runner/pictures/shots.h"
 #include "runner/session/pipe_protocol.h"
 #include "runner/session/screen_dump.h"
-#include "runner/pictures/shots.h"
-#include "engine/platform/screen.h"
 
 namespace runner {
 
@@ -63,7 +63,8 @@ LaunchContext::LaunchContext(const LaunchPlan& plan, const SessionOptions& optio
 
 int LaunchContext::run() {
     game::LaunchOptions lo;
-    if (!game::parse_flavor(m_plan.launch.flavor.value_or(m_options.flavor), lo.flavor)) lo.flavor = game::Flavor::Channel;
+    if (!game::parse_flavor(m_plan.launch.flavor.value_or(m_options.flavor), lo.flavor))
+        lo.flavor = game::Flavor::Channel;
     if (!engine::parse_platform_kind(m_plan.launch.platform.value_or(m_options.platform), lo.platform))
         lo.platform = engine::PlatformKind::Android;
     m_platform = lo.platform;
@@ -89,9 +90,10 @@ int LaunchContext::run() {
     }
     start_film(*this);
     if (m_platform == engine::PlatformKind::Desktop)
-        note("platform desktop: this launch has no host activity. Every host call fails as a missing host method "
-             "(the game logs its \"接口：…没有实现\" line) and none is traced as a host call; host set-up (host …) "
-             "answers nothing; send and message still deliver their object messages.");
+        note(
+            "platform desktop: this launch has no host activity. Every host call fails as a missing host method "
+            "(the game logs its \"接口：…没有实现\" line) and none is traced as a host call; host set-up (host …) "
+            "answers nothing; send and message still deliver their object messages.");
     for (std::size_t i = m_plan.first; i < m_plan.last; ++i) {
         const Command& c = m_plan.script->commands[i];
         if (c.kind == CommandKind::Relaunch) break;
@@ -138,7 +140,8 @@ std::string LaunchContext::context() {
     std::ostringstream out;
     out << "\n  last trace events:\n";
     const std::size_t from = m_events.size() > 20 ? m_events.size() - 20 : 0;
-    for (std::size_t i = from; i < m_events.size(); ++i) out << "    " << engine::format_trace_text(m_events[i]) << '\n';
+    for (std::size_t i = from; i < m_events.size(); ++i)
+        out << "    " << engine::format_trace_text(m_events[i]) << '\n';
     out << "  screen:\n";
     std::istringstream screen(dump_screen(world()));
     std::string line;

@@ -14,11 +14,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/trace.h"
+#include "game/build/launch.h"
 #include "runner/script/command_registry.h"
 #include "runner/session/launch_runner.h"
 #include "runner/session/session.h"
-#include "engine/core/trace.h"
-#include "game/build/launch.h"
 
 namespace runner {
 

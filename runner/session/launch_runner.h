@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/core/trace.h"
 #include "runner/script/script.h"
 #include "runner/session/session.h"
-#include "engine/core/trace.h"
 
 namespace runner {
 

@@ -2,16 +2,16 @@
 
 #include <cstdio>
 
-#include "runner/session/launch_context.h"
 #include "game/gameplay/checkpoint.h"
 #include "game/gameplay/countdown.h"
 #include "game/gameplay/custom_game_manager.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/health_player.h"
+#include "game/shared/tags.h"
 #include "kit/vehicle/car_controller.h"
 #include "kit/vehicle/ground_plane.h"
 #include "kit/vehicle/player_car.h"
-#include "game/shared/tags.h"
+#include "runner/session/launch_context.h"
 
 namespace runner {
 
@@ -35,8 +35,8 @@ std::string printf_text(const char* format, auto... values) {
 
 std::string car_line(const char* role, engine::GameObject& car) {
     const engine::Vector3 at = car.transform().position();
-    std::string line = printf_text("  %s %s at (%.2f, %.2f) yaw %.1f", role, car.name().c_str(), double(at.x), double(at.z),
-                                   double(kit::vehicle::yaw_of(car.transform().rotation())));
+    std::string line = printf_text("  %s %s at (%.2f, %.2f) yaw %.1f", role, car.name().c_str(), double(at.x),
+                                   double(at.z), double(kit::vehicle::yaw_of(car.transform().rotation())));
     if (auto* controller = car.get_component<kit::vehicle::CarController>())
         line += printf_text(", speed %.2f m/s", double(controller->speed()));
     if (auto* health = car.get_component<gameplay::HealthPlayer>())
@@ -53,8 +53,8 @@ std::string describe_level(engine::World& world) {
     const gameplay::CustomGameManager& counters = gameplay::CustomGameManager::Instance();
     std::string out = printf_text("level %lld:", static_cast<long long>(manager->level) + 1);
     if (mission)
-        out += printf_text(" %d of %d rivals left, %d of %d checkpoints reached", manager->RemainingCars, mission->Enemy,
-                           counters.checkPoints, mission->chasepoint);
+        out += printf_text(" %d of %d rivals left, %d of %d checkpoints reached", manager->RemainingCars,
+                           mission->Enemy, counters.checkPoints, mission->chasepoint);
     if (const gameplay::Countdown* timer = gameplay::Countdown::instance.get())
         out += printf_text(", time left %.2f s%s", double(timer->timeLeft), timer->stop ? " (stopped)" : "");
     out += "\n";
@@ -63,7 +63,8 @@ std::string describe_level(engine::World& world) {
         out += printf_text("  checkpoint %d of %d at (%.2f, %.2f)\n", gate->spawncounter, int(gate->route().size()),
                            double(at.x), double(at.z));
     }
-    if (kit::vehicle::CarController* player = kit::vehicle::player_car(world)) out += car_line("player", player->game_object());
+    if (kit::vehicle::CarController* player = kit::vehicle::player_car(world))
+        out += car_line("player", player->game_object());
     for (engine::GameObject* rival : world.find_all_with_tag(shared::tags::Rival)) out += car_line("rival", *rival);
     return out;
 }

@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "runner/session/level_view.h"
 #include "engine/ui/describe_widgets.h"
+#include "runner/session/level_view.h"
 
 namespace runner {
 

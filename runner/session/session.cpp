@@ -9,12 +9,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "runner/session/child_process.h"
-#include "runner/script/command_registry.h"
-#include "runner/session/launch_runner.h"
-#include "runner/session/pipe_protocol.h"
 #include "engine/io/settings_store.h"
 #include "game/shared/settings_keys.h"
+#include "runner/script/command_registry.h"
+#include "runner/session/child_process.h"
+#include "runner/session/launch_runner.h"
+#include "runner/session/pipe_protocol.h"
 
 namespace runner {
 
@@ -122,7 +122,8 @@ SessionResult run_session(const Script& script, const SessionOptions& options, s
         while (last < script.commands.size() && script.commands[last].kind != CommandKind::Relaunch &&
                script.commands[last].kind != CommandKind::Crash)
             ++last;
-        const std::size_t end = last < script.commands.size() ? last + 1 : last;  // the ending command runs in the child
+        const std::size_t end =
+            last < script.commands.size() ? last + 1 : last;  // the ending command runs in the child
 
         int fds[2];
         if (::pipe(fds) != 0) {
@@ -147,8 +148,9 @@ SessionResult run_session(const Script& script, const SessionOptions& options, s
             try {
                 status = run_launch(plan, options, fds[1]);
             } catch (const std::exception& e) {
-                send_record(fds[1], 'F', nlohmann::json(std::string("the launch stopped on an error: ") + e.what())
-                                            .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+                send_record(fds[1], 'F',
+                            nlohmann::json(std::string("the launch stopped on an error: ") + e.what())
+                                .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
             }
             ::close(fds[1]);
             ::_exit(status);
@@ -158,8 +160,7 @@ SessionResult run_session(const Script& script, const SessionOptions& options, s
         LaunchOutcome outcome = read_launch(fds[0], result, options, out);
         ::close(fds[0]);
         int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
         const bool killed_as_asked = outcome.crash_requested && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
         if (!killed_as_asked && (outcome.failed_to_start || !WIFEXITED(status) || WEXITSTATUS(status) != 0)) {
             result.crashed = true;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "runner/script/script.h"
 #include "engine/core/trace.h"
+#include "runner/script/script.h"
 
 namespace runner {
 
@@ -48,7 +48,7 @@ struct ExpectationResult {
 struct SessionResult {
     std::vector<ExpectationResult> expectations;
     std::vector<engine::TraceEvent> trace;
-    bool crashed = false;        // a launch died without the script asking for it
+    bool crashed = false;  // a launch died without the script asking for it
     std::string crash_report;
     int launches = 0;
     bool passed() const {

@@ -56,7 +56,9 @@ AdObject::~AdObject() {
 
 const std::string& AdObject::placement_id() const { return m_state->placement_id; }
 
-void AdObject::register_for_impression(engine::GameObject& object) { call(m_state->kind + ".register", {object.name()}); }
+void AdObject::register_for_impression(engine::GameObject& object) {
+    call(m_state->kind + ".register", {object.name()});
+}
 
 void AdObject::load_ad() {
     call(m_state->kind + ".load");

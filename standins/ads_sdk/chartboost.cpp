@@ -48,7 +48,8 @@ void callback(const std::string& name, std::vector<std::string> args) {
 void cache(bool video, const std::string& location) {
     KindState& kind = kind_state(video);
     if (kind.cached.count(location) || kind.caching.count(location)) return;
-    const LoadOutcome outcome = sdk().next_load(Network::Chartboost, video ? AdKind::RewardedVideo : AdKind::Interstitial);
+    const LoadOutcome outcome =
+        sdk().next_load(Network::Chartboost, video ? AdKind::RewardedVideo : AdKind::Interstitial);
     kind.caching.insert(location);
     if (outcome.kind == LoadOutcome::Kind::NeverAnswer) return;
     const bool ok = outcome.kind == LoadOutcome::Kind::Succeed;
@@ -70,7 +71,8 @@ void show(bool video, const std::string& location) {
     KindState& kind = kind_state(video);
     if (!kind.cached.count(location)) return;
     kind.cached.erase(location);
-    const ShowOutcome outcome = sdk().next_show(Network::Chartboost, video ? AdKind::RewardedVideo : AdKind::Interstitial);
+    const ShowOutcome outcome =
+        sdk().next_show(Network::Chartboost, video ? AdKind::RewardedVideo : AdKind::Interstitial);
     auto end = [video, location](const ShowOutcome& o) {
         const double seconds = o.kind == ShowOutcome::Kind::Close ? 0 : o.seconds;
         if (video && (o.kind == ShowOutcome::Kind::Complete || o.kind == ShowOutcome::Kind::Click)) {
@@ -135,7 +137,9 @@ engine::EventSink<std::string> Chartboost::did_cache_interstitial() { return ser
 engine::EventSink<std::string, std::string> Chartboost::did_fail_to_load_interstitial() {
     return service().interstitial.did_fail.sink();
 }
-engine::EventSink<std::string> Chartboost::did_dismiss_interstitial() { return service().interstitial.did_dismiss.sink(); }
+engine::EventSink<std::string> Chartboost::did_dismiss_interstitial() {
+    return service().interstitial.did_dismiss.sink();
+}
 engine::EventSink<std::string> Chartboost::did_cache_rewarded_video() { return service().video.did_cache.sink(); }
 engine::EventSink<std::string, std::string> Chartboost::did_fail_to_load_rewarded_video() {
     return service().video.did_fail.sink();
@@ -145,8 +149,10 @@ engine::EventSink<std::string> Chartboost::did_dismiss_rewarded_video() { return
 
 void Chartboost::set_cached(bool rewarded_video, const std::string& location, bool cached) {
     KindState& kind = kind_state(rewarded_video);
-    if (cached) kind.cached.insert(location);
-    else kind.cached.erase(location);
+    if (cached)
+        kind.cached.insert(location);
+    else
+        kind.cached.erase(location);
 }
 
 Chartboost::State Chartboost::state() {

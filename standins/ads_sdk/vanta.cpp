@@ -90,7 +90,8 @@ void VantaAds::show(const std::string& placement, std::function<void(ShowResult)
     auto end = [finish](const ShowOutcome& o) {
         const bool finished = o.kind == ShowOutcome::Kind::Complete || o.kind == ShowOutcome::Kind::Click;
         const double seconds = o.kind == ShowOutcome::Kind::Close ? 0 : o.seconds;
-        sdk().after_real_seconds(seconds, [finish, finished] { finish(finished ? ShowResult::Finished : ShowResult::Skipped); });
+        sdk().after_real_seconds(seconds,
+                                 [finish, finished] { finish(finished ? ShowResult::Finished : ShowResult::Skipped); });
     };
     if (outcome.kind == ShowOutcome::Kind::Hold)
         sdk().hold_show(Network::Vanta, end);

@@ -40,7 +40,8 @@ std::string countdown_text(std::int64_t seconds) {
 }
 
 void DailyRewardPanel::awake() {
-    if (engine::Button* button = claim_button.get()) button->onClick.add_listener(this, &DailyRewardPanel::Claim_button);
+    if (engine::Button* button = claim_button.get())
+        button->onClick.add_listener(this, &DailyRewardPanel::Claim_button);
 }
 
 void DailyRewardPanel::on_enable() {
@@ -83,8 +84,10 @@ void DailyRewardPanel::show_status() {
     engine::Text* text = status_text.get();
     if (!text) return;
     // The "+N" of a claim stays while the panel is shown; the next showing counts down.
-    if (ready) text->set_text("领取奖励");
-    else if (!m_just_claimed) text->set_text("下次奖励：" + countdown_text(next_reward_time() - DeviceClock::now()));
+    if (ready)
+        text->set_text("领取奖励");
+    else if (!m_just_claimed)
+        text->set_text("下次奖励：" + countdown_text(next_reward_time() - DeviceClock::now()));
 }
 
 const engine::MethodTable& DailyRewardPanel::methods() const {

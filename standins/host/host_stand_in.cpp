@@ -18,12 +18,33 @@ std::string java_signature(const std::string& method, std::size_t count) {
 
 const std::vector<std::string>& HostStandIn::default_methods() {
     static const std::vector<std::string> methods = {
-        "ShowAD", "ShowADOnStart", "ShowADOnPause", "ShowADOnFinish", "ShowADOnPlay", "ShowADOnAnyWhere",
-        "ShowADOnSetting", "ShowADOnBack", "ShowOPPO", "ShowVIVO", "ShowTestNative", "ShowTestChaPing",
-        "Show233", "ShowSanXing", "VantaExit", "ShowADByNiu", "ShowADByFiveTimes", "ShowVideo",
-        "CleanPackageData", "SetEmail", "SetPolicy", "SetMoreGame", "Policy", "MoreGame",
+        "ShowAD",
+        "ShowADOnStart",
+        "ShowADOnPause",
+        "ShowADOnFinish",
+        "ShowADOnPlay",
+        "ShowADOnAnyWhere",
+        "ShowADOnSetting",
+        "ShowADOnBack",
+        "ShowOPPO",
+        "ShowVIVO",
+        "ShowTestNative",
+        "ShowTestChaPing",
+        "Show233",
+        "ShowSanXing",
+        "VantaExit",
+        "ShowADByNiu",
+        "ShowADByFiveTimes",
+        "ShowVideo",
+        "CleanPackageData",
+        "SetEmail",
+        "SetPolicy",
+        "SetMoreGame",
+        "Policy",
+        "MoreGame",
         // Button ad classes name their host method directly; these two appear only there.
-        "ShowTestTable", "ShowOV",
+        "ShowTestTable",
+        "ShowOV",
     };
     return methods;
 }

@@ -34,8 +34,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/io/settings_store.h"
 #include "child_processes.h"
+#include "engine/io/settings_store.h"
 #include "test_world.h"
 
 namespace {
@@ -90,7 +90,7 @@ Session make_session(int writes_per_launch) {
 struct Outcome {
     bool killed = false;
     bool refused = false;
-    int lost = 0;   // reported writes missing or older
+    int lost = 0;  // reported writes missing or older
     bool torn = false;
     bool group_in_flight = false;
     bool no_write_reported = false;  // killed before the first write of the session came back
@@ -167,7 +167,8 @@ Outcome play_and_kill(const Session& session, const std::filesystem::path& folde
         const auto j = nlohmann::json::parse(line, nullptr, false);
         if (!j.is_object() || j.value("kind", "") != "settings" || !keys.count(j.value("name", ""))) continue;
         const auto args = j.value("args", nlohmann::json::array());
-        reported.emplace_back(j.value("name", ""), args.size() == 2 && args[1].is_string() ? args[1].get<std::string>() : "");
+        reported.emplace_back(j.value("name", ""),
+                              args.size() == 2 && args[1].is_string() ? args[1].get<std::string>() : "");
     }
 
     std::optional<engine::SettingsStore> store;
@@ -303,12 +304,11 @@ TEST(CrashPoints, EveryKillLeavesAStoreThatOpensWithEveryReportedWriteAndNoTornG
         kill_at(std::chrono::microseconds(std::uniform_int_distribution<long long>(0, span)(random)));
     }
 
-    std::printf("crash points: %d kills (%d before any write came back, %d with a group in flight) of a "
-                "%zu-write, 15-launch session of %.0f ms; %d refused, %d lost, %d torn\n",
-                killed, before_any_write, in_groups, session.writes.size(), duration.count() / 1000.0, refused, lost,
-                torn);
-    for (std::size_t i = 0; i < std::min<std::size_t>(problems.size(), 10); ++i)
-        ADD_FAILURE() << problems[i];
+    std::printf(
+        "crash points: %d kills (%d before any write came back, %d with a group in flight) of a "
+        "%zu-write, 15-launch session of %.0f ms; %d refused, %d lost, %d torn\n",
+        killed, before_any_write, in_groups, session.writes.size(), duration.count() / 1000.0, refused, lost, torn);
+    for (std::size_t i = 0; i < std::min<std::size_t>(problems.size(), 10); ++i) ADD_FAILURE() << problems[i];
     EXPECT_EQ(refused, 0);
     EXPECT_EQ(lost, 0);
     EXPECT_EQ(torn, 0);

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include "game/ad_networks/ad_calling.h"
-#include "game/channel_ads/ad_load_warning.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "game/ad_networks/ad_calling.h"
 #include "game/build/launch.h"
+#include "game/channel_ads/ad_load_warning.h"
 #include "support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

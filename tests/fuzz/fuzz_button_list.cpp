@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "game/channel_ads/ad_list.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_input.h"
 #include "game/build/launch.h"
+#include "game/channel_ads/ad_list.h"
 #include "support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (gif.width > options.max_side || gif.height > options.max_side) std::abort();
     if (gif.frames.size() * static_cast<std::size_t>(gif.width) * gif.height > options.max_total_pixels) std::abort();
     for (const kit::gif::GifFrame& frame : gif.frames) {
-        if (!frame.texture || frame.texture->width() != gif.width || frame.texture->height() != gif.height) std::abort();
+        if (!frame.texture || frame.texture->width() != gif.width || frame.texture->height() != gif.height)
+            std::abort();
         if (!(frame.delay >= 0)) std::abort();
     }
     return 0;

@@ -20,10 +20,10 @@
 #include "engine/io/files.h"
 #include "engine/launch/launch_services.h"
 #include "engine/media/texture.h"
-#include "kit/gif/gif_decoder.h"
 #include "game/promotion/gif_cache.h"
 #include "game/promotion/gif_handler.h"
 #include "game/promotion/gif_list_file.h"
+#include "kit/gif/gif_decoder.h"
 #include "support.h"
 
 namespace {
@@ -75,7 +75,8 @@ void list_file(const std::string& text) {
     // is read), cannot be written back as the same line; such names are not safe file names
     // either, so no file of the cache carries one. The rest round-trips.
     if (list->name.find_first_of("\r\n") != std::string::npos) return;
-    const std::optional<promotion::GifListFile> again = promotion::parse_gif_list(lines_of(promotion::format_gif_list(*list)));
+    const std::optional<promotion::GifListFile> again =
+        promotion::parse_gif_list(lines_of(promotion::format_gif_list(*list)));
     wf_fuzz::check(again.has_value(), "a file written from a read one reads");
     wf_fuzz::check(again->name == list->name && again->id == list->id && again->loop_count == list->loop_count &&
                        again->width == list->width && again->height == list->height && again->delays == list->delays,
@@ -145,12 +146,13 @@ void device(wf_fuzz::Reader& in) {
 void download(const std::string& bytes) {
     kit::gif::GifDecodeOptions options;
     options.max_total_pixels = std::size_t{1} << 20;
-    kit::gif::DecodedGif gif = kit::gif::decode_gif(
-        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), options);
+    kit::gif::DecodedGif gif =
+        kit::gif::decode_gif(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), options);
     if (!gif.ok()) return;
     Launch launch;
     promotion::MyGifs& gifs = launch.handler->Gifs;
-    const promotion::GifRecord written = gifs.AddGif("com.fuzz.gif", 1, gif.frames, gif.loop_count, gif.width, gif.height);
+    const promotion::GifRecord written =
+        gifs.AddGif("com.fuzz.gif", 1, gif.frames, gif.loop_count, gif.width, gif.height);
     gifs.allGifs.clear();
     const promotion::GifRecord read = gifs.Get("com.fuzz.gif");
     wf_fuzz::check(read != nullptr, "a written record reads back");

@@ -17,9 +17,9 @@ namespace {
 
 // The methods the game's behaviours expose to messages and invocations.
 const char* const kMethods[] = {
-    "RewardCallBack", "setEmail",      "setPolicy",     "setMoreGame", "CleanPackageCallBack", "ShowTip",
-    "CallBack",       "BGM_Play",      "BGM_Stop",      "BGM_Volume_Setting", "LoadFirstScene", "ShowPauseInfo",
-    "StartGame",      "closeallPanel", "isNewScene",    "CreateListener", "RefreshBtnList_Con", "ShowAD",
+    "RewardCallBack", "setEmail",      "setPolicy",  "setMoreGame",        "CleanPackageCallBack", "ShowTip",
+    "CallBack",       "BGM_Play",      "BGM_Stop",   "BGM_Volume_Setting", "LoadFirstScene",       "ShowPauseInfo",
+    "StartGame",      "closeallPanel", "isNewScene", "CreateListener",     "RefreshBtnList_Con",   "ShowAD",
 };
 
 std::string object_name(engine::World& world, wf_fuzz::Reader& in) {
@@ -73,9 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 world.step_frame();
                 break;
             }
-            case 4:
-                world.run_seconds(in.byte() / 4.0);
-                break;
+            case 4: world.run_seconds(in.byte() / 4.0); break;
             default: {
                 const std::vector<engine::GameObject*> objects = world.all_objects(engine::IncludeInactive::Yes);
                 if (objects.empty()) break;

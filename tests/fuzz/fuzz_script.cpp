@@ -50,11 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             case runner::CommandKind::Press:
-            case runner::CommandKind::Mark:
-                wf_fuzz::check(c.args.size() == 1, "one name", c.text);
-                break;
-            default:
-                break;
+            case runner::CommandKind::Mark: wf_fuzz::check(c.args.size() == 1, "one name", c.text); break;
+            default: break;
         }
     }
     return 0;

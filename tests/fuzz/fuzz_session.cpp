@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "runner/script/script.h"
 #include "runner/session/launch_runner.h"
 #include "runner/session/pipe_protocol.h"
-#include "runner/script/script.h"
 #include "runner/session/session.h"
 #include "support.h"
 
@@ -67,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             wf_fuzz::check(!line.empty() && line[0] != 'F', "a launch on a new phone starts", line);
             engine::TraceEvent e;
             if (line[0] == 'T') {
-                wf_fuzz::check(runner::parse_trace_event(line.substr(1), e), "the pipe reads what the launch wrote", line);
+                wf_fuzz::check(runner::parse_trace_event(line.substr(1), e), "the pipe reads what the launch wrote",
+                               line);
                 earlier.push_back(std::move(e));
             }
         }

@@ -16,7 +16,8 @@
 namespace {
 
 // The keys a store built from the seeds holds, and the ones the harness writes.
-const char* const kKeys[] = {"TotalEarning", "Level", "UnlockedLevel", "GameOver", "Mode", "Volume", "Vehicle2", "Fuzz"};
+const char* const kKeys[] = {"TotalEarning", "Level",  "UnlockedLevel", "GameOver",
+                             "Mode",         "Volume", "Vehicle2",      "Fuzz"};
 
 struct Seen {
     std::optional<engine::SettingsType> type;
@@ -73,16 +74,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int i = 0; i < 3; ++i) {
             const std::filesystem::path p = path.string() + suffixes[i];
             wf_fuzz::check(file_exists(p) == had[i], "a refused file keeps its side files, and gets none", suffixes[i]);
-            if (had[i]) wf_fuzz::check(wf_fuzz::read_file(p) == side[i], "a refused file's side file keeps its bytes", suffixes[i]);
+            if (had[i])
+                wf_fuzz::check(wf_fuzz::read_file(p) == side[i], "a refused file's side file keeps its bytes",
+                               suffixes[i]);
         }
         return 0;
     }
 
     std::vector<Seen> expected = read_all(*store);
     const auto write = [&](const char* key, auto&& action) {
-        const std::size_t index = std::size_t(std::find_if(std::begin(kKeys), std::end(kKeys),
-                                                           [&](const char* k) { return std::string(k) == key; }) -
-                                              std::begin(kKeys));
+        const std::size_t index = std::size_t(
+            std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return std::string(k) == key; }) -
+            std::begin(kKeys));
         const std::vector<Seen> before = read_all(*store);
         try {
             action();

@@ -45,7 +45,8 @@ bool same(const engine::SettingsStore& store, const Row& r, const engine::Settin
         return store.type_of(r.key) == engine::SettingsType::Int && store.get_int(r.key) == *i;
     if (const auto* f = std::get_if<float>(&v)) {
         const float got = store.get_float(r.key);
-        return store.type_of(r.key) == engine::SettingsType::Float && (got == *f || (std::isnan(got) && std::isnan(*f)));
+        return store.type_of(r.key) == engine::SettingsType::Float &&
+               (got == *f || (std::isnan(got) && std::isnan(*f)));
     }
     return store.type_of(r.key) == engine::SettingsType::String && store.get_string(r.key) == std::get<std::string>(v);
 }
@@ -121,13 +122,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     wf_fuzz::check(fits, "a file with a row that does not fit its type is refused");
-    for (const Row& r : rows) wf_fuzz::check(same(*store, r, *expected_value(r)), "every row reads as it was stored", r.key);
+    for (const Row& r : rows)
+        wf_fuzz::check(same(*store, r, *expected_value(r)), "every row reads as it was stored", r.key);
 
     // Each key written again with another type, and read back after a reopen.
     for (const Row& r : rows) store->set_string(r.key, "again:" + r.key);
     store.reset();
     store.emplace(path);
     for (const Row& r : rows)
-        wf_fuzz::check(store->get_string(r.key) == "again:" + r.key, "a rewritten key reads back after a reopen", r.key);
+        wf_fuzz::check(store->get_string(r.key) == "again:" + r.key, "a rewritten key reads back after a reopen",
+                       r.key);
     return 0;
 }

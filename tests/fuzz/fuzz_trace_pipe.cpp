@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "runner/session/pipe_protocol.h"
 #include "engine/core/trace.h"
+#include "runner/session/pipe_protocol.h"
 #include "support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

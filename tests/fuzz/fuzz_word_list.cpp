@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Every suffix and prefix of the text too, so one input tests many texts.
     for (std::size_t cut = 0; cut <= text.size(); cut += 1 + text.size() / 8) {
-        for (const std::string_view piece : {std::string_view(text).substr(cut), std::string_view(text).substr(0, cut)}) {
+        for (const std::string_view piece :
+             {std::string_view(text).substr(cut), std::string_view(text).substr(0, cut)}) {
             bool contains = false, equals = false;
             for (const std::string& entry : list.entries()) {
                 contains = contains || piece.find(entry) != std::string_view::npos;

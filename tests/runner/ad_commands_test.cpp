@@ -77,21 +77,26 @@ TEST(AdCommands, ErrorsNameTheLineAndWhatWasWanted) {
         const char* line;
         const char* message;
     } cases[] = {
-        {"sdk load admob interstitial succeed", "t.session:2: unknown network 'admob' (audience, applovin, chartboost, ironsource, vanta)"},
-        {"sdk load audience splash succeed", "t.session:2: unknown ad kind 'splash' (interstitial, rewarded or video, banner)"},
+        {"sdk load admob interstitial succeed",
+         "t.session:2: unknown network 'admob' (audience, applovin, chartboost, ironsource, vanta)"},
+        {"sdk load audience splash succeed",
+         "t.session:2: unknown ad kind 'splash' (interstitial, rewarded or video, banner)"},
         {"sdk load audience interstitial fail", "t.session:2: missing the error message"},
         {"sdk load audience interstitial maybe", "t.session:2: sdk load takes succeed, fail or never, found 'maybe'"},
         {"sdk load audience interstitial never after 3", "t.session:2: a load that never answers has no 'after'"},
         {"sdk load audience interstitial succeed after 0", "t.session:2: after takes 1 to 5184000 frames, found 0"},
         {"sdk load audience interstitial succeed times 0", "t.session:2: times takes 1 to 1000, found 0"},
-        {"sdk show audience rewarded watch", "t.session:2: unknown outcome 'watch' (complete, skip, close, click or hold)"},
+        {"sdk show audience rewarded watch",
+         "t.session:2: unknown outcome 'watch' (complete, skip, close, click or hold)"},
         {"sdk finish audience hold", "t.session:2: unknown outcome 'hold' (complete, skip, close or click)"},
         {"sdk cached applovin interstitial", "t.session:2: only chartboost keeps a cache of its own, found 'applovin'"},
-        {"sdk cached chartboost banner", "t.session:2: chartboost caches interstitials and rewarded videos, found 'banner'"},
+        {"sdk cached chartboost banner",
+         "t.session:2: chartboost caches interstitials and rewarded videos, found 'banner'"},
         {"analytics initialised maybe", "t.session:2: analytics initialised takes yes or no, found 'maybe'"},
         {"clock advance 2e9", "t.session:2: clock advance takes at most 10^9 seconds either way, found 2e+09"},
         {"dump everything", "t.session:2: dump takes nothing (the screen) or 'ads', found 'everything'"},
-        {"expect sdk audience.interstitial.load == 3", "t.session:2: expected 'count' or 'order' after 'expect sdk', found 'audience.interstitial.load'"},
+        {"expect sdk audience.interstitial.load == 3",
+         "t.session:2: expected 'count' or 'order' after 'expect sdk', found 'audience.interstitial.load'"},
         {"expect sdk order", "t.session:2: order needs at least one NETWORK.NAME"},
         {"expect analytics order", "t.session:2: order needs at least one event name"},
     };
@@ -114,37 +119,47 @@ protected:
 };
 
 TEST_F(AdSession, TheStandInsFollowTheScriptAndTheStateReadsBack) {
-    const auto result = run(
-        "launch flavor=store\n"                                          // 1
-        "sdk load audience rewarded fail \"No fill\"\n"                  // 2
-        "sdk show audience rewarded hold\n"                              // 3
-        "analytics initialised no\n"                                     // 4
-        "frames 4\n"                                                     // 5: failed once, loaded on the retry
-        "expect ads audience.rewarded.loaded == true\n"                  // 6
-        "expect ads audience.rewarded.check1 == true\n"                  // 7
-        "message AdsFB_RewardVideoController ShowRewardedVideo\n"        // 8
-        "wait 3\n"                                                       // 9: held on screen
-        "expect ads sdk.held_shows == 1\n"                               // 10
-        "sdk finish audience complete\n"                                 // 11
-        "expect sdk callbacks order audience.rewarded.impression, audience.rewarded.completed, audience.rewarded.closed\n"  // 12
-        "expect analytics count \"Video Reward\" == 1\n"                 // 13: Flurry alone
-        "expect analytics count \"facebook:Video Reward\" == 0\n"        // 14
-        "expect ads nothing.here == 1\n"                                 // 15
-        "expect sdk order audience.rewarded.closed, audience.rewarded.impression\n"  // 16
-        "relaunch\n"                                                     // 17
-        "frames 1\n"                                                     // 18
-        "expect ads sdk.analytics_initialised == false\n"                // 19: the switch holds on
-        "dump ads\n");
+    const auto result =
+        run("launch flavor=store\n"                                    // 1
+            "sdk load audience rewarded fail \"No fill\"\n"            // 2
+            "sdk show audience rewarded hold\n"                        // 3
+            "analytics initialised no\n"                               // 4
+            "frames 4\n"                                               // 5: failed once, loaded on the retry
+            "expect ads audience.rewarded.loaded == true\n"            // 6
+            "expect ads audience.rewarded.check1 == true\n"            // 7
+            "message AdsFB_RewardVideoController ShowRewardedVideo\n"  // 8
+            "wait 3\n"                                                 // 9: held on screen
+            "expect ads sdk.held_shows == 1\n"                         // 10
+            "sdk finish audience complete\n"                           // 11
+            "expect sdk callbacks order audience.rewarded.impression, audience.rewarded.completed, "
+            "audience.rewarded.closed\n"                                                 // 12
+            "expect analytics count \"Video Reward\" == 1\n"                             // 13: Flurry alone
+            "expect analytics count \"facebook:Video Reward\" == 0\n"                    // 14
+            "expect ads nothing.here == 1\n"                                             // 15
+            "expect sdk order audience.rewarded.closed, audience.rewarded.impression\n"  // 16
+            "relaunch\n"                                                                 // 17
+            "frames 1\n"                                                                 // 18
+            "expect ads sdk.analytics_initialised == false\n"                            // 19: the switch holds on
+            "dump ads\n");
     std::vector<std::pair<int, bool>> got;
     for (const auto& e : result.expectations) got.emplace_back(e.line, e.passed);
-    EXPECT_EQ(got, (std::vector<std::pair<int, bool>>{{6, true}, {7, true}, {10, true}, {12, true}, {13, true},
-                                                      {14, true}, {15, false}, {16, false}, {19, true}}));
+    EXPECT_EQ(got, (std::vector<std::pair<int, bool>>{{6, true},
+                                                      {7, true},
+                                                      {10, true},
+                                                      {12, true},
+                                                      {13, true},
+                                                      {14, true},
+                                                      {15, false},
+                                                      {16, false},
+                                                      {19, true}}));
     for (const auto& e : result.expectations) {
         if (e.line == 15) {
-            EXPECT_NE(e.report.find("the ad layer has no nothing.here; it has dispatcher.present"), std::string::npos) << e.report;
+            EXPECT_NE(e.report.find("the ad layer has no nothing.here; it has dispatcher.present"), std::string::npos)
+                << e.report;
         }
         if (e.line == 16) {
-            EXPECT_NE(e.report.find("the first 1 in order, then no audience.rewarded.impression"), std::string::npos) << e.report;
+            EXPECT_NE(e.report.find("the first 1 in order, then no audience.rewarded.impression"), std::string::npos)
+                << e.report;
         }
     }
     EXPECT_NE(out.str().find("audience.rewarded      present=true  loaded=false"), std::string::npos) << out.str();

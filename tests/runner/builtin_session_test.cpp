@@ -22,7 +22,8 @@ TEST(BuiltinSession, EachFlavoursSessionPassesOnANewPhone) {
         options.flavor = flavor;
         options.format = runner::TraceFormat::None;
         std::ostringstream out;
-        const runner::Script script = runner::parse_script(runner::builtin_session(flavor), runner::builtin_session_name(flavor));
+        const runner::Script script =
+            runner::parse_script(runner::builtin_session(flavor), runner::builtin_session_name(flavor));
         const runner::SessionResult result = runner::run_session(script, options, out);
         EXPECT_FALSE(result.crashed) << result.crash_report;
         EXPECT_FALSE(result.expectations.empty());

@@ -29,12 +29,14 @@ TEST(CommandRegistry, EveryEntryIsDocumentedForScriptWriters) {
         EXPECT_TRUE(c->parse || c->name == "relaunch" || c->name == "crash" || c->name == "dump");
         EXPECT_TRUE(c->execute || c->setup || c->kind == runner::CommandKind::Relaunch ||
                     c->kind == runner::CommandKind::Crash || c->kind == runner::CommandKind::Launch);
-        EXPECT_NE(docs.find("    " + c->name + " "), std::string::npos) << "no synopsis line in docs/session-scripts.md";
+        EXPECT_NE(docs.find("    " + c->name + " "), std::string::npos)
+            << "no synopsis line in docs/session-scripts.md";
     }
     for (const runner::ExpectationSpec* e : runner::all_expectations()) {
         SCOPED_TRACE(e->name);
         EXPECT_TRUE(e->parse && e->check);
-        EXPECT_NE(docs.find("expect " + e->name + " "), std::string::npos) << "no expect line in docs/session-scripts.md";
+        EXPECT_NE(docs.find("expect " + e->name + " "), std::string::npos)
+            << "no expect line in docs/session-scripts.md";
     }
 }
 

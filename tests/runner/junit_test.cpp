@@ -48,7 +48,8 @@ TEST(JunitXml, CountsFailuresAndErrorsPerSession) {
     EXPECT_NE(xml.find("<failure message=\"b.session:7: expect scene MainMenu\">found: active scene Entry</failure>"),
               std::string::npos)
         << xml;
-    EXPECT_NE(xml.find("<error message=\"launch crashed\">launch 1 died on signal 11</error>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<error message=\"launch crashed\">launch 1 died on signal 11</error>"), std::string::npos)
+        << xml;
     EXPECT_NE(xml.find("<error message=\"script error\">d.session:2: unknown command 'pres'</error>"),
               std::string::npos)
         << xml;
@@ -61,7 +62,9 @@ TEST(JunitXml, EscapesMarkupAndControlCharacters) {
     bad.file = "x";
     bad.line = 1;
     bad.source = "expect text T == \"<b>&\"";
-    bad.report = "found: \"a\x01" "b\"\n  screen: 进入游戏";
+    bad.report =
+        "found: \"a\x01"
+        "b\"\n  screen: 进入游戏";
     r.result.expectations.push_back(bad);
     const std::string xml = runner::junit_xml({r});
     EXPECT_NE(xml.find("name=\"a&amp;b &lt;c&gt;.session\""), std::string::npos) << xml;
@@ -87,9 +90,10 @@ TEST(JunitXml, AFailedSessionCarriesItsTraceTail) {
     crashed.result.crash_report = "launch 1 died on signal 9";
     crashed.result.trace = {mark, call};
     const std::string xml = runner::junit_xml({good, crashed});
-    const std::string tail = "<system-out>the last 2 trace events of the session:\n"
-                             "[     3     0.000     0.000] mark  before &lt;it&gt;\n"
-                             "[     4     0.000     0.000] host  ShowOPPO()\n</system-out>";
+    const std::string tail =
+        "<system-out>the last 2 trace events of the session:\n"
+        "[     3     0.000     0.000] mark  before &lt;it&gt;\n"
+        "[     4     0.000     0.000] host  ShowOPPO()\n</system-out>";
     const std::size_t at = xml.find(tail);
     ASSERT_NE(at, std::string::npos) << xml;
     EXPECT_GT(at, xml.find("name=\"crashed.session\"")) << "the tail belongs to the crashed session";

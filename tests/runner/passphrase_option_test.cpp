@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "runner/session/session.h"
 #include "engine/io/files.h"
 #include "game/build/content.h"
 #include "game/build/launch.h"
+#include "runner/session/session.h"
 #include "test_world.h"
 
 namespace {
@@ -20,11 +20,11 @@ TEST(PassphraseOption, EachLaunchDeciphersWithTheFilesPassphrase) {
     engine::files::write_all_text(files.path() / "right.txt", setting + "\n");
     engine::files::write_all_text(files.path() / "wrong.txt", "Zz9Zz9Zz9Zz9Zz9Z\n");
     const std::string script_text =
-        "launch flavor=store platform=desktop\n"   // 1
-        "frames 2\n"                               // 2
-        "expect log has \"privacy text not shown\"\n"  // 3
-        "relaunch\n"                               // 4
-        "frames 2\n"                               // 5
+        "launch flavor=store platform=desktop\n"        // 1
+        "frames 2\n"                                    // 2
+        "expect log has \"privacy text not shown\"\n"   // 3
+        "relaunch\n"                                    // 4
+        "frames 2\n"                                    // 5
         "expect log has \"privacy text not shown\"\n";  // 6
     for (const char* file : {"right.txt", "wrong.txt"}) {
         SCOPED_TRACE(file);
@@ -35,7 +35,8 @@ TEST(PassphraseOption, EachLaunchDeciphersWithTheFilesPassphrase) {
         options.format = runner::TraceFormat::Text;
         options.privacy_passphrase_file = files.path() / file;
         std::ostringstream out;
-        const runner::SessionResult result = runner::run_session(runner::parse_script(script_text, "t.session"), options, out);
+        const runner::SessionResult result =
+            runner::run_session(runner::parse_script(script_text, "t.session"), options, out);
         ASSERT_FALSE(result.crashed) << result.crash_report;
         ASSERT_EQ(result.expectations.size(), 2u);
         for (const runner::ExpectationResult& e : result.expectations) EXPECT_EQ(e.passed, wrong) << e.line;

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "runner/cli/privacy_command.h"
 #include "game/consent/privacy_cipher.h"
 #include "privacy_test_files.h"
+#include "runner/cli/privacy_command.h"
 #include "test_world.h"
 
 namespace {
@@ -40,7 +40,8 @@ protected:
     void SetUp() override {
         fs::create_directories(build);
         fs::create_directories(bare_build);
-        write(build / "game.json", R"({"game_id": "wreckfield", "privacy": {"passphrase": ")" + kBuildPassphrase + "\"}}");
+        write(build / "game.json",
+              R"({"game_id": "wreckfield", "privacy": {"passphrase": ")" + kBuildPassphrase + "\"}}");
         write(bare_build / "game.json", R"({"game_id": "wreckfield"})");
         write(at("build-pass"), kBuildPassphrase + "\n");
         write(at("text"), kText);
@@ -165,7 +166,8 @@ TEST_F(PrivacyCommandTest, TheIndependentImplementationReadsWhatTheCommandWrites
     for (const Case& c : {Case{"text", kText}, Case{"long", long_text}, Case{"empty", ""}}) {
         SCOPED_TRACE(c.text);
         const fs::path out = folder.path() / (std::string(c.text) + ".enc");
-        const CommandRun r = run({"encrypt", at(c.text).string(), out.string(), "--passphrase-file", at("build-pass").string()});
+        const CommandRun r =
+            run({"encrypt", at(c.text).string(), out.string(), "--passphrase-file", at("build-pass").string()});
         ASSERT_EQ(r.status, 0) << r.err;
         std::string deciphered;
         EXPECT_EQ(node.decipher(out, at("build-pass"), deciphered), 0);

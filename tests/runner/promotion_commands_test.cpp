@@ -11,13 +11,13 @@
 #include <sstream>
 #include <string>
 
-#include "runner/session/check_runner.h"
-#include "runner/script/command_registry.h"
-#include "runner/serve/loopback_server.h"
-#include "runner/script/script.h"
-#include "runner/session/session.h"
 #include "engine/io/files.h"
 #include "engine/io/web_request.h"
+#include "runner/script/command_registry.h"
+#include "runner/script/script.h"
+#include "runner/serve/loopback_server.h"
+#include "runner/session/check_runner.h"
+#include "runner/session/session.h"
 #include "test_world.h"
 
 namespace {
@@ -31,7 +31,8 @@ protected:
     LoopbackServerTest() : table(LoopbackTable::create_shared()), server(folder.path(), table) {
         engine::files::create_folders(folder.path() / "icons");
         engine::files::write_all_text(folder.path() / "icons/a.png", "0123456789");
-        engine::files::write_all_text(folder.path().parent_path() / (folder.path().filename().string() + "_secret"), "no");
+        engine::files::write_all_text(folder.path().parent_path() / (folder.path().filename().string() + "_secret"),
+                                      "no");
     }
 
     struct Answer {
@@ -143,12 +144,12 @@ TEST(PromotionCommandsParser, LinesParseAndErrorsSayWhatIsExpected) {
     EXPECT_EQ(parse_one("serve folder site").args, (std::vector<std::string>{"dir/site"}));
     EXPECT_EQ(parse_one("serve folder ../assets").args, (std::vector<std::string>{"assets"}));
     EXPECT_EQ(parse_one("serve fault /a.png status 404").args, (std::vector<std::string>{"/a.png"}));
-    for (const char* line : {"serve fault /a reset", "serve fault /a delay 1.5", "serve fault /a truncate 10",
-                             "serve fault /a silent", "serve fault /a none", "dialog 2", "dialog cancel", "dialog OK",
-                             "expect served /a.png == 3", "expect file com.a.png exists", "expect file x absent",
-                             "expect file x size == 10",
-                             "expect file x sha256 == 1F69693F80F0687D769CEADAC9365E6E262516F02A952241B897AD7EB219D633",
-                             "wait-for file x exists within 5"})
+    for (const char* line :
+         {"serve fault /a reset", "serve fault /a delay 1.5", "serve fault /a truncate 10", "serve fault /a silent",
+          "serve fault /a none", "dialog 2", "dialog cancel", "dialog OK", "expect served /a.png == 3",
+          "expect file com.a.png exists", "expect file x absent", "expect file x size == 10",
+          "expect file x sha256 == 1F69693F80F0687D769CEADAC9365E6E262516F02A952241B897AD7EB219D633",
+          "wait-for file x exists within 5"})
         EXPECT_NO_THROW(parse_one(line)) << line;
 
     struct ErrorCase {
@@ -164,10 +165,13 @@ TEST(PromotionCommandsParser, LinesParseAndErrorsSayWhatIsExpected) {
              {"serve fault /a delay 601", "expected a delay of at most 600 seconds, found '601'"},
              {"serve fault /a truncate -1", "expected a number of bytes of at least 0 after truncate, found '-1'"},
              {"serve nothing", "nothing"},
-             {"dialog 7", "expected a message state (0 to 6, or ok, yes, cancel, rated, remind, declined, closed), found '7'"},
+             {"dialog 7",
+              "expected a message state (0 to 6, or ok, yes, cancel, rated, remind, declined, closed), found '7'"},
              {"expect served /a.png = 3", "expected '==', found '='"},
-             {"expect file ../settings.db exists", "expected a file name inside the persistent folder, found '../settings.db'"},
-             {"expect file /etc/passwd exists", "expected a file name inside the persistent folder, found '/etc/passwd'"},
+             {"expect file ../settings.db exists",
+              "expected a file name inside the persistent folder, found '../settings.db'"},
+             {"expect file /etc/passwd exists",
+              "expected a file name inside the persistent folder, found '/etc/passwd'"},
              {"expect file x sha256 == abc", "expected a SHA-256 of 64 hex digits, found 'abc'"},
              {"expect file x size = 3", "expected '==', found '='"},
              {"expect file x big", "expected exists, absent, size or sha256, found 'big'"},
@@ -189,7 +193,8 @@ protected:
         runner::SessionOptions options;
         options.data_folder = m_phone.path();
         options.format = runner::TraceFormat::None;
-        return runner::run_session(runner::parse_script(text, (m_scripts.path() / "t.session").string()), options, m_out);
+        return runner::run_session(runner::parse_script(text, (m_scripts.path() / "t.session").string()), options,
+                                   m_out);
     }
     wf_test::TemporaryFolder m_phone;
     wf_test::TemporaryFolder m_scripts;
@@ -198,19 +203,22 @@ protected:
 
 TEST_F(PromotionSession, TheServerOutlivesTheLaunchesAndAFaultSetInOneHoldsInTheNext) {
     const std::string assets = std::filesystem::path(WF_SOURCE_DIR) / "assets/StreamingAssets";
-    const runner::SessionResult result = run("launch platform=desktop\n"
-                                          "serve folder " + assets + "\n"
-                                          "serve fault /promotion/full/com.wreckfield.rally.png status 500\n"
-                                          "wait-for log has \"Internet not connected-- couldnot find icon\" within 5\n"
-                                          "expect file com.wreckfield.rally%fullinster.png absent\n"
-                                          "relaunch\n"
-                                          "wait 1\n"
-                                          "expect served /promotion/full/com.wreckfield.rally.png == 2\n"
-                                          "serve fault /promotion/full/com.wreckfield.rally.png none\n"
-                                          "relaunch\n"
-                                          "wait-for file com.wreckfield.rally%fullinster.png exists within 5\n"
-                                          "expect served /promotion/full/com.wreckfield.rally.png == 3\n"
-                                          "expect file com.wreckfield.rally%fullinster.png size == 0\n");
+    const runner::SessionResult result =
+        run("launch platform=desktop\n"
+            "serve folder " +
+            assets +
+            "\n"
+            "serve fault /promotion/full/com.wreckfield.rally.png status 500\n"
+            "wait-for log has \"Internet not connected-- couldnot find icon\" within 5\n"
+            "expect file com.wreckfield.rally%fullinster.png absent\n"
+            "relaunch\n"
+            "wait 1\n"
+            "expect served /promotion/full/com.wreckfield.rally.png == 2\n"
+            "serve fault /promotion/full/com.wreckfield.rally.png none\n"
+            "relaunch\n"
+            "wait-for file com.wreckfield.rally%fullinster.png exists within 5\n"
+            "expect served /promotion/full/com.wreckfield.rally.png == 3\n"
+            "expect file com.wreckfield.rally%fullinster.png size == 0\n");
     ASSERT_FALSE(result.crashed) << result.crash_report << m_out.str();
     std::vector<bool> outcomes;
     for (const auto& e : result.expectations) outcomes.push_back(e.passed);
@@ -241,16 +249,20 @@ TEST_F(PromotionSession, ScriptsCheckedInParallelEachHaveAServerOfTheirOwn) {
     const std::string assets = std::filesystem::path(WF_SOURCE_DIR) / "assets/StreamingAssets";
     const std::string full = "/promotion/full/com.wreckfield.rally.png";
     const std::string served = "launch platform=desktop\nserve folder " + assets + "\n";
-    const std::string downloads = served + "wait-for file com.wreckfield.rally%fullinster.png exists within 5\n"
-                                           "expect served " + full + " == 1\n";
-    const std::string refused = served + "serve fault " + full + " status 404\n"
-                                         "wait-for log has \"Internet not connected-- couldnot find icon\" within 5\n"
-                                         "expect file com.wreckfield.rally%fullinster.png absent\n"
-                                         "expect served " + full + " == 1\n";
+    const std::string downloads = served +
+                                  "wait-for file com.wreckfield.rally%fullinster.png exists within 5\n"
+                                  "expect served " +
+                                  full + " == 1\n";
+    const std::string refused = served + "serve fault " + full +
+                                " status 404\n"
+                                "wait-for log has \"Internet not connected-- couldnot find icon\" within 5\n"
+                                "expect file com.wreckfield.rally%fullinster.png absent\n"
+                                "expect served " +
+                                full + " == 1\n";
     std::vector<runner::Script> scripts;
     for (int i = 0; i < 6; ++i)
         scripts.push_back(runner::parse_script(i % 2 ? refused : downloads,
-                                            (m_scripts.path() / ("s" + std::to_string(i) + ".session")).string()));
+                                               (m_scripts.path() / ("s" + std::to_string(i) + ".session")).string()));
     std::string serial;
     for (unsigned jobs : {1u, 3u}) {
         SCOPED_TRACE(jobs);

@@ -55,16 +55,22 @@ TEST(ScriptParser, EveryCommandParsesItsFields) {
         {"host lacks ShowOPPO", CommandKind::HostLacks, {"ShowOPPO"}, 0, false},
         {"host lacks ShowOPPO ShowVIVO", CommandKind::HostLacks, {"ShowOPPO", "ShowVIVO"}, 0, false},
         {"host has ShowOPPO, ShowVIVO", CommandKind::HostHas, {"ShowOPPO", "ShowVIVO"}, 0, false},
-        {"message Zelk_PausePanelManager ShowTip \"提示\"", CommandKind::Message,
-         {"Zelk_PausePanelManager", "ShowTip", "提示"}, 0, false},
+        {"message Zelk_PausePanelManager ShowTip \"提示\"",
+         CommandKind::Message,
+         {"Zelk_PausePanelManager", "ShowTip", "提示"},
+         0,
+         false},
         {"message Obj Method", CommandKind::Message, {"Obj", "Method", ""}, 0, false},
         {"set int TotalEarning 250", CommandKind::Set, {"int", "TotalEarning", "250"}, 0, false},
         {"set int K -2147483648", CommandKind::Set, {"int", "K", "-2147483648"}, 0, false},
         {"set float Volume 0.5", CommandKind::Set, {"float", "Volume", "0.5"}, 0, false},
         {"set string Mode \"MUD road\"", CommandKind::Set, {"string", "Mode", "MUD road"}, 0, false},
         {"set string Mode MUD", CommandKind::Set, {"string", "Mode", "MUD"}, 0, false},
-        {"set int TotalEarning 100, int Vehicle2 1", CommandKind::Set,
-         {"int", "TotalEarning", "100", "int", "Vehicle2", "1"}, 0, false},
+        {"set int TotalEarning 100, int Vehicle2 1",
+         CommandKind::Set,
+         {"int", "TotalEarning", "100", "int", "Vehicle2", "1"},
+         0,
+         false},
         {"set float Tiny 1e-45", CommandKind::Set, {"float", "Tiny", "1e-45"}, 0, false},
         {"mark start", CommandKind::Mark, {"start"}, 0, false},
     };
@@ -233,7 +239,8 @@ struct ErrorCase {
 
 TEST(ScriptParser, ErrorsNameFileAndLine) {
     const std::vector<ErrorCase> cases = {
-        {"launch\npres StartButton\n", "t.session:2: unknown command 'pres'; did you mean 'press'? (`wreckfield commands` lists them)"},
+        {"launch\npres StartButton\n",
+         "t.session:2: unknown command 'pres'; did you mean 'press'? (`wreckfield commands` lists them)"},
         {"launch\nframes two\n", "t.session:2: expected a whole number for frame count, found 'two'"},
         {"launch\nframes 1.5\n", "t.session:2: expected a whole number for frame count, found '1.5'"},
         {"launch\nframes 99999999999\n", "t.session:2: expected a whole number for frame count, found '99999999999'"},
@@ -249,12 +256,15 @@ TEST(ScriptParser, ErrorsNameFileAndLine) {
         // Nor may a finite one outlast any session: times are bounded by a day.
         {"launch\nwait 1e300\n", "t.session:2: seconds are at most 86400 (a day), found '1e300'"},
         {"launch\nwait-game 86400.5\n", "t.session:2: seconds are at most 86400 (a day), found '86400.5'"},
-        {"launch\nframes 2147483647\n", "t.session:2: frame count is at most 5184000 (a day at 60 frames a second), found '2147483647'"},
-        {"launch\nwait-for scene MainMenu within 1e300\n", "t.session:2: seconds after 'within' are at most 86400 (a day), found '1e300'"},
+        {"launch\nframes 2147483647\n",
+         "t.session:2: frame count is at most 5184000 (a day at 60 frames a second), found '2147483647'"},
+        {"launch\nwait-for scene MainMenu within 1e300\n",
+         "t.session:2: seconds after 'within' are at most 86400 (a day), found '1e300'"},
         {"launch\nhost video complete after 1e300\n", "t.session:2: seconds are at most 86400 (a day), found '1e300'"},
         {"launch\nslide S\n", "t.session:2: missing slider value"},
         {"launch\npress\n", "t.session:2: missing object name"},
-        {"launch\nexpect text A == \"open\n", "t.session:2: unterminated string: the text that starts at column 18 has no closing \""},
+        {"launch\nexpect text A == \"open\n",
+         "t.session:2: unterminated string: the text that starts at column 18 has no closing \""},
         {"launch\npress \"A\n", "t.session:2: unterminated string: the text that starts at column 7 has no closing \""},
         {"frames 1\nlaunch\n", "t.session:2: launch may only start a session; use relaunch"},
         {"launch\nframes 1\n\nlaunch seed=2\n", "t.session:4: launch may only start a session; use relaunch"},
@@ -270,7 +280,8 @@ TEST(ScriptParser, ErrorsNameFileAndLine) {
         {"launch\ntoggle T\n", "t.session:2: missing on or off"},
         {"launch\nkey Escape hold\n", "t.session:2: key takes down, up or tap, found 'hold'"},
         {"launch\nhost video maybe\n", "t.session:2: host video takes complete or skip, found 'maybe'"},
-        {"launch\nhost video skip later 3\n", "t.session:2: host video skip takes 'after S' for its delay, found 'later'"},
+        {"launch\nhost video skip later 3\n",
+         "t.session:2: host video skip takes 'after S' for its delay, found 'later'"},
         {"launch\nhost lacks\n", "t.session:2: host lacks needs at least one method"},
         {"launch\nhost call X\n", "t.session:2: unknown host command 'call' (video, answer, lacks, has)"},
         {"launch\nset bool K 1\n", "t.session:2: set takes int, float or string before each key, found 'bool'"},
@@ -283,22 +294,28 @@ TEST(ScriptParser, ErrorsNameFileAndLine) {
         {"launch\nset int A 1,\n", "t.session:2: missing int, float or string"},
         {"launch\nset int A 1, int B x\n", "t.session:2: expected an int value, found 'x'"},
         {"launch\nset float K 1e39\n", "t.session:2: expected a float value, found '1e39'"},
-        {"launch\nwait-for scene MainMenu within\n", "t.session:2: expected seconds after 'within', found the end of the line"},
+        {"launch\nwait-for scene MainMenu within\n",
+         "t.session:2: expected seconds after 'within', found the end of the line"},
         {"launch\nwait-for scene MainMenu within soon\n", "t.session:2: expected seconds after 'within', found 'soon'"},
         {"launch\nwait-for\n", "t.session:2: missing the expectation to wait for"},
         {"launch\nwait-for scene\n", "t.session:2: missing scene name"},
         {"launch\nexpect colour Red\n",
-         "t.session:2: unknown expectation 'colour' (prefs, text, active, inactive, scene, timescale, calls, log, analytics, result, slider, toggle, button, "
-         "image, canvas, object, audio, listener, rect, ads, checkpoint, checkpoints, file, health, position, rivals, sdk, served, time-left)"},
+         "t.session:2: unknown expectation 'colour' (prefs, text, active, inactive, scene, timescale, calls, log, "
+         "analytics, result, slider, toggle, button, "
+         "image, canvas, object, audio, listener, rect, ads, checkpoint, checkpoints, file, health, position, rivals, "
+         "sdk, served, time-left)"},
         {"launch\nexpect prefs K = 1\n", "t.session:2: expected '==', found '='"},
         {"launch\nexpect text A == B\n", "t.session:2: expected a quoted text after ==, found 'B'"},
         {"launch\nexpect timescale fast\n", "t.session:2: expected a number for time scale, found 'fast'"},
         {"launch\nexpect calls count M == many\n", "t.session:2: expected a whole number for count, found 'many'"},
         {"launch\nexpect calls since == A\n", "t.session:2: missing the label after 'since' (since LABEL), found '=='"},
         {"launch\nexpect calls == A B\n", "t.session:2: expected ',' between items, found 'B'"},
-        {"launch\nexpect calls == A(b)\n", "t.session:2: arguments in Method(...) are quoted strings (Method(\"a\",\"\")), found 'b'"},
-        {"launch\nexpect calls == A(\"b\" \"c\")\n", "t.session:2: expected ',' or ')' in the argument list, found '\"c\"'"},
-        {"launch\nexpect log shows \"x\"\n", "t.session:2: expected 'has' or 'lacks' after 'expect log', found 'shows'"},
+        {"launch\nexpect calls == A(b)\n",
+         "t.session:2: arguments in Method(...) are quoted strings (Method(\"a\",\"\")), found 'b'"},
+        {"launch\nexpect calls == A(\"b\" \"c\")\n",
+         "t.session:2: expected ',' or ')' in the argument list, found '\"c\"'"},
+        {"launch\nexpect log shows \"x\"\n",
+         "t.session:2: expected 'has' or 'lacks' after 'expect log', found 'shows'"},
         {"launch\nexpect log has x\n", "t.session:2: expected a quoted text after has, found 'x'"},
         {"launch\nexpect scene A B\n", "t.session:2: unexpected 'B' at the end of the line"},
         // A method name in `count` takes no parentheses; `count SetEmail()` once said only "expected '=='".
@@ -306,14 +323,16 @@ TEST(ScriptParser, ErrorsNameFileAndLine) {
          "t.session:2: a method name takes no parentheses after count: write calls count SetEmail == N"},
         {"launch\nexpect calls count SetEmail = 1\n", "t.session:2: expected '==', found '='"},
         {"launch\nexpect calls count SetEmail\n", "t.session:2: expected '==', found the end of the line"},
-        {"launch\nexpect calls == A(\n", "t.session:2: arguments in Method(...) are quoted strings (Method(\"a\",\"\")), found the end of the line"},
+        {"launch\nexpect calls == A(\n",
+         "t.session:2: arguments in Method(...) are quoted strings (Method(\"a\",\"\")), found the end of the line"},
         {"launch\nexpect calls since start count\n", "t.session:2: missing method name"},
         {"launch\nexpect log has\n", "t.session:2: missing a quoted text after has"},
         {"launch\nexpect text A ==\n", "t.session:2: missing a quoted text after =="},
         {"launch\nexpect prefs K ==\n", "t.session:2: missing the value after =="},
         {"launch\nexpect scen MainMenu\n",
          "t.session:2: unknown expectation 'scen'; did you mean 'scene'? (prefs, text, active, inactive, scene, "
-         "timescale, calls, log, analytics, result, slider, toggle, button, image, canvas, object, audio, listener, rect, ads, checkpoint, checkpoints, file, health, position, rivals, sdk, served, time-left)"},
+         "timescale, calls, log, analytics, result, slider, toggle, button, image, canvas, object, audio, listener, "
+         "rect, ads, checkpoint, checkpoints, file, health, position, rivals, sdk, served, time-left)"},
         {"launch\nhost vidoe skip\n",
          "t.session:2: unknown host command 'vidoe' (video, answer, lacks, has); did you mean 'video'?"},
         {"launch\nhost answer SetEmail\n", "t.session:2: missing the answer's value"},
@@ -374,7 +393,8 @@ TEST(ScriptParser, SendAndCallParseTheirFields) {
         {"call BadWordTest HaveBadWord \"坏词\"", "call", {"BadWordTest", "HaveBadWord", "\"坏词\""}},
         {"call Zelk_ADManager ShowOV \"OVCount\" 2", "call", {"Zelk_ADManager", "ShowOV", "\"OVCount\"", "2"}},
         {"call X M 0.5 5.0 -3 true false 1e-3", "call", {"X", "M", "0.5", "5.0", "-3", "true", "false", "1e-3"}},
-        {"call Zelk_PausePanelManager ShowTip object(Zelk_EmailManager) \"setEmail\" \"x\" \"tip\"", "call",
+        {"call Zelk_PausePanelManager ShowTip object(Zelk_EmailManager) \"setEmail\" \"x\" \"tip\"",
+         "call",
          {"Zelk_PausePanelManager", "ShowTip", "object(Zelk_EmailManager)", "\"setEmail\"", "\"x\"", "\"tip\""}},
         {"call X M object(\"A B\") object(Panel/Text)", "call", {"X", "M", "object(A B)", "object(Panel/Text)"}},
         {"call Zelk_ADManager ShowVideo action(Paid)", "call", {"Zelk_ADManager", "ShowVideo", "action(Paid)"}},
@@ -387,7 +407,8 @@ TEST(ScriptParser, SendAndCallErrorsSayWhatWasFoundAndWhatIsExpected) {
     expect_errors({
         {"send", "missing object name"},
         {"send X", "missing method name"},
-        {"send X M(\"a\")", "a method name takes no parentheses: write send OBJECT METHOD VALUE, the value after a blank"},
+        {"send X M(\"a\")",
+         "a method name takes no parentheses: write send OBJECT METHOD VALUE, the value after a blank"},
         {"send X M ,", "expected the message's value (a word or a quoted text), found ','"},
         {"send X M a b", "unexpected 'b' at the end of the line"},
         {"call", "missing object or class name"},
@@ -403,13 +424,15 @@ TEST(ScriptParser, SendAndCallErrorsSayWhatWasFoundAndWhatIsExpected) {
         {"call X M )", "expected an argument (5, 0.5, true, \"text\", object(NAME) or action(KEY)), found ')'"},
         {"call X M 99999999999", "expected an argument within the range of an int or a float, found '99999999999'"},
         {"call X M 1e39", "expected an argument within the range of an int or a float, found '1e39'"},
-        {"call X M inf", "expected an argument (5, 0.5, true, \"text\", object(NAME) or action(KEY)), found 'inf'; a "
-                         "text is written in quotes"},
+        {"call X M inf",
+         "expected an argument (5, 0.5, true, \"text\", object(NAME) or action(KEY)), found 'inf'; a "
+         "text is written in quotes"},
         {"call X M object(A", "expected ')' after object(A, found the end of the line"},
         {"call X M object(A B)", "expected ')' after object(A, found 'B'"},
         {"call X M object()", "expected object name, found ')'"},
-        {"call X M action", "expected an argument (5, 0.5, true, \"text\", object(NAME) or action(KEY)), found "
-                            "'action'; a text is written in quotes"},
+        {"call X M action",
+         "expected an argument (5, 0.5, true, \"text\", object(NAME) or action(KEY)), found "
+         "'action'; a text is written in quotes"},
         {"expect result == maybe",
          "expected a value (5, 0.5, true, \"text\" or nothing), found 'maybe'; a text is written in quotes"},
         {"expect result ==", "missing a value (5, 0.5, true, \"text\" or nothing)"},
@@ -513,7 +536,8 @@ TEST(ScriptParser, KeysAreTheRuntimesKeyNames) {
         EXPECT_EQ(parse_one(line).kind, CommandKind::Key) << line;
     const std::string keys =
         " (the keys: A to Z, Alpha0 to Alpha9, Keypad0 to Keypad9, F1 to F12, Space, Return, Escape, Backspace, Tab, "
-        "Delete, Insert, Home, End, PageUp, PageDown, UpArrow, DownArrow, LeftArrow, RightArrow, LeftShift, RightShift, "
+        "Delete, Insert, Home, End, PageUp, PageDown, UpArrow, DownArrow, LeftArrow, RightArrow, LeftShift, "
+        "RightShift, "
         "LeftControl, RightControl, LeftAlt, RightAlt, Menu)";
     expect_errors({
         {"key escape tap", "unknown key 'escape'; did you mean 'Escape'? key names are case-sensitive" + keys},

@@ -17,7 +17,7 @@ TEST(Shard, TheOptionIsKOfNFromOne) {
         unsigned index, count;  // 0, 0: refused
     };
     const std::vector<Case> cases = {
-        {"1/1", 1, 1}, {"2/4", 2, 4}, {"4/4", 4, 4}, {"0/4", 0, 0}, {"5/4", 0, 0}, {"1/0", 0, 0},
+        {"1/1", 1, 1},  {"2/4", 2, 4}, {"4/4", 4, 4}, {"0/4", 0, 0},   {"5/4", 0, 0},  {"1/0", 0, 0},
         {"-1/4", 0, 0}, {"1", 0, 0},   {"a/b", 0, 0}, {"1/4/5", 0, 0}, {" 1/4", 0, 0}, {"", 0, 0},
     };
     for (const Case& c : cases) {
@@ -26,7 +26,8 @@ TEST(Shard, TheOptionIsKOfNFromOne) {
         const auto shard = runner::parse_shard(c.text, error);
         if (c.count == 0) {
             EXPECT_FALSE(shard);
-            EXPECT_EQ(error, std::string("--shard is K/N, shard K of N with 1 <= K <= N (as 2/4), found '") + c.text + "'");
+            EXPECT_EQ(error,
+                      std::string("--shard is K/N, shard K of N with 1 <= K <= N (as 2/4), found '") + c.text + "'");
         } else {
             ASSERT_TRUE(shard);
             EXPECT_EQ(shard->index, c.index);
@@ -50,17 +51,31 @@ TEST(Shard, TheEnvironmentOfCiSystemsNamesAShard) {
         {{{"CIRCLE_NODE_INDEX", "1"}, {"CIRCLE_NODE_TOTAL", "2"}}, 2, 2, ""},
         {{{"BUILDKITE_PARALLEL_JOB", "4"}, {"BUILDKITE_PARALLEL_JOB_COUNT", "5"}}, 5, 5, ""},
         // The first pair that is set wins.
-        {{{"TEST_SHARD_INDEX", "1"}, {"TEST_TOTAL_SHARDS", "2"}, {"CI_NODE_INDEX", "1"}, {"CI_NODE_TOTAL", "4"}}, 2, 2, ""},
-        {{{"CI_NODE_INDEX", "2"}}, 0, 0, "the environment sets CI_NODE_INDEX without CI_NODE_TOTAL; set both or neither"},
-        {{{"TEST_TOTAL_SHARDS", "2"}}, 0, 0,
+        {{{"TEST_SHARD_INDEX", "1"}, {"TEST_TOTAL_SHARDS", "2"}, {"CI_NODE_INDEX", "1"}, {"CI_NODE_TOTAL", "4"}},
+         2,
+         2,
+         ""},
+        {{{"CI_NODE_INDEX", "2"}},
+         0,
+         0,
+         "the environment sets CI_NODE_INDEX without CI_NODE_TOTAL; set both or neither"},
+        {{{"TEST_TOTAL_SHARDS", "2"}},
+         0,
+         0,
          "the environment sets TEST_TOTAL_SHARDS without TEST_SHARD_INDEX; set both or neither"},
-        {{{"CI_NODE_INDEX", "0"}, {"CI_NODE_TOTAL", "2"}}, 0, 0,
+        {{{"CI_NODE_INDEX", "0"}, {"CI_NODE_TOTAL", "2"}},
+         0,
+         0,
          "the environment's shard CI_NODE_INDEX=0 CI_NODE_TOTAL=2 is not a shard: the total is a whole number from 1, "
          "the index from 1 to the total"},
-        {{{"GTEST_SHARD_INDEX", "3"}, {"GTEST_TOTAL_SHARDS", "3"}}, 0, 0,
+        {{{"GTEST_SHARD_INDEX", "3"}, {"GTEST_TOTAL_SHARDS", "3"}},
+         0,
+         0,
          "the environment's shard GTEST_SHARD_INDEX=3 GTEST_TOTAL_SHARDS=3 is not a shard: the total is a whole number "
          "from 1, the index from 0 to the total less 1"},
-        {{{"TEST_SHARD_INDEX", "x"}, {"TEST_TOTAL_SHARDS", "2"}}, 0, 0,
+        {{{"TEST_SHARD_INDEX", "x"}, {"TEST_TOTAL_SHARDS", "2"}},
+         0,
+         0,
          "the environment's shard TEST_SHARD_INDEX=x TEST_TOTAL_SHARDS=2 is not a shard: the total is a whole number "
          "from 1, the index from 0 to the total less 1"},
     };

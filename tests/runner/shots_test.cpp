@@ -13,11 +13,11 @@
 
 #include <gtest/gtest.h>
 
-#include "runner/session/check_runner.h"
+#include "kit/gif/gif_decoder.h"
 #include "runner/script/command_registry.h"
 #include "runner/script/script.h"
+#include "runner/session/check_runner.h"
 #include "runner/session/session.h"
-#include "kit/gif/gif_decoder.h"
 #include "test_world.h"
 
 namespace fs = std::filesystem;
@@ -181,11 +181,13 @@ TEST_F(SessionPictures, EachLaunchThatPlaysALevelWritesAFilmOfItsOwn) {
     runner::SessionOptions options;
     options.film_file = out.path() / "film.gif";
     const std::string level = "set int Level 0\nload GamePlay\nframes 2\n";
-    const runner::SessionResult r = play("launch\nframes 1\nrelaunch\n" + level + "relaunch\n" + level, options, phone.path());
+    const runner::SessionResult r =
+        play("launch\nframes 1\nrelaunch\n" + level + "relaunch\n" + level, options, phone.path());
     EXPECT_FALSE(r.crashed) << r.crash_report;
     EXPECT_EQ(files_in(out.path()), (std::vector<std::string>{"film-launch2.gif", "film-launch3.gif"}));
-    EXPECT_NE(m_out.str().find("film: no level was played in this launch; " + options.film_file.string() + " not written"),
-              std::string::npos)
+    EXPECT_NE(
+        m_out.str().find("film: no level was played in this launch; " + options.film_file.string() + " not written"),
+        std::string::npos)
         << m_out.str();
     // Frozen behind the mission panel: one picture.
     const kit::gif::DecodedGif film = kit::gif::decode_gif(bytes_of(out.path() / "film-launch2.gif"));
@@ -196,7 +198,8 @@ TEST_F(SessionPictures, EachLaunchThatPlaysALevelWritesAFilmOfItsOwn) {
 TEST(CheckPictures, EachScriptKeepsItsShotsApartAndItsFailuresNamedUnderJobs) {
     wf_test::TemporaryFolder out;
     const std::string menu = "launch seed=7\nframes 1\nshot entry\nexpect scene LevelSelection\n";
-    std::vector<runner::Script> scripts = {runner::parse_script(menu, "first.session"), runner::parse_script(menu, "second.session")};
+    std::vector<runner::Script> scripts = {runner::parse_script(menu, "first.session"),
+                                           runner::parse_script(menu, "second.session")};
     runner::CheckOptions options;
     options.session.shots_folder = out.path() / "shots";
     options.session.failure_shots_folder = out.path();
@@ -205,8 +208,9 @@ TEST(CheckPictures, EachScriptKeepsItsShotsApartAndItsFailuresNamedUnderJobs) {
     const runner::CheckRun run = runner::run_checks(scripts, options, text, err);
     EXPECT_EQ(run.failed, 2);
     EXPECT_EQ(files_in(out.path()), (std::vector<std::string>{"first-line4.png", "second-line4.png",
-                                                               "shots/first/entry.png", "shots/second/entry.png"}));
-    EXPECT_NE(text.str().find("screenshot: " + (out.path() / "second-line4.png").string()), std::string::npos) << text.str();
+                                                              "shots/first/entry.png", "shots/second/entry.png"}));
+    EXPECT_NE(text.str().find("screenshot: " + (out.path() / "second-line4.png").string()), std::string::npos)
+        << text.str();
 }
 
 }  // namespace

@@ -50,7 +50,8 @@ inline void expect_matches_golden(const engine::Raster& picture, const std::stri
         return;
     }
     std::ifstream in(golden, std::ios::binary);
-    ASSERT_TRUE(in) << "no golden image " << golden << "; make it with WF_UPDATE_GOLDENS=1 (see tests/support/golden_image.h)";
+    ASSERT_TRUE(in) << "no golden image " << golden
+                    << "; make it with WF_UPDATE_GOLDENS=1 (see tests/support/golden_image.h)";
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     engine::DecodedImage expected;
     std::string error;
@@ -64,7 +65,8 @@ inline void expect_matches_golden(const engine::Raster& picture, const std::stri
         for (int x = 0; x < picture.width(); ++x) {
             const engine::Color32 a = picture.pixel(x, y);
             const engine::Color32 b = expected.pixels[std::size_t(y) * std::size_t(expected.width) + std::size_t(x)];
-            const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+            const int d =
+                std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
             if (d > 24) {
                 ++differing;
                 diff.blend(x, y, {255, 0, 255, 255});

@@ -59,8 +59,8 @@ inline std::vector<unsigned char> file_bytes(const std::string& base64) {
 
 inline std::string file_text(const std::vector<unsigned char>& bytes) {
     std::string out((bytes.size() + 2) / 3 * 4 + 1, '\0');
-    out.resize(static_cast<std::size_t>(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(),
-                                                        static_cast<int>(bytes.size()))));
+    out.resize(static_cast<std::size_t>(
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), static_cast<int>(bytes.size()))));
     return out;
 }
 
@@ -89,7 +89,8 @@ struct NodeReader {
 
     // Deciphers `file` with the passphrase in `passphrase_file`; the exit status, and the bytes
     // written to standard output in `out`.
-    int decipher(const std::filesystem::path& file, const std::filesystem::path& passphrase_file, std::string& out) const {
+    int decipher(const std::filesystem::path& file, const std::filesystem::path& passphrase_file,
+                 std::string& out) const {
         int fds[2];
         if (::pipe(fds) != 0) return -1;
         const pid_t pid = ::fork();
@@ -97,12 +98,14 @@ struct NodeReader {
             ::dup2(fds[1], 1);
             ::close(fds[0]);
             ::close(fds[1]);
-            ::execl(node.c_str(), "node", script.c_str(), file.c_str(), passphrase_file.c_str(), static_cast<char*>(nullptr));
+            ::execl(node.c_str(), "node", script.c_str(), file.c_str(), passphrase_file.c_str(),
+                    static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(fds[1]);
         char buffer[4096];
-        for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
+        for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+            out.append(buffer, static_cast<std::size_t>(n));
         ::close(fds[0]);
         int status = 0;
         if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;

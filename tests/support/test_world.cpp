@@ -17,7 +17,8 @@ TemporaryFolder::~TemporaryFolder() {
     std::filesystem::remove_all(m_path, ignored);
 }
 
-TestWorld::TestWorld(engine::WorldConfig config, DataFolder data) : m_sink(std::make_shared<engine::MemoryTraceSink>()) {
+TestWorld::TestWorld(engine::WorldConfig config, DataFolder data)
+    : m_sink(std::make_shared<engine::MemoryTraceSink>()) {
     if (data == DataFolder::Temporary) {
         m_folder = std::make_unique<TemporaryFolder>();
         config.data_folder = m_folder->path();

@@ -115,8 +115,10 @@ public:
 private:
     void record(const std::string& call);
     void record_frame(const std::string& call) {
-        if (record_frames) record(call);
-        else run_action(call);
+        if (record_frames)
+            record(call);
+        else
+            run_action(call);
     }
     void run_action(const std::string& call);
 

@@ -4,6 +4,7 @@
 // Chartboost and engine maker's network controllers) and the start scene's AdsStart with its
 // label. docs/ad-layer-scenes.md says which scene carries what, and why.
 
+#include "engine/ui/widget_builder.h"
 #include "game/ad_networks/ad_calling.h"
 #include "game/ad_networks/ads_main_manager_controller.h"
 #include "game/ad_networks/ads_manager_main_menu.h"
@@ -11,10 +12,9 @@
 #include "game/ad_networks/ads_utils.h"
 #include "game/ad_networks/audience_controllers.h"
 #include "game/ad_networks/other_controllers.h"
+#include "game/build/scenes/scene_builders.h"
 #include "game/channel_ads/ad_load_warning.h"
 #include "game/channel_ads/framework_builders.h"
-#include "engine/ui/widget_builder.h"
-#include "game/build/scenes/scene_builders.h"
 
 namespace game {
 
@@ -53,13 +53,17 @@ void build_ad_layer_objects(engine::World& world, const Content& content) {
     world.create_object(ad_networks::AdsFB_RewardVideoController::ObjectName)
         .add_component<ad_networks::AdsFB_RewardVideoController>()
         .interID = engine::json_field(settings, "audience_rewarded_placement_id", std::string(), place);
-    world.create_object(ad_networks::AdsFB_BannerController::ObjectName).add_component<ad_networks::AdsFB_BannerController>();
-    world.create_object(ad_networks::AdsChartboostController::ObjectName).add_component<ad_networks::AdsChartboostController>();
-    world.create_object(ad_networks::AdsVantaAdsController::ObjectName).add_component<ad_networks::AdsVantaAdsController>();
+    world.create_object(ad_networks::AdsFB_BannerController::ObjectName)
+        .add_component<ad_networks::AdsFB_BannerController>();
+    world.create_object(ad_networks::AdsChartboostController::ObjectName)
+        .add_component<ad_networks::AdsChartboostController>();
+    world.create_object(ad_networks::AdsVantaAdsController::ObjectName)
+        .add_component<ad_networks::AdsVantaAdsController>();
 
     // The build's constants, fixed for the launch.
     ad_networks::AGameUtils::PRODUCT_NAME = engine::json_field(settings, "product_name", std::string(), place);
-    ad_networks::AGameUtils::PACKAGE_NAME = engine::json_field(settings, "application_identifier", std::string(), place);
+    ad_networks::AGameUtils::PACKAGE_NAME =
+        engine::json_field(settings, "application_identifier", std::string(), place);
     ad_networks::AGameUtils::MORE_APPS_DN = engine::json_field(settings, "more_apps_developer", std::string(), place);
 
     // The start scene's label and button operations; it goes with the first scene.

@@ -2,10 +2,10 @@
 // screen, whose loading splash asks for the privacy text and the splash picture at its first
 // frame. The game id is stored at creation, before the consent screen's first frame reads it.
 
-#include "game/consent/consent_builders.h"
-#include "game/consent/privacy_text_getter.h"
 #include "engine/core/behaviour.h"
 #include "game/build/scenes/scene_builders.h"
+#include "game/consent/consent_builders.h"
+#include "game/consent/privacy_text_getter.h"
 
 namespace game {
 

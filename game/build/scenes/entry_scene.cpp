@@ -1,9 +1,9 @@
 // The entry scene of the channel build (build index 0): the entry canvas with its start button,
 // and the framework objects.
 
+#include "game/build/scenes/scene_builders.h"
 #include "game/channel_ads/entry_canvas_builder.h"
 #include "game/channel_ads/zelk_canvas_controller.h"
-#include "game/build/scenes/scene_builders.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
+#include "game/build/scenes/promotion_builders.h"
+#include "game/build/scenes/scene_builders.h"
 #include "game/channel_ads/framework_builders.h"
 #include "game/channel_ads/show_ad_manager.h"
 #include "game/channel_ads/zelk_pause_panel_manager.h"
-#include "game/build/scenes/promotion_builders.h"
-#include "game/build/scenes/scene_builders.h"
 #include "game/shared/game_id.h"
 
 namespace game {

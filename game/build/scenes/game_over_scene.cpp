@@ -48,17 +48,24 @@ void build_game_over_scene(engine::World& world, engine::Scene&, const Content&)
     gameplay::GameOver& over = root.add_component<gameplay::GameOver>();
 
     engine::GameObject& crash = panel(world, names::CrashPanel, root.transform(), 760, 420);
-    engine::make_text(world, "CrashTitle", crash.transform(), "撞毁了").game_object().rect_transform()->set_anchored_position({0, 140});
+    engine::make_text(world, "CrashTitle", crash.transform(), "撞毁了")
+        .game_object()
+        .rect_transform()
+        ->set_anchored_position({0, 140});
     crash.set_active(false);
     over.crash = crash;
     engine::GameObject& complete = panel(world, names::LevelCompletePanel, root.transform(), 760, 420);
-    engine::make_text(world, "CompleteTitle", complete.transform(), "过关").game_object().rect_transform()->set_anchored_position({0, 140});
+    engine::make_text(world, "CompleteTitle", complete.transform(), "过关")
+        .game_object()
+        .rect_transform()
+        ->set_anchored_position({0, 140});
     complete.set_active(false);
     over.levelComplete = complete;
 
     engine::Text& earning = engine::make_text(world, names::EarningText, root.transform(), "");
     earning.game_object().rect_transform()->set_size(400, 60);
-    earning.game_object().add_component<engine::AudioSource>().set_clip(std::make_shared<engine::AudioClip>("type", 0.05));
+    earning.game_object().add_component<engine::AudioSource>().set_clip(
+        std::make_shared<engine::AudioClip>("type", 0.05));
     over.EarningText = earning;
 
     engine::Button& next = game_over_button(world, names::GameOverNextButton, root.transform(), "下一关", 250, -220);

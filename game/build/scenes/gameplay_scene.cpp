@@ -80,7 +80,8 @@ engine::Text& label(World& world, const std::string& name, Transform& parent, co
     return text;
 }
 
-engine::Button& button(World& world, const std::string& name, Transform& parent, const char* caption, engine::Vector2 at) {
+engine::Button& button(World& world, const std::string& name, Transform& parent, const char* caption,
+                       engine::Vector2 at) {
     engine::Button& b = engine::make_button(world, name.c_str(), parent, caption);
     b.game_object().rect_transform()->set_size(220, 64);
     b.game_object().rect_transform()->set_anchored_position(at);
@@ -118,7 +119,8 @@ Dialog& result_dialog(World& world, Transform& parent, const char* name, const s
     dialog.LoadingScreen = loading_screen;
     on_click(button(world, prefix + names::VideoButton, root.transform(), "视频奖励", {-250, -180}), dialog,
              &Dialog::AdditionalRewards);
-    on_click(button(world, prefix + names::RestartButton, root.transform(), "重玩", {0, -180}), dialog, &Dialog::ReStart);
+    on_click(button(world, prefix + names::RestartButton, root.transform(), "重玩", {0, -180}), dialog,
+             &Dialog::ReStart);
     on_click(button(world, prefix + names::HomeButton, root.transform(), "主页", {250, -180}), dialog, &Dialog::GoHome);
     root.set_active(false);
     return dialog;
@@ -134,20 +136,26 @@ Interface build_interface(World& world) {
     GameObject& root = canvas(world, names::Canvas);
     gameplay::UIManager& ui = root.add_component<gameplay::UIManager>();
 
-    engine::Slider& hp = world.create_ui_object(names::PlayerHealthBar, &root.transform()).add_component<engine::Slider>();
+    engine::Slider& hp =
+        world.create_ui_object(names::PlayerHealthBar, &root.transform()).add_component<engine::Slider>();
     hp.game_object().rect_transform()->set_size(360, 24);
     hp.game_object().rect_transform()->set_anchored_position({-440, 320});
     hp.set_interactable(false);
     ui.PlayerHP = hp;
 
-    on_click(button(world, names::PauseButton, root.transform(), "暂停", {560, 310}), ui, &gameplay::UIManager::pauseFunction);
+    on_click(button(world, names::PauseButton, root.transform(), "暂停", {560, 310}), ui,
+             &gameplay::UIManager::pauseFunction);
 
     GameObject& pause = panel(world, names::PauseMenu, root.transform(), {520, 420});
     label(world, "PauseTitle", pause.transform(), "暂停", {0, 150}, 40);
-    on_click(button(world, names::ResumeButton, pause.transform(), "继续", {0, 60}), ui, &gameplay::UIManager::ResumeFun);
-    on_click(button(world, names::PauseRestartButton, pause.transform(), "重玩", {0, -20}), ui, &gameplay::UIManager::ReStart);
-    on_click(button(world, names::PauseHomeButton, pause.transform(), "主页", {0, -100}), ui, &gameplay::UIManager::MenuFun);
-    on_click(button(world, names::PauseBackButton, pause.transform(), "返回", {0, -170}), ui, &gameplay::UIManager::BackButton);
+    on_click(button(world, names::ResumeButton, pause.transform(), "继续", {0, 60}), ui,
+             &gameplay::UIManager::ResumeFun);
+    on_click(button(world, names::PauseRestartButton, pause.transform(), "重玩", {0, -20}), ui,
+             &gameplay::UIManager::ReStart);
+    on_click(button(world, names::PauseHomeButton, pause.transform(), "主页", {0, -100}), ui,
+             &gameplay::UIManager::MenuFun);
+    on_click(button(world, names::PauseBackButton, pause.transform(), "返回", {0, -170}), ui,
+             &gameplay::UIManager::BackButton);
     pause.set_active(false);
     ui.pauseMenu = pause;
 
@@ -177,11 +185,11 @@ Interface build_interface(World& world) {
     out.ui = &ui;
     engine::Image& screen = *fade.get_component<engine::Image>();
     auto& complete = result_dialog<gameplay::LevelCompleteDialog>(world, root.transform(), names::LevelCompleteDialog,
-                                                                   "Complete", "任务完成", screen);
-    on_click(button(world, std::string("Complete") + names::NextButton, complete.transform(), "下一关", {0, -250}), complete,
-             &gameplay::LevelCompleteDialog::Next);
-    auto& failed = result_dialog<gameplay::LevelFailedDialog>(world, root.transform(), names::LevelFailedDialog, "Failed",
-                                                               "任务失败", screen);
+                                                                  "Complete", "任务完成", screen);
+    on_click(button(world, std::string("Complete") + names::NextButton, complete.transform(), "下一关", {0, -250}),
+             complete, &gameplay::LevelCompleteDialog::Next);
+    auto& failed = result_dialog<gameplay::LevelFailedDialog>(world, root.transform(), names::LevelFailedDialog,
+                                                              "Failed", "任务失败", screen);
     out.complete = &complete.game_object();
     out.failed = &failed.game_object();
     // The fade goes last so that it covers the dialogs.
@@ -229,7 +237,8 @@ LevelObjects build_level(World& world, Transform& levels, int index, const Level
     GameObject& checkpoints = world.create_object(names::CheckpointRoute, &root.transform());
     for (std::size_t i = 0; i < data.checkpoints.size(); ++i)
         out.checkpoints.spawnpoint.emplace_back(
-            &marker(world, "CheckpointPosition " + std::to_string(i), checkpoints.transform(), data.checkpoints[i]).transform());
+            &marker(world, "CheckpointPosition " + std::to_string(i), checkpoints.transform(), data.checkpoints[i])
+                 .transform());
     return out;
 }
 

@@ -5,16 +5,16 @@
 
 #include <string>
 
-#include "game/channel_ads/framework_builders.h"
 #include "engine/media/audio_clip.h"
 #include "engine/media/audio_source.h"
 #include "engine/ui/slider.h"
+#include "game/build/scenes/scene_builders.h"
+#include "game/build/scenes/screen_style.h"
+#include "game/channel_ads/framework_builders.h"
 #include "game/frontend/bubble_effect.h"
 #include "game/frontend/level_selection.h"
 #include "game/frontend/level_selection_handler.h"
 #include "game/frontend/sliderloading.h"
-#include "game/build/scenes/scene_builders.h"
-#include "game/build/scenes/screen_style.h"
 #include "game/shared/settings_keys.h"
 
 namespace game {
@@ -33,7 +33,8 @@ constexpr float SecondPageAway = -frontend::LevelSelectionHandler::OutX;
 
 // Level i's button in its slot: the unlocked look (number and name) first, the lock second, as
 // the screen expects; locked, not interactable, its pulse off until the screen turns it on.
-engine::GameObject& build_level_button(engine::World& world, engine::Transform& slot, int i, const LevelContent& level) {
+engine::GameObject& build_level_button(engine::World& world, engine::Transform& slot, int i,
+                                       const LevelContent& level) {
     engine::Image& face = panel(world, "Level" + std::to_string(i + 1), slot, palette::Secondary,
                                 {.position = {i < PageSize ? FirstPageAway : SecondPageAway, 0}, .size = {200, 200}});
     engine::GameObject& go = face.game_object();
@@ -42,14 +43,15 @@ engine::GameObject& build_level_button(engine::World& world, engine::Transform& 
 
     engine::Image& unlocked = cover(world, "Unlocked", go.transform(), palette::Secondary);
     unlocked.set_raycast_target(false);
-    label(world, "LevelNumber", unlocked.transform(), std::to_string(i + 1), 84, {.position = {0, 24}, .size = {180, 110}});
+    label(world, "LevelNumber", unlocked.transform(), std::to_string(i + 1), 84,
+          {.position = {0, 24}, .size = {180, 110}});
     label(world, "LevelName", unlocked.transform(), level.name, 24, {.position = {0, -62}, .size = {190, 40}});
     unlocked.game_object().set_active(false);
 
     engine::Image& locked = cover(world, "Locked", go.transform(), palette::Muted);
     locked.set_raycast_target(false);
-    label(world, "LockedNumber", locked.transform(), std::to_string(i + 1), 60, {.position = {0, 30}, .size = {180, 90}},
-          engine::TextAnchor::MiddleCenter, {0.6f, 0.62f, 0.66f, 1});
+    label(world, "LockedNumber", locked.transform(), std::to_string(i + 1), 60,
+          {.position = {0, 30}, .size = {180, 90}}, engine::TextAnchor::MiddleCenter, {0.6f, 0.62f, 0.66f, 1});
     label(world, "LockedText", locked.transform(), "未解锁", 26, {.position = {0, -50}, .size = {180, 44}});
 
     button.set_interactable(false);
@@ -64,7 +66,8 @@ engine::GameObject& build_description(engine::World& world, engine::Transform& r
           {.anchor = {0, 1}, .pivot = {0, 1}, .position = {28, -18}, .size = {840, 50}}, engine::TextAnchor::MiddleLeft,
           palette::Gold);
     label(world, "LevelDescriptionText", box.transform(), level.description, 26,
-          {.anchor = {0, 1}, .pivot = {0, 1}, .position = {28, -78}, .size = {840, 110}}, engine::TextAnchor::UpperLeft);
+          {.anchor = {0, 1}, .pivot = {0, 1}, .position = {28, -78}, .size = {840, 110}},
+          engine::TextAnchor::UpperLeft);
     return box.game_object();
 }
 
@@ -84,10 +87,14 @@ frontend::sliderloading& build_loading_panel(engine::World& world, engine::Trans
     engine::GameObject& loading = cover(world, "LevelLoadingPanel", root, palette::Backdrop).game_object();
     label(world, "LevelLoadingTitle", loading.transform(), "加载中…", 44, {.position = {0, 80}, .size = {500, 80}});
     frontend::sliderloading& bar = loading.add_component<frontend::sliderloading>();
-    bar.loadingslider = build_bar(world, "LevelLoadingSlider", loading.transform(), {.position = {0, -30}, .size = {820, 44}});
-    bar.loadingslider1 = build_bar(world, "LevelLoadingSlider1", loading.transform(), {.position = {0, -80}, .size = {820, 14}});
-    bar.loadingtext = label(world, "LevelLoadingText", loading.transform(), "0%", 36, {.position = {0, 20}, .size = {300, 50}});
-    engine::Image& spark = panel(world, "Spark", loading.transform(), palette::Gold, {.position = {450, -30}, .size = {84, 84}});
+    bar.loadingslider =
+        build_bar(world, "LevelLoadingSlider", loading.transform(), {.position = {0, -30}, .size = {820, 44}});
+    bar.loadingslider1 =
+        build_bar(world, "LevelLoadingSlider1", loading.transform(), {.position = {0, -80}, .size = {820, 14}});
+    bar.loadingtext =
+        label(world, "LevelLoadingText", loading.transform(), "0%", 36, {.position = {0, 20}, .size = {300, 50}});
+    engine::Image& spark =
+        panel(world, "Spark", loading.transform(), palette::Gold, {.position = {450, -30}, .size = {84, 84}});
     spark.set_type(engine::ImageType::Filled);
     spark.set_fill_method(engine::FillMethod::Radial360);
     spark.set_fill_amount(0);
@@ -110,14 +117,15 @@ void build_level_selection_scene(engine::World& world, engine::Scene&, const Con
     sound.set_play_on_awake(false);
 
     // The top bar: back, title, balance.
-    engine::Image& top = panel(world, "TopBar", root, palette::Band, {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .size = {1280, 96}});
+    engine::Image& top =
+        panel(world, "TopBar", root, palette::Band, {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .size = {1280, 96}});
     engine::Button& back = button(world, "LevelBackButton", top.transform(), "返回", palette::Secondary,
                                   {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {20, 0}, .size = {170, 66}});
     label(world, "LevelTitle", top.transform(), "选择关卡", 44, {.size = {400, 70}}, engine::TextAnchor::MiddleCenter,
           palette::Gold);
     label(world, "LevelBalanceSign", top.transform(), "$", 36,
-          {.anchor = {1, 0.5f}, .pivot = {1, 0.5f}, .position = {-250, 0}, .size = {40, 66}}, engine::TextAnchor::MiddleRight,
-          palette::Gold);
+          {.anchor = {1, 0.5f}, .pivot = {1, 0.5f}, .position = {-250, 0}, .size = {40, 66}},
+          engine::TextAnchor::MiddleRight, palette::Gold);
     engine::Text& balance = label(world, "LevelBalanceText", top.transform(), "0", 36,
                                   {.anchor = {1, 0.5f}, .pivot = {1, 0.5f}, .position = {-28, 0}, .size = {220, 66}},
                                   engine::TextAnchor::MiddleLeft, palette::Gold);
@@ -135,15 +143,19 @@ void build_level_selection_scene(engine::World& world, engine::Scene&, const Con
     std::vector<engine::Ref<engine::GameObject>> buttons;
     for (int i = 0; i < shared::keys::LevelCount; ++i) {
         engine::GameObject& slot = world.create_ui_object("LevelSlot" + std::to_string(i + 1), &pager.transform());
-        place(*slot.rect_transform(), {.position = {float(i % PageSize - PageSize / 2) * ColumnStep, 0}, .size = {200, 200}});
-        engine::GameObject& level = build_level_button(world, slot.transform(), i, content.frontend.levels[std::size_t(i)]);
+        place(*slot.rect_transform(),
+              {.position = {float(i % PageSize - PageSize / 2) * ColumnStep, 0}, .size = {200, 200}});
+        engine::GameObject& level =
+            build_level_button(world, slot.transform(), i, content.frontend.levels[std::size_t(i)]);
         buttons.push_back(level);
         handler.levels.push_back(*level.rect_transform());
     }
-    engine::Button& next_page = button(world, "NextPageButton", root, ">", palette::Secondary,
-                                       {.anchor = {1, 0.5f}, .pivot = {1, 0.5f}, .position = {-12, 110}, .size = {64, 150}}, 48);
-    engine::Button& previous_page = button(world, "PreviousPageButton", root, "<", palette::Secondary,
-                                           {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {12, 110}, .size = {64, 150}}, 48);
+    engine::Button& next_page =
+        button(world, "NextPageButton", root, ">", palette::Secondary,
+               {.anchor = {1, 0.5f}, .pivot = {1, 0.5f}, .position = {-12, 110}, .size = {64, 150}}, 48);
+    engine::Button& previous_page =
+        button(world, "PreviousPageButton", root, "<", palette::Secondary,
+               {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {12, 110}, .size = {64, 150}}, 48);
     previous_page.game_object().set_active(false);
     // The handler's names are the other way round: "leftbutton" is the one shown on the first page.
     handler.leftbutton = next_page.game_object();

@@ -3,18 +3,18 @@
 // offer's watch-video button, the welcome panel, the rate prompt, the daily-reward button and its
 // panel. The menu's builder calls this with one line. docs/ad-layer-scenes.md says why each is here.
 
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/ad_networks/applovin_main_menu.h"
 #include "game/ad_networks/audience_controllers.h"
 #include "game/ad_networks/other_controllers.h"
 #include "game/ad_networks/reward_prompts.h"
 #include "game/ad_networks/scene_placements.h"
-#include "engine/ui/button.h"
-#include "engine/ui/image.h"
-#include "engine/ui/text.h"
-#include "game/frontend/main_menu_script.h"
 #include "game/build/scenes/main_menu_layout.h"
 #include "game/build/scenes/scene_builders.h"
 #include "game/build/scenes/screen_style.h"
+#include "game/frontend/main_menu_script.h"
 #include "standins/daily_reward/daily_reward.h"
 
 namespace game {
@@ -31,10 +31,11 @@ struct Prompt {
 
 Prompt prompt(engine::World& world, const char* name, engine::Transform& parent, const char* title) {
     engine::GameObject& panel = cover(world, name, parent, palette::Dim).game_object();
-    engine::Image& box = style::panel(world, std::string(name) + "Box", panel.transform(), palette::Panel, {.size = {600, 360}});
+    engine::Image& box =
+        style::panel(world, std::string(name) + "Box", panel.transform(), palette::Panel, {.size = {600, 360}});
     label(world, std::string(name) + "Title", box.transform(), title, 40,
-          {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -24}, .size = {560, 60}}, engine::TextAnchor::MiddleCenter,
-          palette::Gold);
+          {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -24}, .size = {560, 60}},
+          engine::TextAnchor::MiddleCenter, palette::Gold);
     panel.set_active(false);
     return {panel, box.transform()};
 }
@@ -64,7 +65,8 @@ void bind_watch_video(MainMenuLayout& menu) {
     WatchVideoCaller& caller = yes->game_object().add_component<WatchVideoCaller>();
     yes->onClick.add_listener(&caller, &WatchVideoCaller::showvideo);
     yes->onClick.add_listener([] {
-        if (AdsFB_RewardVideoController* video = AdsFB_RewardVideoController::instance.get()) video->ShowRewardedVideo();
+        if (AdsFB_RewardVideoController* video = AdsFB_RewardVideoController::instance.get())
+            video->ShowRewardedVideo();
     });
     yes->onClick.add_listener(&menu.script, &frontend::MainMenuScript::No);
 }
@@ -80,7 +82,8 @@ void build_reward_prompts(engine::World& world, MainMenuLayout& menu) {
     engine::Transform& dialogs = group.transform();
 
     Prompt welcome = prompt(world, "WelcomePanel", dialogs, "欢迎");
-    label(world, "WelcomeText", welcome.box, "欢迎来到废车场！每天回来都有奖励。", 28, {.position = {0, 16}, .size = {540, 80}});
+    label(world, "WelcomeText", welcome.box, "欢迎来到废车场！每天回来都有奖励。", 28,
+          {.position = {0, 16}, .size = {540, 80}});
     engine::Button& get = button(world, "WelcomeGetButton", welcome.box, "领取", palette::Reward, bottom(0));
 
     Prompt rate = prompt(world, "RatePanel", dialogs, "喜欢这个游戏吗？");
@@ -88,13 +91,16 @@ void build_reward_prompts(engine::World& world, MainMenuLayout& menu) {
     engine::Button& rate_later = button(world, "RateLaterButton", rate.box, "以后", palette::Muted, bottom(130));
 
     // The daily-reward button sits on the menu, below its top right corner; the panel is a prompt.
-    engine::Button& daily_button = button(world, "DailyRewardButton", menu.canvas.transform(), "每日奖励", palette::Reward,
-                                          {.anchor = {0.955f, 0.345f}, .pivot = {1, 0.5f}, .size = {340, 84}}, 32);
+    engine::Button& daily_button =
+        button(world, "DailyRewardButton", menu.canvas.transform(), "每日奖励", palette::Reward,
+               {.anchor = {0.955f, 0.345f}, .pivot = {1, 0.5f}, .size = {340, 84}}, 32);
     daily_button.game_object().set_active(false);
 
     Prompt daily = prompt(world, "DailyRewardPanel", dialogs, "每日奖励");
-    standins::daily_reward::DailyRewardPanel& package = daily.panel.add_component<standins::daily_reward::DailyRewardPanel>();
-    package.status_text = label(world, "DailyRewardStatusText", daily.box, "", 32, {.position = {0, 16}, .size = {540, 80}});
+    standins::daily_reward::DailyRewardPanel& package =
+        daily.panel.add_component<standins::daily_reward::DailyRewardPanel>();
+    package.status_text =
+        label(world, "DailyRewardStatusText", daily.box, "", 32, {.position = {0, 16}, .size = {540, 80}});
     package.claim_button = button(world, "DailyRewardClaimButton", daily.box, "领取", palette::Reward, bottom(-130));
     engine::Button& close = button(world, "DailyRewardCloseButton", daily.box, "关闭", palette::Secondary, bottom(130));
     hides(close, daily.panel);

@@ -2,8 +2,8 @@
 // scroll view. Only a build that asks for consent at start (its first scene is the consent
 // screen) lets the player change the answer here; the channel build's menu has none.
 
-#include "game/consent/consent_builders.h"
 #include "game/build/scenes/scene_builders.h"
+#include "game/consent/consent_builders.h"
 #include "game/shared/scene_names.h"
 
 namespace game {

@@ -13,15 +13,15 @@ class MainMenuScript;
 namespace game {
 
 struct MainMenuLayout {
-    engine::GameObject& canvas;         // "MainMenuCanvas", 1280 × 720
-    frontend::MainMenuScript& script;   // on "MainMenuManager"
-    engine::GameObject& dialogs;        // every panel below, drawn last
-    engine::GameObject& settings;       // "SETTIGS", with the music controls
-    engine::GameObject& privacy;        // "PrivacySettingsPanel"
-    engine::GameObject& exit;           // "ExitPanel"
-    engine::GameObject& watch_video;    // "WatchVideoPanel"
-    engine::GameObject& modes;          // "ModePanel", the three terrain modes
-    engine::GameObject& loading;        // "MenuLoadingPanel"
+    engine::GameObject& canvas;        // "MainMenuCanvas", 1280 × 720
+    frontend::MainMenuScript& script;  // on "MainMenuManager"
+    engine::GameObject& dialogs;       // every panel below, drawn last
+    engine::GameObject& settings;      // "SETTIGS", with the music controls
+    engine::GameObject& privacy;       // "PrivacySettingsPanel"
+    engine::GameObject& exit;          // "ExitPanel"
+    engine::GameObject& watch_video;   // "WatchVideoPanel"
+    engine::GameObject& modes;         // "ModePanel", the three terrain modes
+    engine::GameObject& loading;       // "MenuLoadingPanel"
 };
 
 }  // namespace game

@@ -5,6 +5,14 @@
 // Other subsystems add their part below with one call each: the consent and privacy controls of a
 // store build keep to the lower right corner, under the right-hand column.
 
+#include "engine/media/audio_clip.h"
+#include "engine/media/audio_source.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
+#include "game/build/scenes/main_menu_layout.h"
+#include "game/build/scenes/promotion_builders.h"
+#include "game/build/scenes/scene_builders.h"
+#include "game/build/scenes/screen_style.h"
 #include "game/channel_ads/clean_package_data.h"
 #include "game/channel_ads/email_manager.h"
 #include "game/channel_ads/framework_builders.h"
@@ -13,18 +21,10 @@
 #include "game/channel_ads/policy_manager.h"
 #include "game/channel_ads/tip_timer.h"
 #include "game/channel_ads/zelk_music_setting.h"
-#include "engine/media/audio_clip.h"
-#include "engine/media/audio_source.h"
-#include "engine/ui/slider.h"
-#include "engine/ui/toggle.h"
 #include "game/frontend/main_menu_animation_holder.h"
 #include "game/frontend/main_menu_script.h"
 #include "game/frontend/menu_music.h"
 #include "game/frontend/mode_selection.h"
-#include "game/build/scenes/main_menu_layout.h"
-#include "game/build/scenes/promotion_builders.h"
-#include "game/build/scenes/scene_builders.h"
-#include "game/build/scenes/screen_style.h"
 
 namespace game {
 
@@ -47,19 +47,21 @@ struct Dialog {
 Dialog dialog(engine::World& world, const char* name, engine::Transform& parent, engine::Vector2 size,
               const char* title) {
     engine::GameObject& panel = cover(world, name, parent, palette::Dim).game_object();
-    engine::Image& box = style::panel(world, std::string(name) + "Box", panel.transform(), palette::Panel, {.size = size});
+    engine::Image& box =
+        style::panel(world, std::string(name) + "Box", panel.transform(), palette::Panel, {.size = size});
     label(world, std::string(name) + "Title", box.transform(), title, 40,
-          {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -24}, .size = {size.x - 40, 60}}, engine::TextAnchor::MiddleCenter,
-          palette::Gold);
+          {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -24}, .size = {size.x - 40, 60}},
+          engine::TextAnchor::MiddleCenter, palette::Gold);
     panel.set_active(false);
     return {panel, box.transform()};
 }
 
 // A button that opens or closes `panel` through the menu's toggle.
 void toggles(engine::Button& button, MainMenuScript& script, engine::GameObject& panel) {
-    button.onClick.add_listener([script = engine::Ref<MainMenuScript>(script), panel = engine::Ref<engine::GameObject>(panel)] {
-        if (MainMenuScript* s = script.get()) s->EnableMenu(panel);
-    });
+    button.onClick.add_listener(
+        [script = engine::Ref<MainMenuScript>(script), panel = engine::Ref<engine::GameObject>(panel)] {
+            if (MainMenuScript* s = script.get()) s->EnableMenu(panel);
+        });
 }
 
 engine::RectTransform& sliding(engine::Button& button, engine::Vector2 away) {
@@ -80,9 +82,12 @@ void build_music_controls(engine::World& world, engine::Transform& box) {
     if (engine::Image* image = music.game_object().get_component<engine::Image>()) image->set_color(palette::Band);
     if (engine::Toggle* toggle = music._BGMController.get()) {
         place(*toggle->game_object().rect_transform(), {.position = {-120, 50}, .size = {220, 56}});
-        if (engine::Image* check = toggle->game_object().get_component<engine::Image>()) check->set_color(palette::Secondary);
-        if (engine::Text* text = toggle->game_object().get_component_in_children<engine::Text>(engine::IncludeInactive::Yes)) {
-            place(*text->game_object().rect_transform(), {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {64, 0}, .size = {150, 56}});
+        if (engine::Image* check = toggle->game_object().get_component<engine::Image>())
+            check->set_color(palette::Secondary);
+        if (engine::Text* text =
+                toggle->game_object().get_component_in_children<engine::Text>(engine::IncludeInactive::Yes)) {
+            place(*text->game_object().rect_transform(),
+                  {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {64, 0}, .size = {150, 56}});
             text->set_font_size(28);
             text->set_color(palette::Text);
             text->set_alignment(engine::TextAnchor::MiddleLeft);
@@ -110,7 +115,8 @@ void build_service_controls(engine::World& world, engine::Transform& root) {
     restyle(channel_ads::build_log_out_button(world, root).game_object(), palette::Muted, log_out);
 
     channel_ads::PlayVideoIcon& icon = channel_ads::build_video_icon(world, root);
-    place(*icon.game_object().rect_transform(), {.anchor = {1, 1}, .pivot = {1, 1}, .position = {-24, -180}, .size = {96, 96}});
+    place(*icon.game_object().rect_transform(),
+          {.anchor = {1, 1}, .pivot = {1, 1}, .position = {-24, -180}, .size = {96, 96}});
     if (engine::GameObject* picture = icon._chi.get()) {
         stretch(*picture->rect_transform());
         if (engine::Image* image = picture->get_component<engine::Image>()) image->set_color(palette::Reward);
@@ -165,7 +171,8 @@ MainMenuLayout build_menu(engine::World& world, engine::GameObject& canvas) {
     engine::Button& mode = button(world, "ModeButton", root, "游戏模式", palette::Secondary, right(0.585f, 84), 32);
     engine::Button& shop = button(world, "ShopButton", root, "免费金币", palette::Reward, right(0.465f, 84), 32);
     engine::Button& settings = button(world, "SettingsButton", root, "设置", palette::Secondary, left(0.715f));
-    engine::Button& privacy = button(world, "PrivacySettingsButton", root, "隐私设置", palette::Secondary, left(0.585f));
+    engine::Button& privacy =
+        button(world, "PrivacySettingsButton", root, "隐私设置", palette::Secondary, left(0.585f));
     engine::Button& exit = button(world, "ExitButton", root, "退出游戏", palette::Danger, left(0.465f));
     for (engine::Button* b : {&play, &mode, &shop}) animation.objects_Right.push_back(sliding(*b, RightAway));
     for (engine::Button* b : {&settings, &privacy, &exit}) animation.objects_Left.push_back(sliding(*b, LeftAway));
@@ -176,31 +183,37 @@ MainMenuLayout build_menu(engine::World& world, engine::GameObject& canvas) {
 
     Dialog settings_panel = dialog(world, MainMenuScript::SettingsPanelName, dialogs.transform(), {640, 440}, "设置");
     build_music_controls(world, settings_panel.box);
-    engine::Button& settings_close = button(world, "SettingsCloseButton", settings_panel.box, "关闭", palette::Secondary,
-                                            {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 24}, .size = {220, 64}});
+    engine::Button& settings_close =
+        button(world, "SettingsCloseButton", settings_panel.box, "关闭", palette::Secondary,
+               {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 24}, .size = {220, 64}});
 
     Dialog privacy_panel = dialog(world, "PrivacySettingsPanel", dialogs.transform(), {780, 500}, "隐私设置");
     label(world, "PrivacySummary", privacy_panel.box,
           "我们重视你的隐私。游戏进度和设置只保存在本机；广告由发行渠道提供。"
           "完整的隐私政策可在主菜单下方的“隐私政策”中查看。",
           26, {.position = {0, 20}, .size = {680, 240}}, engine::TextAnchor::UpperLeft);
-    engine::Button& privacy_close = button(world, "PrivacyCloseButton", privacy_panel.box, "关闭", palette::Secondary,
-                                           {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 24}, .size = {220, 64}});
+    engine::Button& privacy_close =
+        button(world, "PrivacyCloseButton", privacy_panel.box, "关闭", palette::Secondary,
+               {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 24}, .size = {220, 64}});
 
     Dialog exit_panel = dialog(world, "ExitPanel", dialogs.transform(), {580, 320}, "退出游戏");
     label(world, "ExitQuestion", exit_panel.box, "确定要退出游戏吗？", 30, {.position = {0, 10}, .size = {500, 60}});
-    engine::Button& exit_yes = button(world, "ExitYesButton", exit_panel.box, "退出", palette::Danger,
-                                      {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {-130, 28}, .size = {220, 70}});
-    engine::Button& exit_no = button(world, "ExitNoButton", exit_panel.box, "取消", palette::Secondary,
-                                     {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {130, 28}, .size = {220, 70}});
+    engine::Button& exit_yes =
+        button(world, "ExitYesButton", exit_panel.box, "退出", palette::Danger,
+               {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {-130, 28}, .size = {220, 70}});
+    engine::Button& exit_no =
+        button(world, "ExitNoButton", exit_panel.box, "取消", palette::Secondary,
+               {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {130, 28}, .size = {220, 70}});
 
     Dialog video_panel = dialog(world, "WatchVideoPanel", dialogs.transform(), {580, 340}, "免费金币");
     label(world, "WatchVideoOffer", video_panel.box, "观看一段视频，免费获得金币奖励！", 28,
           {.position = {0, 16}, .size = {520, 80}});
-    engine::Button& video_yes = button(world, "WatchVideoYesButton", video_panel.box, "观看视频", palette::Reward,
-                                       {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {-130, 28}, .size = {220, 70}});
-    engine::Button& video_no = button(world, "WatchVideoNoButton", video_panel.box, "不了", palette::Muted,
-                                      {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {130, 28}, .size = {220, 70}});
+    engine::Button& video_yes =
+        button(world, "WatchVideoYesButton", video_panel.box, "观看视频", palette::Reward,
+               {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {-130, 28}, .size = {220, 70}});
+    engine::Button& video_no =
+        button(world, "WatchVideoNoButton", video_panel.box, "不了", palette::Muted,
+               {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {130, 28}, .size = {220, 70}});
 
     Dialog mode_panel = dialog(world, "ModePanel", dialogs.transform(), {960, 440}, "选择模式");
     frontend::ModeSelection& modes = mode_panel.panel.add_component<frontend::ModeSelection>();
@@ -210,10 +223,12 @@ MainMenuLayout build_menu(engine::World& world, engine::GameObject& canvas) {
     engine::Button* sandstorm = mode_button("SandStormButton", "沙暴", engine::Color{0.82f, 0.60f, 0.28f, 1}, -300);
     engine::Button* frozen = mode_button("FrozenButton", "冰封", engine::Color{0.36f, 0.64f, 0.86f, 1}, 0);
     engine::Button* mud = mode_button("MudButton", "泥地", engine::Color{0.45f, 0.33f, 0.20f, 1}, 300);
-    engine::Button& mode_close = button(world, "ModeCloseButton", mode_panel.box, "返回", palette::Secondary,
-                                        {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 24}, .size = {220, 64}});
+    engine::Button& mode_close =
+        button(world, "ModeCloseButton", mode_panel.box, "返回", palette::Secondary,
+               {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 24}, .size = {220, 64}});
 
-    engine::GameObject& loading = cover(world, "MenuLoadingPanel", dialogs.transform(), palette::Backdrop).game_object();
+    engine::GameObject& loading =
+        cover(world, "MenuLoadingPanel", dialogs.transform(), palette::Backdrop).game_object();
     label(world, "MenuLoadingText", loading.transform(), "加载中…", 40, {.size = {400, 80}});
     loading.set_active(false);
 
@@ -245,8 +260,15 @@ MainMenuLayout build_menu(engine::World& world, engine::GameObject& canvas) {
     frozen->onClick.add_listener(&modes, &frontend::ModeSelection::FROZEN);
     mud->onClick.add_listener(&modes, &frontend::ModeSelection::MUD);
 
-    return {canvas, script, dialogs, settings_panel.panel, privacy_panel.panel, exit_panel.panel,
-            video_panel.panel, mode_panel.panel, loading};
+    return {canvas,
+            script,
+            dialogs,
+            settings_panel.panel,
+            privacy_panel.panel,
+            exit_panel.panel,
+            video_panel.panel,
+            mode_panel.panel,
+            loading};
 }
 
 }  // namespace

@@ -38,8 +38,8 @@ engine::Button& option(engine::World& world, const std::string& name, engine::Tr
 }
 
 // The caption, the two highlights and the two buttons of an on/off switch in a row at height `y`.
-void switch_row(engine::World& world, gameplay::GameSettingsManager& manager, engine::Transform& panel, const char* what,
-                const char* caption, float y, std::vector<engine::Ref<engine::GameObject>>& glows,
+void switch_row(engine::World& world, gameplay::GameSettingsManager& manager, engine::Transform& panel,
+                const char* what, const char* caption, float y, std::vector<engine::Ref<engine::GameObject>>& glows,
                 void (gameplay::GameSettingsManager::*set)(int)) {
     label(world, std::string(what) + "Caption", panel, caption, 26, {.position = {-190, y}, .size = {120, 56}});
     const char* captions[] = {"开", "关"};
@@ -56,7 +56,8 @@ void switch_row(engine::World& world, gameplay::GameSettingsManager& manager, en
 }  // namespace
 
 gameplay::GameSettingsManager& build_game_settings_panel(engine::World& world, engine::Transform& parent) {
-    engine::GameObject& root = panel(world, names::SettingsPanel, parent, palette::Band, {.size = {520, 330}}).game_object();
+    engine::GameObject& root =
+        panel(world, names::SettingsPanel, parent, palette::Band, {.size = {520, 330}}).game_object();
     engine::Transform& box = root.transform();
     gameplay::GameSettingsManager& manager = root.add_component<gameplay::GameSettingsManager>();
 
@@ -72,7 +73,8 @@ gameplay::GameSettingsManager& build_game_settings_panel(engine::World& world, e
                 if (target) target->SetControls(value);
             });
     }
-    button(world, names::SettingsCancelButton, box, "取消", palette::Muted, {.position = {0, -140}, .size = {160, 44}}, 24)
+    button(world, names::SettingsCancelButton, box, "取消", palette::Muted, {.position = {0, -140}, .size = {160, 44}},
+           24)
         .onClick.add_listener(&manager, &gameplay::GameSettingsManager::CancelSettings);
 
     // The sources the switches show and hide; the music source also clicks for the buttons.

@@ -7,15 +7,15 @@
 #include <memory>
 #include <string>
 
-#include "game/channel_ads/framework_builders.h"
 #include "engine/media/audio_source.h"
 #include "engine/media/material.h"
 #include "engine/media/mesh_renderer.h"
 #include "engine/media/particle_system.h"
-#include "game/frontend/car_addons.h"
-#include "game/frontend/vehicle_selection.h"
 #include "game/build/scenes/scene_builders.h"
 #include "game/build/scenes/screen_style.h"
+#include "game/channel_ads/framework_builders.h"
+#include "game/frontend/car_addons.h"
+#include "game/frontend/vehicle_selection.h"
 
 namespace game {
 
@@ -54,7 +54,8 @@ void build_showroom_car(engine::World& world, engine::Transform& display, engine
         return m;
     };
     addons.ChassisMaterials = {material("Paint", paint), material("Rust", {0.55f, 0.27f, 0.12f, 1}),
-                               material("Desert", {0.86f, 0.72f, 0.45f, 1}), material("Night", {0.10f, 0.10f, 0.14f, 1})};
+                               material("Desert", {0.86f, 0.72f, 0.45f, 1}),
+                               material("Night", {0.10f, 0.10f, 0.14f, 1})};
     const auto metal = material("Metal", {0.6f, 0.6f, 0.62f, 1});
     const auto rubber = material("Rubber", {0.08f, 0.08f, 0.08f, 1});
 
@@ -88,9 +89,10 @@ engine::GameObject& build_display(engine::World& world, engine::Transform& showr
     engine::GameObject& display = world.create_ui_object("VehicleModel" + std::to_string(index + 1), &showroom);
     stretch(*display.rect_transform());
     label(world, "VehicleName", display.transform(), vehicle.name, 44,
-          {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -20}, .size = {560, 64}}, engine::TextAnchor::MiddleCenter,
-          palette::Text);
-    engine::Image& body = panel(world, "Body", display.transform(), vehicle.paint, {.position = {0, -40}, .size = {440, 110}});
+          {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -20}, .size = {560, 64}},
+          engine::TextAnchor::MiddleCenter, palette::Text);
+    engine::Image& body =
+        panel(world, "Body", display.transform(), vehicle.paint, {.position = {0, -40}, .size = {440, 110}});
     panel(world, "Cabin", body.transform(), shade(vehicle.paint, 0.8f),
           {.anchor = {0.5f, 1}, .pivot = {0.5f, 0}, .position = {-30, 0}, .size = {230, 72}});
     panel(world, "Window", body.transform(), {0.70f, 0.82f, 0.90f, 1},
@@ -104,12 +106,12 @@ engine::GameObject& build_display(engine::World& world, engine::Transform& showr
 
 // A vehicle's ratings: speed, acceleration, handling and armour, each a bar out of 10.
 engine::GameObject& build_stats(engine::World& world, engine::Transform& parent, int index,
-                                        const VehicleContent& vehicle) {
+                                const VehicleContent& vehicle) {
     engine::Image& box = panel(world, "Stats" + std::to_string(index + 1), parent, palette::Panel,
                                {.position = {400, 40}, .size = {400, 400}});
     label(world, "StatsTitle", box.transform(), "性能", 36,
-          {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -18}, .size = {360, 56}}, engine::TextAnchor::MiddleCenter,
-          palette::Gold);
+          {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -18}, .size = {360, 56}},
+          engine::TextAnchor::MiddleCenter, palette::Gold);
     const std::pair<const char*, int> ratings[] = {
         {"速度", vehicle.speed}, {"加速", vehicle.acceleration}, {"操控", vehicle.handling}, {"装甲", vehicle.armour}};
     float y = 80;
@@ -137,7 +139,8 @@ void build_vehicle_selection_scene(engine::World& world, engine::Scene&, const C
     screen.SoundSource = sound;
 
     // The top bar: back, title, balance.
-    engine::Image& top = panel(world, "TopBar", root, palette::Band, {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .size = {1280, 96}});
+    engine::Image& top =
+        panel(world, "TopBar", root, palette::Band, {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .size = {1280, 96}});
     engine::Button& back = button(world, "VehicleBackButton", top.transform(), "返回", palette::Secondary,
                                   {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {20, 0}, .size = {170, 66}});
     label(world, "VehicleTitle", top.transform(), "选择战车", 44, {.size = {400, 70}}, engine::TextAnchor::MiddleCenter,
@@ -147,7 +150,8 @@ void build_vehicle_selection_scene(engine::World& world, engine::Scene&, const C
                                    engine::TextAnchor::MiddleRight, palette::Gold);
 
     // The showroom, one display per vehicle; the first shows until the player browses.
-    engine::Image& showroom = panel(world, "Showroom", root, palette::Panel, {.position = {-190, 40}, .size = {720, 400}});
+    engine::Image& showroom =
+        panel(world, "Showroom", root, palette::Panel, {.position = {-190, 40}, .size = {720, 400}});
     const std::vector<VehicleContent>& vehicles = content.frontend.vehicles;
     for (int i = 0; i < int(vehicles.size()); ++i) {
         engine::GameObject& display = build_display(world, showroom.transform(), i, vehicles[std::size_t(i)]);
@@ -159,10 +163,12 @@ void build_vehicle_selection_scene(engine::World& world, engine::Scene&, const C
                                 {.anchor = {1, 1}, .pivot = {1, 1}, .position = {-16, -16}, .size = {150, 52}});
     label(world, "LockText", lock.transform(), "未解锁", 28, {.size = {150, 52}});
     screen.Lock = lock.game_object();
-    engine::Button& previous = button(world, "PreviousVehicleButton", showroom.transform(), "<", palette::Secondary,
-                                      {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {14, -40}, .size = {70, 130}}, 48);
-    engine::Button& next = button(world, "NextVehicleButton", showroom.transform(), ">", palette::Secondary,
-                                  {.anchor = {1, 0.5f}, .pivot = {1, 0.5f}, .position = {-14, -40}, .size = {70, 130}}, 48);
+    engine::Button& previous =
+        button(world, "PreviousVehicleButton", showroom.transform(), "<", palette::Secondary,
+               {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {14, -40}, .size = {70, 130}}, 48);
+    engine::Button& next =
+        button(world, "NextVehicleButton", showroom.transform(), ">", palette::Secondary,
+               {.anchor = {1, 0.5f}, .pivot = {1, 0.5f}, .position = {-14, -40}, .size = {70, 130}}, 48);
     screen.leftButton = previous;
     screen.rightButton = next;
     screen.vehiclePrice = label(world, "VehiclePrice", root, "", 46, {.position = {-190, -205}, .size = {500, 64}},
@@ -175,7 +181,8 @@ void build_vehicle_selection_scene(engine::World& world, engine::Scene&, const C
     }
 
     // Buy and unlock-by-video for a locked vehicle, play for an unlocked one, in the same place.
-    engine::Button& buy = button(world, "BuyButton", root, "购买", palette::Primary, {.position = {295, -250}, .size = {190, 84}}, 34);
+    engine::Button& buy =
+        button(world, "BuyButton", root, "购买", palette::Primary, {.position = {295, -250}, .size = {190, 84}}, 34);
     engine::Button& video = button(world, "VideoButton", root, "看视频解锁", palette::Reward,
                                    {.position = {505, -250}, .size = {190, 84}}, 26);
     engine::Button& play = button(world, "VehiclePlayButton", root, "开始", palette::Primary,
@@ -185,9 +192,10 @@ void build_vehicle_selection_scene(engine::World& world, engine::Scene&, const C
     screen.playButton = play.game_object();
 
     engine::GameObject& poor = cover(world, "InsufficientCashPanel", root, palette::Dim).game_object();
-    engine::Image& poor_box = panel(world, "InsufficientCashBox", poor.transform(), palette::Panel, {.size = {600, 260}});
-    label(world, "InsufficientCashTitle", poor_box.transform(), "金币不足！", 46, {.position = {0, 46}, .size = {540, 70}},
-          engine::TextAnchor::MiddleCenter, palette::Gold);
+    engine::Image& poor_box =
+        panel(world, "InsufficientCashBox", poor.transform(), palette::Panel, {.size = {600, 260}});
+    label(world, "InsufficientCashTitle", poor_box.transform(), "金币不足！", 46,
+          {.position = {0, 46}, .size = {540, 70}}, engine::TextAnchor::MiddleCenter, palette::Gold);
     label(world, "InsufficientCashHint", poor_box.transform(), "完成关卡赚取金币，或观看视频解锁", 26,
           {.position = {0, -40}, .size = {540, 50}});
     poor.set_active(false);

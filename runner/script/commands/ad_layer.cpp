@@ -7,12 +7,12 @@
 #include <memory>
 #include <optional>
 
-#include "runner/session/ad_dump.h"
-#include "runner/script/command_registry.h"
-#include "runner/session/launch_context.h"
-#include "runner/report/report_text.h"
-#include "runner/session/trace_order.h"
 #include "engine/core/world.h"
+#include "runner/report/report_text.h"
+#include "runner/script/command_registry.h"
+#include "runner/session/ad_dump.h"
+#include "runner/session/launch_context.h"
+#include "runner/session/trace_order.h"
 #include "standins/ads_sdk/applovin.h"
 #include "standins/ads_sdk/chartboost.h"
 #include "standins/ads_sdk/sdk_stand_in.h"
@@ -51,13 +51,15 @@ void read_times(ScriptReader& r, OutcomeData& d) {
 }
 
 sdk::ShowOutcome::Kind read_end(ScriptReader& r, bool hold_allowed) {
-    const std::string word = r.word(hold_allowed ? "complete, skip, close, click or hold" : "complete, skip, close or click");
+    const std::string word =
+        r.word(hold_allowed ? "complete, skip, close, click or hold" : "complete, skip, close or click");
     if (word == "complete") return sdk::ShowOutcome::Kind::Complete;
     if (word == "skip") return sdk::ShowOutcome::Kind::Skip;
     if (word == "close") return sdk::ShowOutcome::Kind::Close;
     if (word == "click") return sdk::ShowOutcome::Kind::Click;
     if (hold_allowed && word == "hold") return sdk::ShowOutcome::Kind::Hold;
-    r.fail("unknown outcome '" + word + "' (" + (hold_allowed ? "complete, skip, close, click or hold" : "complete, skip, close or click") + ")");
+    r.fail("unknown outcome '" + word + "' (" +
+           (hold_allowed ? "complete, skip, close, click or hold" : "complete, skip, close or click") + ")");
 }
 
 const CommandRegistration sdk_load_command{{
@@ -72,11 +74,15 @@ const CommandRegistration sdk_load_command{{
             d->network = read_network(r);
             d->kind = read_kind(r);
             const std::string outcome = r.one_of("sdk load", {"succeed", "fail", "never"});
-            if (outcome == "succeed") d->load = sdk::LoadOutcome::succeed();
-            else if (outcome == "fail") d->load = sdk::LoadOutcome::fail(r.quoted("the error message"));
-            else d->load = sdk::LoadOutcome::never();
+            if (outcome == "succeed")
+                d->load = sdk::LoadOutcome::succeed();
+            else if (outcome == "fail")
+                d->load = sdk::LoadOutcome::fail(r.quoted("the error message"));
+            else
+                d->load = sdk::LoadOutcome::never();
             if (r.accept("after")) {
-                if (d->load.kind == sdk::LoadOutcome::Kind::NeverAnswer) r.fail("a load that never answers has no 'after'");
+                if (d->load.kind == sdk::LoadOutcome::Kind::NeverAnswer)
+                    r.fail("a load that never answers has no 'after'");
                 d->load.frames = r.integer("frames");
                 if (d->load.frames < 1 || d->load.frames > kMaxScriptFrames)
                     r.fail("after takes 1 to " + std::to_string(kMaxScriptFrames) + " frames, found " +
@@ -140,8 +146,9 @@ const CommandRegistration sdk_finish_command{{
 const CommandRegistration sdk_event_command{{
     .name = "sdk event",
     .synopsis = "sdk event \"TEXT\"",
-    .summary = "AppLovin's event text stream delivers TEXT (\"LOADED\", \"LOADFAILED\", \"REWARDAPPROVEDINFO\", ...) in "
-               "the next frame, which runs",
+    .summary =
+        "AppLovin's event text stream delivers TEXT (\"LOADED\", \"LOADFAILED\", \"REWARDAPPROVEDINFO\", ...) in "
+        "the next frame, which runs",
     .parse = [](ScriptReader& r, Command& c) { c.args.push_back(r.quoted("the event text")); },
     .execute =
         [](LaunchContext& launch, const Command& c) {
@@ -194,7 +201,8 @@ const CommandRegistration clock_advance_command{{
             if (c.number < -1e9 || c.number > 1e9)
                 r.fail("clock advance takes at most 10^9 seconds either way, found " + format_number(c.number));
         },
-    .setup = [](LaunchSetup&, const Command& c) { standins::daily_reward::DeviceClock::advance(std::int64_t(c.number)); },
+    .setup = [](LaunchSetup&,
+                const Command& c) { standins::daily_reward::DeviceClock::advance(std::int64_t(c.number)); },
 }};
 
 // ---- expectations -------------------------------------------------------------------------------
@@ -227,8 +235,10 @@ const ExpectationRegistration sdk_expectation{{
     .parse =
         [](ScriptReader& r, Expectation& e) {
             auto filter = std::make_shared<SdkFilter>();
-            if (r.accept("calls")) filter->detail = "call";
-            else if (r.accept("callbacks")) filter->detail = "callback";
+            if (r.accept("calls"))
+                filter->detail = "call";
+            else if (r.accept("callbacks"))
+                filter->detail = "callback";
             e.since = r.since();
             e.kind = ExpectKind::Other;
             const std::string mode = r.word("'count' or 'order'");
@@ -256,16 +266,19 @@ const ExpectationRegistration sdk_expectation{{
                     events.push_back(&all[i]);
             if (x.value == "count") {
                 const CallPattern pattern{x.subject, std::nullopt};
-                const auto n = std::count_if(events.begin(), events.end(),
-                                             [&](const engine::TraceEvent* e) { return sdk_event_matches(*e, pattern); });
+                const auto n = std::count_if(events.begin(), events.end(), [&](const engine::TraceEvent* e) {
+                    return sdk_event_matches(*e, pattern);
+                });
                 found = std::to_string(n) + " of " + x.subject;
                 return n == x.count;
             }
             const std::size_t matched = matched_in_order(events, x.calls, sdk_event_matches);
             const bool ok = matched == x.calls.size();
-            found = ok ? "all in order" : "the first " + std::to_string(matched) + " in order, then no " + x.calls[matched].method;
+            found = ok ? "all in order"
+                       : "the first " + std::to_string(matched) + " in order, then no " + x.calls[matched].method;
             found += "; the SDK events:";
-            for (std::size_t i = 0; i < events.size() && i < 40; ++i) found += (i ? ", " : " ") + describe_sdk_event(*events[i]);
+            for (std::size_t i = 0; i < events.size() && i < 40; ++i)
+                found += (i ? ", " : " ") + describe_sdk_event(*events[i]);
             if (events.size() > 40) found += ", ...";
             if (events.empty()) found += " none";
             return ok;
@@ -288,7 +301,8 @@ const ExpectationRegistration ads_expectation{{
         [](LaunchContext& launch, const Expectation& x, std::string& found) {
             const std::optional<std::string> value = ad_layer_value(launch.world(), x.subject);
             if (!value) {
-                throw CommandFailure{"the ad layer has no " + x.subject + "; it has " + join(ad_layer_keys(launch.world()))};
+                throw CommandFailure{"the ad layer has no " + x.subject + "; it has " +
+                                     join(ad_layer_keys(launch.world()))};
             }
             found = x.subject + " == " + (value->empty() ? "\"\"" : *value);
             return *value == x.value;

@@ -1,8 +1,8 @@
 // The phone's native dialog, answered as the platform answers it.
 
+#include "engine/core/world.h"
 #include "runner/script/command_registry.h"
 #include "runner/session/launch_context.h"
-#include "engine/core/world.h"
 #include "standins/native_dialog/native_dialog.h"
 
 namespace runner {
@@ -22,8 +22,9 @@ const CommandRegistration dialog_command{{
             const std::string word = r.word("message state");
             const auto state = standins::native_dialog::parse_message_state(word);
             if (!state)
-                r.fail("expected a message state (0 to 6, or ok, yes, cancel, rated, remind, declined, closed), found '" +
-                       word + "'");
+                r.fail(
+                    "expected a message state (0 to 6, or ok, yes, cancel, rated, remind, declined, closed), found '" +
+                    word + "'");
             auto data = std::make_shared<DialogData>();
             data->state = *state;
             c.data = data;

@@ -4,18 +4,18 @@
 #include <cmath>
 #include <memory>
 
-#include "runner/script/command_registry.h"
-#include "runner/session/launch_context.h"
-#include "runner/session/level_view.h"
-#include "runner/report/report_text.h"
 #include "engine/core/world.h"
 #include "engine/platform/input.h"
 #include "engine/platform/screen.h"
-#include "runner/autopilot/autopilot.h"
 #include "kit/vehicle/car_controller.h"
 #include "kit/vehicle/mobile_controls.h"
 #include "kit/vehicle/player_car.h"
 #include "kit/vehicle/vehicle_kit.h"
+#include "runner/autopilot/autopilot.h"
+#include "runner/report/report_text.h"
+#include "runner/script/command_registry.h"
+#include "runner/session/launch_context.h"
+#include "runner/session/level_view.h"
 
 namespace runner {
 namespace {
@@ -26,7 +26,8 @@ bool released(ScriptReader& r, Command& c) { return c.flag = r.accept("release")
 // `value`, read for `what`; a failure when it lies outside [low, high].
 double in_range(ScriptReader& r, const std::string& what, double value, double low, double high) {
     if (value < low || value > high)
-        r.fail(what + " is from " + format_number(low) + " to " + format_number(high) + ", found " + format_number(value));
+        r.fail(what + " is from " + format_number(low) + " to " + format_number(high) + ", found " +
+               format_number(value));
     return value;
 }
 
@@ -56,8 +57,9 @@ void parse_drive(ScriptReader& r, Command& c) {
         const double low = part == "brake" ? 0 : -1;
         if (part != "throttle" && part != "brake" && part != "steer")
             r.fail("drive takes throttle, brake, steer and for, found '" + part + "'");
-        (part == "throttle" ? data->input.throttle : part == "brake" ? data->input.brake : data->input.steer) =
-            float(in_range(r, part, value, low, 1));
+        (part == "throttle" ? data->input.throttle
+         : part == "brake"  ? data->input.brake
+                            : data->input.steer) = float(in_range(r, part, value, low, 1));
         any = true;
     }
     if (!any) r.fail("drive takes at least one of throttle, brake and steer, or release");
@@ -72,7 +74,8 @@ void drive(LaunchContext& launch, const Command& c) {
     if (d.hold_for < 0) return;
     launch.world().run_seconds(d.hold_for);
     // The car may have been wrecked while it was driven.
-    if (kit::vehicle::CarController* still = kit::vehicle::player_car(launch.world()); still == &car) car.release_input();
+    if (kit::vehicle::CarController* still = kit::vehicle::player_car(launch.world()); still == &car)
+        car.release_input();
 }
 
 struct StickData : ScriptData {
@@ -94,10 +97,15 @@ void touch(LaunchContext& launch, const Command& c) {
     const std::string& button = c.args[0];
     const kit::vehicle::MobileControlLayout& l = layout(launch);
     const int finger = button == "gas" ? Gas : button == "brake" ? Brake : button == "left" ? Left : Right;
-    const engine::Rect area = button == "gas" ? l.gas : button == "brake" ? l.brake : button == "left" ? l.left : l.right;
+    const engine::Rect area = button == "gas"     ? l.gas
+                              : button == "brake" ? l.brake
+                              : button == "left"  ? l.left
+                                                  : l.right;
     engine::Input& input = launch.world().input();
-    if (c.flag) input.touch_down(finger, centre(launch, area));
-    else input.touch_up(finger);
+    if (c.flag)
+        input.touch_down(finger, centre(launch, area));
+    else
+        input.touch_up(finger);
     launch.world().step_frame();
 }
 
@@ -128,7 +136,8 @@ void wheel(LaunchContext& launch, const Command& c) {
 
 // A finger that landed on the stick's centre, pushed by x (right) and y (up) of its radius.
 void stick(LaunchContext& launch, const Command& c) {
-    const engine::Vector2 push = c.flag ? engine::Vector2{} : engine::Vector2{c.data_as<StickData>().x, c.data_as<StickData>().y};
+    const engine::Vector2 push =
+        c.flag ? engine::Vector2{} : engine::Vector2{c.data_as<StickData>().x, c.data_as<StickData>().y};
     finger_on(launch, c, Stick, layout(launch).joystick, {0, 0}, push);
 }
 
@@ -212,8 +221,8 @@ const CommandRegistration autopilot_command{{
         [](LaunchContext& launch, const Command& c) {
             if (c.args[0] == "off") return runner::disengage_autopilot(launch.world());
             script_car(launch, "player");  // fails when there is none
-            runner::engage_autopilot(launch.world(),
-                                   c.args[0] == "ram" ? runner::AutopilotGoal::Ram : runner::AutopilotGoal::Checkpoints);
+            runner::engage_autopilot(
+                launch.world(), c.args[0] == "ram" ? runner::AutopilotGoal::Ram : runner::AutopilotGoal::Checkpoints);
         },
 }};
 

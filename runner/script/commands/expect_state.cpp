@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "runner/script/command_registry.h"
-#include "runner/session/launch_context.h"
-#include "runner/report/report_text.h"
 #include "engine/core/world.h"
 #include "engine/io/settings_store.h"
 #include "engine/ui/text.h"
+#include "runner/report/report_text.h"
+#include "runner/script/command_registry.h"
+#include "runner/session/launch_context.h"
 
 namespace runner {
 namespace {
@@ -45,7 +45,9 @@ void parse_prefs(ScriptReader& r, Expectation& e) {
     if (typed && r.position() + 1 < r.tokens().size()) {
         const std::string type = r.next().text;
         data->declared = true;
-        data->want = type == "int" ? PrefsData::Want::Int : type == "float" ? PrefsData::Want::Float : PrefsData::Want::String;
+        data->want = type == "int"     ? PrefsData::Want::Int
+                     : type == "float" ? PrefsData::Want::Float
+                                       : PrefsData::Want::String;
     }
     if (r.at_end()) r.fail("missing the value after ==");
     const Token v = r.next();
@@ -58,7 +60,8 @@ void parse_prefs(ScriptReader& r, Expectation& e) {
     const bool is_number = !v.quoted && parse_finite(v.text, number);
     if (data->declared) {
         if (data->want == PrefsData::Want::Int && !is_whole) r.fail("expected an int value, found '" + v.text + "'");
-        if (data->want == PrefsData::Want::Float && !is_number) r.fail("expected a float value, found '" + v.text + "'");
+        if (data->want == PrefsData::Want::Float && !is_number)
+            r.fail("expected a float value, found '" + v.text + "'");
     } else if (!v.quoted && is_whole) {
         data->want = PrefsData::Want::Number;
     } else if (!v.quoted && is_number) {
@@ -88,8 +91,8 @@ bool prefs_holds(LaunchContext& launch, const Expectation& x, std::string& found
             const float v = store.get_float(x.subject);
             value = format_number(v);
             double wanted = 0;
-            equal = (want == PrefsData::Want::Float || want == PrefsData::Want::Number) && parse_finite(x.value, wanted) &&
-                    std::fabs(double(v) - wanted) < 1e-4;
+            equal = (want == PrefsData::Want::Float || want == PrefsData::Want::Number) &&
+                    parse_finite(x.value, wanted) && std::fabs(double(v) - wanted) < 1e-4;
             break;
         }
         case engine::SettingsType::String:
@@ -102,10 +105,12 @@ bool prefs_holds(LaunchContext& launch, const Expectation& x, std::string& found
                          : want == PrefsData::Want::Float  ? "a float"
                          : want == PrefsData::Want::String ? "a string"
                                                            : "a number";
-    const bool type_fits = (*type == engine::SettingsType::Int && (want == PrefsData::Want::Int || want == PrefsData::Want::Number)) ||
-                           (*type == engine::SettingsType::Float && (want == PrefsData::Want::Float || want == PrefsData::Want::Number)) ||
-                           (*type == engine::SettingsType::String && want == PrefsData::Want::String);
-    if (x.kind == ExpectKind::PrefsEquals && !type_fits) found += ", and the expectation asks for " + std::string(wanted);
+    const bool type_fits =
+        (*type == engine::SettingsType::Int && (want == PrefsData::Want::Int || want == PrefsData::Want::Number)) ||
+        (*type == engine::SettingsType::Float && (want == PrefsData::Want::Float || want == PrefsData::Want::Number)) ||
+        (*type == engine::SettingsType::String && want == PrefsData::Want::String);
+    if (x.kind == ExpectKind::PrefsEquals && !type_fits)
+        found += ", and the expectation asks for " + std::string(wanted);
     return x.kind == ExpectKind::PrefsEquals && equal;
 }
 

@@ -1,9 +1,9 @@
 // Expectations on the trace: host calls, log lines and analytics events, in this launch or since
 // a mark.
 
+#include "runner/report/report_text.h"
 #include "runner/script/command_registry.h"
 #include "runner/session/launch_context.h"
-#include "runner/report/report_text.h"
 #include "runner/session/trace_order.h"
 
 namespace runner {
@@ -113,18 +113,21 @@ bool analytics_count_or_order_hold(const std::vector<const engine::TraceEvent*>&
     }
     const std::size_t matched = matched_in_order(events, x.names, analytics_item_matches);
     const bool ok = matched == x.names.size();
-    found = ok ? "all in order" : "the first " + std::to_string(matched) + " in order, then no " + quote_bytes(x.names[matched]);
+    found = ok ? "all in order"
+               : "the first " + std::to_string(matched) + " in order, then no " + quote_bytes(x.names[matched]);
     found += "; the events:";
     for (std::size_t i = 0; i < events.size(); ++i)
-        found += (i ? ", " : " ") + (events[i]->args.empty() ? std::string() : events[i]->args[0] + ":") + events[i]->name;
+        found +=
+            (i ? ", " : " ") + (events[i]->args.empty() ? std::string() : events[i]->args[0] + ":") + events[i]->name;
     if (events.empty()) found += " none";
     return ok;
 }
 
 const ExpectationRegistration analytics_expectation{{
     .name = "analytics",
-    .synopsis = "analytics [since LABEL] == E1, E2, ... | analytics [since LABEL] count E == N | analytics [since LABEL] "
-                "order E1, E2, ...",
+    .synopsis =
+        "analytics [since LABEL] == E1, E2, ... | analytics [since LABEL] count E == N | analytics [since LABEL] "
+        "order E1, E2, ...",
     .summary = "exactly these analytics events, in order (one per service that took it); or N events named E; or "
                "these events in this order with any others between them. An item may be SERVICE:NAME "
                "(\"flurry:Video Reward\") for one service's events; quote names with blanks",

@@ -15,9 +15,6 @@
 #include <cmath>
 #include <functional>
 
-#include "runner/script/command_registry.h"
-#include "runner/session/launch_context.h"
-#include "runner/report/report_text.h"
 #include "engine/core/world.h"
 #include "engine/media/audio_listener.h"
 #include "engine/media/audio_source.h"
@@ -26,6 +23,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
+#include "runner/report/report_text.h"
+#include "runner/script/command_registry.h"
+#include "runner/session/launch_context.h"
 
 namespace runner {
 namespace {
@@ -33,7 +33,7 @@ namespace {
 // One property an expectation can check: a flag (`not` turns it around) or values after `==`.
 struct Property {
     const char* name;
-    int values = 0;  // 0 for a flag; else how many numbers (rect scale: 2 or 3)
+    int values = 0;      // 0 for a flag; else how many numbers (rect scale: 2 or 3)
     bool whole = false;  // the values are whole numbers
 };
 
@@ -51,7 +51,8 @@ std::string property_list(const std::vector<Property>& properties) {
 }
 
 // Reads `[not] FLAG` or `PROPERTY == V[, V...]`.
-std::shared_ptr<StateData> read_state(ScriptReader& r, const std::string& what, const std::vector<Property>& properties) {
+std::shared_ptr<StateData> read_state(ScriptReader& r, const std::string& what,
+                                      const std::vector<Property>& properties) {
     auto data = std::make_shared<StateData>();
     if (r.accept("not")) {
         data->negated = true;
@@ -88,8 +89,8 @@ std::shared_ptr<StateData> read_state(ScriptReader& r, const std::string& what, 
     const bool scale = data->property == "scale";
     if (scale ? (n != 2 && n != 3) : n != std::size_t(found->values))
         r.fail(data->property + " takes " +
-               (scale ? std::string("2 or 3 numbers") : std::to_string(found->values) + " " + number_what +
-                                                            (found->values == 1 ? "" : "s")) +
+               (scale ? std::string("2 or 3 numbers")
+                      : std::to_string(found->values) + " " + number_what + (found->values == 1 ? "" : "s")) +
                ", found " + std::to_string(n));
     return data;
 }
@@ -130,9 +131,8 @@ void register_state(const char* name, const char* synopsis, const char* summary,
                 if (named) e.subject = r.word((name + " name").c_str());
                 e.data = read_state(r, name, properties);
             },
-        .check = [check](LaunchContext& launch, const Expectation& x, std::string& found) {
-            return check(launch, x, x.data_as<StateData>(), found);
-        },
+        .check = [check](LaunchContext& launch, const Expectation& x,
+                         std::string& found) { return check(launch, x, x.data_as<StateData>(), found); },
     }));
 }
 
@@ -164,8 +164,8 @@ bool check_button(LaunchContext& launch, const Expectation& x, const StateData& 
 bool check_image(LaunchContext& launch, const Expectation& x, const StateData& d, std::string& found) {
     const engine::Image* i = component<engine::Image>(launch, x, "image", found);
     if (!i) return false;
-    found = "image " + std::string(i->enabled() ? "enabled" : "disabled") + ", fill " + format_number(i->fill_amount()) +
-            ", alpha " + format_number(i->alpha());
+    found = "image " + std::string(i->enabled() ? "enabled" : "disabled") + ", fill " +
+            format_number(i->fill_amount()) + ", alpha " + format_number(i->alpha());
     if (d.property == "fill") return near(i->fill_amount(), d.values[0]);
     if (d.property == "alpha") return near(i->alpha(), d.values[0]);
     return answer(d, i->enabled());
@@ -181,9 +181,10 @@ bool check_canvas(LaunchContext& launch, const Expectation& x, const StateData& 
 bool check_object(LaunchContext& launch, const Expectation& x, const StateData& d, std::string& found) {
     const std::vector<engine::GameObject*> objects = launch.find_objects(x.subject);
     if (d.property == "exists" || d.property == "absent") {
-        found = objects.empty() ? "no object is named '" + x.subject + "'"
-                                : std::to_string(objects.size()) + (objects.size() == 1 ? " object: " : " objects, the first: ") +
-                                      LaunchContext::path_of(*objects.front());
+        found = objects.empty()
+                    ? "no object is named '" + x.subject + "'"
+                    : std::to_string(objects.size()) + (objects.size() == 1 ? " object: " : " objects, the first: ") +
+                          LaunchContext::path_of(*objects.front());
         return answer(d, objects.empty() == (d.property == "absent"));
     }
     engine::GameObject& go = launch.resolve(x.subject);
@@ -196,7 +197,11 @@ bool check_audio(LaunchContext& launch, const Expectation& x, const StateData& d
     const engine::AudioSource* a = component<engine::AudioSource>(launch, x, "audio source", found);
     if (!a) return false;
     const bool stopped = !a->is_started() && !a->is_paused();
-    found = std::string("audio ") + (a->is_playing() ? "playing" : a->is_paused() ? "paused" : a->is_started() ? "held silent" : "stopped") +
+    found = std::string("audio ") +
+            (a->is_playing()   ? "playing"
+             : a->is_paused()  ? "paused"
+             : a->is_started() ? "held silent"
+                               : "stopped") +
             ", volume " + format_number(a->volume()) + ", " + flag(a->loop(), "loop") + ", " + flag(a->mute(), "muted");
     if (d.property == "volume") return near(a->volume(), d.values[0]);
     if (d.property == "playing") return answer(d, a->is_playing());
@@ -217,7 +222,8 @@ bool check_rect(LaunchContext& launch, const Expectation& x, const StateData& d,
     engine::GameObject& go = launch.resolve(x.subject);
     const engine::RectTransform* rect = go.rect_transform();
     const engine::Vector3 s = go.transform().local_scale();
-    const std::string scale = "scale (" + format_number(s.x) + ", " + format_number(s.y) + ", " + format_number(s.z) + ")";
+    const std::string scale =
+        "scale (" + format_number(s.x) + ", " + format_number(s.y) + ", " + format_number(s.z) + ")";
     if (!rect) {
         found = LaunchContext::path_of(go) + " has no rect transform; " + scale;
         if (d.property == "position") return false;
@@ -232,8 +238,8 @@ bool check_rect(LaunchContext& launch, const Expectation& x, const StateData& d,
 // Registered when the program starts, in one place so that their order is the documentation's.
 const bool registered = [] {
     register_state("slider", "slider NAME value == V | slider NAME [not] interactable",
-                   "the slider's value, or whether a finger can move it", 50,
-                   {{"value", 1}, {"interactable"}}, check_slider);
+                   "the slider's value, or whether a finger can move it", 50, {{"value", 1}, {"interactable"}},
+                   check_slider);
     register_state("toggle", "toggle NAME on|off | toggle NAME [not] interactable",
                    "the toggle's state, or whether a finger can switch it", 51, {{"on"}, {"off"}, {"interactable"}},
                    check_toggle);
@@ -248,8 +254,8 @@ const bool registered = [] {
                    "an object by name or path: there at all (active or not), or active in the hierarchy", 55,
                    {{"exists"}, {"absent"}, {"active"}, {"inactive"}}, check_object);
     register_state("audio", "audio NAME [not] playing|paused|stopped|loop|muted | audio NAME volume == V",
-                   "the audio source on the object: audibly playing, paused, stopped, looping, muted, its volume",
-                   56, {{"playing"}, {"paused"}, {"stopped"}, {"loop"}, {"muted"}, {"volume", 1}}, check_audio);
+                   "the audio source on the object: audibly playing, paused, stopped, looping, muted, its volume", 56,
+                   {{"playing"}, {"paused"}, {"stopped"}, {"loop"}, {"muted"}, {"volume", 1}}, check_audio);
     register_state("listener", "listener volume == V | listener [not] paused", "the audio listener of the launch", 57,
                    {{"volume", 1}, {"paused"}}, check_listener, false);
     register_state("rect", "rect NAME position == X, Y | rect NAME scale == X, Y[, Z]",

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <string>
 
-#include "runner/script/command_registry.h"
-#include "runner/session/launch_context.h"
 #include "engine/core/world.h"
 #include "engine/io/files.h"
+#include "runner/script/command_registry.h"
+#include "runner/session/launch_context.h"
 
 namespace runner {
 namespace {

@@ -1,9 +1,9 @@
 // The host activity: how the stand-in answers (set-up that holds for the rest of the session) and
 // object messages sent as the host sends them.
 
+#include "engine/core/world.h"
 #include "runner/script/command_registry.h"
 #include "runner/session/launch_context.h"
-#include "engine/core/world.h"
 #include "standins/host/host_stand_in.h"
 
 namespace runner {
@@ -38,8 +38,9 @@ const CommandRegistration host_video_command{{
         },
     .setup =
         [](LaunchSetup& s, const Command& c) {
-            s.host.set_video_outcome(c.flag ? standins::host::VideoOutcome::Complete : standins::host::VideoOutcome::Skip,
-                                     c.number >= 0 ? c.number : standins::host::HostStandIn::kDefaultVideoDelay);
+            s.host.set_video_outcome(
+                c.flag ? standins::host::VideoOutcome::Complete : standins::host::VideoOutcome::Skip,
+                c.number >= 0 ? c.number : standins::host::HostStandIn::kDefaultVideoDelay);
         },
 }};
 
@@ -94,7 +95,8 @@ const CommandRegistration message_command{{
             c.args.push_back(r.word("object name"));
             c.args.push_back(r.word("method"));
             if (r.peek_punct("("))
-                r.fail("a method name takes no parentheses: write message OBJECT METHOD VALUE, the value after a blank");
+                r.fail(
+                    "a method name takes no parentheses: write message OBJECT METHOD VALUE, the value after a blank");
             c.args.push_back(r.at_end() ? std::string() : r.value("the message's value"));
         },
     .execute =

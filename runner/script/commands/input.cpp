@@ -4,12 +4,12 @@
 #include <cctype>
 #include <functional>
 
-#include "runner/script/command_registry.h"
-#include "runner/session/launch_context.h"
 #include "engine/core/world.h"
 #include "engine/platform/input.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_input.h"
+#include "runner/script/command_registry.h"
+#include "runner/session/launch_context.h"
 
 namespace runner {
 namespace {
@@ -18,7 +18,8 @@ namespace {
 std::string why_unreached(engine::GameObject& go) {
     const std::string path = LaunchContext::path_of(go);
     if (!go.active_in_hierarchy()) return path + " is inactive";
-    if (!engine::presses_reach(go)) return "presses do not reach " + path + " (a canvas is disabled or a canvas group blocks them)";
+    if (!engine::presses_reach(go))
+        return "presses do not reach " + path + " (a canvas is disabled or a canvas group blocks them)";
     if (const engine::Selectable* s = go.get_component<engine::Selectable>()) {
         if (!s->enabled()) return "the widget on " + path + " is disabled";
         if (!s->is_interactable()) return "the widget on " + path + " is not interactable";
@@ -45,8 +46,9 @@ struct InputForms {
         if (strict) {
             def.name += "!";
             def.synopsis.insert(def.synopsis.find(' '), "!");
-            def.summary = "as " + def.name.substr(0, def.name.size() - 1) + ", and a failure (saying why) when it "
-                           "reaches nothing";
+            def.summary = "as " + def.name.substr(0, def.name.size() - 1) +
+                          ", and a failure (saying why) when it "
+                          "reaches nothing";
             def.kind = CommandKind::Other;
             def.order += 5;
         }
@@ -77,7 +79,8 @@ void parse_key(ScriptReader& r, Command& c) {
             if (known.size() != name.size()) continue;
             bool same = true;
             for (std::size_t i = 0; same && i < name.size(); ++i)
-                same = std::tolower(static_cast<unsigned char>(known[i])) == std::tolower(static_cast<unsigned char>(name[i]));
+                same = std::tolower(static_cast<unsigned char>(known[i])) ==
+                       std::tolower(static_cast<unsigned char>(name[i]));
             if (same) hint = "; did you mean '" + known + "'? key names are case-sensitive";
         }
         r.fail("unknown key '" + name + "'" + hint + " (the keys: " + key_list() + ")");
@@ -126,41 +129,39 @@ const InputForms press_commands{
     },
     [](const Command&) -> Operate { return [](engine::GameObject& g) { return engine::press(g); }; }};
 
-const InputForms toggle_commands{
-    {
-        .name = "toggle",
-        .synopsis = "toggle NAME on|off",
-        .summary = "set a toggle as a finger would; runs one frame",
-        .kind = CommandKind::Toggle,
-        .order = 31,
-        .parse =
-            [](ScriptReader& r, Command& c) {
-                c.args.push_back(r.word("object name"));
-                c.flag = r.one_of("toggle", {"on", "off"}) == "on";
-            },
-    },
-    [](const Command& c) -> Operate {
-        const bool on = c.flag;
-        return [on](engine::GameObject& g) { return engine::set_toggle(g, on); };
-    }};
+const InputForms toggle_commands{{
+                                     .name = "toggle",
+                                     .synopsis = "toggle NAME on|off",
+                                     .summary = "set a toggle as a finger would; runs one frame",
+                                     .kind = CommandKind::Toggle,
+                                     .order = 31,
+                                     .parse =
+                                         [](ScriptReader& r, Command& c) {
+                                             c.args.push_back(r.word("object name"));
+                                             c.flag = r.one_of("toggle", {"on", "off"}) == "on";
+                                         },
+                                 },
+                                 [](const Command& c) -> Operate {
+                                     const bool on = c.flag;
+                                     return [on](engine::GameObject& g) { return engine::set_toggle(g, on); };
+                                 }};
 
-const InputForms slide_commands{
-    {
-        .name = "slide",
-        .synopsis = "slide NAME VALUE",
-        .summary = "drag a slider; runs one frame",
-        .kind = CommandKind::Slide,
-        .order = 32,
-        .parse =
-            [](ScriptReader& r, Command& c) {
-                c.args.push_back(r.word("object name"));
-                c.number = r.number("slider value");
-            },
-    },
-    [](const Command& c) -> Operate {
-        const float value = float(c.number);
-        return [value](engine::GameObject& g) { return engine::set_slider(g, value); };
-    }};
+const InputForms slide_commands{{
+                                    .name = "slide",
+                                    .synopsis = "slide NAME VALUE",
+                                    .summary = "drag a slider; runs one frame",
+                                    .kind = CommandKind::Slide,
+                                    .order = 32,
+                                    .parse =
+                                        [](ScriptReader& r, Command& c) {
+                                            c.args.push_back(r.word("object name"));
+                                            c.number = r.number("slider value");
+                                        },
+                                },
+                                [](const Command& c) -> Operate {
+                                    const float value = float(c.number);
+                                    return [value](engine::GameObject& g) { return engine::set_slider(g, value); };
+                                }};
 
 const CommandRegistration key_command{{
     .name = "key",

@@ -4,10 +4,6 @@
 #include <cmath>
 #include <memory>
 
-#include "runner/script/command_registry.h"
-#include "runner/session/launch_context.h"
-#include "runner/session/level_view.h"
-#include "runner/report/report_text.h"
 #include "engine/core/world.h"
 #include "game/gameplay/checkpoint.h"
 #include "game/gameplay/countdown.h"
@@ -15,6 +11,10 @@
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/health_player.h"
 #include "kit/vehicle/car_controller.h"
+#include "runner/report/report_text.h"
+#include "runner/script/command_registry.h"
+#include "runner/session/launch_context.h"
+#include "runner/session/level_view.h"
 
 namespace runner {
 namespace {
@@ -82,9 +82,9 @@ const ExpectationRegistration health_expectation{compared(
         return double(health->CurrentHealth);
     })};
 
-const ExpectationRegistration rivals_expectation{compared(
-    "rivals", "rivals OP N", "the rivals the level still has to wreck (the count on screen)", false,
-    [](LaunchContext& launch, const Comparison&) { return double(level(launch).RemainingCars); })};
+const ExpectationRegistration rivals_expectation{
+    compared("rivals", "rivals OP N", "the rivals the level still has to wreck (the count on screen)", false,
+             [](LaunchContext& launch, const Comparison&) { return double(level(launch).RemainingCars); })};
 
 const ExpectationRegistration checkpoint_expectation{compared(
     "checkpoint", "checkpoint OP N", "where the checkpoint stands along its route (0 is its first position)", false,
@@ -95,20 +95,21 @@ const ExpectationRegistration checkpoint_expectation{compared(
         return double(gate->spawncounter);
     })};
 
-const ExpectationRegistration checkpoints_expectation{compared(
-    "checkpoints", "checkpoints OP N", "the checkpoints the player's car has reached in this level", false,
-    [](LaunchContext& launch, const Comparison&) {
-        level(launch);
-        return double(gameplay::CustomGameManager::Instance().checkPoints);
-    })};
+const ExpectationRegistration checkpoints_expectation{
+    compared("checkpoints", "checkpoints OP N", "the checkpoints the player's car has reached in this level", false,
+             [](LaunchContext& launch, const Comparison&) {
+                 level(launch);
+                 return double(gameplay::CustomGameManager::Instance().checkPoints);
+             })};
 
-const ExpectationRegistration time_left_expectation{compared(
-    "time-left", "time-left OP S", "the seconds left on the mission timer", false, [](LaunchContext& launch, const Comparison&) {
-        level(launch);
-        const gameplay::Countdown* timer = gameplay::Countdown::instance.get();
-        if (!timer) throw CommandFailure{"the level has no timer"};
-        return double(timer->timeLeft);
-    })};
+const ExpectationRegistration time_left_expectation{
+    compared("time-left", "time-left OP S", "the seconds left on the mission timer", false,
+             [](LaunchContext& launch, const Comparison&) {
+                 level(launch);
+                 const gameplay::Countdown* timer = gameplay::Countdown::instance.get();
+                 if (!timer) throw CommandFailure{"the level has no timer"};
+                 return double(timer->timeLeft);
+             })};
 
 const ExpectationRegistration position_expectation{{
     .name = "position",

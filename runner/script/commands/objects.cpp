@@ -1,9 +1,9 @@
 // Setting the stage for a test: switching objects on and off and loading a scene, as game code
 // would, without going through the game's own screens.
 
+#include "engine/core/world.h"
 #include "runner/script/command_registry.h"
 #include "runner/session/launch_context.h"
-#include "engine/core/world.h"
 
 namespace runner {
 namespace {
@@ -52,7 +52,8 @@ const CommandRegistration load_command{{
             c.args.push_back(r.word("scene name"));
             if (!r.at_end()) {
                 const std::string mode = r.word("additive");
-                if (mode != "additive") r.fail("load takes a scene name and, after it, only 'additive'; found '" + mode + "'");
+                if (mode != "additive")
+                    r.fail("load takes a scene name and, after it, only 'additive'; found '" + mode + "'");
                 c.flag = true;
             }
         },

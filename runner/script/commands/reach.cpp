@@ -6,15 +6,15 @@
 #include <cstdint>
 #include <limits>
 
-#include "runner/script/command_registry.h"
-#include "runner/session/launch_context.h"
-#include "runner/report/report_text.h"
 #include "engine/core/behaviour.h"
-#include "engine/core/math.h"
 #include "engine/core/behaviour_classes.h"
 #include "engine/core/callback_guard.h"
+#include "engine/core/math.h"
 #include "engine/core/world.h"
 #include "engine/io/settings_store.h"
+#include "runner/report/report_text.h"
+#include "runner/script/command_registry.h"
+#include "runner/session/launch_context.h"
 #include "standins/host/host_stand_in.h"
 
 namespace runner {
@@ -31,7 +31,7 @@ struct Value {
     int i = 0;
     float f = 0;
     bool b = false;
-    std::string text;  // the string, or the object's name, or the action's settings key
+    std::string text;     // the string, or the object's name, or the action's settings key
     std::string written;  // as the script wrote it, for the trace and reports
 };
 
@@ -85,8 +85,7 @@ Value read_value(ScriptReader& r, const char* what, bool operands) {
         v.type = Value::Type::Nothing;
         return v;
     }
-    r.fail(std::string("expected ") + what + " (" + forms + "), found '" + t.text +
-           "'; a text is written in quotes");
+    r.fail(std::string("expected ") + what + " (" + forms + "), found '" + t.text + "'; a text is written in quotes");
 }
 
 // A float result always shows as a float (5.0), so it never reads as the int 5.
@@ -257,17 +256,17 @@ void call(LaunchContext& launch, const Command& c) {
     const std::string where = target_path.empty() ? "the class " + d.target : "'" + d.target + "'";
     if (named.empty()) {
         const std::string what = d.class_name.empty() ? d.method : d.class_name + "." + d.method;
-        throw CommandFailure{where + " has no operation '" + what + "'" +
-                             (all.empty() ? std::string(" (it has no operations)")
-                                          : "; " + std::string(target_path.empty() ? "its static operations:"
-                                                                                   : "its operations:") +
-                                                operation_list(all))};
+        throw CommandFailure{
+            where + " has no operation '" + what + "'" +
+            (all.empty() ? std::string(" (it has no operations)")
+                         : "; " + std::string(target_path.empty() ? "its static operations:" : "its operations:") +
+                               operation_list(all))};
     }
     for (const Candidate& k : named)
         if (k.self != named.front().self)
-            throw CommandFailure{"'" + d.target + "' has " + d.method + " in more than one behaviour; name the class (" +
-                                 named.front().class_name + "." + d.method + " or " + k.class_name + "." + d.method +
-                                 "):" + operation_list(named)};
+            throw CommandFailure{"'" + d.target + "' has " + d.method +
+                                 " in more than one behaviour; name the class (" + named.front().class_name + "." +
+                                 d.method + " or " + k.class_name + "." + d.method + "):" + operation_list(named)};
 
     std::vector<engine::OperationArgument> args;
     for (const Value& v : d.arguments) args.push_back(operand(launch, v));

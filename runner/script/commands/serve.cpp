@@ -11,12 +11,12 @@
 #include <memory>
 #include <thread>
 
-#include "runner/script/command_registry.h"
-#include "runner/session/launch_context.h"
-#include "runner/serve/loopback_server.h"
 #include "engine/core/world.h"
 #include "engine/io/web_request.h"
 #include "game/promotion/promotion_server.h"
+#include "runner/script/command_registry.h"
+#include "runner/serve/loopback_server.h"
+#include "runner/session/launch_context.h"
 
 namespace runner {
 namespace {
@@ -40,7 +40,8 @@ LoopbackSession& session_for(const std::string& what) {
 std::string request_path_word(ScriptReader& r) {
     const std::string path = r.word("request path");
     if (path.empty() || path.front() != '/') r.fail("expected a request path starting with '/', found '" + path + "'");
-    if (path.size() >= LoopbackTable::kPathMax) r.fail("expected a request path of at most 511 bytes, found one of " + std::to_string(path.size()));
+    if (path.size() >= LoopbackTable::kPathMax)
+        r.fail("expected a request path of at most 511 bytes, found one of " + std::to_string(path.size()));
     return path;
 }
 
@@ -52,7 +53,8 @@ void settle_transfers(engine::World& world, const LoopbackTable& table) {
     engine::WebClient* web = world.services().find_made<engine::WebClient>();
     if (!web) return;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (web->active_count() > std::size_t(std::max(table.held(), 0)) && std::chrono::steady_clock::now() < deadline) {
+    while (web->active_count() > std::size_t(std::max(table.held(), 0)) &&
+           std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
         web->pump();
     }
@@ -71,8 +73,8 @@ const CommandRegistration serve_folder_command{{
     .setup =
         [](LaunchSetup& s, const Command&) {
             LoopbackSession& session = session_for("serve folder");
-            s.world.services().add(std::make_unique<promotion::PromotionServerOverride>(
-                promotion::PromotionServerOverride{session.url}));
+            s.world.services().add(
+                std::make_unique<promotion::PromotionServerOverride>(promotion::PromotionServerOverride{session.url}));
             engine::World* world = &s.world;
             LoopbackTable* table = session.table.get();
             // After the web client's own pump, before the routines that wait on it.
@@ -81,12 +83,14 @@ const CommandRegistration serve_folder_command{{
     .session_wide = true,
     .prepare =
         [](SessionResources& resources, const Command& c) {
-            if (t_session) throw std::runtime_error("a session serves one folder; " + c.file + ":" + std::to_string(c.line) +
-                                                    " names a second");
+            if (t_session)
+                throw std::runtime_error("a session serves one folder; " + c.file + ":" + std::to_string(c.line) +
+                                         " names a second");
             const std::filesystem::path folder = c.args[0];
             std::error_code error;
             if (!std::filesystem::is_directory(folder, error))
-                throw std::runtime_error(c.file + ":" + std::to_string(c.line) + ": " + folder.string() + " is not a folder");
+                throw std::runtime_error(c.file + ":" + std::to_string(c.line) + ": " + folder.string() +
+                                         " is not a folder");
             auto session = std::shared_ptr<LoopbackSession>(new LoopbackSession, [](LoopbackSession* s) {
                 if (t_session == s) t_session = nullptr;
                 delete s;
@@ -102,8 +106,10 @@ const CommandRegistration serve_folder_command{{
         [](const Command& c, const LaunchSettings&) {
             std::error_code error;
             if (!std::filesystem::is_directory(c.args[0], error))
-                throw ScriptError(c.file + ":" + std::to_string(c.line) + ": serve folder takes a folder beside the "
-                                  "script, and " + c.args[0] + " is not a folder");
+                throw ScriptError(c.file + ":" + std::to_string(c.line) +
+                                  ": serve folder takes a folder beside the "
+                                  "script, and " +
+                                  c.args[0] + " is not a folder");
         },
     .once_per_session = true,
 }};
@@ -120,7 +126,8 @@ const CommandRegistration serve_fault_command{{
             const std::string kind = r.word("status, reset, delay, truncate, silent or none");
             if (kind == "status") {
                 const int code = r.integer("HTTP status");
-                if (code < 100 || code > 599) r.fail("expected an HTTP status from 100 to 599, found '" + std::to_string(code) + "'");
+                if (code < 100 || code > 599)
+                    r.fail("expected an HTTP status from 100 to 599, found '" + std::to_string(code) + "'");
                 data->fault = {FaultKind::Status, code};
             } else if (kind == "reset") {
                 data->fault = {FaultKind::Reset, 0};
@@ -131,7 +138,9 @@ const CommandRegistration serve_fault_command{{
                 data->fault = {FaultKind::Delay, int(seconds * 1000 + 0.5)};
             } else if (kind == "truncate") {
                 const int bytes = r.integer("bytes");
-                if (bytes < 0) r.fail("expected a number of bytes of at least 0 after truncate, found '" + std::to_string(bytes) + "'");
+                if (bytes < 0)
+                    r.fail("expected a number of bytes of at least 0 after truncate, found '" + std::to_string(bytes) +
+                           "'");
                 data->fault = {FaultKind::Truncate, bytes};
             } else if (kind == "silent") {
                 data->fault = {FaultKind::Silent, 0};

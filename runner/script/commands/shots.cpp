@@ -2,10 +2,10 @@
 // top-down view of the level beside it) as NAME.png in the session's shots folder; `shot NAME
 // view` the top-down view alone, as the film draws it.
 
-#include "runner/script/command_registry.h"
-#include "runner/session/launch_context.h"
 #include "runner/pictures/shots.h"
 #include "runner/pictures/top_down_view.h"
+#include "runner/script/command_registry.h"
+#include "runner/session/launch_context.h"
 
 namespace runner {
 namespace {

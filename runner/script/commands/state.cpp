@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <limits>
 
-#include "runner/session/ad_dump.h"
-#include "runner/script/command_registry.h"
-#include "runner/session/launch_context.h"
-#include "runner/session/screen_dump.h"
 #include "engine/core/world.h"
 #include "engine/io/settings_store.h"
+#include "runner/script/command_registry.h"
+#include "runner/session/ad_dump.h"
+#include "runner/session/launch_context.h"
+#include "runner/session/screen_dump.h"
 
 namespace runner {
 namespace {
@@ -31,7 +31,8 @@ void parse_set(ScriptReader& r, Command& c) {
         double f = 0;
         if ((type == "int" && !parse_integer(v.text, INT32_MIN, INT32_MAX, i)) ||
             (type == "float" && (!parse_finite(v.text, f) || std::fabs(f) > double(std::numeric_limits<float>::max()))))
-            r.fail(std::string(type == "int" ? "expected an " : "expected a ") + type + " value, found '" + v.text + "'");
+            r.fail(std::string(type == "int" ? "expected an " : "expected a ") + type + " value, found '" + v.text +
+                   "'");
         c.args.push_back(v.text);
         if (r.at_end()) break;
         if (!r.peek_punct(",")) r.fail("expected ',' before the next write of the group, found " + r.found());
@@ -54,7 +55,8 @@ void set(LaunchContext& launch, const Command& c) {
     engine::SettingsStore& store = launch.world().settings();
     if (c.args.size() == 3) return write_one(store, c.args[0], c.args[1], c.args[2]);
     store.transaction([&c](engine::SettingsStore::Batch& batch) {
-        for (std::size_t i = 0; i + 2 < c.args.size(); i += 3) write_one(batch, c.args[i], c.args[i + 1], c.args[i + 2]);
+        for (std::size_t i = 0; i + 2 < c.args.size(); i += 3)
+            write_one(batch, c.args[i], c.args[i + 1], c.args[i + 2]);
     });
 }
 
@@ -76,10 +78,8 @@ const CommandRegistration mark_command{{
     .kind = CommandKind::Mark,
     .order = 51,
     .parse = [](ScriptReader& r, Command& c) { c.args.push_back(r.word("label")); },
-    .execute =
-        [](LaunchContext& launch, const Command& c) {
-            launch.world().trace().record(engine::TraceKind::Mark, c.args[0]);
-        },
+    .execute = [](LaunchContext& launch,
+                  const Command& c) { launch.world().trace().record(engine::TraceKind::Mark, c.args[0]); },
 }};
 
 const CommandRegistration dump_command{{

@@ -1,10 +1,10 @@
 // Time: every wait runs simulated frames; a frame is 1/60 s of real time unless --frame-rate says
 // otherwise.
 
+#include "engine/core/world.h"
+#include "runner/report/report_text.h"
 #include "runner/script/command_registry.h"
 #include "runner/session/launch_context.h"
-#include "runner/report/report_text.h"
-#include "engine/core/world.h"
 
 namespace runner {
 namespace {
@@ -14,8 +14,8 @@ void parse_frames(ScriptReader& r, Command& c) {
     const std::string written = r.tokens()[r.position() - 1].text;
     if (c.number < 0) r.fail("frame count is not negative, found '" + written + "'");
     if (c.number > double(kMaxScriptFrames))
-        r.fail("frame count is at most " + std::to_string(kMaxScriptFrames) + " (a day at 60 frames a second), found '" +
-               written + "'");
+        r.fail("frame count is at most " + std::to_string(kMaxScriptFrames) +
+               " (a day at 60 frames a second), found '" + written + "'");
 }
 
 void wait_game(LaunchContext& launch, double seconds) {
@@ -50,7 +50,8 @@ void parse_wait_for(ScriptReader& r, Command& c) {
     std::size_t stop = text.size();
     c.number = 30;
     const auto is_within = [](const Token& t) { return !t.quoted && !t.punct && t.text == "within"; };
-    if (tokens.size() >= 2 && is_within(tokens.back())) r.fail("expected seconds after 'within', found the end of the line");
+    if (tokens.size() >= 2 && is_within(tokens.back()))
+        r.fail("expected seconds after 'within', found the end of the line");
     if (tokens.size() >= 3 && is_within(tokens[tokens.size() - 2])) {
         if (!parse_finite(tokens.back().text, c.number) || c.number < 0)
             r.fail("expected seconds after 'within', found '" + tokens.back().text + "'");

@@ -72,8 +72,8 @@ public:
 };
 
 struct Case {
-    const char* callback;        // the callback that throws
-    const char* logged_as;       // how the error line names the class and the call
+    const char* callback;                                            // the callback that throws
+    const char* logged_as;                                           // how the error line names the class and the call
     std::function<void(TestWorld&, GameObject&, Thrower&)> provoke;  // makes it happen once
 };
 
@@ -89,8 +89,7 @@ const Case kCases[] = {
          engine::Collider& wall = w->create_object("Wall").add_component<engine::Collider>();
          w->dispatch_trigger_enter(car, wall);
      }},
-    {"message", "Thrower.Fail",
-     [](TestWorld& w, GameObject&, Thrower&) { w->send_message("Car", "Fail"); }},
+    {"message", "Thrower.Fail", [](TestWorld& w, GameObject&, Thrower&) { w->send_message("Car", "Fail"); }},
     {"invocation", "Thrower.Fail", [](TestWorld&, GameObject&, Thrower& t) { t.invoke("Fail", 0); }},
     {"on_disable", "Thrower.on_disable", [](TestWorld&, GameObject& car, Thrower&) { car.set_active(false); }},
     {"on_destroy", "Thrower.on_destroy", [](TestWorld& w, GameObject& car, Thrower&) { w->destroy(car); }},

@@ -30,7 +30,8 @@ TEST_F(HandleTest, HandleTurnsFalseAtTheEndOfTheFrameOfItsDestruction) {
     GameObject& killer = world->create_object("Killer");
     killer.add_component<Recorder>(log, "K")
         .on("update", [&](Recorder&) { world->destroy(go); })
-        .on("late_update", [&](Recorder&) { alive_later_in_frame = bool(object_ref) && object_ref->is_pending_destroy(); });
+        .on("late_update",
+            [&](Recorder&) { alive_later_in_frame = bool(object_ref) && object_ref->is_pending_destroy(); });
     world.frames(1);
     EXPECT_TRUE(alive_later_in_frame) << "still usable for the rest of the frame";
     EXPECT_FALSE(object_ref);

@@ -48,17 +48,18 @@ TEST_F(LifecycleTest, SceneLoadCreatesAndEnablesEveryBehaviourBeforeAnyFirstFram
 TEST_F(LifecycleTest, ObjectDestroyedAtCreationNeverGetsItsFirstFrame) {
     // A duplicate singleton destroys itself in its creation call; the scene load and the
     // object's end fall in different steps of the frame, and it must not act in between.
-    world.launch({SceneEntry{"Main", [](World&, Scene&) {}},
-                  SceneEntry{"Second", [this](World& w, Scene&) {
-                                 w.create_object("Keep").add_component<Recorder>(log, "Keep");
-                                 w.create_object("Dup").add_component<Recorder>(log, "Dup").on("awake", [](Recorder& r) {
-                                     r.world().destroy(r.game_object());
-                                 });
-                             }}});
+    world.launch(
+        {SceneEntry{"Main", [](World&, Scene&) {}},
+         SceneEntry{"Second", [this](World& w, Scene&) {
+                        w.create_object("Keep").add_component<Recorder>(log, "Keep");
+                        w.create_object("Dup").add_component<Recorder>(log, "Dup").on("awake", [](Recorder& r) {
+                            r.world().destroy(r.game_object());
+                        });
+                    }}});
     world->load_scene_async("Second");
     world.frames(10);
-    EXPECT_THAT(calls_of(log, "Dup."), ElementsAre("Dup.editor_setup", "Dup.awake", "Dup.on_enable", "Dup.on_disable",
-                                                   "Dup.on_destroy"));
+    EXPECT_THAT(calls_of(log, "Dup."),
+                ElementsAre("Dup.editor_setup", "Dup.awake", "Dup.on_enable", "Dup.on_disable", "Dup.on_destroy"));
     EXPECT_THAT(calls_of(log, "Keep."), ElementsAre("Keep.editor_setup", "Keep.awake", "Keep.on_enable", "Keep.start"));
 }
 
@@ -89,9 +90,8 @@ TEST_F(LifecycleTest, ActivatingAHierarchyMakesItActiveBeforeItsCallsRun) {
     parent.set_active(false);
     GameObject& child = world->create_object("Child", &parent.transform());
     bool child_active_in_parent_enable = false;
-    parent.add_component<Recorder>(log, "P").on("on_enable", [&](Recorder&) {
-        child_active_in_parent_enable = child.active_in_hierarchy();
-    });
+    parent.add_component<Recorder>(log, "P").on(
+        "on_enable", [&](Recorder&) { child_active_in_parent_enable = child.active_in_hierarchy(); });
     child.add_component<Recorder>(log, "C");
     EXPECT_THAT(log, IsEmpty()) << "nothing is created on an inactive object";
 
@@ -113,7 +113,8 @@ TEST_F(LifecycleTest, ActivatingAHierarchyMakesItActiveBeforeItsCallsRun) {
 }
 
 TEST_F(LifecycleTest, EditorSetUpRunsOnlyWhileASceneIsBuilt) {
-    world.launch({SceneEntry{"Main", [this](World& w, Scene&) { w.create_object("Built").add_component<Recorder>(log, "Built"); }}});
+    world.launch({SceneEntry{
+        "Main", [this](World& w, Scene&) { w.create_object("Built").add_component<Recorder>(log, "Built"); }}});
     log.clear();
     GameObject& runtime = world->create_object("Runtime");
     runtime.add_component<Recorder>(log, "Late");
@@ -213,9 +214,9 @@ TEST_F(LifecycleTest, WhatDestroyCallsAddToADyingObjectGoesWithIt) {
     log.clear();
     world->destroy(go);
     world.frames(3);  // nothing of the dying object may be called, or even touched, again
-    EXPECT_THAT(log, ElementsAre("D.on_disable", "D.on_destroy", "Added.awake", "Added.on_enable", "Kid.awake",
-                                 "Kid.on_enable", "Added.on_disable", "Kid.on_disable", "Added.on_destroy",
-                                 "Kid.on_destroy"));
+    EXPECT_THAT(
+        log, ElementsAre("D.on_disable", "D.on_destroy", "Added.awake", "Added.on_enable", "Kid.awake", "Kid.on_enable",
+                         "Added.on_disable", "Kid.on_disable", "Added.on_destroy", "Kid.on_destroy"));
     EXPECT_EQ(world->find("Kid"), nullptr);
     EXPECT_EQ(world->all_objects(engine::IncludeInactive::Yes).size(), 0u);
 }

@@ -214,16 +214,16 @@ TEST_P(TypedArgument, ReachesAParameterThatTakesIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TypedArgument,
-    testing::Values(TypedCase{"LoadLevel", 3, "LoadLevel(3)"}, TypedCase{"LoadLevel", std::string("7"), "LoadLevel(7)"},
-                    TypedCase{"LoadLevel", std::string("7x"), ""}, TypedCase{"LoadLevel", 2.5f, ""},
-                    TypedCase{"LoadLevel", {}, ""}, TypedCase{"SetVolume", 0.5f, "SetVolume(0.50)"},
-                    TypedCase{"SetVolume", 2, "SetVolume(2.00)"}, TypedCase{"SetVolume", std::string("0.25"), "SetVolume(0.25)"},
-                    TypedCase{"SetVolume", std::string(""), ""}, TypedCase{"SetMusic", true, "SetMusic(true)"},
-                    TypedCase{"SetMusic", std::string("false"), "SetMusic(false)"},
-                    TypedCase{"SetMusic", std::string("1"), "SetMusic(true)"}, TypedCase{"SetMusic", std::string("maybe"), ""},
-                    TypedCase{"SetName", std::string("Zelk"), "SetName(Zelk)"}, TypedCase{"SetName", {}, "SetName()"},
-                    TypedCase{"SetName", 3, ""}, TypedCase{"CountDown", 3, "CountDown(3)"},
-                    TypedCase{"CountDown", std::string("three"), ""}));
+    testing::Values(
+        TypedCase{"LoadLevel", 3, "LoadLevel(3)"}, TypedCase{"LoadLevel", std::string("7"), "LoadLevel(7)"},
+        TypedCase{"LoadLevel", std::string("7x"), ""}, TypedCase{"LoadLevel", 2.5f, ""}, TypedCase{"LoadLevel", {}, ""},
+        TypedCase{"SetVolume", 0.5f, "SetVolume(0.50)"}, TypedCase{"SetVolume", 2, "SetVolume(2.00)"},
+        TypedCase{"SetVolume", std::string("0.25"), "SetVolume(0.25)"}, TypedCase{"SetVolume", std::string(""), ""},
+        TypedCase{"SetMusic", true, "SetMusic(true)"}, TypedCase{"SetMusic", std::string("false"), "SetMusic(false)"},
+        TypedCase{"SetMusic", std::string("1"), "SetMusic(true)"}, TypedCase{"SetMusic", std::string("maybe"), ""},
+        TypedCase{"SetName", std::string("Zelk"), "SetName(Zelk)"}, TypedCase{"SetName", {}, "SetName()"},
+        TypedCase{"SetName", 3, ""}, TypedCase{"CountDown", 3, "CountDown(3)"},
+        TypedCase{"CountDown", std::string("three"), ""}));
 
 TEST(TypedArgumentInvoke, AnInvocationPassesNoArgument) {
     TestWorld world{{}, wf_test::DataFolder::None};
@@ -232,8 +232,9 @@ TEST(TypedArgumentInvoke, AnInvocationPassesNoArgument) {
     typed.invoke("LoadLevel", 0);
     world.frames(1);
     EXPECT_THAT(typed.calls, ElementsAre("SetName()"));
-    EXPECT_THAT(world.log_lines("error"),
-                ElementsAre("Typed.LoadLevel on 'Settings' takes an int; it was called with nothing, so it was not called"));
+    EXPECT_THAT(
+        world.log_lines("error"),
+        ElementsAre("Typed.LoadLevel on 'Settings' takes an int; it was called with nothing, so it was not called"));
 }
 
 }  // namespace

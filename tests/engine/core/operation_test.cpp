@@ -24,7 +24,9 @@ class Panel : public Behaviour {
 public:
     std::vector<std::string> calls;
     void ShowTip(const std::string& info) { calls.push_back("ShowTip(" + info + ")"); }
-    void ShowTip(const std::string& info, int delay) { calls.push_back("ShowTip(" + info + "," + std::to_string(delay) + ")"); }
+    void ShowTip(const std::string& info, int delay) {
+        calls.push_back("ShowTip(" + info + "," + std::to_string(delay) + ")");
+    }
     void Wait(GameObject& go, const std::string& method) { calls.push_back("Wait(" + go.name() + "," + method + ")"); }
     void Later(std::function<void()> action) { m_action = std::move(action); }
     float Volume(float scale) const { return scale * 2; }
@@ -69,9 +71,9 @@ protected:
 TEST_F(OperationTest, SignaturesNameTheParametersAndTheResult) {
     std::vector<std::string> signatures;
     for (const auto& e : Panel::method_table().entries()) signatures.push_back(e.signature());
-    EXPECT_THAT(signatures, ElementsAre("ShowTip(string)", "ShowTip(string, int)", "Wait(object, string)",
-                                        "Later(action)", "Volume(float) -> float", "IsShort(string) -> bool",
-                                        "Count() -> int"));
+    EXPECT_THAT(signatures,
+                ElementsAre("ShowTip(string)", "ShowTip(string, int)", "Wait(object, string)", "Later(action)",
+                            "Volume(float) -> float", "IsShort(string) -> bool", "Count() -> int"));
     EXPECT_TRUE(Panel::method_table().operations("IsShort")[0]->is_static);
     EXPECT_FALSE(Panel::method_table().operations("Volume")[0]->is_static);
     EXPECT_EQ(Panel::method_table().operations("ShowTip").size(), 2u);
@@ -89,7 +91,11 @@ TEST_F(OperationTest, TypedArgumentsReachTheirParametersAndResultsComeBack) {
     const std::vector<Case> cases = {
         {"ShowTip", {std::string("a")}, 0, true, {}, ""},
         {"ShowTip", {std::string("a"), 3}, 1, true, {}, ""},
-        {"ShowTip", {std::string("a"), std::string("3")}, 1, false, {},
+        {"ShowTip",
+         {std::string("a"), std::string("3")},
+         1,
+         false,
+         {},
          "ShowTip takes (string, int); argument 2 is \"3\", not an int"},  // typed: text is no number here
         {"ShowTip", {3}, 0, false, {}, "ShowTip takes (string); argument 1 is 3, not a string"},
         {"ShowTip", {}, 0, false, {}, "ShowTip takes (string); it was given 0 arguments"},
@@ -101,7 +107,11 @@ TEST_F(OperationTest, TypedArgumentsReachTheirParametersAndResultsComeBack) {
         {"IsShort", {std::string("abcd")}, 0, true, false, ""},
         {"Count", {}, 0, true, 7, ""},
         {"Wait", {&go, std::string("Done")}, 0, true, {}, ""},
-        {"Wait", {std::string("Tips"), std::string("Done")}, 0, false, {},
+        {"Wait",
+         {std::string("Tips"), std::string("Done")},
+         0,
+         false,
+         {},
          "Wait takes (object, string); argument 1 is \"Tips\", not an object"},
     };
     for (const Case& c : cases) {

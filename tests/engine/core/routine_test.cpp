@@ -30,9 +30,7 @@ public:
     CallLog* log = nullptr;
     int steps = 0;
 
-    void note(const std::string& text) {
-        log->push_back(text + "@" + std::to_string(world().time().frame_count()));
-    }
+    void note(const std::string& text) { log->push_back(text + "@" + std::to_string(world().time().frame_count())); }
 
     Routine Counting(bool* guard_destroyed) {
         FrameGuard guard{guard_destroyed};
@@ -152,56 +150,55 @@ TEST_P(AwaitableTest, ResumesWhenItsWaitIsOver) {
 
 INSTANTIATE_TEST_SUITE_P(
     Awaitables, AwaitableTest,
-    testing::Values(
-        AwaitCase{"NextFrame",
-                  [](bool* done, engine::World&) -> Routine {
-                      co_await engine::next_frame();
-                      *done = true;
-                  },
-                  1},
-        AwaitCase{"ScaledSeconds",
-                  [](bool* done, engine::World&) -> Routine {
-                      co_await engine::wait_seconds(0.5);
-                      *done = true;
-                  },
-                  30},
-        AwaitCase{"RealSeconds",
-                  [](bool* done, engine::World&) -> Routine {
-                      co_await engine::wait_real_seconds(0.25);
-                      *done = true;
-                  },
-                  15},
-        AwaitCase{"PredicateTrueAtOnceStillWaitsAFrame",
-                  [](bool* done, engine::World&) -> Routine {
-                      co_await engine::wait_until([] { return true; });
-                      *done = true;
-                  },
-                  1},
-        AwaitCase{"Predicate",
-                  [](bool* done, engine::World& w) -> Routine {
-                      const std::uint64_t until = w.time().frame_count() + 7;
-                      co_await engine::wait_until([&w, until] { return w.time().frame_count() >= until; });
-                      *done = true;
-                  },
-                  7},
-        AwaitCase{"SceneLoad",
-                  [](bool* done, engine::World& w) -> Routine {
-                      w.set_build_list({SceneEntry{"Other", [](engine::World&, engine::Scene&) {}}});
-                      auto op = w.load_scene_async("Other", engine::LoadSceneMode::Additive);
-                      co_await engine::wait_for(op);
-                      *done = op->is_done();
-                  },
-                  4},  // async_load_frames (3) + the frame it takes effect
-        AwaitCase{"NestedRoutine",
-                  [](bool* done, engine::World&) -> Routine {
-                      auto child = []() -> Routine {
-                          co_await engine::next_frame();
-                          co_await engine::wait_seconds(0.1);
-                      };
-                      co_await child();
-                      *done = true;
-                  },
-                  7}),  // 1 frame, then 0.1 s = 6 frames
+    testing::Values(AwaitCase{"NextFrame",
+                              [](bool* done, engine::World&) -> Routine {
+                                  co_await engine::next_frame();
+                                  *done = true;
+                              },
+                              1},
+                    AwaitCase{"ScaledSeconds",
+                              [](bool* done, engine::World&) -> Routine {
+                                  co_await engine::wait_seconds(0.5);
+                                  *done = true;
+                              },
+                              30},
+                    AwaitCase{"RealSeconds",
+                              [](bool* done, engine::World&) -> Routine {
+                                  co_await engine::wait_real_seconds(0.25);
+                                  *done = true;
+                              },
+                              15},
+                    AwaitCase{"PredicateTrueAtOnceStillWaitsAFrame",
+                              [](bool* done, engine::World&) -> Routine {
+                                  co_await engine::wait_until([] { return true; });
+                                  *done = true;
+                              },
+                              1},
+                    AwaitCase{"Predicate",
+                              [](bool* done, engine::World& w) -> Routine {
+                                  const std::uint64_t until = w.time().frame_count() + 7;
+                                  co_await engine::wait_until([&w, until] { return w.time().frame_count() >= until; });
+                                  *done = true;
+                              },
+                              7},
+                    AwaitCase{"SceneLoad",
+                              [](bool* done, engine::World& w) -> Routine {
+                                  w.set_build_list({SceneEntry{"Other", [](engine::World&, engine::Scene&) {}}});
+                                  auto op = w.load_scene_async("Other", engine::LoadSceneMode::Additive);
+                                  co_await engine::wait_for(op);
+                                  *done = op->is_done();
+                              },
+                              4},  // async_load_frames (3) + the frame it takes effect
+                    AwaitCase{"NestedRoutine",
+                              [](bool* done, engine::World&) -> Routine {
+                                  auto child = []() -> Routine {
+                                      co_await engine::next_frame();
+                                      co_await engine::wait_seconds(0.1);
+                                  };
+                                  co_await child();
+                                  *done = true;
+                              },
+                              7}),  // 1 frame, then 0.1 s = 6 frames
     [](const testing::TestParamInfo<AwaitCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RoutineTest, NestedRoutineRunsToItsEndThenTheParentGoesOnInTheSameFrame) {

@@ -41,8 +41,10 @@ protected:
     std::vector<std::string> scene_trace() {
         std::vector<std::string> out;
         for (const auto& e : world.trace())
-            if (e.kind == TraceKind::SceneLoad) out.push_back("load " + e.name + " " + e.args.at(1));
-            else if (e.kind == TraceKind::SceneUnload) out.push_back("unload " + e.name);
+            if (e.kind == TraceKind::SceneLoad)
+                out.push_back("load " + e.name + " " + e.args.at(1));
+            else if (e.kind == TraceKind::SceneUnload)
+                out.push_back("unload " + e.name);
         return out;
     }
 
@@ -76,8 +78,8 @@ TEST_F(SceneTest, SynchronousLoadTakesEffectAtTheEndOfTheFrame) {
                                  "Second.awake", "Second.on_enable"));
     EXPECT_THAT(scene_trace(), ElementsAre("load First single", "unload First", "load Second single"));
     world.frames(1);
-    EXPECT_THAT(calls_of(log, "Second."), ElementsAre("Second.editor_setup", "Second.awake", "Second.on_enable",
-                                                      "Second.start"));
+    EXPECT_THAT(calls_of(log, "Second."),
+                ElementsAre("Second.editor_setup", "Second.awake", "Second.on_enable", "Second.start"));
 }
 
 TEST_F(SceneTest, PersistentObjectSurvivesASingleLoadWhileTheRestGo) {
@@ -139,8 +141,8 @@ TEST_F(SceneTest, AdditiveLoadKeepsTheLoadedScenesAndTheActiveScene) {
     world.frames(1);
     EXPECT_THAT(loaded_names(), ElementsAre("Third"));
     EXPECT_EQ(world->active_scene()->name(), "Third");
-    EXPECT_THAT(scene_trace(), ElementsAre("load First single", "load Second additive", "unload First",
-                                           "unload Second", "load Third single"));
+    EXPECT_THAT(scene_trace(), ElementsAre("load First single", "load Second additive", "unload First", "unload Second",
+                                           "load Third single"));
 }
 
 TEST_F(SceneTest, SceneLoadedEventComesAfterTheSceneIsAliveAndBeforeItsFirstFrames) {
@@ -188,8 +190,8 @@ TEST_F(SceneTest, AsynchronousLoadReportsProgressAndFinishes) {
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(world->active_scene()->name(), "Second");
     // An asynchronous load takes effect at the start of a frame: its first frames run in that frame.
-    EXPECT_THAT(calls_of(log, "Second."), ElementsAre("Second.editor_setup", "Second.awake", "Second.on_enable",
-                                                      "Second.start"));
+    EXPECT_THAT(calls_of(log, "Second."),
+                ElementsAre("Second.editor_setup", "Second.awake", "Second.on_enable", "Second.start"));
 }
 
 TEST_F(SceneTest, AsynchronousLoadHeldBackStopsAtNinetyPercent) {
@@ -238,12 +240,14 @@ TEST_F(SceneTest, UnknownScenesAreLoggedAndNothingLoads) {
 }
 
 TEST_F(SceneTest, ObjectsMadeByDestroyCallsDuringAnUnloadGoWithTheScene) {
-    world.launch({SceneEntry{"First",
-                             [this](World& w, Scene&) {
-                                 w.create_object("Car").add_component<Recorder>(log, "Car").on(
-                                     "on_destroy", [&w](Recorder&) { w.create_object("Debris"); });
-                             }},
-                  simple_scene("Second")});
+    world.launch(
+        {SceneEntry{"First",
+                    [this](World& w, Scene&) {
+                        w.create_object("Car").add_component<Recorder>(log, "Car").on("on_destroy", [&w](Recorder&) {
+                            w.create_object("Debris");
+                        });
+                    }},
+         simple_scene("Second")});
     world->load_scene("Second");
     world.frames(1);
     for (GameObject* go : world->all_objects(engine::IncludeInactive::Yes)) EXPECT_NE(go->name(), "Debris");
@@ -285,15 +289,16 @@ TEST_F(SceneTest, InstantiateAtRunTimeCreatesTheCopyAtOnce) {
 }
 
 TEST_F(SceneTest, BuilderMayHangObjectsUnderAPersistentOne) {
-    world.launch({SceneEntry{"First",
-                             [](World& w, Scene&) {
-                                 GameObject& keeper = w.create_object("Keeper");
-                                 w.dont_destroy_on_load(keeper);
-                             }},
-                  SceneEntry{"Second", [this](World& w, Scene&) {
-                                 w.create_object("Attached", &w.find("Keeper")->transform())
-                                     .add_component<Recorder>(log, "Attached");
-                             }}});
+    world.launch(
+        {SceneEntry{"First",
+                    [](World& w, Scene&) {
+                        GameObject& keeper = w.create_object("Keeper");
+                        w.dont_destroy_on_load(keeper);
+                    }},
+         SceneEntry{
+             "Second", [this](World& w, Scene&) {
+                 w.create_object("Attached", &w.find("Keeper")->transform()).add_component<Recorder>(log, "Attached");
+             }}});
     world->load_scene("Second");
     world.frames(2);
     GameObject* attached = world->find("Keeper/Attached");
@@ -345,15 +350,17 @@ TEST_F(SceneTest, ObjectQueuedForDestructionAndUnloadedByASingleLoadGoesOnce) {
 }
 
 TEST_F(SceneTest, DestroyAskedForDuringAnUnloadIsDoneOnce) {
-    world.launch({SceneEntry{"First",
-                             [this](World& w, Scene&) {
-                                 // The car goes first in the unload and asks for the wreck, which
-                                 // the unload frees right after.
-                                 w.create_object("Car").add_component<Recorder>(log, "Car").on(
-                                     "on_destroy", [&w](Recorder&) { w.destroy(*w.find("Wreck")); });
-                                 w.create_object("Wreck").add_component<Recorder>(log, "Wreck");
-                             }},
-                  simple_scene("Second")});
+    world.launch(
+        {SceneEntry{"First",
+                    [this](World& w, Scene&) {
+                        // The car goes first in the unload and asks for the wreck, which
+                        // the unload frees right after.
+                        w.create_object("Car").add_component<Recorder>(log, "Car").on("on_destroy", [&w](Recorder&) {
+                            w.destroy(*w.find("Wreck"));
+                        });
+                        w.create_object("Wreck").add_component<Recorder>(log, "Wreck");
+                    }},
+         simple_scene("Second")});
     world.frames(1);
     log.clear();
     world->load_scene("Second");
@@ -370,8 +377,8 @@ TEST(SceneTeardown, TheWorldsEndRightAfterADestroyDestroysOnce) {
         world.frames(1);
         world->destroy(*world->find("Car"));
     }
-    EXPECT_THAT(calls_of(log, "Car."), ElementsAre("Car.awake", "Car.on_enable", "Car.start", "Car.on_disable",
-                                                   "Car.on_destroy"));
+    EXPECT_THAT(calls_of(log, "Car."),
+                ElementsAre("Car.awake", "Car.on_enable", "Car.start", "Car.on_disable", "Car.on_destroy"));
 }
 
 // Destruction takes effect at the end of the frame, for every kind of lookup alike.

@@ -28,7 +28,8 @@ Ref<Manager> Manager::instance;
 
 TEST(Singleton, TheFirstCopyIsTheInstanceAndALaterOneGoesAtTheEndOfItsFrame) {
     TestWorld world({}, wf_test::DataFolder::None);
-    world.launch({{"Menu", [](engine::World& w, engine::Scene&) { w.create_object("Manager").add_component<Manager>(); }}});
+    world.launch(
+        {{"Menu", [](engine::World& w, engine::Scene&) { w.create_object("Manager").add_component<Manager>(); }}});
     Manager& first = *world->find("Manager")->get_component<Manager>();
     EXPECT_TRUE(first.claimed);
     EXPECT_EQ(Manager::instance, &first);
@@ -46,11 +47,10 @@ TEST(Singleton, TheFirstCopyIsTheInstanceAndALaterOneGoesAtTheEndOfItsFrame) {
 
 TEST(Singleton, AnInstanceThatStaysWithItsSceneGoesWithIt) {
     TestWorld world({}, wf_test::DataFolder::None);
-    world.launch({{"Menu",
-                   [](engine::World& w, engine::Scene&) {
-                       w.create_object("Manager").add_component<Manager>(Survives::WithItsScene);
-                   }},
-                  {"Other", [](engine::World&, engine::Scene&) {}}});
+    world.launch(
+        {{"Menu", [](engine::World& w,
+                     engine::Scene&) { w.create_object("Manager").add_component<Manager>(Survives::WithItsScene); }},
+         {"Other", [](engine::World&, engine::Scene&) {}}});
     ASSERT_TRUE(Manager::instance);
     EXPECT_FALSE(Manager::instance->game_object().scene()->is_persistent());
     world->load_scene("Other");

@@ -124,7 +124,8 @@ TEST(Time, TimeScaleChangesAreTraced) {
     for (const auto& e : world.events(TraceKind::TimeScale)) values.push_back(e.name);
     EXPECT_THAT(values, ElementsAre("0", "1", "0.25"));
     EXPECT_EQ(world->time().time_scale(), 0.25);
-    EXPECT_THAT(world.log_lines("error"), ElementsAre("Time scale -3 is out of range: it must be 0 or more; it stays 0.25"));
+    EXPECT_THAT(world.log_lines("error"),
+                ElementsAre("Time scale -3 is out of range: it must be 0 or more; it stays 0.25"));
 }
 
 // At five frames a second each frame has ten physics steps to run; game time keeps its fifty

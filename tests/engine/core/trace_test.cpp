@@ -78,9 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "[    12     0.200     0.250] prefs TotalEarning = 1500 (int)",
                    R"({"frame":12,"game_time":0.2,"real_time":0.25,"kind":"settings","name":"TotalEarning",)"
                    R"("args":["int","1500"]})"},
-        GoldenCase{event(TraceKind::Log, "广告管理器已就绪", {}, true, "info"),
-                   "[    12     0.200     0.250] log   广告管理器已就绪",
-                   R"({"frame":12,"game_time":0.2,"real_time":0.25,"kind":"log","name":"广告管理器已就绪","detail":"info"})"},
+        GoldenCase{
+            event(TraceKind::Log, "广告管理器已就绪", {}, true, "info"),
+            "[    12     0.200     0.250] log   广告管理器已就绪",
+            R"({"frame":12,"game_time":0.2,"real_time":0.25,"kind":"log","name":"广告管理器已就绪","detail":"info"})"},
         GoldenCase{event(TraceKind::Sdk, "ShowAd", {"applovin", "CENTER", "BOTTOM"}, true, "call"),
                    R"([    12     0.200     0.250] sdk   applovin.ShowAd("CENTER", "BOTTOM"))",
                    R"({"frame":12,"game_time":0.2,"real_time":0.25,"kind":"sdk","name":"ShowAd",)"
@@ -112,13 +113,14 @@ TEST(Trace, WritersWriteOneLinePerEventToEverySink) {
     EXPECT_EQ(text.str(),
               "[     1     0.017     0.017] warn  careful\n"
               "[     1     0.017     0.017] open  market://details?id=x\n");
-    EXPECT_EQ(json.str(),
-              R"({"frame":1,"game_time":0.016667,"real_time":0.016667,"kind":"log","name":"careful","detail":"warning"})"
-              "\n"
-              R"({"frame":1,"game_time":0.016667,"real_time":0.016667,"kind":"open_url","name":"market://details?id=x"})"
-              "\n"
-              R"({"frame":1,"game_time":0.016667,"real_time":0.016667,"kind":"quit","name":""})"
-              "\n");
+    EXPECT_EQ(
+        json.str(),
+        R"({"frame":1,"game_time":0.016667,"real_time":0.016667,"kind":"log","name":"careful","detail":"warning"})"
+        "\n"
+        R"({"frame":1,"game_time":0.016667,"real_time":0.016667,"kind":"open_url","name":"market://details?id=x"})"
+        "\n"
+        R"({"frame":1,"game_time":0.016667,"real_time":0.016667,"kind":"quit","name":""})"
+        "\n");
     EXPECT_EQ(world.trace().size(), 3u) << "the memory sink saw them all";
 }
 

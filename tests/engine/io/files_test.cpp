@@ -148,8 +148,7 @@ TEST_F(FilesTest, KilledWriterLeavesTheTargetAbsentOrComplete) {
                 files::write_all_bytes(target, content);
                 fs::remove(target);
             }
-        } catch (...) {
-        }
+        } catch (...) {}
         ::_exit(1);
     }
     // Kill the writer while one of its temporaries exists, i.e. in the middle of a write.

@@ -28,21 +28,18 @@ using engine::SettingsType;
 using engine::SettingsWrite;
 namespace fs = std::filesystem;
 
-std::string read_bytes(const std::string& path)
-{
+std::string read_bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void write_bytes(const std::string& path, const std::string& bytes)
-{
+void write_bytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
 }
 
 // Runs SQL on the file through a connection of the test's own, to build or damage files.
-void run_sql(const std::string& path, const std::string& sql)
-{
+void run_sql(const std::string& path, const std::string& sql) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     char* error = nullptr;
@@ -53,14 +50,12 @@ void run_sql(const std::string& path, const std::string& sql)
     ASSERT_EQ(rc, SQLITE_OK) << message;
 }
 
-std::string query_text(const std::string& path, const std::string& sql)
-{
+std::string query_text(const std::string& path, const std::string& sql) {
     sqlite3* db = nullptr;
     std::string result;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK
-            && sqlite3_step(stmt) == SQLITE_ROW)
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
             result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
         sqlite3_finalize(stmt);
     }
@@ -70,8 +65,7 @@ std::string query_text(const std::string& path, const std::string& sql)
 
 class SettingsStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         char pattern[] = "/tmp/settings_store_test.XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
@@ -80,11 +74,10 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     std::string dir;
-    std::string path; // its folder does not exist yet
+    std::string path;  // its folder does not exist yet
 };
 
-TEST_F(SettingsStoreTest, ReadsAreTypedAndFallBackToDefaults)
-{
+TEST_F(SettingsStoreTest, ReadsAreTypedAndFallBackToDefaults) {
     SettingsStore store(path);
     store.set_int("Level", 3);
     store.set_float("Volume", 0.75f);
@@ -122,10 +115,8 @@ TEST_F(SettingsStoreTest, ReadsAreTypedAndFallBackToDefaults)
     EXPECT_EQ(store.type_of("Missing"), std::nullopt);
 }
 
-TEST_F(SettingsStoreTest, ValuesComeBackExactlyAfterReopen)
-{
-    const std::string awkward =
-        std::string("quote ' \" ; DROP TABLE settings; -- \xc3\xbc") + std::string("\0tail", 5);
+TEST_F(SettingsStoreTest, ValuesComeBackExactlyAfterReopen) {
+    const std::string awkward = std::string("quote ' \" ; DROP TABLE settings; -- \xc3\xbc") + std::string("\0tail", 5);
     {
         SettingsStore store(path);
         store.set_int("Min", std::numeric_limits<std::int32_t>::min());
@@ -151,19 +142,16 @@ TEST_F(SettingsStoreTest, ValuesComeBackExactlyAfterReopen)
     EXPECT_EQ(store.get_string("Awkward"), awkward);
 }
 
-TEST_F(SettingsStoreTest, ManyKeysStayDistinctInMemoryAndOnReopen)
-{
+TEST_F(SettingsStoreTest, ManyKeysStayDistinctInMemoryAndOnReopen) {
     auto key = [](int i) { return "Key" + std::to_string(i); };
     {
         SettingsStore store(path);
         store.transaction([&](SettingsStore::Batch& batch) {
-            for (int i = 0; i < 300; ++i)
-                batch.set_int(key(i), i);
+            for (int i = 0; i < 300; ++i) batch.set_int(key(i), i);
         });
         for (int i = 0; i < 300; i += 2)
-            store.set_string(key(i), key(i)); // overwrites with another type keep one entry
-        for (int i = 0; i < 300; ++i)
-            ASSERT_EQ(store.get_int(key(i), -1), i % 2 ? i : -1) << key(i);
+            store.set_string(key(i), key(i));  // overwrites with another type keep one entry
+        for (int i = 0; i < 300; ++i) ASSERT_EQ(store.get_int(key(i), -1), i % 2 ? i : -1) << key(i);
     }
     SettingsStore store(path);
     for (int i = 0; i < 300; ++i) {
@@ -173,8 +161,7 @@ TEST_F(SettingsStoreTest, ManyKeysStayDistinctInMemoryAndOnReopen)
     EXPECT_FALSE(store.has_key(key(300)));
 }
 
-TEST_F(SettingsStoreTest, WritesOverwriteAndMayChangeTheType)
-{
+TEST_F(SettingsStoreTest, WritesOverwriteAndMayChangeTheType) {
     {
         SettingsStore store(path);
         store.set_int("Key", 1);
@@ -190,15 +177,13 @@ TEST_F(SettingsStoreTest, WritesOverwriteAndMayChangeTheType)
     EXPECT_EQ(query_text(path, "SELECT count(*) FROM settings"), "1");
 }
 
-TEST_F(SettingsStoreTest, FileIsCreatedWithItsFolderInWriteAheadMode)
-{
+TEST_F(SettingsStoreTest, FileIsCreatedWithItsFolderInWriteAheadMode) {
     { SettingsStore store(path); }
     EXPECT_TRUE(fs::is_regular_file(path));
     EXPECT_EQ(query_text(path, "PRAGMA journal_mode"), "wal");
 }
 
-TEST_F(SettingsStoreTest, MovedStoreKeepsItsFileAndValues)
-{
+TEST_F(SettingsStoreTest, MovedStoreKeepsItsFileAndValues) {
     SettingsStore first(path);
     first.set_int("Level", 4);
     SettingsStore second(std::move(first));
@@ -208,7 +193,7 @@ TEST_F(SettingsStoreTest, MovedStoreKeepsItsFileAndValues)
     EXPECT_EQ(third.path(), path);
     EXPECT_EQ(third.get_int("Level"), 4);
     third.set_int("Earning", 10);
-    third = SettingsStore(path); // the old connection closes, the new one sees every write
+    third = SettingsStore(path);  // the old connection closes, the new one sees every write
     EXPECT_EQ(third.get_int("UnlockedLevel"), 4);
     EXPECT_EQ(third.get_int("Earning"), 10);
 }
@@ -216,35 +201,31 @@ TEST_F(SettingsStoreTest, MovedStoreKeepsItsFileAndValues)
 // A store with the observer recording every durable write.
 class SettingsStoreObserved : public SettingsStoreTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         SettingsStoreTest::SetUp();
         store.emplace(path);
         store->set_int("TotalEarning", 500);
         store->set_write_observer([this](const SettingsWrite& write) { writes.push_back(write); });
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         store.reset();
         SettingsStoreTest::TearDown();
     }
 
     // Makes every write of key "Poison" fail inside SQLite, as a full disk would.
-    void poison_writes()
-    {
+    void poison_writes() {
         run_sql(path,
-            "CREATE TRIGGER poison_insert BEFORE INSERT ON settings WHEN NEW.key = 'Poison'"
-            " BEGIN SELECT RAISE(ABORT, 'injected fault'); END;"
-            "CREATE TRIGGER poison_update BEFORE UPDATE ON settings WHEN NEW.key = 'Poison'"
-            " BEGIN SELECT RAISE(ABORT, 'injected fault'); END;");
+                "CREATE TRIGGER poison_insert BEFORE INSERT ON settings WHEN NEW.key = 'Poison'"
+                " BEGIN SELECT RAISE(ABORT, 'injected fault'); END;"
+                "CREATE TRIGGER poison_update BEFORE UPDATE ON settings WHEN NEW.key = 'Poison'"
+                " BEGIN SELECT RAISE(ABORT, 'injected fault'); END;");
     }
 
     std::optional<SettingsStore> store;
     std::vector<SettingsWrite> writes;
 };
 
-TEST_F(SettingsStoreObserved, ObserverSeesEachWriteAsText)
-{
+TEST_F(SettingsStoreObserved, ObserverSeesEachWriteAsText) {
     store->set_int("Earning", -5);
     store->set_float("Volume", 0.1f);
     store->set_string("GameOver", "Crash");
@@ -259,8 +240,7 @@ TEST_F(SettingsStoreObserved, ObserverSeesEachWriteAsText)
     EXPECT_EQ(writes[2].value_text, "Crash");
 }
 
-TEST_F(SettingsStoreObserved, GroupLandsTogetherAndReadsSeeItsPendingWrites)
-{
+TEST_F(SettingsStoreObserved, GroupLandsTogetherAndReadsSeeItsPendingWrites) {
     store->transaction([&](SettingsStore::Batch& batch) {
         EXPECT_EQ(batch.get_int("TotalEarning"), 500);
         batch.set_int("TotalEarning", batch.get_int("TotalEarning") - 300);
@@ -283,18 +263,19 @@ TEST_F(SettingsStoreObserved, GroupLandsTogetherAndReadsSeeItsPendingWrites)
     EXPECT_EQ(store->get_int("Vehicle2"), 1);
 }
 
-TEST_F(SettingsStoreObserved, ThrowingGroupLeavesNothingBehind)
-{
+TEST_F(SettingsStoreObserved, ThrowingGroupLeavesNothingBehind) {
     EXPECT_THROW(store->transaction([&](SettingsStore::Batch& batch) {
         batch.set_int("TotalEarning", 200);
         batch.set_int("Vehicle2", 1);
         throw std::runtime_error("purchase aborted");
-    }), std::runtime_error);
+    }),
+                 std::runtime_error);
     // A direct write on the store would escape the group, so it is refused.
     EXPECT_THROW(store->transaction([&](SettingsStore::Batch& batch) {
         batch.set_int("TotalEarning", 200);
         store->set_int("Vehicle2", 1);
-    }), std::logic_error);
+    }),
+                 std::logic_error);
 
     EXPECT_EQ(store->get_int("TotalEarning"), 500);
     EXPECT_FALSE(store->has_key("Vehicle2"));
@@ -308,8 +289,7 @@ TEST_F(SettingsStoreObserved, ThrowingGroupLeavesNothingBehind)
     EXPECT_EQ(store->get_int("Vehicle2"), 1);
 }
 
-TEST_F(SettingsStoreObserved, FailedWritesChangeNeitherFileNorMemory)
-{
+TEST_F(SettingsStoreObserved, FailedWritesChangeNeitherFileNorMemory) {
     poison_writes();
     try {
         store->transaction([](SettingsStore::Batch& batch) {
@@ -342,8 +322,7 @@ struct BadFile {
 
 class SettingsStoreRefuses : public SettingsStoreTest, public ::testing::WithParamInterface<BadFile> {};
 
-TEST_P(SettingsStoreRefuses, BadFileWithoutTouchingIt)
-{
+TEST_P(SettingsStoreRefuses, BadFileWithoutTouchingIt) {
     fs::create_directories(fs::path(path).parent_path());
     GetParam().make(path);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
@@ -355,77 +334,65 @@ TEST_P(SettingsStoreRefuses, BadFileWithoutTouchingIt)
         FAIL() << "the file should have been refused";
     } catch (const SettingsStoreError& error) {
         const std::string message = error.what();
-        EXPECT_NE(message.find("settings store " + path + " is not a readable settings database"),
-                  std::string::npos) << message;
+        EXPECT_NE(message.find("settings store " + path + " is not a readable settings database"), std::string::npos)
+            << message;
         EXPECT_NE(message.find("move it aside or delete it"), std::string::npos) << message;
     }
     EXPECT_EQ(read_bytes(path), before);
-    for (const char* suffix : {"-wal", "-shm", "-journal"})
-        EXPECT_FALSE(fs::exists(path + suffix)) << suffix;
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) EXPECT_FALSE(fs::exists(path + suffix)) << suffix;
 }
 
-void make_text_file(const std::string& path)
-{
+void make_text_file(const std::string& path) {
     std::string text;
-    for (int i = 0; i < 100; ++i)
-        text += "TotalEarning=500\n";
+    for (int i = 0; i < 100; ++i) text += "TotalEarning=500\n";
     write_bytes(path, text);
 }
 
-void make_random_bytes(const std::string& path)
-{
+void make_random_bytes(const std::string& path) {
     std::mt19937 random(7);
     std::string bytes(8192, '\0');
-    for (char& byte : bytes)
-        byte = static_cast<char>(random());
+    for (char& byte : bytes) byte = static_cast<char>(random());
     write_bytes(path, bytes);
 }
 
 // A store of our own whose b-tree pages were overwritten: the header still reads as SQLite.
 // In WAL mode (as our files are) even a read-only reader wants side files next to it.
-void make_damaged_store(const std::string& path, bool write_ahead)
-{
-    run_sql(path, std::string(write_ahead ? "PRAGMA journal_mode=WAL;" : "")
-        + "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400)"
-          " INSERT INTO settings SELECT 'Key' || i, 'string', printf('%0100d', i) FROM n;");
+void make_damaged_store(const std::string& path, bool write_ahead) {
+    run_sql(path, std::string(write_ahead ? "PRAGMA journal_mode=WAL;" : "") +
+                      "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
+                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400)"
+                      " INSERT INTO settings SELECT 'Key' || i, 'string', printf('%0100d', i) FROM n;");
     std::string bytes = read_bytes(path);
     ASSERT_GT(bytes.size(), 4096u * 4);
-    ASSERT_EQ(bytes[18], write_ahead ? 2 : 1); // the header's journal-mode bytes
-    for (std::size_t i = 4096; i < 4096 * 3; ++i)
-        bytes[i] = static_cast<char>(0xA5);
+    ASSERT_EQ(bytes[18], write_ahead ? 2 : 1);  // the header's journal-mode bytes
+    for (std::size_t i = 4096; i < 4096 * 3; ++i) bytes[i] = static_cast<char>(0xA5);
     write_bytes(path, bytes);
 }
 
-void make_foreign_database(const std::string& path)
-{
+void make_foreign_database(const std::string& path) {
     run_sql(path, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);");
 }
 
-void make_wrong_columns(const std::string& path)
-{
+void make_wrong_columns(const std::string& path) {
     run_sql(path, "CREATE TABLE settings (name TEXT PRIMARY KEY, data); INSERT INTO settings VALUES ('Level', 1);");
 }
 
-void make_mistyped_row(const std::string& path)
-{
+void make_mistyped_row(const std::string& path) {
     run_sql(path,
-        "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
-        "INSERT INTO settings VALUES ('Level', 'int', 'three');");
+            "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
+            "INSERT INTO settings VALUES ('Level', 'int', 'three');");
 }
 
-void make_view_named_settings(const std::string& path)
-{
+void make_view_named_settings(const std::string& path) {
     run_sql(path, "CREATE VIEW settings AS SELECT 'Level' AS key, 'int' AS type, 1 AS value;");
 }
 
 // Two rows whose keys were swapped in the page, so the b-tree is out of key order. The quick
 // check does not see it; a write of "K3" would then add a second row for the key.
-void make_keys_out_of_order(const std::string& path)
-{
+void make_keys_out_of_order(const std::string& path) {
     run_sql(path,
-        "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
-        "INSERT INTO settings VALUES ('K1', 'int', 12345), ('K2', 'int', 7);");
+            "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
+            "INSERT INTO settings VALUES ('K1', 'int', 12345), ('K2', 'int', 7);");
     std::string bytes = read_bytes(path);
     const std::size_t at = bytes.find("K1int");
     ASSERT_NE(at, std::string::npos);
@@ -434,17 +401,16 @@ void make_keys_out_of_order(const std::string& path)
     ASSERT_EQ(query_text(path, "PRAGMA quick_check"), "ok");
 }
 
-void make_key_not_the_whole_primary_key(const std::string& path)
-{
-    run_sql(path,
+void make_key_not_the_whole_primary_key(const std::string& path) {
+    run_sql(
+        path,
         "CREATE TABLE settings (key TEXT NOT NULL, type TEXT NOT NULL, value, PRIMARY KEY (key, type)) WITHOUT ROWID;"
         "INSERT INTO settings VALUES ('Level', 'int', 1), ('Level', 'string', 'one');");
 }
 
 // A store whose header is valid but names a schema format (bytes 44 to 47) this SQLite does not
 // know, as garbage after a good header can.
-void make_unknown_schema_format(const std::string& path)
-{
+void make_unknown_schema_format(const std::string& path) {
     run_sql(path, "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;");
     std::string bytes = read_bytes(path);
     bytes[47] = 9;
@@ -452,24 +418,22 @@ void make_unknown_schema_format(const std::string& path)
 }
 
 // A table whose declaration reads fine but cannot be written: its CHECK names no column.
-void make_unwritable_table(const std::string& path)
-{
+void make_unwritable_table(const std::string& path) {
     run_sql(path,
-        "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
-        "INSERT INTO settings VALUES ('Level', 'int', 1);"
-        "PRAGMA writable_schema = ON;"
-        "UPDATE sqlite_schema SET sql = 'CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL,"
-        " type TEXT NOT NULL CHECK (tipe = ''int''), value) WITHOUT ROWID' WHERE name = 'settings';");
+            "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
+            "INSERT INTO settings VALUES ('Level', 'int', 1);"
+            "PRAGMA writable_schema = ON;"
+            "UPDATE sqlite_schema SET sql = 'CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL,"
+            " type TEXT NOT NULL CHECK (tipe = ''int''), value) WITHOUT ROWID' WHERE name = 'settings';");
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, SettingsStoreRefuses,
+INSTANTIATE_TEST_SUITE_P(
+    Files, SettingsStoreRefuses,
     ::testing::Values(BadFile{"TextFile", make_text_file}, BadFile{"RandomBytes", make_random_bytes},
                       BadFile{"DamagedPages", [](const std::string& p) { make_damaged_store(p, false); }},
                       BadFile{"DamagedWriteAheadStore", [](const std::string& p) { make_damaged_store(p, true); }},
-                      BadFile{"ForeignDatabase", make_foreign_database},
-                      BadFile{"WrongColumns", make_wrong_columns},
-                      BadFile{"MistypedRow", make_mistyped_row},
-                      BadFile{"ViewNamedSettings", make_view_named_settings},
+                      BadFile{"ForeignDatabase", make_foreign_database}, BadFile{"WrongColumns", make_wrong_columns},
+                      BadFile{"MistypedRow", make_mistyped_row}, BadFile{"ViewNamedSettings", make_view_named_settings},
                       BadFile{"KeysOutOfOrder", make_keys_out_of_order},
                       BadFile{"KeyNotTheWholePrimaryKey", make_key_not_the_whole_primary_key},
                       BadFile{"UnknownSchemaFormat", make_unknown_schema_format},
@@ -478,14 +442,13 @@ INSTANTIATE_TEST_SUITE_P(Files, SettingsStoreRefuses,
 
 // SQLite reads a table from its declaration, whatever the schema row's type column says; so does
 // the store.
-TEST_F(SettingsStoreTest, SchemaRowTypedInCapitalsIsStillTheTable)
-{
+TEST_F(SettingsStoreTest, SchemaRowTypedInCapitalsIsStillTheTable) {
     fs::create_directories(fs::path(path).parent_path());
     run_sql(path,
-        "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
-        "INSERT INTO settings VALUES ('Level', 'int', 4);"
-        "PRAGMA writable_schema = ON;"
-        "UPDATE sqlite_schema SET type = 'Table' WHERE name = 'settings';");
+            "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
+            "INSERT INTO settings VALUES ('Level', 'int', 4);"
+            "PRAGMA writable_schema = ON;"
+            "UPDATE sqlite_schema SET type = 'Table' WHERE name = 'settings';");
     {
         SettingsStore store(path);
         EXPECT_EQ(store.get_int("Level"), 4);
@@ -494,11 +457,10 @@ TEST_F(SettingsStoreTest, SchemaRowTypedInCapitalsIsStillTheTable)
     EXPECT_EQ(SettingsStore(path).get_int("Level"), 5);
 }
 
-TEST_F(SettingsStoreObserved, AFailedWriteLeavesTheOldValueReadable)
-{
+TEST_F(SettingsStoreObserved, AFailedWriteLeavesTheOldValueReadable) {
     run_sql(path,
-        "CREATE TRIGGER refuse_13 BEFORE UPDATE ON settings WHEN NEW.value = 13"
-        " BEGIN SELECT RAISE(ABORT, 'injected fault'); END;");
+            "CREATE TRIGGER refuse_13 BEFORE UPDATE ON settings WHEN NEW.value = 13"
+            " BEGIN SELECT RAISE(ABORT, 'injected fault'); END;");
     EXPECT_THROW(store->set_int("TotalEarning", 13), SettingsStoreError);
     EXPECT_EQ(store->get_int("TotalEarning"), 500);
     EXPECT_THROW(store->transaction([](SettingsStore::Batch& batch) { batch.set_int("TotalEarning", 13); }),
@@ -511,18 +473,17 @@ TEST_F(SettingsStoreObserved, AFailedWriteLeavesTheOldValueReadable)
 
 // Kills a child process of the test in the middle of a transaction of its own connection, big
 // enough to spill to the file: what a kill of an older version of this program left behind.
-void leave_hot_journal(const std::string& path)
-{
+void leave_hot_journal(const std::string& path) {
     pid_t pid = fork();
     if (pid == 0) {
         sqlite3* db = nullptr;
         sqlite3_open(path.c_str(), &db);
         sqlite3_exec(db,
-            "PRAGMA cache_size = 1; BEGIN;"
-            "UPDATE settings SET value = 999;"
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
-            " INSERT INTO settings SELECT 'Junk' || i, 'string', printf('%0200d', i) FROM n;",
-            nullptr, nullptr, nullptr);
+                     "PRAGMA cache_size = 1; BEGIN;"
+                     "UPDATE settings SET value = 999;"
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
+                     " INSERT INTO settings SELECT 'Junk' || i, 'string', printf('%0200d', i) FROM n;",
+                     nullptr, nullptr, nullptr);
         raise(SIGKILL);
     }
     int status = 0;
@@ -531,12 +492,11 @@ void leave_hot_journal(const std::string& path)
     ASSERT_GT(fs::file_size(path + "-journal"), 0u);
 }
 
-TEST_F(SettingsStoreTest, HotJournalIsRolledBackNotRefused)
-{
+TEST_F(SettingsStoreTest, HotJournalIsRolledBackNotRefused) {
     fs::create_directories(fs::path(path).parent_path());
     run_sql(path,
-        "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
-        "INSERT INTO settings VALUES ('TotalEarning', 'int', 500);");
+            "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
+            "INSERT INTO settings VALUES ('TotalEarning', 'int', 500);");
     leave_hot_journal(path);
     {
         SettingsStore store(path);
@@ -551,12 +511,11 @@ TEST_F(SettingsStoreTest, HotJournalIsRolledBackNotRefused)
     EXPECT_EQ(query_text(path, "PRAGMA journal_mode"), "wal");
 }
 
-TEST_F(SettingsStoreTest, RefusedFileWithAHotJournalKeepsBothFiles)
-{
+TEST_F(SettingsStoreTest, RefusedFileWithAHotJournalKeepsBothFiles) {
     fs::create_directories(fs::path(path).parent_path());
     run_sql(path,
-        "CREATE TABLE settings (name TEXT PRIMARY KEY, type TEXT, value);"
-        "INSERT INTO settings VALUES ('TotalEarning', 'int', 500);");
+            "CREATE TABLE settings (name TEXT PRIMARY KEY, type TEXT, value);"
+            "INSERT INTO settings VALUES ('TotalEarning', 'int', 500);");
     leave_hot_journal(path);
     const std::string file = read_bytes(path);
     const std::string journal = read_bytes(path + "-journal");
@@ -573,8 +532,7 @@ TEST_F(SettingsStoreTest, RefusedFileWithAHotJournalKeepsBothFiles)
 
 // A new store is made under another name and renamed into place; what a launch killed while
 // making it left is cleared, and side files of a store deleted since are not read into the new one.
-TEST_F(SettingsStoreTest, NewStoreIgnoresLeftoversOfEarlierStores)
-{
+TEST_F(SettingsStoreTest, NewStoreIgnoresLeftoversOfEarlierStores) {
     fs::create_directories(fs::path(path).parent_path());
     write_bytes(path + ".new", "half a store");
     write_bytes(path + ".new-journal", "its journal");
@@ -603,8 +561,7 @@ TEST_F(SettingsStoreTest, NewStoreIgnoresLeftoversOfEarlierStores)
     EXPECT_EQ(store.get_int("Level"), 3);
 }
 
-TEST_F(SettingsStoreTest, UnopenablePathIsRefusedClearly)
-{
+TEST_F(SettingsStoreTest, UnopenablePathIsRefusedClearly) {
     struct Case {
         const char* name;
         std::string store_path;
@@ -624,7 +581,8 @@ TEST_F(SettingsStoreTest, UnopenablePathIsRefusedClearly)
             ADD_FAILURE() << "the path should have been refused";
         } catch (const SettingsStoreError& error) {
             EXPECT_NE(std::string(error.what()).find("settings store " + c.store_path + " cannot be opened"),
-                      std::string::npos) << error.what();
+                      std::string::npos)
+                << error.what();
         }
     }
     EXPECT_TRUE(fs::is_empty(dir + "/prefs.db"));
@@ -634,17 +592,13 @@ TEST_F(SettingsStoreTest, UnopenablePathIsRefusedClearly)
 // Durability across a killed process: a child writes and reports each write that returned; the
 // parent kills it with SIGKILL and reads everything reported back from the file.
 
-void write_all(int fd, const void* data, std::size_t size)
-{
-    if (write(fd, data, size) != static_cast<ssize_t>(size))
-        _exit(3);
+void write_all(int fd, const void* data, std::size_t size) {
+    if (write(fd, data, size) != static_cast<ssize_t>(size)) _exit(3);
 }
 
-pid_t start_child(const std::string& path, int report_fd, bool loop)
-{
+pid_t start_child(const std::string& path, int report_fd, bool loop) {
     pid_t pid = fork();
-    if (pid != 0)
-        return pid;
+    if (pid != 0) return pid;
     try {
         SettingsStore store(path);
         if (!loop) {
@@ -652,8 +606,7 @@ pid_t start_child(const std::string& path, int report_fd, bool loop)
             store.set_string("GameOver", "LevelComplete");
             std::int32_t done = 0;
             write_all(report_fd, &done, sizeof done);
-            for (;;)
-                pause();
+            for (;;) pause();
         }
         for (std::int32_t i = 0;; ++i) {
             store.set_int("Count" + std::to_string(i), i);
@@ -668,8 +621,7 @@ class SettingsStoreCrash : public SettingsStoreTest {
 protected:
     // Starts the child and returns what it reported before and after it was killed. The kill
     // comes once `reports_before_kill` reports have arrived.
-    std::vector<std::int32_t> run_and_kill(bool loop, std::size_t reports_before_kill)
-    {
+    std::vector<std::int32_t> run_and_kill(bool loop, std::size_t reports_before_kill) {
         int fds[2];
         EXPECT_EQ(pipe(fds), 0);
         pid_t pid = start_child(path, fds[1], loop);
@@ -692,25 +644,22 @@ protected:
     }
 };
 
-TEST_F(SettingsStoreCrash, WriteSurvivesKillAfterItReturned)
-{
+TEST_F(SettingsStoreCrash, WriteSurvivesKillAfterItReturned) {
     ASSERT_EQ(run_and_kill(false, 1).size(), 1u);
     SettingsStore store(path);
     EXPECT_EQ(store.get_int("TotalEarning"), 4242);
     EXPECT_EQ(store.get_string("GameOver"), "LevelComplete");
 }
 
-TEST_F(SettingsStoreCrash, EveryReportedWriteSurvivesKillInsideWriteLoop)
-{
+TEST_F(SettingsStoreCrash, EveryReportedWriteSurvivesKillInsideWriteLoop) {
     const std::vector<std::int32_t> reports = run_and_kill(true, 20);
     ASSERT_GE(reports.size(), 20u);
     SettingsStore store(path);
-    for (std::int32_t i : reports)
-        EXPECT_EQ(store.get_int("Count" + std::to_string(i), -1), i);
+    for (std::int32_t i : reports) EXPECT_EQ(store.get_int("Count" + std::to_string(i), -1), i);
     // At most the one write in flight at the kill landed unreported.
     EXPECT_FALSE(store.has_key("Count" + std::to_string(reports.back() + 2)));
-    store.set_int("AfterCrash", 1); // the recovered file takes writes again
+    store.set_int("AfterCrash", 1);  // the recovered file takes writes again
     EXPECT_EQ(store.get_int("AfterCrash"), 1);
 }
 
-} // namespace
+}  // namespace

@@ -6,9 +6,9 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "engine/launch/launch_services.h"
 #include "engine/io/files.h"
 #include "engine/io/web_request.h"
+#include "engine/launch/launch_services.h"
 #include "local_http_server.h"
 
 namespace engine {

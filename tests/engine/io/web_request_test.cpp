@@ -112,8 +112,9 @@ TEST_F(WebRequestTest, HttpErrorStatusIsAnErrorWithItsStatusLine) {
         long status;
         const char* error;
     };
-    for (const Case& c : {Case{"/missing", 404, "HTTP/1.1 404 Not Found"}, Case{"/forbidden", 403, "HTTP/1.1 403 Forbidden"},
-                          Case{"/broken", 500, "HTTP/1.1 500 Internal Server Error"}}) {
+    for (const Case& c :
+         {Case{"/missing", 404, "HTTP/1.1 404 Not Found"}, Case{"/forbidden", 403, "HTTP/1.1 403 Forbidden"},
+          Case{"/broken", 500, "HTTP/1.1 500 Internal Server Error"}}) {
         const WebRequest& request = fetch(server.url(c.path));
         EXPECT_EQ(request.error(), c.error) << c.path;
         EXPECT_EQ(request.http_status(), c.status) << c.path;
@@ -122,9 +123,7 @@ TEST_F(WebRequestTest, HttpErrorStatusIsAnErrorWithItsStatusLine) {
     EXPECT_EQ(last->text(), "");  // the 500 carried no body
 }
 
-TEST_F(WebRequestTest, ErrorBodyIsKept) {
-    EXPECT_EQ(fetch(server.url("/missing")).text(), "no such page");
-}
+TEST_F(WebRequestTest, ErrorBodyIsKept) { EXPECT_EQ(fetch(server.url("/missing")).text(), "no such page"); }
 
 TEST_F(WebRequestTest, RedirectIsFollowed) {
     const WebRequest& request = fetch(server.url("/redirect-hello"));
@@ -220,9 +219,10 @@ TEST_F(WebRequestTest, ClosingTheClientFinishesLiveRequests) {
 
 TEST_F(WebRequestTest, DisallowedSchemesAreRefusedWithoutAFetch) {
     const std::string port = std::to_string(server.port());
-    for (const std::string& url : {"ftp://127.0.0.1:" + port + "/hello", "gopher://127.0.0.1:" + port + "/hello",
-                                  std::string("market://details?id=com.example.app"), std::string("data:text/plain,hi"),
-                                  std::string("FTP://127.0.0.1:" + port + "/hello")}) {
+    for (const std::string& url :
+         {"ftp://127.0.0.1:" + port + "/hello", "gopher://127.0.0.1:" + port + "/hello",
+          std::string("market://details?id=com.example.app"), std::string("data:text/plain,hi"),
+          std::string("FTP://127.0.0.1:" + port + "/hello")}) {
         auto request = client.get(url);
         client.pump();
         ASSERT_TRUE(request->is_done()) << url;
@@ -304,11 +304,10 @@ TEST_F(WebRequestFileTest, FilesOutsideTheAllowedFoldersAreRefused) {
     std::ofstream(base / "StreamingAssetsX" / "a.txt") << "next door";
     std::ofstream(other / "cache.png") << "cached";
     const std::string secret = (outside / "secret.txt").string();
-    for (const std::string& url : {secret, "file://" + secret, "file:///" + secret,
-                                   (folder / ".." / "elsewhere" / "secret.txt").string(),
-                                   "file://" + (folder / "link.txt").string(),
-                                   (base / "StreamingAssetsX" / "a.txt").string(), std::string("ConsentS1.jpg"),
-                                   std::string("/etc/passwd"), std::string("file:///etc/passwd")}) {
+    for (const std::string& url :
+         {secret, "file://" + secret, "file:///" + secret, (folder / ".." / "elsewhere" / "secret.txt").string(),
+          "file://" + (folder / "link.txt").string(), (base / "StreamingAssetsX" / "a.txt").string(),
+          std::string("ConsentS1.jpg"), std::string("/etc/passwd"), std::string("file:///etc/passwd")}) {
         auto request = client.get(url);
         client.pump();
         ASSERT_TRUE(request->is_done()) << url;
@@ -317,8 +316,8 @@ TEST_F(WebRequestFileTest, FilesOutsideTheAllowedFoldersAreRefused) {
         EXPECT_TRUE(request->bytes().empty()) << url;
     }
     // Both allowed folders read, through ".." that stays inside too.
-    for (const std::string& url : {"file://" + (other / "cache.png").string(),
-                                   (folder / ".." / "persistent" / "cache.png").string()}) {
+    for (const std::string& url :
+         {"file://" + (other / "cache.png").string(), (folder / ".." / "persistent" / "cache.png").string()}) {
         auto request = client.get(url);
         client.pump();
         EXPECT_EQ(request->error(), "") << url;

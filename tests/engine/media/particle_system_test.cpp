@@ -64,7 +64,7 @@ TEST_F(ParticleTest, PlayingEmitsAtItsRateAndANonLoopingSystemEndsAfterItsPartic
     EXPECT_TRUE(p.is_playing());
     world.run_frames(10);
     EXPECT_FALSE(p.is_emitting());
-    EXPECT_TRUE(p.is_playing());  // its last particles are still out
+    EXPECT_TRUE(p.is_playing());        // its last particles are still out
     EXPECT_EQ(p.particle_count(), 10);  // the last 0.5 s at 20 a second
     EXPECT_EQ(p.emitted_count(), 0);    // steady emission is not a burst
     world.run_frames(5);

@@ -59,8 +59,8 @@ std::vector<std::uint8_t> make_jpeg(int width, int height, int components, const
 
 // 3 × 2: top row red, green, blue (opaque); bottom row white, black half-transparent, clear.
 const std::vector<std::uint8_t> small_rgba = {
-    255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,  //
-    255, 255, 255, 255, 0, 0, 0, 128, 10, 20, 30, 0,
+    255, 0,   0,   255, 0, 255, 0, 255, 0,  0,  255, 255,  //
+    255, 255, 255, 255, 0, 0,   0, 128, 10, 20, 30,  0,
 };
 
 void expect_near(Color32 actual, Color32 expected, int tolerance, const char* what) {
@@ -99,8 +99,8 @@ TEST(TextureTest, PngDecodesIntoTheImagesSizeWithBottomLeftOrigin) {
     EXPECT_EQ(texture.width(), 3);
     EXPECT_EQ(texture.height(), 2);
     EXPECT_EQ(texture.format(), TextureFormat::RGBA32);
-    EXPECT_EQ(texture.get_pixel(0, 1), (Color32{255, 0, 0, 255}));   // top left
-    EXPECT_EQ(texture.get_pixel(2, 1), (Color32{0, 0, 255, 255}));   // top right
+    EXPECT_EQ(texture.get_pixel(0, 1), (Color32{255, 0, 0, 255}));      // top left
+    EXPECT_EQ(texture.get_pixel(2, 1), (Color32{0, 0, 255, 255}));      // top right
     EXPECT_EQ(texture.get_pixel(0, 0), (Color32{255, 255, 255, 255}));  // bottom left
     EXPECT_EQ(texture.get_pixel(1, 0), (Color32{0, 0, 0, 128}));
     EXPECT_EQ(texture.get_pixel(2, 0).a, 0);
@@ -114,7 +114,8 @@ TEST(TextureTest, JpegDecodesIntoTheImagesSize) {
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const bool left = x < width / 2;
-            rgb.insert(rgb.end(), {static_cast<std::uint8_t>(left ? 230 : 20), 20, static_cast<std::uint8_t>(left ? 20 : 230)});
+            rgb.insert(rgb.end(),
+                       {static_cast<std::uint8_t>(left ? 230 : 20), 20, static_cast<std::uint8_t>(left ? 20 : 230)});
         }
     }
     Texture2D texture(512, 512, TextureFormat::DXT1, MipChain::None);
@@ -144,8 +145,9 @@ Texture2D gradient_texture(int width, int height, TextureFormat format) {
     Texture2D texture(width, height, format);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            texture.set_pixel(x, y, {static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 5),
-                                     static_cast<std::uint8_t>((x * y) % 251), static_cast<std::uint8_t>(255 - x)});
+            texture.set_pixel(x, y,
+                              {static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 5),
+                               static_cast<std::uint8_t>((x * y) % 251), static_cast<std::uint8_t>(255 - x)});
         }
     }
     return texture;
@@ -153,8 +155,8 @@ Texture2D gradient_texture(int width, int height, TextureFormat format) {
 
 TEST(TextureTest, PngRoundTripKeepsEveryPixelWithEachFilter) {
     const Texture2D original = gradient_texture(37, 21, TextureFormat::RGBA32);
-    for (PngFilter filter : {PngFilter::None, PngFilter::Sub, PngFilter::Up, PngFilter::Average, PngFilter::Paeth,
-                             PngFilter::Adaptive}) {
+    for (PngFilter filter :
+         {PngFilter::None, PngFilter::Sub, PngFilter::Up, PngFilter::Average, PngFilter::Paeth, PngFilter::Adaptive}) {
         for (int level : {0, 1, 9}) {
             const std::vector<std::uint8_t> png = original.encode_to_png({level, filter});
             ASSERT_FALSE(png.empty());
@@ -183,7 +185,8 @@ TEST(TextureTest, Rgb24EncodesWithoutAlpha) {
 
 // Writes a PNG chunk's CRC again after its data was changed.
 void fix_png_crc(std::vector<std::uint8_t>& png, std::size_t chunk_at) {
-    const std::uint32_t length = (png[chunk_at] << 24) | (png[chunk_at + 1] << 16) | (png[chunk_at + 2] << 8) | png[chunk_at + 3];
+    const std::uint32_t length =
+        (png[chunk_at] << 24) | (png[chunk_at + 1] << 16) | (png[chunk_at + 2] << 8) | png[chunk_at + 3];
     const std::uint32_t crc = static_cast<std::uint32_t>(crc32(0, png.data() + chunk_at + 4, length + 4));
     const std::size_t at = chunk_at + 8 + length;
     png[at] = static_cast<std::uint8_t>(crc >> 24);

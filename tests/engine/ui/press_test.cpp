@@ -15,7 +15,10 @@ namespace engine::ui_test {
 namespace {
 
 // Records the pointer calls it gets into a shared list.
-class PointerProbe : public Behaviour, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+class PointerProbe : public Behaviour,
+                     public IPointerDownHandler,
+                     public IPointerUpHandler,
+                     public IPointerClickHandler {
 public:
     PointerProbe(std::vector<std::string>& calls, std::string label) : m_calls(&calls), m_label(std::move(label)) {}
     std::function<void()> on_down;

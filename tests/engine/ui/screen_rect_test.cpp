@@ -34,7 +34,13 @@ TEST(RectInParent, AnchorsPivotPositionAndSizePlaceTheRectangle) {
     const Rect parent{100, 50, 400, 300};
     const std::vector<LayoutCase> cases{
         {"centred, the default", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}, {250, 150, 100, 100}},
-        {"moved from the centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {30, -20}, {100, 100}, {280, 130, 100, 100}},
+        {"moved from the centre",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {30, -20},
+         {100, 100},
+         {280, 130, 100, 100}},
         {"lower-left anchor and pivot", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {60, 40}, {110, 70, 60, 40}},
         {"upper-right anchor and pivot", {1, 1}, {1, 1}, {1, 1}, {-5, -5}, {50, 40}, {445, 305, 50, 40}},
         {"pivot at a corner, centre anchor", {0.5f, 0.5f}, {0.5f, 0.5f}, {1, 0}, {0, 0}, {50, 40}, {250, 200, 50, 40}},

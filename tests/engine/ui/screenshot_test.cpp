@@ -196,7 +196,11 @@ TEST_F(ScreenshotTest, HiddenWidgetsAreNotDrawn) {
         {"an inactive root canvas", [](Image&, Canvas& c) { c.game_object().set_active(false); }},
         {"a world-space canvas", [](Image&, Canvas& c) { c.set_render_mode(RenderMode::WorldSpace); }},
         {"no alpha", [](Image& i, Canvas&) { i.set_alpha(0); }},
-        {"a transparent canvas group", [](Image& i, Canvas& c) { c.game_object().add_component<CanvasGroup>().set_alpha(0); (void)i; }},
+        {"a transparent canvas group",
+         [](Image& i, Canvas& c) {
+             c.game_object().add_component<CanvasGroup>().set_alpha(0);
+             (void)i;
+         }},
         {"no fill",
          [](Image& i, Canvas&) {
              i.set_type(ImageType::Filled);
@@ -322,26 +326,72 @@ TEST_F(ScreenshotTest, AFilledImageShowsThePartItsFillAmountSays) {
         std::vector<Vector2> filled, empty;  // points across the image, 0..1
     };
     const std::vector<Case> cases{
-        {"horizontal from the left", FillMethod::Horizontal, 0, true, 0.5f, {{0.25f, 0.5f}, {0.45f, 0.9f}}, {{0.55f, 0.5f}}},
+        {"horizontal from the left",
+         FillMethod::Horizontal,
+         0,
+         true,
+         0.5f,
+         {{0.25f, 0.5f}, {0.45f, 0.9f}},
+         {{0.55f, 0.5f}}},
         {"horizontal from the right", FillMethod::Horizontal, 1, true, 0.5f, {{0.75f, 0.5f}}, {{0.25f, 0.5f}}},
         {"vertical from the bottom", FillMethod::Vertical, 0, true, 0.3f, {{0.5f, 0.2f}}, {{0.5f, 0.4f}}},
         {"vertical from the top", FillMethod::Vertical, 1, true, 0.3f, {{0.5f, 0.8f}}, {{0.5f, 0.6f}}},
-        {"a quarter turn clockwise from the bottom", FillMethod::Radial360, 0, true, 0.25f,
-         {{0.25f, 0.25f}}, {{0.75f, 0.25f}, {0.25f, 0.75f}, {0.75f, 0.75f}}},
-        {"a quarter turn anticlockwise from the bottom", FillMethod::Radial360, 0, false, 0.25f,
-         {{0.75f, 0.25f}}, {{0.25f, 0.25f}, {0.25f, 0.75f}}},
-        {"half a turn clockwise from the top", FillMethod::Radial360, 2, true, 0.5f,
-         {{0.75f, 0.75f}, {0.75f, 0.25f}}, {{0.25f, 0.5f}}},
-        {"three quarters clockwise from the left", FillMethod::Radial360, 3, true, 0.75f,
-         {{0.25f, 0.75f}, {0.75f, 0.75f}, {0.75f, 0.25f}}, {{0.25f, 0.25f}}},
-        {"half of a corner sweep from the lower left", FillMethod::Radial90, 0, true, 0.5f,
-         {{0.2f, 0.8f}}, {{0.8f, 0.2f}}},
-        {"half of a corner sweep from the upper right", FillMethod::Radial90, 2, true, 0.5f,
-         {{0.8f, 0.2f}}, {{0.2f, 0.8f}}},
-        {"half of a half turn from the bottom edge", FillMethod::Radial180, 0, true, 0.5f,
-         {{0.25f, 0.5f}}, {{0.75f, 0.5f}}},
-        {"half of a half turn from the left edge, anticlockwise", FillMethod::Radial180, 1, false, 0.5f,
-         {{0.5f, 0.25f}}, {{0.5f, 0.75f}}},
+        {"a quarter turn clockwise from the bottom",
+         FillMethod::Radial360,
+         0,
+         true,
+         0.25f,
+         {{0.25f, 0.25f}},
+         {{0.75f, 0.25f}, {0.25f, 0.75f}, {0.75f, 0.75f}}},
+        {"a quarter turn anticlockwise from the bottom",
+         FillMethod::Radial360,
+         0,
+         false,
+         0.25f,
+         {{0.75f, 0.25f}},
+         {{0.25f, 0.25f}, {0.25f, 0.75f}}},
+        {"half a turn clockwise from the top",
+         FillMethod::Radial360,
+         2,
+         true,
+         0.5f,
+         {{0.75f, 0.75f}, {0.75f, 0.25f}},
+         {{0.25f, 0.5f}}},
+        {"three quarters clockwise from the left",
+         FillMethod::Radial360,
+         3,
+         true,
+         0.75f,
+         {{0.25f, 0.75f}, {0.75f, 0.75f}, {0.75f, 0.25f}},
+         {{0.25f, 0.25f}}},
+        {"half of a corner sweep from the lower left",
+         FillMethod::Radial90,
+         0,
+         true,
+         0.5f,
+         {{0.2f, 0.8f}},
+         {{0.8f, 0.2f}}},
+        {"half of a corner sweep from the upper right",
+         FillMethod::Radial90,
+         2,
+         true,
+         0.5f,
+         {{0.8f, 0.2f}},
+         {{0.2f, 0.8f}}},
+        {"half of a half turn from the bottom edge",
+         FillMethod::Radial180,
+         0,
+         true,
+         0.5f,
+         {{0.25f, 0.5f}},
+         {{0.75f, 0.5f}}},
+        {"half of a half turn from the left edge, anticlockwise",
+         FillMethod::Radial180,
+         1,
+         false,
+         0.5f,
+         {{0.5f, 0.25f}},
+         {{0.5f, 0.75f}}},
         {"full", FillMethod::Radial360, 0, true, 1, {{0.01f, 0.01f}, {0.99f, 0.99f}}, {}},
     };
     for (const Case& c : cases) {
@@ -410,9 +460,9 @@ TEST_F(ScreenshotTest, AlignmentPlacesTheTextInItsRectangle) {
         int column, row;  // 0, 1, 2: left / centre / right, upper / middle / lower
     };
     const std::vector<Case> cases{
-        {TextAnchor::UpperLeft, 0, 0},   {TextAnchor::UpperCenter, 1, 0},  {TextAnchor::UpperRight, 2, 0},
-        {TextAnchor::MiddleLeft, 0, 1},  {TextAnchor::MiddleCenter, 1, 1}, {TextAnchor::MiddleRight, 2, 1},
-        {TextAnchor::LowerLeft, 0, 2},   {TextAnchor::LowerCenter, 1, 2},  {TextAnchor::LowerRight, 2, 2},
+        {TextAnchor::UpperLeft, 0, 0},  {TextAnchor::UpperCenter, 1, 0},  {TextAnchor::UpperRight, 2, 0},
+        {TextAnchor::MiddleLeft, 0, 1}, {TextAnchor::MiddleCenter, 1, 1}, {TextAnchor::MiddleRight, 2, 1},
+        {TextAnchor::LowerLeft, 0, 2},  {TextAnchor::LowerCenter, 1, 2},  {TextAnchor::LowerRight, 2, 2},
     };
     for (const Case& c : cases) {
         text.set_alignment(c.alignment);
@@ -567,8 +617,8 @@ TEST_F(ScreenshotTest, ChineseTextsMatchTheirGolden) {
     outline.set_effect_color({0.8f, 0.2f, 0.1f, 1});
     outline.set_effect_distance({2, -2});
 
-    Text& body = label("Body", "请合理安排游戏时间，适度游戏益脑，沉迷游戏伤身。", {20, 70}, {320, 70}, 18,
-                       {1, 0.92f, 0.6f, 1});
+    Text& body =
+        label("Body", "请合理安排游戏时间，适度游戏益脑，沉迷游戏伤身。", {20, 70}, {320, 70}, 18, {1, 0.92f, 0.6f, 1});
     body.set_alignment(TextAnchor::UpperLeft);
 
     box("Button", {120, 12}, {120, 44}, {0.95f, 0.6f, 0.1f, 1});

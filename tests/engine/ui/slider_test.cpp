@@ -51,8 +51,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SliderClamp,
 TEST_F(SliderTest, ValueChangedOnlyOnARealChange) {
     slider.set_value(0.5f);
     slider.set_value(0.5f);
-    slider.set_value(3);      // clamps to 1
-    slider.set_value(1.5f);   // clamps to 1 again: no change
+    slider.set_value(3);     // clamps to 1
+    slider.set_value(1.5f);  // clamps to 1 again: no change
     slider.set_value_without_notify(0.2f);
     slider.set_value(0.2f);
     EXPECT_EQ(changes, (std::vector<float>{0.5f, 1}));

@@ -15,9 +15,12 @@ namespace {
 std::string utf8(const std::u32string& s) {
     std::string out;
     for (char32_t c : s) {
-        if (c < 0x80) out += char(c);
-        else if (c < 0x800) out += {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
-        else if (c < 0x10000) out += {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
+        if (c < 0x80)
+            out += char(c);
+        else if (c < 0x800)
+            out += {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+        else if (c < 0x10000)
+            out += {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
         else
             out += {char(0xF0 | (c >> 18)), char(0x80 | ((c >> 12) & 0x3F)), char(0x80 | ((c >> 6) & 0x3F)),
                     char(0x80 | (c & 0x3F))};
@@ -138,7 +141,9 @@ TEST_F(TextLayoutTest, RichTextTagsStyleTheirCharactersWhenAllowed) {
 }
 
 TEST(DecodeUtf8, MalformedBytesReadAsReplacementCharacters) {
-    EXPECT_EQ(decode_utf8("a\xE4\xB8\xAD" "b"), U"a中b");
+    EXPECT_EQ(decode_utf8("a\xE4\xB8\xAD"
+                          "b"),
+              U"a中b");
     EXPECT_EQ(decode_utf8("\xF0\x9F\x98\x80"), U"\U0001F600");
     EXPECT_EQ(decode_utf8("x\xE4\xB8"), U"x\uFFFD\uFFFD") << "cut short";
     EXPECT_EQ(decode_utf8("\xC0\xAF"), U"\uFFFD\uFFFD") << "an overlong slash";

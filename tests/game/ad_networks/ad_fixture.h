@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "game/ad_networks/ad_calling.h"
 #include "game/ad_networks/ads_main_manager_controller.h"
 #include "game/ad_networks/ads_manager_main_menu.h"
 #include "game/ad_networks/ads_utils.h"
-#include "engine/core/game_object.h"
-#include "engine/core/world.h"
 #include "standins/ads_sdk/sdk_stand_in.h"
 #include "standins/host/host_stand_in.h"
 #include "test_world.h"

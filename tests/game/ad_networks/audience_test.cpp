@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "ad_fixture.h"
+#include "engine/platform/screen.h"
 #include "game/ad_networks/audience_controllers.h"
 #include "game/ad_networks/reward_prompts.h"
-#include "engine/platform/screen.h"
 
 namespace {
 
@@ -23,7 +23,8 @@ class AudienceTest : public ad_test::AdFixture {
 protected:
     void launch_with_controllers() {
         launch([](engine::World& w) {
-            auto& interstitial = w.create_object(AdsFBInterstitialController::ObjectName).add_component<AdsFBInterstitialController>();
+            auto& interstitial =
+                w.create_object(AdsFBInterstitialController::ObjectName).add_component<AdsFBInterstitialController>();
             interstitial.interID = "IMG_16_9#1";
             w.create_object(AdsFB_RewardVideoController::ObjectName).add_component<AdsFB_RewardVideoController>();
             w.create_object(AdsFB_BannerController::ObjectName).add_component<AdsFB_BannerController>();
@@ -84,8 +85,9 @@ TEST_F(AudienceTest, ShowingALoadedInterstitialShowsItOnceThenLoadsAFreshObject)
     ASSERT_TRUE(interstitial().isLoaded());
     tw.clear_trace();
     interstitial().ShowInterstitial();
-    EXPECT_EQ(sdk_calls(), (Strings{"audience.interstitial.show", "audience.interstitial.dispose", "audience.interstitial.create",
-                                    "audience.interstitial.register", "audience.interstitial.load"}));
+    EXPECT_EQ(sdk_calls(),
+              (Strings{"audience.interstitial.show", "audience.interstitial.dispose", "audience.interstitial.create",
+                       "audience.interstitial.register", "audience.interstitial.load"}));
     EXPECT_EQ(log_lines(), (Strings{"show fb interestitial", "DISPOSE"}));
     EXPECT_FALSE(interstitial().isLoaded());
     tw.frames(1);
@@ -110,7 +112,8 @@ TEST_F(AudienceTest, InterstitialCallbacksOfAnObjectTheGameKeepsLogAsTheirTableS
     tw.clear_trace();
     interstitial().interstitialAd->show();
     tw.frames(1);
-    EXPECT_EQ(log_lines(), (Strings{"Interstitial activity destroyed without being closed first.", "Game should resume."}));
+    EXPECT_EQ(log_lines(),
+              (Strings{"Interstitial activity destroyed without being closed first.", "Game should resume."}));
     EXPECT_TRUE(interstitial().isLoaded()) << "nothing else happens";
 }
 
@@ -123,7 +126,8 @@ TEST_F(AudienceTest, DestroyingTheInterstitialControllerDisposesItsAd) {
     EXPECT_EQ(sdk_calls(), Strings{"audience.interstitial.dispose"});
     EXPECT_TRUE(tw.logged("InterstitialAdTest was destroyed!"));
     tw.frames(3);
-    EXPECT_EQ(sdk_callbacks(), Strings{"audience.rewarded.loaded"}) << "the disposed interstitial's load answer is dropped";
+    EXPECT_EQ(sdk_callbacks(), Strings{"audience.rewarded.loaded"})
+        << "the disposed interstitial's load answer is dropped";
 }
 
 // ---- rewarded video -----------------------------------------------------------------------------
@@ -154,7 +158,8 @@ TEST_F(AudienceTest, ASkippedVideoClosesWithoutReward) {
 }
 
 TEST_F(AudienceTest, ShowingAVideoThatIsNotLoadedClearsTheFlagsAndLoads) {
-    for (int i = 0; i < 3; ++i) sdk().queue_load(Network::Audience, AdKind::RewardedVideo, LoadOutcome::fail("No fill"));
+    for (int i = 0; i < 3; ++i)
+        sdk().queue_load(Network::Audience, AdKind::RewardedVideo, LoadOutcome::fail("No fill"));
     launch_with_controllers();
     tw.frames(5);
     EXPECT_TRUE(video().check1 && video().check2);

@@ -63,21 +63,55 @@ const char* const kAppLovinStep = "applovin Func Called . . . . .";
 
 const RouteCase kRouteCases[] = {
     {"InterstitialAdmobGateClosed", Access::interstitial, "admob", Setup::None, false, {kAdmobStep}, kNone, kNone},
-    {"InterstitialAdmobGateOpen", Access::interstitial, "admob", Setup::AdmobInterstitialGateOpen, true, {kAdmobStep},
-     both("ADShow Admob"), kNone},
-    {"InterstitialAppLovinNotPreloaded", Access::interstitial, "applovin", Setup::None, false, {kAppLovinStep}, kNone,
+    {"InterstitialAdmobGateOpen",
+     Access::interstitial,
+     "admob",
+     Setup::AdmobInterstitialGateOpen,
+     true,
+     {kAdmobStep},
+     both("ADShow Admob"),
+     kNone},
+    {"InterstitialAppLovinNotPreloaded",
+     Access::interstitial,
+     "applovin",
+     Setup::None,
+     false,
+     {kAppLovinStep},
+     kNone,
      {"applovin.HasPreloadedInterstitial", "applovin.PreloadInterstitial"}},
-    {"InterstitialAppLovinPreloaded", Access::interstitial, "applovin", Setup::AppLovinPreloaded, true,
-     {kAppLovinStep, "Showing interstitial ad"}, both("ADShow Aplovin"),
+    {"InterstitialAppLovinPreloaded",
+     Access::interstitial,
+     "applovin",
+     Setup::AppLovinPreloaded,
+     true,
+     {kAppLovinStep, "Showing interstitial ad"},
+     both("ADShow Aplovin"),
      {"applovin.HasPreloadedInterstitial", "applovin.HasPreloadedInterstitial", "applovin.ShowInterstitial"}},
     {"InterstitialStartapp", Access::interstitial, "startapp", Setup::None, false, kNone, kNone, kNone},
     {"SplashAdmobGateClosed", Access::splash, "admob", Setup::None, false, {kAdmobStep}, kNone, kNone},
-    {"SplashAdmobGateOpen", Access::splash, "admob", Setup::AdmobInterstitialGateOpen, true, {kAdmobStep},
-     both("ADShow Admob"), kNone},
-    {"SplashAppLovinNotPreloaded", Access::splash, "applovin", Setup::None, false, {kAppLovinStep}, kNone,
+    {"SplashAdmobGateOpen",
+     Access::splash,
+     "admob",
+     Setup::AdmobInterstitialGateOpen,
+     true,
+     {kAdmobStep},
+     both("ADShow Admob"),
+     kNone},
+    {"SplashAppLovinNotPreloaded",
+     Access::splash,
+     "applovin",
+     Setup::None,
+     false,
+     {kAppLovinStep},
+     kNone,
      {"applovin.HasPreloadedInterstitial", "applovin.PreloadInterstitial"}},
-    {"SplashAppLovinPreloaded", Access::splash, "applovin", Setup::AppLovinPreloaded, true,
-     {kAppLovinStep, "Showing interstitial ad"}, both("ADShow Aplovin"),
+    {"SplashAppLovinPreloaded",
+     Access::splash,
+     "applovin",
+     Setup::AppLovinPreloaded,
+     true,
+     {kAppLovinStep, "Showing interstitial ad"},
+     both("ADShow Aplovin"),
      {"applovin.HasPreloadedInterstitial", "applovin.HasPreloadedInterstitial", "applovin.ShowInterstitial"}},
     {"SplashStartappShowsNothing", Access::splash, "startapp", Setup::None, true, kNone, kNone, kNone},
     {"VideoAdmobGateClosed", Access::video, "admob", Setup::None, false, kNone, kNone, kNone},
@@ -85,13 +119,31 @@ const RouteCase kRouteCases[] = {
      kNone},
     {"VideoAppLovin", Access::video, "applovin", Setup::AppLovinPreloaded, false, kNone, kNone, kNone},
     {"VideoStartapp", Access::video, "startapp", Setup::None, false, kNone, kNone, kNone},
-    {"BannerAdmobNotReady", Access::banner, "admob", Setup::None, false, {"show admob network", "admob banner called"},
-     kNone, kNone},
-    {"BannerAdmobReady", Access::banner, "admob", Setup::AdmobBannerReady, true,
-     {"show admob network", "admob banner called"}, both("ADShow Banner Admob"), kNone},
+    {"BannerAdmobNotReady",
+     Access::banner,
+     "admob",
+     Setup::None,
+     false,
+     {"show admob network", "admob banner called"},
+     kNone,
+     kNone},
+    {"BannerAdmobReady",
+     Access::banner,
+     "admob",
+     Setup::AdmobBannerReady,
+     true,
+     {"show admob network", "admob banner called"},
+     both("ADShow Banner Admob"),
+     kNone},
     {"BannerAppLovinNotReady", Access::banner, "applovin", Setup::AppLovinPreloaded, false, kNone, kNone, kNone},
-    {"BannerAppLovinReady", Access::banner, "applovin", Setup::AppLovinBannerReady, true, {"Showing applovin banner ad"},
-     both("ADShow Banner Aplovin"), {"applovin.ShowAd"}},
+    {"BannerAppLovinReady",
+     Access::banner,
+     "applovin",
+     Setup::AppLovinBannerReady,
+     true,
+     {"Showing applovin banner ad"},
+     both("ADShow Banner Aplovin"),
+     {"applovin.ShowAd"}},
     {"BannerStartapp", Access::banner, "startapp", Setup::None, false, kNone, kNone, kNone},
     // Names are compared exactly: capitals, blanks and the empty name match nothing.
     {"InterstitialCapitalisedAdMob", Access::interstitial, "AdMob", Setup::AdmobInterstitialGateOpen, false, kNone,
@@ -212,9 +264,11 @@ TEST_F(DispatcherTest, GiveRewardRunsEveryHandlerInSubscriptionOrderAfterTheRepo
     Payer first{&paid, "first"}, second{&paid, "second"};
     engine::Connection a = AdsMainManagerController::videocomplete.sink().connect(&first, &Payer::pay);
     engine::Connection b = AdsMainManagerController::videocomplete.sink().connect(&second, &Payer::pay);
-    AdsMainManagerController::videocomplete.sink().connect([&paid](engine::Object*, const ad_networks::AdEventArgs*) {
-        paid.push_back("third, after " + std::to_string(paid.size()));
-    }).release();
+    AdsMainManagerController::videocomplete.sink()
+        .connect([&paid](engine::Object*, const ad_networks::AdEventArgs*) {
+            paid.push_back("third, after " + std::to_string(paid.size()));
+        })
+        .release();
     tw.clear_trace();
     dispatcher().give_Reward();
     EXPECT_EQ(paid, (Strings{"first", "second", "third, after 2"})) << "null sender and arguments, in order";
@@ -311,9 +365,7 @@ TEST_F(DispatcherTest, FirstFrameClearsEveryBannerFlagAndTheDispatcherSurvivesSc
 }
 
 TEST_F(DispatcherTest, ALaterDispatcherReplacesTheReferenceAndNoneIsDestroyed) {
-    launch({}, [](engine::World& w) {
-        w.create_object("SecondDispatcher").add_component<AdsMainManagerController>();
-    });
+    launch({}, [](engine::World& w) { w.create_object("SecondDispatcher").add_component<AdsMainManagerController>(); });
     AdsMainManagerController* first = &dispatcher();
     world().load_scene("Next");
     tw.frames(2);

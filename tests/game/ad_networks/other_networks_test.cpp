@@ -8,10 +8,10 @@
 #include "game/ad_networks/applovin_main_menu.h"
 #include "game/ad_networks/other_controllers.h"
 #include "game/ad_networks/reward_prompts.h"
+#include "game/shared/settings_keys.h"
 #include "standins/ads_sdk/applovin.h"
 #include "standins/ads_sdk/chartboost.h"
 #include "standins/ads_sdk/ironsource.h"
-#include "game/shared/settings_keys.h"
 
 namespace {
 
@@ -74,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(ApplovinMainMenu, AppLovinEvents, ::testing::ValuesIn(k
 class OtherNetworksTest : public ad_test::AdFixture {
 protected:
     void launch_applovin() {
-        launch([](engine::World& w) { w.create_object(ApplovinMainMenu::ObjectName).add_component<ApplovinMainMenu>(); });
+        launch(
+            [](engine::World& w) { w.create_object(ApplovinMainMenu::ObjectName).add_component<ApplovinMainMenu>(); });
     }
 };
 
@@ -114,7 +115,8 @@ TEST_F(OtherNetworksTest, AppLovinBannerGoesToTheTopCentreOrTheBottomCentreByThe
     ApplovinMainMenu::ApplovinMainMenu_ins->hideBanner();
     EXPECT_FALSE(ApplovinMainMenu::ApplovinMainMenu_ins->bannershow());
     EXPECT_FALSE(AppLovin::state().banner_showing);
-    EXPECT_EQ(log_lines(), (Strings{"Showing applovin banner ad", "Showing applovin banner ad", "hide applovin banner ad"}));
+    EXPECT_EQ(log_lines(),
+              (Strings{"Showing applovin banner ad", "Showing applovin banner ad", "hide applovin banner ad"}));
 }
 
 TEST_F(OtherNetworksTest, AppLovinRewardedAdIsShownOnceReadyAndItsRewardCreditsNothing) {
@@ -145,9 +147,12 @@ TEST_F(OtherNetworksTest, AppLovinControllerLivesAndDiesWithItsScene) {
 // ---- Chartboost ---------------------------------------------------------------------------------
 
 TEST_F(OtherNetworksTest, ChartboostStartUpCachesAVideoAndAnInterstitialInThatOrder) {
-    launch([](engine::World& w) { w.create_object(AdsChartboostController::ObjectName).add_component<AdsChartboostController>(); });
-    EXPECT_EQ(sdk_calls(), (Strings{"chartboost.setAutoCacheAds", "chartboost.hasRewardedVideo", "chartboost.cacheRewardedVideo",
-                                    "chartboost.hasInterstitial", "chartboost.cacheInterstitial"}));
+    launch([](engine::World& w) {
+        w.create_object(AdsChartboostController::ObjectName).add_component<AdsChartboostController>();
+    });
+    EXPECT_EQ(sdk_calls(),
+              (Strings{"chartboost.setAutoCacheAds", "chartboost.hasRewardedVideo", "chartboost.cacheRewardedVideo",
+                       "chartboost.hasInterstitial", "chartboost.cacheInterstitial"}));
     EXPECT_EQ(log_lines(), (Strings{" cache chartboost Called", " cache chartboost CBLocation Default"}));
     EXPECT_TRUE(AdsChartboostController::instance->game_object().scene()->is_persistent());
 }
@@ -167,7 +172,9 @@ TEST_F(OtherNetworksTest, ChartboostStartUpWithAnInterstitialAlreadyCachedMakesN
 }
 
 TEST_F(OtherNetworksTest, ChartboostCompletedVideoPaysThroughGiveRewardUntilTheControllerIsDisabled) {
-    launch([](engine::World& w) { w.create_object(AdsChartboostController::ObjectName).add_component<AdsChartboostController>(); });
+    launch([](engine::World& w) {
+        w.create_object(AdsChartboostController::ObjectName).add_component<AdsChartboostController>();
+    });
     tw.frames(1);  // both cached
     AdsChartboostController& controller = *AdsChartboostController::instance;
     EXPECT_TRUE(controller.is_Chartboost_VideoAvailable());
@@ -187,7 +194,9 @@ TEST_F(OtherNetworksTest, ChartboostCompletedVideoPaysThroughGiveRewardUntilTheC
 TEST_F(OtherNetworksTest, ChartboostShowsWithoutACachedAdShowNothing) {
     sdk().queue_load(Network::Chartboost, AdKind::Interstitial, LoadOutcome::fail("No ad found"));
     sdk().queue_load(Network::Chartboost, AdKind::RewardedVideo, LoadOutcome::never());
-    launch([](engine::World& w) { w.create_object(AdsChartboostController::ObjectName).add_component<AdsChartboostController>(); });
+    launch([](engine::World& w) {
+        w.create_object(AdsChartboostController::ObjectName).add_component<AdsChartboostController>();
+    });
     tw.frames(1);
     tw.clear_trace();
     AdsChartboostController::instance->showinstertitial();
@@ -216,8 +225,9 @@ TEST_F(OtherNetworksTest, VantaRewardedShowReportsVideoRewardAndPaysTheArmedRewa
 
 TEST_F(OtherNetworksTest, IronSourceStartUpMakesNoInitCallAndForwardsPauseAndResume) {
     launch([](engine::World& w) { w.create_object(IronSourceStart::ObjectName).add_component<IronSourceStart>(); });
-    EXPECT_EQ(sdk_calls(), (Strings{"ironsource.onAppStarted", "ironsource.setClientSideCallbacks", "ironsource.getAdvertiserId",
-                                    "ironsource.validateIntegration", "ironsource.pluginVersion"}));
+    EXPECT_EQ(sdk_calls(),
+              (Strings{"ironsource.onAppStarted", "ironsource.setClientSideCallbacks", "ironsource.getAdvertiserId",
+                       "ironsource.validateIntegration", "ironsource.pluginVersion"}));
     EXPECT_TRUE(tw.logged("IronSource advertiser id: 00000000-0000-0000-0000-000000000000"));
     EXPECT_FALSE(standins::ads_sdk::IronSource::state().initialised);
     tw.clear_trace();

@@ -3,12 +3,12 @@
 // player's GP placement; AdsStart's analytics, label and buttons, and GetProductName.
 
 #include "ad_fixture.h"
+#include "engine/ui/text.h"
 #include "game/ad_networks/ad_warning_entry.h"
 #include "game/ad_networks/ads_start.h"
 #include "game/ad_networks/audience_controllers.h"
 #include "game/ad_networks/house_full_screen_state.h"
 #include "game/ad_networks/scene_placements.h"
-#include "engine/ui/text.h"
 
 namespace {
 
@@ -33,14 +33,15 @@ protected:
     // A first scene with the ad layer and the audience interstitial controller, then "Menu",
     // "Level" and "Gameplay" scenes with their placements.
     void launch_scenes() {
-        tw.launch({{"First",
-                    [](engine::World& w, engine::Scene&) {
-                        ad_test::build_ad_layer(w);
-                        w.create_object(AdsFBInterstitialController::ObjectName).add_component<AdsFBInterstitialController>();
-                    }},
-                   {"Menu", [](engine::World& w, engine::Scene&) { add<MainMenuPrefab>(w); }},
-                   {"Level", [](engine::World& w, engine::Scene&) { add<LevelPlayerPrefab>(w); }},
-                   {"Gameplay", [](engine::World& w, engine::Scene&) { add<GameplayPrefab>(w); }}});
+        tw.launch(
+            {{"First",
+              [](engine::World& w, engine::Scene&) {
+                  ad_test::build_ad_layer(w);
+                  w.create_object(AdsFBInterstitialController::ObjectName).add_component<AdsFBInterstitialController>();
+              }},
+             {"Menu", [](engine::World& w, engine::Scene&) { add<MainMenuPrefab>(w); }},
+             {"Level", [](engine::World& w, engine::Scene&) { add<LevelPlayerPrefab>(w); }},
+             {"Gameplay", [](engine::World& w, engine::Scene&) { add<GameplayPrefab>(w); }}});
         tw.frames(1);
         // The warning side of the entry: the placement goes straight to AdCalling here.
         ad_networks::AdWarningEntry::request = [this](AdType t) {

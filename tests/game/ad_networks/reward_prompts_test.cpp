@@ -2,8 +2,8 @@
 // second press, still paying after the menu is gone; the welcome panel once per installation
 // across a relaunch; the rate prompt's answers and the daily-reward opener.
 
-#include "ad_fixture.h"
 #include "game/ad_networks/reward_prompts.h"
+#include "ad_fixture.h"
 #include "game/shared/settings_keys.h"
 #include "scene_objects.h"
 
@@ -33,11 +33,10 @@ TEST_F(VideoRewardTest, PressesAndCompletedVideosAgainstCoins) {
         int videos;
         int coins;
     } cases[] = {
-        {0, 1, 500},  // nothing armed: nothing credited
-        {1, 0, 500},  // no video completes: the reward stays armed, unpaid
-        {1, 1, 600},
-        {1, 2, 700},  // the handler stays subscribed
-        {2, 1, 600},  // the second press dropped the first subscription
+        {0, 1, 500},               // nothing armed: nothing credited
+        {1, 0, 500},               // no video completes: the reward stays armed, unpaid
+        {1, 1, 600}, {1, 2, 700},  // the handler stays subscribed
+        {2, 1, 600},               // the second press dropped the first subscription
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.presses) + " presses, " + std::to_string(c.videos) + " videos");

@@ -6,13 +6,13 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "game/behaviours/auto_destroy.h"
 #include "game/behaviours/rotate.h"
 #include "game/behaviours/rotation.h"
 #include "game/behaviours/start.h"
 #include "game/behaviours/street3.h"
-#include "engine/core/game_object.h"
-#include "engine/core/transform.h"
 #include "test_world.h"
 
 namespace {

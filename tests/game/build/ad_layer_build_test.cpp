@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/io/settings_store.h"
+#include "engine/ui/ui_input.h"
 #include "game/ad_networks/ad_calling.h"
 #include "game/ad_networks/ads_main_manager_controller.h"
 #include "game/ad_networks/audience_controllers.h"
 #include "game/ad_networks/other_controllers.h"
 #include "game/ad_networks/reward_prompts.h"
-#include "engine/core/game_object.h"
-#include "engine/core/world.h"
-#include "engine/io/settings_store.h"
-#include "engine/ui/ui_input.h"
 #include "game/build/launch.h"
 #include "game/shared/scene_names.h"
 #include "game/shared/settings_keys.h"
@@ -104,7 +104,8 @@ TEST_F(AdLayerBuild, TheLevelStartsWithTheGpPlacementUnpausedThenItsMissionPanel
         if (sink->events()[i].kind == engine::TraceKind::TimeScale) scales.push_back(sink->events()[i].name);
     EXPECT_EQ(scales, (std::vector<std::string>{"1", "0"}));
     EXPECT_TRUE(object("MissionPanel").active_self());
-    EXPECT_EQ(ad_networks::AdsFBInterstitialController::instance->fb_idSelector(), 2) << "the gameplay placement's, after the level player's 0";
+    EXPECT_EQ(ad_networks::AdsFBInterstitialController::instance->fb_idSelector(), 2)
+        << "the gameplay placement's, after the level player's 0";
     EXPECT_TRUE(object("AdLoading(Clone)").active_self()) << "the ad-loading overlay of the GP placement";
 }
 

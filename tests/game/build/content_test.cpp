@@ -78,14 +78,20 @@ TEST_F(GameContent, AValueOfTheWrongTypeNamesTheFileAndTheKey) {
     const Case cases[] = {
         {R"({"game_id": 5})", R"("game_id" is a number, not a string)"},
         {R"({"framework": 5})", R"("framework" is a number, not an object)"},
-        {R"({"framework": {"min_loading_time": "2"}})", R"("framework.min_loading_time" is a string, not a number in the range of a float)"},
-        {R"({"framework": {"min_loading_time": 1e300}})", R"("framework.min_loading_time" is a number, not a number in the range of a float)"},
+        {R"({"framework": {"min_loading_time": "2"}})",
+         R"("framework.min_loading_time" is a string, not a number in the range of a float)"},
+        {R"({"framework": {"min_loading_time": 1e300}})",
+         R"("framework.min_loading_time" is a number, not a number in the range of a float)"},
         {R"({"framework": {"timed_reminder": 1}})", R"("framework.timed_reminder" is a number, not true or false)"},
-        {R"({"framework": {"reminder_interval": 2.5}})", R"("framework.reminder_interval" is a number, not a whole number from -2147483648 to 2147483647)"},
-        {R"({"framework": {"reminder_survives_loads": "yes"}})", R"("framework.reminder_survives_loads" is a string, not true or false)"},
+        {R"({"framework": {"reminder_interval": 2.5}})",
+         R"("framework.reminder_interval" is a number, not a whole number from -2147483648 to 2147483647)"},
+        {R"({"framework": {"reminder_survives_loads": "yes"}})",
+         R"("framework.reminder_survives_loads" is a string, not true or false)"},
         {R"({"ad_networks": 5})", R"("ad_networks" is a number, not an object)"},
-        {R"({"ad_networks": {"banner_position": "LEFT"}})", R"("ad_networks.banner_position" is "LEFT", not "TOP" or "BOTTOM")"},
-        {R"({"ad_networks": {"audience_rewarded_placement_id": 7}})", R"("ad_networks.audience_rewarded_placement_id" is a number, not a string)"},
+        {R"({"ad_networks": {"banner_position": "LEFT"}})",
+         R"("ad_networks.banner_position" is "LEFT", not "TOP" or "BOTTOM")"},
+        {R"({"ad_networks": {"audience_rewarded_placement_id": 7}})",
+         R"("ad_networks.audience_rewarded_placement_id" is a number, not a string)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -112,9 +118,9 @@ TEST_F(GameContent, RightTypesAndMissingKeysLaunch) {
 std::string frontend_json(int vehicles, int levels, const std::string& first = "") {
     std::string v, l;
     for (int i = 0; i < vehicles; ++i) {
-        const std::string fields = i == 0 && !first.empty()
-                                       ? first
-                                       : R"("name": "V", "price": 100, "paint": "#a0b0c0", "speed": 1, "acceleration": 2,
+        const std::string fields =
+            i == 0 && !first.empty() ? first
+                                     : R"("name": "V", "price": 100, "paint": "#a0b0c0", "speed": 1, "acceleration": 2,
                                             "handling": 3, "armour": 10)";
         v += std::string(i ? "," : "") + "{" + fields + "}";
     }
@@ -154,7 +160,8 @@ TEST_F(GameContent, AWrongFrontEndSectionStopsTheLaunchNamingTheKey) {
         std::string json;
         const char* error;  // after "<file>: "
     };
-    const std::string ok = R"("name": "A", "paint": "#000000", "speed": 1, "acceleration": 1, "handling": 1, "armour": 1)";
+    const std::string ok =
+        R"("name": "A", "paint": "#000000", "speed": 1, "acceleration": 1, "handling": 1, "armour": 1)";
     const Case cases[] = {
         {R"({"frontend": []})", R"("frontend" is an array, not an object)"},
         {R"({"frontend": {"levels": []}})", R"("frontend.vehicles" is missing)"},
@@ -162,11 +169,17 @@ TEST_F(GameContent, AWrongFrontEndSectionStopsTheLaunchNamingTheKey) {
         {frontend_json(9, 10), R"("frontend.vehicles" has 9 vehicles, not 1 to 8 (one per unlock key))"},
         {frontend_json(8, 9), R"("frontend.levels" has 9 levels, not 10)"},
         {frontend_json(1, 10, ok), R"("frontend.vehicles[0].price" is missing)"},
-        {frontend_json(1, 10, ok + R"(, "price": -1)"), R"("frontend.vehicles[0].price" is -1, not from 0 to 2147483647)"},
-        {frontend_json(1, 10, ok + R"(, "price": "9")"), R"("frontend.vehicles[0].price" is a string, not a whole number from -2147483648 to 2147483647)"},
-        {frontend_json(2, 10, R"("name": "A", "price": 1, "paint": "red", "speed": 1, "acceleration": 1, "handling": 1, "armour": 1)"),
+        {frontend_json(1, 10, ok + R"(, "price": -1)"),
+         R"("frontend.vehicles[0].price" is -1, not from 0 to 2147483647)"},
+        {frontend_json(1, 10, ok + R"(, "price": "9")"),
+         R"("frontend.vehicles[0].price" is a string, not a whole number from -2147483648 to 2147483647)"},
+        {frontend_json(
+             2, 10,
+             R"("name": "A", "price": 1, "paint": "red", "speed": 1, "acceleration": 1, "handling": 1, "armour": 1)"),
          R"("frontend.vehicles[0].paint" is "red", not a colour #rrggbb)"},
-        {frontend_json(1, 10, R"("name": "A", "price": 1, "paint": "#000000", "speed": 11, "acceleration": 1, "handling": 1, "armour": 1)"),
+        {frontend_json(
+             1, 10,
+             R"("name": "A", "price": 1, "paint": "#000000", "speed": 11, "acceleration": 1, "handling": 1, "armour": 1)"),
          R"("frontend.vehicles[0].speed" is 11, not from 0 to 10)"},
     };
     for (const Case& c : cases) {
@@ -182,8 +195,9 @@ TEST_F(GameContent, AFileWithoutTheFrontEndSectionLaunchesWithEmptyScreens) {
     const auto content = game::load_content(m_assets.path());
     EXPECT_TRUE(content->frontend.vehicles.empty());
     EXPECT_EQ(int(content->frontend.levels.size()), shared::keys::LevelCount);
-    EXPECT_EQ(world.log_lines("error"), (std::vector<std::string>{
-                                            file() + ": \"frontend\" is missing; the selection screens have no vehicles and no level texts"}));
+    EXPECT_EQ(world.log_lines("error"),
+              (std::vector<std::string>{
+                  file() + ": \"frontend\" is missing; the selection screens have no vehicles and no level texts"}));
 }
 
 }  // namespace
@@ -197,17 +211,27 @@ TEST_F(GameContent, AWrongGameplayValueNamesItsKey) {
     };
     const Case cases[] = {
         {R"("gameplay": 3)", R"("gameplay" is a number, not an object)"},
-        {R"("gameplay": {"player_cars": [{"name": "A", "mass": 0}]})", R"("gameplay.player_cars[0].mass" is not a number above 0)"},
-        {R"("gameplay": {"player_cars": [{"mass": 1000}]})", R"("gameplay.player_cars[0].name" is not a template name)"},
-        {R"("gameplay": {"rival_cars": [{"name": "R", "size": [2, 1, -4]}]})", R"("gameplay.rival_cars[0].size[2]" is not a size above 0)"},
-        {R"("gameplay": {"rival_cars": [{"name": "R", "size": [2, 1]}]})", R"("gameplay.rival_cars[0].size" is not an array of 3 numbers)"},
-        {R"("gameplay": {"rival_cars": [{"name": "R", "ai": "Wander"}]})", R"("gameplay.rival_cars[0].ai" is not "FollowWaypoints" or "ChaseTarget")"},
-        {R"("gameplay": {"rival_cars": [{"name": "R", "health": 0}]})", R"("gameplay.rival_cars[0].health" is not a whole number above 0)"},
+        {R"("gameplay": {"player_cars": [{"name": "A", "mass": 0}]})",
+         R"("gameplay.player_cars[0].mass" is not a number above 0)"},
+        {R"("gameplay": {"player_cars": [{"mass": 1000}]})",
+         R"("gameplay.player_cars[0].name" is not a template name)"},
+        {R"("gameplay": {"rival_cars": [{"name": "R", "size": [2, 1, -4]}]})",
+         R"("gameplay.rival_cars[0].size[2]" is not a size above 0)"},
+        {R"("gameplay": {"rival_cars": [{"name": "R", "size": [2, 1]}]})",
+         R"("gameplay.rival_cars[0].size" is not an array of 3 numbers)"},
+        {R"("gameplay": {"rival_cars": [{"name": "R", "ai": "Wander"}]})",
+         R"("gameplay.rival_cars[0].ai" is not "FollowWaypoints" or "ChaseTarget")"},
+        {R"("gameplay": {"rival_cars": [{"name": "R", "health": 0}]})",
+         R"("gameplay.rival_cars[0].health" is not a whole number above 0)"},
         {R"("gameplay": {"levels": [{"Enemy": 2}]})", R"("gameplay.levels[0]" has no "player_spawn")"},
-        {R"("gameplay": {"levels": [{"Enemy": -1, "player_spawn": {"at": [0, 0]}}]})", R"("gameplay.levels[0].Enemy" is not a whole number of 0 or more)"},
-        {R"("gameplay": {"levels": [{"player_spawn": {"at": [0, "0"]}}]})", R"("gameplay.levels[0].player_spawn.at[1]" is not a number in the range of a float)"},
-        {R"("gameplay": {"levels": [{"player_spawn": {"at": [0, 0]}, "waypoints": [[1, 2], 3]}]})", R"("gameplay.levels[0].waypoints[1]" is not an array of 2 numbers)"},
-        {R"("gameplay": {"levels": [{"player_spawn": {"at": [0, 0]}, "checkpoints": [{"yaw": 3}]}]})", R"("gameplay.levels[0].checkpoints[0]" has no "at")"},
+        {R"("gameplay": {"levels": [{"Enemy": -1, "player_spawn": {"at": [0, 0]}}]})",
+         R"("gameplay.levels[0].Enemy" is not a whole number of 0 or more)"},
+        {R"("gameplay": {"levels": [{"player_spawn": {"at": [0, "0"]}}]})",
+         R"("gameplay.levels[0].player_spawn.at[1]" is not a number in the range of a float)"},
+        {R"("gameplay": {"levels": [{"player_spawn": {"at": [0, 0]}, "waypoints": [[1, 2], 3]}]})",
+         R"("gameplay.levels[0].waypoints[1]" is not an array of 2 numbers)"},
+        {R"("gameplay": {"levels": [{"player_spawn": {"at": [0, 0]}, "checkpoints": [{"yaw": 3}]}]})",
+         R"("gameplay.levels[0].checkpoints[0]" has no "at")"},
         {R"("gameplay": {"checkpoint_size": [12, 0, 4]})", R"("gameplay.checkpoint_size[1]" is not a size above 0)"},
     };
     for (const Case& c : cases) {

@@ -9,8 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "game/consent/consent_builders.h"
-#include "game/consent/privacy_policy_ui_text.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/io/files.h"
@@ -22,8 +20,10 @@
 #include "engine/ui/ui_input.h"
 #include "game/build/content.h"
 #include "game/build/launch.h"
-#include "golden_image.h"
+#include "game/consent/consent_builders.h"
+#include "game/consent/privacy_policy_ui_text.h"
 #include "game/shared/scene_names.h"
+#include "golden_image.h"
 #include "scene_objects.h"
 #include "test_world.h"
 
@@ -33,7 +33,9 @@ namespace fs = std::filesystem;
 namespace names = consent::widget_names;
 
 fs::path streaming_assets() { return fs::path(WF_SOURCE_DIR) / "assets/StreamingAssets"; }
-std::string shipped_policy() { return engine::files::read_all_text(fs::path(WF_SOURCE_DIR) / "assets/privacy/privacy_policy.txt"); }
+std::string shipped_policy() {
+    return engine::files::read_all_text(fs::path(WF_SOURCE_DIR) / "assets/privacy/privacy_policy.txt");
+}
 
 class StoreFlavour : public ::testing::Test {
 protected:
@@ -51,7 +53,8 @@ protected:
     void launch() {
         current.world.reset();
         trace = std::make_shared<engine::MemoryTraceSink>();
-        current = game::launch(options, [this](engine::World& w, standins::host::HostStandIn&) { w.trace().add_sink(trace); });
+        current = game::launch(options,
+                               [this](engine::World& w, standins::host::HostStandIn&) { w.trace().add_sink(trace); });
     }
     engine::World& world() { return *current.world; }
     void frames(int n) { world().run_frames(n); }
@@ -82,7 +85,8 @@ protected:
         ASSERT_TRUE(expected.load_image(engine::files::read_all_bytes(streaming_assets() / file)));
         ASSERT_EQ(sprite->texture()->width(), expected.width());
         ASSERT_EQ(sprite->texture()->height(), expected.height());
-        EXPECT_TRUE(std::equal(expected.pixels().begin(), expected.pixels().end(), sprite->texture()->pixels().begin()));
+        EXPECT_TRUE(
+            std::equal(expected.pixels().begin(), expected.pixels().end(), sprite->texture()->pixels().begin()));
     }
     engine::Raster shot() {
         static engine::ScreenRenderer renderer;

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "game/channel_ads/ad_list.h"
 #include "channel_fixture.h"
 #include "engine/io/resources.h"
+#include "game/channel_ads/ad_list.h"
 #include "test_world.h"
 
 namespace {
@@ -55,7 +55,8 @@ TEST(ADListTest, AValueOfTheWrongTypeIsLoggedAndTheListIsLeftOut) {
         world->resources().add_data("btnManager", nlohmann::json::parse(c.asset));
         EXPECT_EQ(channel_ads::load_btn_manager(), nullptr);
         EXPECT_EQ(channel_ads::load_btn_manager(), nullptr);
-        EXPECT_EQ(world.log_lines("error"), std::vector<std::string>{std::string(c.logged) + "; the button list is not used"});
+        EXPECT_EQ(world.log_lines("error"),
+                  std::vector<std::string>{std::string(c.logged) + "; the button list is not used"});
     }
 }
 

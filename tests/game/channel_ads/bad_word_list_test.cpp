@@ -57,7 +57,11 @@ TEST(BadWordListSplit, SplitsAtEverySeparatorAndDropsWhatIsLeftEmpty) {
         {"spaces and tabs kept", " a ,\tb", {" a ", "\tb"}},
         {"full stop U+3002 is no separator", "a。b", {"a。b"}},
         {"fullwidth comma is no separator", "a，b", {"a，b"}},
-        {"cut ideographic comma is no separator", "a\xE3\x80" "b", {"a\xE3\x80" "b"}},
+        {"cut ideographic comma is no separator",
+         "a\xE3\x80"
+         "b",
+         {"a\xE3\x80"
+          "b"}},
         {"comma right after ideographic comma", "a、,b", {"a", "b"}},
     };
     for (const SplitCase& c : cases) {
@@ -308,17 +312,10 @@ Entries nested_words(Rng& rng, const Entries& stems, std::size_t count, std::siz
     for (std::size_t i = 0; i < count; ++i) {
         std::string w = stems[rng.below(stems.size())];
         switch (rng.below(4)) {
-            case 0:
-                w = w.substr(0, rng.between(1, w.size()));
-                break;
-            case 1:
-                w += random_string(rng, rng.between(1, 6), alphabet);
-                break;
-            case 2:
-                w = random_string(rng, rng.between(1, 4), alphabet) + w;
-                break;
-            default:
-                break;
+            case 0: w = w.substr(0, rng.between(1, w.size())); break;
+            case 1: w += random_string(rng, rng.between(1, 6), alphabet); break;
+            case 2: w = random_string(rng, rng.between(1, 4), alphabet) + w; break;
+            default: break;
         }
         words.push_back(std::move(w));
     }
@@ -492,7 +489,8 @@ TEST(BadWordListProperty, A200000WordListAgreesWithASubstringSearch) {
 TEST(BadWordListLimits, AListTooLargeForOneAutomatonIsSplit) {
     Entries words;
     for (std::uint32_t i = 0; i < 40000; ++i) {
-        words.push_back({static_cast<char>(i & 0xFF), static_cast<char>(i >> 8), static_cast<char>((i * 131 + 7) & 0xFF)});
+        words.push_back(
+            {static_cast<char>(i & 0xFF), static_cast<char>(i >> 8), static_cast<char>((i * 131 + 7) & 0xFF)});
     }
     const BadWordList list(words);
     EXPECT_GE(list.automaton_size().parts, 2u);

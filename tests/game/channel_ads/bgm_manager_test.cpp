@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "game/channel_ads/framework_builders.h"
-#include "game/channel_ads/zelk_bgm_manager.h"
-#include "game/channel_ads/zelk_music_setting.h"
 #include "channel_fixture.h"
 #include "engine/media/audio_listener.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_input.h"
+#include "game/channel_ads/framework_builders.h"
+#include "game/channel_ads/zelk_bgm_manager.h"
+#include "game/channel_ads/zelk_music_setting.h"
 
 namespace {
 

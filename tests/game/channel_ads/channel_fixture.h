@@ -12,14 +12,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/channel_ads/ad_list.h"
-#include "game/channel_ads/zelk_ad_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/io/resources.h"
 #include "engine/ui/ui_input.h"
-#include "standins/host/host_stand_in.h"
+#include "game/channel_ads/ad_list.h"
+#include "game/channel_ads/zelk_ad_manager.h"
 #include "scene_objects.h"
+#include "standins/host/host_stand_in.h"
 #include "test_world.h"
 
 namespace channel_test {
@@ -41,7 +41,8 @@ inline nlohmann::json btn_manager(const std::vector<std::pair<channel_ads::ADTyp
 
 class ChannelFixture : public ::testing::Test {
 protected:
-    explicit ChannelFixture(engine::WorldConfig config = {}) : tw(config), host(standins::host::install_host(tw.world())) {
+    explicit ChannelFixture(engine::WorldConfig config = {})
+        : tw(config), host(standins::host::install_host(tw.world())) {
         // The pending reward is process-wide; a launch starts without one.
         channel_ads::ZelkRewardManager::rewardAction = nullptr;
     }

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "channel_fixture.h"
+#include "engine/ui/canvas.h"
 #include "game/channel_ads/entry_canvas_builder.h"
 #include "game/channel_ads/show_ad_manager.h"
 #include "game/channel_ads/zelk_canvas_controller.h"
-#include "channel_fixture.h"
-#include "engine/ui/canvas.h"
 
 namespace {
 
@@ -108,7 +108,8 @@ TEST_F(EntryCanvasTest, ASecondCanvasDestroysItselfButStillClosesThePanels) {
     // The entry scene again: its canvas meets a live instance in its first frame.
     world().load_scene("Entry");
     tw.frames(1);  // the load happens at the end of this frame
-    std::vector<Zelk_CanvasController*> canvases = world().find_objects_of_type<Zelk_CanvasController>(engine::IncludeInactive::Yes);
+    std::vector<Zelk_CanvasController*> canvases =
+        world().find_objects_of_type<Zelk_CanvasController>(engine::IncludeInactive::Yes);
     ASSERT_EQ(canvases.size(), 2u);
     tw.frames(1);  // the copy's first frame
 

@@ -6,9 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "game/channel_ads/framework_builders.h"
-#include "game/channel_ads/zelk_pause_panel_controller.h"
-#include "game/channel_ads/zelk_pause_panel_manager.h"
 #include "channel_fixture.h"
 #include "engine/media/sprite.h"
 #include "engine/ui/button.h"
@@ -16,6 +13,9 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/channel_ads/framework_builders.h"
+#include "game/channel_ads/zelk_pause_panel_controller.h"
+#include "game/channel_ads/zelk_pause_panel_manager.h"
 
 namespace {
 
@@ -182,8 +182,9 @@ TEST_F(PausePanelTest, CallbackRenamesTheWaitingObjectAndDeliversItsMessageOnce)
     manager->ShowTip(player, "OnTipDone", "42", "领取奖励");
 
     EXPECT_EQ(player.name(), "Player_QRTB");
-    EXPECT_EQ(log_lines(), (std::vector<std::string>{
-                               "Player(Player_QRTB)的 OnTipDone 方法调用了弹窗.\n值为：42 ,提示信息为： 领取奖励"}));
+    EXPECT_EQ(
+        log_lines(),
+        (std::vector<std::string>{"Player(Player_QRTB)的 OnTipDone 方法调用了弹窗.\n值为：42 ,提示信息为： 领取奖励"}));
     EXPECT_EQ(tip_text(), "领取奖励");
 
     // Plain tips stay silent while the callback waits.
@@ -381,7 +382,8 @@ TEST(PausePanelBuilding, EditorSetUpBuildsBothPanelsWithTheBlockGeometry) {
     engine::Transform* go_on = pause.transform().find("Button");
     ASSERT_NE(go_on, nullptr);
     EXPECT_EQ(go_on->game_object().rect_transform()->anchored_position(), (engine::Vector2{0, 350}));
-    EXPECT_EQ(go_on->game_object().get_component_in_children<engine::Text>(engine::IncludeInactive::Yes)->text(), "继续游戏");
+    EXPECT_EQ(go_on->game_object().get_component_in_children<engine::Text>(engine::IncludeInactive::Yes)->text(),
+              "继续游戏");
 }
 
 }  // namespace

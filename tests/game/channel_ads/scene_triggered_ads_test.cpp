@@ -5,17 +5,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "channel_fixture.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/widget_builder.h"
 #include "game/ad_networks/ad_calling.h"
 #include "game/ad_networks/ad_warning_entry.h"
 #include "game/ad_networks/ads_main_manager_controller.h"
 #include "game/channel_ads/ad_load_warning.h"
 #include "game/channel_ads/scene_triggered_ads.h"
 #include "game/channel_ads/show_ad_manager.h"
-#include "channel_fixture.h"
-#include "engine/ui/button.h"
-#include "engine/ui/text.h"
-#include "engine/ui/toggle.h"
-#include "engine/ui/widget_builder.h"
 
 namespace {
 
@@ -108,7 +108,8 @@ TEST_F(AdLoadWarningTest, TheAdLayersEntryReachesTheWarningOnceInstalled) {
     ad_networks::request_ad_warning(ad_networks::AdType::GP);
     ASSERT_TRUE(AdLoadWarning::_instance);
     EXPECT_EQ(AdLoadWarning::_instance->LoadType, 1);
-    EXPECT_EQ(log_lines(), (Strings{"Null", "Activing", "*************ShowAd**************", "*************AdCalled**************"}));
+    EXPECT_EQ(log_lines(), (Strings{"Null", "Activing", "*************ShowAd**************",
+                                    "*************AdCalled**************"}));
 }
 
 class AdLoadWarningWithoutAssetTest : public channel_test::ChannelFixture {};
@@ -127,7 +128,8 @@ TEST_F(AdLoadWarningWithoutAssetTest, AWrongValueIsNamedAndThereIsNoOverlay) {
         nlohmann::json asset;
         const char* error;
     } cases[] = {
-        {{{"text", "Loading"}, {"panel_color", {0, 0, "black", 1}}}, "AdLoading.json: \"panel_color[2]\" is not a number"},
+        {{{"text", "Loading"}, {"panel_color", {0, 0, "black", 1}}},
+         "AdLoading.json: \"panel_color[2]\" is not a number"},
         {{{"panel_color", {0, 0, 0}}}, "AdLoading.json: \"panel_color\" has 3 numbers, not 4 (r, g, b, a)"},
         {{{"text", 5}}, "AdLoading.json: \"text\" is a number, not a string"},
         {{{"hide_after_seconds", 1e30}}, "AdLoading.json: \"hide_after_seconds\" is "},
@@ -216,7 +218,8 @@ TEST_F(SceneTriggeredAdsTest, FinishPlacementOnEveryShowingOfItsObject) {
 }
 
 TEST_F(SceneTriggeredAdsTest, OutAdRequestsLogAndSwallowAMissingHostMethodSilently) {
-    launch([](engine::World& w, engine::Transform&) { w.create_object("Out").add_component<channel_ads::ShowOutAD>(); });
+    launch(
+        [](engine::World& w, engine::Transform&) { w.create_object("Out").add_component<channel_ads::ShowOutAD>(); });
     host.remove_method("ShowADByFiveTimes");
     world().send_message("Out", "ShowAD");
     world().send_message("Out", "ShowADFiveTimes");

@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "channel_fixture.h"
+#include "engine/ui/button.h"
+#include "engine/ui/outline.h"
+#include "engine/ui/text.h"
 #include "game/channel_ads/clean_package_data.h"
 #include "game/channel_ads/email_manager.h"
 #include "game/channel_ads/framework_builders.h"
 #include "game/channel_ads/more_game_manager.h"
 #include "game/channel_ads/play_video_icon.h"
 #include "game/channel_ads/policy_manager.h"
-#include "channel_fixture.h"
-#include "engine/ui/button.h"
-#include "engine/ui/outline.h"
-#include "engine/ui/text.h"
 
 namespace {
 
@@ -139,10 +139,10 @@ TEST_F(ServiceControlsTest, FailedHostCallsAreLoggedAndTheControlsStayVisible) {
     tw.frames(2);
     press("Zelk_PolicyManager");
     press("Zelk_MoreGameManager");
-    for (const char* line : {"接口：SetEmail()没有实现",
-                             "接口：SetPolicy(string objName,string methodName,string value)没有实现",
-                             "接口：SetMoreGame(string objName,string methodName,string value)没有实现",
-                             "接口：Policy()没有实现", "接口：MoreGame()没有实现"})
+    for (const char* line :
+         {"接口：SetEmail()没有实现", "接口：SetPolicy(string objName,string methodName,string value)没有实现",
+          "接口：SetMoreGame(string objName,string methodName,string value)没有实现", "接口：Policy()没有实现",
+          "接口：MoreGame()没有实现"})
         EXPECT_EQ(count_log(line), 1) << line;
     EXPECT_EQ(email_text(), "客服邮箱：1234567890@163.com");
     for (const char* name : {"Zelk_EmailManager", "Zelk_PolicyManager", "Zelk_MoreGameManager"})
@@ -173,8 +173,9 @@ TEST_F(ServiceControlsTest, LogOutFailureLogsTheIntegratorHint) {
     tw.frames(2);
     tw.clear_trace();
     press("Zelk_LogOutButton");
-    EXPECT_EQ(log_lines(), (Strings{"CleanPackageData\n如果游戏内有需要因此清理的游戏数据，请回调(\"Zelk_LogOutButton\","
-                                    "\"CleanPackageCallBack\",\"\")"}));
+    EXPECT_EQ(log_lines(),
+              (Strings{"CleanPackageData\n如果游戏内有需要因此清理的游戏数据，请回调(\"Zelk_LogOutButton\","
+                       "\"CleanPackageCallBack\",\"\")"}));
 }
 
 TEST_F(ServiceControlsTest, VideoIconStartsHiddenAndFollowsTheEventWhileEnabled) {

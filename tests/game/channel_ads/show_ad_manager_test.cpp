@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "game/channel_ads/click_ad.h"
-#include "game/channel_ads/ov_click_ad.h"
-#include "game/channel_ads/show_ad_manager.h"
 #include "channel_fixture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/toggle.h"
+#include "game/channel_ads/click_ad.h"
+#include "game/channel_ads/ov_click_ad.h"
+#include "game/channel_ads/show_ad_manager.h"
 
 namespace {
 
@@ -198,9 +198,9 @@ TEST_F(DetectorTest, EditorKeysAssignAndRemoveNames) {
         ADType list;
     };
     const std::vector<KeyCase> cases = {
-        {"a", "n", ADType::OV都弹广告按钮},  {"a", "o", ADType::OPPO广告的按钮}, {"a", "v", ADType::VIVO广告的按钮},
-        {"t", "n", ADType::测试原生的按钮},  {"t", "i", ADType::测试插屏的按钮}, {"t", "p", ADType::游戏操作的按钮},
-        {"t", "v", ADType::激励广告的按钮},  {"h", "d", ADType::不接广告的按钮}, {"t", "c", ADType::更新列表的按钮},
+        {"a", "n", ADType::OV都弹广告按钮}, {"a", "o", ADType::OPPO广告的按钮}, {"a", "v", ADType::VIVO广告的按钮},
+        {"t", "n", ADType::测试原生的按钮}, {"t", "i", ADType::测试插屏的按钮}, {"t", "p", ADType::游戏操作的按钮},
+        {"t", "v", ADType::激励广告的按钮}, {"h", "d", ADType::不接广告的按钮}, {"t", "c", ADType::更新列表的按钮},
     };
     for (const KeyCase& c : cases) {
         const std::string name = std::string("Key_") + c.key_1 + c.key_2;
@@ -289,8 +289,10 @@ TEST_F(DetectorSetUpTest, EitherManagerBringsTheOther) {
     EXPECT_EQ(log_lines().at(3), "按钮检测器已就绪");
     // Both objects became "Zelk_ADManager"; the second destroyed itself at creation.
     tw.frames(1);
-    const std::vector<ShowADManager*> detectors = world().find_objects_of_type<ShowADManager>(engine::IncludeInactive::Yes);
-    const std::vector<ZelkADManager*> managers = world().find_objects_of_type<ZelkADManager>(engine::IncludeInactive::Yes);
+    const std::vector<ShowADManager*> detectors =
+        world().find_objects_of_type<ShowADManager>(engine::IncludeInactive::Yes);
+    const std::vector<ZelkADManager*> managers =
+        world().find_objects_of_type<ZelkADManager>(engine::IncludeInactive::Yes);
     ASSERT_EQ(detectors.size(), 1u);
     ASSERT_EQ(managers.size(), 1u);
     EXPECT_EQ(&detectors[0]->game_object(), &managers[0]->game_object());

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "channel_fixture.h"
 #include "game/channel_ads/framework_builders.h"
 #include "game/channel_ads/tip_timer.h"
 #include "game/channel_ads/zelk_canvas_controller.h"
-#include "channel_fixture.h"
 
 namespace {
 

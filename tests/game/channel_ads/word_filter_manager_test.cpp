@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "game/channel_ads/bad_word_test.h"
 #include "channel_fixture.h"
 #include "engine/core/scene.h"
 #include "engine/io/resources.h"
+#include "game/channel_ads/bad_word_test.h"
 
 namespace {
 
@@ -69,9 +69,9 @@ TEST_F(WordFilterTest, SampleListAnswersTheThreeTests) {
         {"测试屏蔽词", true, true},
         {"badword", true, true},
         {"a badword here", true, false},
-        {"BADWORD", false, false},     // ordinal: case counts
-        {"spam", false, false},        // part of an entry is not the entry
-        {"placeholder", true, true},   // the last entry, before the final line feed
+        {"BADWORD", false, false},    // ordinal: case counts
+        {"spam", false, false},       // part of an entry is not the entry
+        {"placeholder", true, true},  // the last entry, before the final line feed
         {"你好，世界", false, false},
         {"", false, false},
     };

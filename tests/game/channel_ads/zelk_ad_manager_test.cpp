@@ -240,8 +240,8 @@ TEST_F(RewardTest, ARewardMessageWithNothingPendingDoesNothing) {
 TEST_F(RewardTest, ARewardWhoseRequestFailedStaysPending) {
     host.remove_method("ShowVideo");
     ZelkADManager::ShowVideo(unlock(3));
-    EXPECT_EQ(log_lines(), (Strings{"激励管理器已就绪",
-                                    "接口：ShowVideo(string objName,string methodName,string value)没有实现"}));
+    EXPECT_EQ(log_lines(),
+              (Strings{"激励管理器已就绪", "接口：ShowVideo(string objName,string methodName,string value)没有实现"}));
     tw.seconds(2);
     EXPECT_EQ(vehicle(3), 0);
     EXPECT_TRUE(*ZelkRewardManager::rewardAction);

@@ -15,12 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "game/consent/ads_consent_first_controller.h"
-#include "game/consent/consent_builders.h"
-#include "game/consent/privacy_cipher.h"
-#include "game/consent/privacy_policy_ui_text.h"
-#include "game/consent/privacy_text.h"
-#include "game/consent/privacy_text_getter.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/io/files.h"
@@ -29,8 +23,14 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_input.h"
-#include "privacy_test_files.h"
+#include "game/consent/ads_consent_first_controller.h"
+#include "game/consent/consent_builders.h"
+#include "game/consent/privacy_cipher.h"
+#include "game/consent/privacy_policy_ui_text.h"
+#include "game/consent/privacy_text.h"
+#include "game/consent/privacy_text_getter.h"
 #include "game/shared/game_id.h"
+#include "privacy_test_files.h"
 #include "scene_objects.h"
 #include "test_world.h"
 
@@ -43,7 +43,9 @@ inline constexpr const char* kOtherPassphrase = "Rk3vT9qWm2Zx7LpB";
 inline constexpr const char* kPolicy = "隐私政策：游戏只在设备上保存进度。👍 Privacy: progress stays on the device.";
 
 // The file of the build's pictures that stands for each shipped picture (any real JPEG will do).
-inline fs::path build_picture(const std::string& name) { return privacy_test::assets() / "StreamingAssets" / ("wreckfield" + name); }
+inline fs::path build_picture(const std::string& name) {
+    return privacy_test::assets() / "StreamingAssets" / ("wreckfield" + name);
+}
 
 // The enciphered file of `text` with `passphrase`.
 inline std::string enciphered(const std::string& text, const char* passphrase = kPassphrase) {
@@ -67,7 +69,8 @@ protected:
     }
     void ship_picture(const std::string& name) { ship(name, engine::files::read_all_text(build_picture(name))); }
     void ship_all_pictures() {
-        for (const char* name : {"ConsentS1.jpg", "ConsentS2.jpg", "PrivacyPanel.jpg", "WithDrawpanel.jpg", "UserSplash.jpg"})
+        for (const char* name :
+             {"ConsentS1.jpg", "ConsentS2.jpg", "PrivacyPanel.jpg", "WithDrawpanel.jpg", "UserSplash.jpg"})
             ship_picture(name);
     }
     void ship_text(const std::string& text = kPolicy) { ship("UserContent.txt", enciphered(text)); }
@@ -81,9 +84,12 @@ protected:
         config.platform = platform;
         tw = std::make_unique<wf_test::TestWorld>(config, wf_test::DataFolder::AsGiven);
         consent::PassphraseResult pass;
-        if (passphrase == Passphrase::Tests) pass.passphrase = privacy_test::passphrase(kPassphrase);
-        else if (passphrase == Passphrase::Fixtures) pass.passphrase = privacy_test::fixture_passphrase();
-        else pass.error = "no passphrase in this test";
+        if (passphrase == Passphrase::Tests)
+            pass.passphrase = privacy_test::passphrase(kPassphrase);
+        else if (passphrase == Passphrase::Fixtures)
+            pass.passphrase = privacy_test::fixture_passphrase();
+        else
+            pass.error = "no passphrase in this test";
         consent::set_launch_privacy_passphrase(world(), std::move(pass));
         tw->launch(scenes());
     }

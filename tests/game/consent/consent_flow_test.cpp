@@ -119,7 +119,6 @@ TEST_F(ConsentFlow, WithdrawnInTheMenuTheNextLaunchStaysOnTheConsentScreen) {
     EXPECT_EQ(active_scene(), "Consent");
     EXPECT_TRUE(shown(names::UntickPanel));
     expect_shows_picture(names::UntickPanel, "ConsentS1.jpg");
-
 }
 
 TEST_F(ConsentFlow, TheMenusButtonsStoreTheAnswerAndThenReportIt) {
@@ -131,7 +130,8 @@ TEST_F(ConsentFlow, TheMenusButtonsStoreTheAnswerAndThenReportIt) {
     auto effects = [&] {
         std::vector<std::string> out;
         for (const engine::TraceEvent& e : tw->trace()) {
-            if (e.kind == engine::TraceKind::SettingsWrite && e.name == "ConsentAd") out.push_back("ConsentAd=" + e.args.at(1));
+            if (e.kind == engine::TraceKind::SettingsWrite && e.name == "ConsentAd")
+                out.push_back("ConsentAd=" + e.args.at(1));
             if (e.kind == engine::TraceKind::Analytics) out.push_back(e.args.at(0) + ":" + e.name);
         }
         return out;
@@ -141,9 +141,9 @@ TEST_F(ConsentFlow, TheMenusButtonsStoreTheAnswerAndThenReportIt) {
     EXPECT_EQ(consent_answer(), 0);
     press(names::ConsentButton);
     EXPECT_EQ(consent_answer(), 1);
-    EXPECT_EQ(effects(), (std::vector<std::string>{"ConsentAd=0", "facebook:Main Menu Consent UnCheck",
-                                                   "flurry:Main Menu Consent UnCheck", "ConsentAd=1",
-                                                   "facebook:Main Menu Consent Check", "flurry:Main Menu Consent Check"}));
+    EXPECT_EQ(effects(), (std::vector<std::string>{
+                             "ConsentAd=0", "facebook:Main Menu Consent UnCheck", "flurry:Main Menu Consent UnCheck",
+                             "ConsentAd=1", "facebook:Main Menu Consent Check", "flurry:Main Menu Consent Check"}));
 
     // The consent screen's own OK button reports nothing.
     launch();
@@ -179,9 +179,9 @@ TEST_F(ConsentFlow, AMissingOrUnreadablePictureLogsFilenotfoundWithTheErrorAndLe
 
     struct Case {
         const char* name;
-        const char* file;       // the picture taken away or spoilt
-        bool missing;           // else: not a picture
-        bool unticked_shown;    // the unticked panel ends up shown
+        const char* file;     // the picture taken away or spoilt
+        bool missing;         // else: not a picture
+        bool unticked_shown;  // the unticked panel ends up shown
     };
     const std::vector<Case> cases = {
         {"picture 1 missing", "ConsentS1.jpg", true, false},
@@ -192,8 +192,10 @@ TEST_F(ConsentFlow, AMissingOrUnreadablePictureLogsFilenotfoundWithTheErrorAndLe
         SCOPED_TRACE(c.name);
         ship_all_pictures();
         const fs::path file = streaming() / (game_id + c.file);
-        if (c.missing) fs::remove(file);
-        else ship(c.file, not_a_picture);
+        if (c.missing)
+            fs::remove(file);
+        else
+            ship(c.file, not_a_picture);
         launch();
         settle();
         const std::vector<std::string> errors = log_lines("error");

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "game/build/scene_list.h"
 #include "game/consent/privacy_cipher.h"
 #include "game/consent/privacy_passphrase.h"
-#include "game/build/scene_list.h"
 #include "privacy_test_files.h"
 
 namespace {
 
-using consent::PrivacyCipherError;
 using consent::decipher_privacy_text;
 using consent::encipher_privacy_text;
+using consent::PrivacyCipherError;
 using namespace privacy_test;
 
 const std::string kPassphrase = "Rk3vT9qWm2Zx7LpA";
@@ -26,7 +26,8 @@ const std::string kOtherPassphrase = "Rk3vT9qWm2Zx7LpB";
 
 std::string long_text() {
     std::string text;
-    for (int n = 1; n <= 300; ++n) text += "第" + std::to_string(n) + "条 clause " + std::to_string(n) + ": 隐私 privacy 🚗💥\n";
+    for (int n = 1; n <= 300; ++n)
+        text += "第" + std::to_string(n) + "条 clause " + std::to_string(n) + ": 隐私 privacy 🚗💥\n";
     return text;
 }
 
@@ -98,7 +99,8 @@ TEST(PrivacyCipherTest, TheShippedFileDeciphersToItsSourceWithTheBuildsPassphras
 
 // A one-block file whose vector is changed so that its single plain block ends in `tail`: in CBC
 // the vector is XORed into the first plain block, so this sets plain bytes exactly.
-std::string with_last_plain_bytes(const std::string& file, const std::string& plain, const std::vector<unsigned char>& tail) {
+std::string with_last_plain_bytes(const std::string& file, const std::string& plain,
+                                  const std::vector<unsigned char>& tail) {
     std::vector<unsigned char> bytes = file_bytes(file);
     EXPECT_EQ(bytes.size(), 96u);
     std::vector<unsigned char> block(plain.begin(), plain.end());
@@ -147,15 +149,16 @@ TEST(PrivacyCipherTest, EachWayAFileIsWrongHasItsOwnErrorAndNoText) {
         {"zero padding of another tool", read(fixtures() / "zero-padded.enc.txt"), fixture_pass,
          PrivacyCipherError::BadPadding},
         {"pad byte 0", with_last_plain_bytes(one_short, plain31, {0x00}), fixture_pass, PrivacyCipherError::BadPadding},
-        {"pad byte 33", with_last_plain_bytes(one_short, plain31, {0x21}), fixture_pass, PrivacyCipherError::BadPadding},
-        {"pad says 3, only two bytes say so", with_last_plain_bytes(one_short, plain31, {'.', 0x03, 0x03}), fixture_pass,
+        {"pad byte 33", with_last_plain_bytes(one_short, plain31, {0x21}), fixture_pass,
          PrivacyCipherError::BadPadding},
+        {"pad says 3, only two bytes say so", with_last_plain_bytes(one_short, plain31, {'.', 0x03, 0x03}),
+         fixture_pass, PrivacyCipherError::BadPadding},
         {"last block cut off", long_less_a_block, fixture_pass, PrivacyCipherError::BadPadding},
         {"Latin-1 text", read(fixtures() / "latin1.enc.txt"), fixture_pass, PrivacyCipherError::NotUtf8},
         {"a stray continuation byte", with_last_plain_bytes(one_short, plain31, {0x80, 0x01}), fixture_pass,
          PrivacyCipherError::NotUtf8},
-        {"a character cut by the pad", with_last_plain_bytes(one_short, plain31, {0xE4, 0xB8, 0x02, 0x02}), fixture_pass,
-         PrivacyCipherError::NotUtf8},
+        {"a character cut by the pad", with_last_plain_bytes(one_short, plain31, {0xE4, 0xB8, 0x02, 0x02}),
+         fixture_pass, PrivacyCipherError::NotUtf8},
     };
     std::set<std::string> texts;
     for (const Refused& c : cases) {

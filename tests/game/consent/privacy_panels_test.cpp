@@ -5,16 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include "consent_fixture.h"
 #include "game/consent/initialize_panels.h"
 #include "game/consent/privacypolicy.h"
 #include "game/consent/streaming_picture.h"
-#include "consent_fixture.h"
 
 namespace consent_test {
 namespace {
 
-using consent::PrivacyTextGetter;
 using consent::Privacy_PolicyUIText;
+using consent::PrivacyTextGetter;
 namespace names = consent::widget_names;
 
 constexpr const char* kSceneText = "隐私政策";  // what the builders put in every privacy field
@@ -170,9 +170,9 @@ TEST_F(PrivacyPanels, ALaunchWithoutAPassphraseSaysSoAndShowsNoText) {
     passphrase = Passphrase::None;
     launch();
     settle();
-    EXPECT_EQ(log_lines("error"), (std::vector<std::string>{"no passphrase in this test",
-                                                            std::string(consent::PrivacyTextRefused) +
-                                                                "this launch has no privacy passphrase"}));
+    EXPECT_EQ(log_lines("error"),
+              (std::vector<std::string>{"no passphrase in this test", std::string(consent::PrivacyTextRefused) +
+                                                                          "this launch has no privacy passphrase"}));
     EXPECT_EQ(text(names::PrivacyText), kSceneText);
 }
 

@@ -13,8 +13,8 @@
 #include "engine/media/mesh_renderer.h"
 #include "engine/media/particle_system.h"
 #include "engine/platform/input.h"
-#include "game/frontend/car_addons.h"
 #include "frontend_fixture.h"
+#include "game/frontend/car_addons.h"
 
 namespace {
 
@@ -45,7 +45,8 @@ void build_car(engine::World& w, std::vector<carTheme> themes, bool use_themes, 
     slot("WheelF", addons.WheelFront);
     slot("WheelB", addons.WheelBack);
     for (auto* p : {&addons.changeParticle, &addons.flashParticle}) {
-        engine::ParticleSystem& ps = w.create_object("Particles", &car.transform()).add_component<engine::ParticleSystem>();
+        engine::ParticleSystem& ps =
+            w.create_object("Particles", &car.transform()).add_component<engine::ParticleSystem>();
         ps.set_play_on_awake(false);
         ps.set_rate_over_time(0);
         *p = ps;

@@ -16,11 +16,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/widget_builder.h"
+#include "frontend_fixture.h"
 #include "game/frontend/bubble_effect.h"
 #include "game/frontend/level_selection.h"
 #include "game/frontend/level_selection_handler.h"
 #include "game/frontend/sliderloading.h"
-#include "frontend_fixture.h"
 #include "game/shared/settings_keys.h"
 
 namespace {
@@ -121,7 +121,8 @@ protected:
     std::vector<int> pulsing() {
         std::vector<int> out;
         for (int i = 0; i < kLevels; ++i)
-            if (object("Level" + std::to_string(i)).get_component<frontend::bubbleEffect>()->enabled()) out.push_back(i);
+            if (object("Level" + std::to_string(i)).get_component<frontend::bubbleEffect>()->enabled())
+                out.push_back(i);
         return out;
     }
     int count_log(const std::string& text) {

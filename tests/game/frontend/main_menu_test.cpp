@@ -8,19 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "game/ad_networks/ad_calling.h"
-#include "game/ad_networks/ads_main_manager_controller.h"
-#include "game/channel_ads/ad_load_warning.h"
 #include "engine/media/audio_clip.h"
 #include "engine/media/audio_source.h"
 #include "engine/platform/application.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/widget_builder.h"
+#include "frontend_fixture.h"
+#include "game/ad_networks/ad_calling.h"
+#include "game/ad_networks/ads_main_manager_controller.h"
+#include "game/channel_ads/ad_load_warning.h"
 #include "game/frontend/main_menu_animation_holder.h"
 #include "game/frontend/main_menu_script.h"
 #include "game/frontend/menu_music.h"
 #include "game/frontend/mode_selection.h"
-#include "frontend_fixture.h"
 #include "game/shared/settings_keys.h"
 
 namespace {
@@ -69,9 +69,8 @@ protected:
 };
 
 TEST_F(MainMenuTest, TheMenuStartsWithItsSoundsAtFullVolume) {
-    launch(scenes::MainMenu, {{scenes::MainMenu, [](engine::World& w) {
-                                   build_menu(w).Gamesounds->set_volume(0.3f);
-                               }}});
+    launch(scenes::MainMenu,
+           {{scenes::MainMenu, [](engine::World& w) { build_menu(w).Gamesounds->set_volume(0.3f); }}});
     tw.frames(1);
     EXPECT_EQ(object("Menu").get_component<engine::AudioSource>()->volume(), 1);
 }
@@ -151,7 +150,8 @@ protected:
     void open_menu_with_ad_layer() {
         launch(scenes::MainMenu, {{scenes::MainMenu, [](engine::World& w) {
                                        build_menu(w);
-                                       engine::GameObject& ads = w.create_object(ad_networks::AdsMainManagerController::ObjectName);
+                                       engine::GameObject& ads =
+                                           w.create_object(ad_networks::AdsMainManagerController::ObjectName);
                                        ads.add_component<ad_networks::AdsMainManagerController>();
                                        ads.add_component<ad_networks::AdCallingHelper>();
                                    }}});
@@ -163,7 +163,8 @@ protected:
 TEST_F(MainMenuExitTest, OpeningTheExitDialogHandsAnExitPlacementToTheAdLayer) {
     open_menu_with_ad_layer();
     script().exitbtn();
-    EXPECT_EQ(log_lines(), (Strings{"Null", "Activing", "*************ShowAd**************", "*************AdCalled**************"}));
+    EXPECT_EQ(log_lines(), (Strings{"Null", "Activing", "*************ShowAd**************",
+                                    "*************AdCalled**************"}));
     ASSERT_TRUE(channel_ads::AdLoadWarning::_instance);
     EXPECT_EQ(channel_ads::AdLoadWarning::_instance->LoadType, int(ad_networks::AdType::EXIT));
     EXPECT_TRUE(channel_ads::AdLoadWarning::_instance->game_object().active_self()) << "the overlay shows";
@@ -195,9 +196,12 @@ protected:
                                            go.rect_transform()->set_anchored_position(away);
                                            list.push_back(*go.rect_transform());
                                        };
-                                       for (int i = 0; i < headers; ++i) add("H" + std::to_string(i), {0, 300}, holder.headerObjects);
-                                       for (int i = 0; i < rights; ++i) add("R" + std::to_string(i), {600, 0}, holder.objects_Right);
-                                       for (int i = 0; i < lefts; ++i) add("L" + std::to_string(i), {-600, 0}, holder.objects_Left);
+                                       for (int i = 0; i < headers; ++i)
+                                           add("H" + std::to_string(i), {0, 300}, holder.headerObjects);
+                                       for (int i = 0; i < rights; ++i)
+                                           add("R" + std::to_string(i), {600, 0}, holder.objects_Right);
+                                       for (int i = 0; i < lefts; ++i)
+                                           add("L" + std::to_string(i), {-600, 0}, holder.objects_Left);
                                    }}});
     }
     engine::Vector2 at(const std::string& name) { return object(name).rect_transform()->anchored_position(); }
@@ -226,14 +230,14 @@ TEST_F(MenuAnimationTest, TheTimingsHoldWhileTheGameIsFrozen) {
     world().set_time_scale(0);
     open(2, 3, 3);
     const Strings names = {"H0", "H1", "R0", "L0", "R1", "L1", "R2", "L2"};
-    const std::vector<engine::Vector2> starts = {{0, 300}, {0, 300}, {600, 0}, {-600, 0},
+    const std::vector<engine::Vector2> starts = {{0, 300}, {0, 300},  {600, 0}, {-600, 0},
                                                  {600, 0}, {-600, 0}, {600, 0}, {-600, 0}};
     const std::vector<Times> t = watch(names, starts, 2.0);
     // The routine starts at the first frame, at 1/60 s; each move's first step is the frame after
     // its start. Headers: 0.3 s, then 0.45 s; pairs every 0.1 s after a 0.5 s pause, 0.1 s each.
     const double frame = 1.0 / 60, first = frame;
     const double header_start = first + 0.3, pairs_start = header_start + 0.5;
-    const double starts_at[] = {header_start, header_start, pairs_start + 0.1, pairs_start + 0.1,
+    const double starts_at[] = {header_start,      header_start,      pairs_start + 0.1, pairs_start + 0.1,
                                 pairs_start + 0.2, pairs_start + 0.2, pairs_start + 0.3, pairs_start + 0.3};
     const double moves[] = {0.45, 0.45, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1};
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -321,8 +325,8 @@ TEST_F(ModeSelectionTest, EachModeRecordsItselfAndLoadsTheVehicleScreenWithoutAn
         void (ModeSelection::*button)();
         const char* mode;
     };
-    const Case cases[] = {{&ModeSelection::SANDSTORM, "SandStorm"}, {&ModeSelection::FROZEN, "Frozen"},
-                          {&ModeSelection::MUD, "MUD"}};
+    const Case cases[] = {
+        {&ModeSelection::SANDSTORM, "SandStorm"}, {&ModeSelection::FROZEN, "Frozen"}, {&ModeSelection::MUD, "MUD"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         launch(scenes::MainMenu, {{scenes::MainMenu, [](engine::World& w) {

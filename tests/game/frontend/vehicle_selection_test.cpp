@@ -12,8 +12,8 @@
 #include "engine/platform/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/widget_builder.h"
-#include "game/frontend/vehicle_selection.h"
 #include "frontend_fixture.h"
+#include "game/frontend/vehicle_selection.h"
 #include "game/shared/settings_keys.h"
 
 namespace {
@@ -159,7 +159,8 @@ TEST_F(VehicleSelectionTest, APurchaseNeedsTheWholePriceAndALockedVehicle) {
         EXPECT_EQ(shown("Poor"), !c.bought);
         // A purchase is both writes, in the frame of the press, and nothing else.
         std::vector<std::string> written;
-        for (const auto& e : tw.events(engine::TraceKind::SettingsWrite)) written.push_back(e.name + "=" + e.args.at(1));
+        for (const auto& e : tw.events(engine::TraceKind::SettingsWrite))
+            written.push_back(e.name + "=" + e.args.at(1));
         const Strings purchase = {"TotalEarning=" + std::to_string(c.balance - 1500), "Vehicle2=1"};
         EXPECT_EQ(written, c.bought ? purchase : Strings{});
     }

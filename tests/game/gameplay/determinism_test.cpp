@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "runner/autopilot/autopilot.h"
 #include "gameplay_fixture.h"
 #include "kit/vehicle/vehicle_kit.h"
+#include "runner/autopilot/autopilot.h"
 
 namespace {
 

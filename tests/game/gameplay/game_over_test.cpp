@@ -1,10 +1,10 @@
 // The game-over scene: a random payment after a completed level and none after a crash, the next
 // level offered below the last one only, its buttons and the back key, and the buttons' pulse.
 
+#include "game/gameplay/game_over.h"
 #include "engine/media/audio_source.h"
 #include "engine/ui/button.h"
 #include "game/gameplay/bubble_fast.h"
-#include "game/gameplay/game_over.h"
 #include "gameplay_fixture.h"
 #include "kit/tween/tween.h"
 

@@ -5,9 +5,9 @@
 #include "game/build/scenes/scene_builders.h"
 #include "game/gameplay/game_settings_manager.h"
 #include "gameplay_fixture.h"
-#include "standins/host/host_stand_in.h"
 #include "kit/vehicle/vehicle_kit.h"
 #include "scene_objects.h"
+#include "standins/host/host_stand_in.h"
 #include "test_world.h"
 
 namespace {

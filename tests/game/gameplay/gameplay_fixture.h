@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/collider.h"
 #include "engine/core/game_object.h"
 #include "engine/core/trace.h"
 #include "engine/core/world.h"
@@ -27,14 +28,13 @@
 #include "game/gameplay/custom_game_manager.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/health_player.h"
-#include "engine/core/collider.h"
-#include "kit/vehicle/car_controller.h"
-#include "kit/vehicle/ground_plane.h"
-#include "kit/vehicle/rigidbody.h"
-#include "kit/vehicle/player_car.h"
 #include "game/shared/scene_names.h"
 #include "game/shared/settings_keys.h"
 #include "game/shared/tags.h"
+#include "kit/vehicle/car_controller.h"
+#include "kit/vehicle/ground_plane.h"
+#include "kit/vehicle/player_car.h"
+#include "kit/vehicle/rigidbody.h"
 #include "scene_objects.h"
 #include "test_world.h"
 
@@ -50,7 +50,9 @@ public:
         float normal_speed;
     };
     std::vector<Hit> hits;
-    void on_collision_enter(const engine::Collision& c) override { hits.push_back({c.game_object->name(), c.normal_speed}); }
+    void on_collision_enter(const engine::Collision& c) override {
+        hits.push_back({c.game_object->name(), c.normal_speed});
+    }
 };
 
 // A change to the build's game.json for one test (a mission's numbers, a car's health).
@@ -115,7 +117,9 @@ public:
     std::vector<engine::GameObject*> rivals() { return world().find_all_with_tag(shared::tags::Rival); }
 
     gameplay::HealthPlayer& health(engine::GameObject& car) { return *car.get_component<gameplay::HealthPlayer>(); }
-    kit::vehicle::CarController& controller(engine::GameObject& car) { return *car.get_component<kit::vehicle::CarController>(); }
+    kit::vehicle::CarController& controller(engine::GameObject& car) {
+        return *car.get_component<kit::vehicle::CarController>();
+    }
 
     // Takes every car of the level but `keep` out of the simulation (their objects inactive).
     void only_cars(std::initializer_list<engine::GameObject*> keep) {
@@ -142,7 +146,8 @@ public:
     // the hit has been reported (or the target is gone); false if it never was.
     bool ram(engine::GameObject& hitter, engine::GameObject& target, float speed, float x = -60, float z = -30) {
         const float gap = 0.05f;
-        const float back = (hitter.get_component<engine::Collider>()->size.z + target.get_component<engine::Collider>()->size.z) / 2;
+        const float back =
+            (hitter.get_component<engine::Collider>()->size.z + target.get_component<engine::Collider>()->size.z) / 2;
         park(target, x, z);
         park(hitter, x, z - back - gap);
         kit::vehicle::CarSettings& tuning = controller(hitter).settings();

@@ -187,7 +187,7 @@ TEST(Health, ACheckpointGivesHealthBackUpToFullAndPutsTheFireOut) {
         int after;
         Fire fire_after;
     };
-    const Case cases[] = {{95, None, 100, None}, {45, Small, 52, None}, {45, Large, 52, None},
+    const Case cases[] = {{95, None, 100, None},  {45, Small, 52, None},  {45, Large, 52, None},
                           {20, Small, 27, Small}, {40, Large, 47, Large}, {100, None, 100, None}};
     for (const Case c : cases) {
         SCOPED_TRACE(std::to_string(c.before) + " with fire " + std::to_string(int(c.fire)));

@@ -4,7 +4,6 @@
 
 #include <set>
 
-#include "runner/autopilot/autopilot.h"
 #include "game/frontend/vehicle_selection.h"
 #include "game/gameplay/countdown.h"
 #include "game/gameplay/player_car_spawner.h"
@@ -13,6 +12,7 @@
 #include "kit/vehicle/ai_car_controller.h"
 #include "kit/vehicle/car_camera.h"
 #include "kit/vehicle/vehicle_kit.h"
+#include "runner/autopilot/autopilot.h"
 
 namespace {
 
@@ -241,7 +241,8 @@ TEST(PlayerCarSpawner, EachOfTheEightVehiclesIsSpawnedAsItsOwnTemplate) {
         auto* spawner = launch.object(names::CarSelection).get_component<gameplay::PlayerCarSpawner>();
         EXPECT_EQ(spawner->selectedIndex, vehicle);
         ASSERT_NE(launch.player_car(), nullptr);
-        EXPECT_EQ(launch.player_car()->game_object().name(), spawner->spawnableVehicles[std::size_t(vehicle)] + "(Clone)");
+        EXPECT_EQ(launch.player_car()->game_object().name(),
+                  spawner->spawnableVehicles[std::size_t(vehicle)] + "(Clone)");
         EXPECT_EQ(launch.count_log(logs[vehicle]), 1);
     }
 }

@@ -21,8 +21,10 @@ public:
         counters().checkPoints = checkpoints;
         counters().destroyedCars = destroyed;
         clear_trace();
-        if (completed) manager().EnableCompleteDialog();
-        else manager().EnableFailedDialog();
+        if (completed)
+            manager().EnableCompleteDialog();
+        else
+            manager().EnableFailedDialog();
         run_until([&] { return active(completed ? names::LevelCompleteDialog : names::LevelFailedDialog); }, 2);
         prefix = completed ? "Complete" : "Failed";
     }

@@ -2,10 +2,10 @@
 // (with its ad requests), resuming, restarting and leaving, the hand-over to the game-over scene
 // and the controls it sets on the kit.
 
+#include "game/gameplay/ui_manager.h"
 #include "engine/media/audio_listener.h"
 #include "engine/platform/screen.h"
 #include "engine/ui/image.h"
-#include "game/gameplay/ui_manager.h"
 #include "gameplay_fixture.h"
 #include "kit/vehicle/vehicle_kit.h"
 
@@ -18,7 +18,9 @@ namespace keys = shared::keys;
 
 gameplay::UIManager& ui() { return *gameplay::UIManager::instance; }
 
-std::vector<engine::TraceEvent> scene_loads(const GameplayLaunch& launch) { return launch.events(engine::TraceKind::SceneLoad); }
+std::vector<engine::TraceEvent> scene_loads(const GameplayLaunch& launch) {
+    return launch.events(engine::TraceKind::SceneLoad);
+}
 
 TEST_F(GameplayFixture, ALevelOpensFrozenBehindItsMissionPanel) {
     play_level(4);
@@ -45,8 +47,8 @@ TEST_F(GameplayFixture, PausingTwiceAsksForTwoAdsAndOneResumeResumes) {
     press(names::PauseButton);
     EXPECT_EQ(world().time().time_scale(), 0);
     press(names::PauseButton);
-    EXPECT_EQ(host_calls(), (std::vector<std::string>{"ShowADOnPause", "ShowAD", "ShowADOnAnyWhere", "ShowADOnPause", "ShowAD",
-                                                      "ShowADOnAnyWhere"}))
+    EXPECT_EQ(host_calls(), (std::vector<std::string>{"ShowADOnPause", "ShowAD", "ShowADOnAnyWhere", "ShowADOnPause",
+                                                      "ShowAD", "ShowADOnAnyWhere"}))
         << "each pause asks twice (the button ad detector adds its own request for the button)";
     EXPECT_TRUE(active(names::PauseMenu));
     EXPECT_TRUE(ui().isPause);
@@ -116,8 +118,10 @@ TEST(UIManager, BackAndTheExitConfirmationLeadToTheMainMenu) {
         launch.start_driving();
         launch.clear_trace();
         const bool back = std::string(exit) == "BackButton";
-        if (back) ui().BackButton();
-        else ui().Yes();
+        if (back)
+            ui().BackButton();
+        else
+            ui().Yes();
         EXPECT_EQ(launch.host_calls(), back ? std::vector<std::string>{"ShowAD"} : std::vector<std::string>{});
         EXPECT_EQ(launch.active(names::Loading), back);
         launch.frames(1);
@@ -188,10 +192,11 @@ TEST(UIManager, OnAPhoneTheKitTakesOnScreenControlsInTheStoredMode) {
     };
     using kit::vehicle::ControllerType;
     using kit::vehicle::MobileControlMode;
-    for (const Case c : {Case{engine::PlatformKind::Android, 2, ControllerType::Mobile, MobileControlMode::Joystick},
-                         Case{engine::PlatformKind::IPhone, 3, ControllerType::Mobile, MobileControlMode::Tilt},
-                         Case{engine::PlatformKind::Android, 7, ControllerType::Mobile, MobileControlMode::TouchButtons},
-                         Case{engine::PlatformKind::Desktop, 1, ControllerType::Keyboard, MobileControlMode::TouchButtons}}) {
+    for (const Case c :
+         {Case{engine::PlatformKind::Android, 2, ControllerType::Mobile, MobileControlMode::Joystick},
+          Case{engine::PlatformKind::IPhone, 3, ControllerType::Mobile, MobileControlMode::Tilt},
+          Case{engine::PlatformKind::Android, 7, ControllerType::Mobile, MobileControlMode::TouchButtons},
+          Case{engine::PlatformKind::Desktop, 1, ControllerType::Keyboard, MobileControlMode::TouchButtons}}) {
         SCOPED_TRACE(c.stored);
         GameplayLaunch launch({}, c.platform);
         launch.prefs().set_int(keys::Controls, c.stored);

@@ -7,15 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "game/ad_networks/ad_calling.h"
-#include "game/ad_networks/ads_main_manager_controller.h"
-#include "game/ad_networks/ads_manager_main_menu.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/media/sprite.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_input.h"
-#include "standins/native_dialog/native_dialog.h"
+#include "game/ad_networks/ad_calling.h"
+#include "game/ad_networks/ads_main_manager_controller.h"
+#include "game/ad_networks/ads_manager_main_menu.h"
 #include "game/promotion/full_screen_controller.h"
 #include "game/promotion/full_screen_saver.h"
 #include "game/promotion/gif_handler.h"
@@ -25,12 +24,13 @@
 #include "game/promotion/promotion_builders.h"
 #include "promotion_fixture.h"
 #include "scene_objects.h"
+#include "standins/native_dialog/native_dialog.h"
 
 namespace {
 
+using promotion::FullInster_ImageController;
 using standins::native_dialog::MessageState;
 using standins::native_dialog::NativeDialog;
-using promotion::FullInster_ImageController;
 namespace names = promotion::object_names;
 
 // Counts the cross-button events it hears.
@@ -199,8 +199,8 @@ TEST_F(FullScreenTest, AnImageThatFailsSwitchesItselfOffAndTheCloseButtonStillRe
 }
 
 TEST_F(FullScreenTest, ADialogAnswerOfOkOrCancelTakesTheCrossRouteASecondLaterAndTheOthersAreIgnored) {
-    for (MessageState state : {MessageState::Yes, MessageState::Rated, MessageState::Remind, MessageState::Declined,
-                               MessageState::Closed}) {
+    for (MessageState state :
+         {MessageState::Yes, MessageState::Rated, MessageState::Remind, MessageState::Declined, MessageState::Closed}) {
         SCOPED_TRACE(standins::native_dialog::message_state_name(state));
         world().set_time_scale(0);
         tw.clear_trace();
@@ -215,7 +215,8 @@ TEST_F(FullScreenTest, ADialogAnswerOfOkOrCancelTakesTheCrossRouteASecondLaterAn
         MessageState state;
         const char* line;
     };
-    for (const Case& c : {Case{MessageState::Ok, "OK button pressed"}, Case{MessageState::Cancel, "Cancel button pressed"}}) {
+    for (const Case& c :
+         {Case{MessageState::Ok, "OK button pressed"}, Case{MessageState::Cancel, "Cancel button pressed"}}) {
         SCOPED_TRACE(c.line);
         world().set_time_scale(0);
         tw.clear_trace();

@@ -51,9 +51,7 @@ std::vector<std::uint8_t> fixture_gif(const std::string& name) {
 
 class GifCacheTest : public promotion_test::PromotionFixture {
 protected:
-    GifCacheTest() {
-        handler = &world().create_object("MyGifHandler").add_component<MyGifHandler>();
-    }
+    GifCacheTest() { handler = &world().create_object("MyGifHandler").add_component<MyGifHandler>(); }
     promotion::MyGifs& gifs() { return handler->Gifs; }
 
     std::string file(const std::string& product, const std::string& rest) { return product + "_gif_" + rest; }
@@ -97,9 +95,9 @@ TEST_F(GifCacheTest, ARecordWritesOneFileAFrameAndItsListFile) {
     GifRecord record = gifs().AddGif("com.studio.drift", 7, grey_frames({0.1f, 0.07f, 2.0f}), 3, 2, 2);
     EXPECT_EQ(record->Key, "_gif_");
     EXPECT_EQ(record->TextureExtention, ".png");
-    EXPECT_EQ(persistent_files(), (std::vector<std::string>{"com.studio.drift_gif_.txt", "com.studio.drift_gif_0.png",
-                                                             "com.studio.drift_gif_1.png",
-                                                             "com.studio.drift_gif_2.png"}));
+    EXPECT_EQ(persistent_files(),
+              (std::vector<std::string>{"com.studio.drift_gif_.txt", "com.studio.drift_gif_0.png",
+                                        "com.studio.drift_gif_1.png", "com.studio.drift_gif_2.png"}));
     EXPECT_EQ(engine::files::read_all_text(persistent() / "com.studio.drift_gif_.txt"),
               "com.studio.drift\n7\n3\n2\n2\n0.1\n0.07\n2");
     for (int i = 0; i < 3; ++i) EXPECT_EQ(frame_file("com.studio.drift", i), i);
@@ -114,7 +112,8 @@ TEST_F(GifCacheTest, ExistingFilesAreNeverOverwritten) {
     gifs().AddGif("com.studio.drift", 1, grey_frames({0.1f, 0.2f}), 0, 2, 2);
     EXPECT_EQ(frame_file("com.studio.drift", 0), 5);
     EXPECT_EQ(frame_file("com.studio.drift", 1), -1);
-    EXPECT_EQ(engine::files::read_all_text(persistent() / "com.studio.drift_gif_.txt"), "com.studio.drift\n1\n0\n2\n2\n0.1\n0.2");
+    EXPECT_EQ(engine::files::read_all_text(persistent() / "com.studio.drift_gif_.txt"),
+              "com.studio.drift\n1\n0\n2\n2\n0.1\n0.2");
 
     // A list file present stays as it is; missing frames go to the lowest free index.
     put_list("com.studio.racer", "kept");

@@ -174,9 +174,9 @@ TEST_F(IconTest, ProductNamesAreCutFromTheLastPathSegment) {
     for (const Case& c : std::vector<Case>{
              {"https://cdn.example/icons/com.studio.racer.png", "com.studio.racer"},
              {"http://cdn.example/a/b/com.x.y.z.jpg?v=1", "com.x.y.z"},
-             {"com.studio.racer.png", "com.studio.racer.png"},  // no "/"
+             {"com.studio.racer.png", "com.studio.racer.png"},    // no "/"
              {"http://localhost/icon", "http://localhost/icon"},  // no "."
-             {"http://cdn.example/icons/racer", "racer"},        // no "." in the last segment
+             {"http://cdn.example/icons/racer", "racer"},         // no "." in the last segment
              {"http://cdn.example/icons/", ""},
              {"", ""},
          }) {

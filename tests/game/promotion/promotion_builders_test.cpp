@@ -95,7 +95,8 @@ TEST_F(PromotionBuildersTest, AddressesGoUnderTheServerOrElseTheStreamingAssets)
         "gifs": ["gifs/com.studio.drift.gif", "https://cdn.example/x.gif"],
         "full_screen": {"url": "/full/com.studio.racer.jpg"}})");
     EXPECT_EQ(config.full_screen.product, "com.studio.racer");
-    EXPECT_EQ(config.address(config.full_screen.url, "file:///assets"), "http://127.0.0.1:8080/full/com.studio.racer.jpg");
+    EXPECT_EQ(config.address(config.full_screen.url, "file:///assets"),
+              "http://127.0.0.1:8080/full/com.studio.racer.jpg");
     EXPECT_EQ(PromotionConfig{}.address("full/a.png", "file:///assets/"), "file:///assets/full/a.png");
     EXPECT_EQ(config.address("file:///elsewhere/a.png", "file:///assets"), "file:///elsewhere/a.png");
 

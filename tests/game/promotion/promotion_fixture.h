@@ -81,11 +81,14 @@ protected:
             {
                 std::lock_guard lock(route->mutex);
                 if (!route->stall)
-                    response = "HTTP/1.1 " + route->status + "\r\nContent-Length: " + std::to_string(route->body.size()) +
+                    response = "HTTP/1.1 " + route->status +
+                               "\r\nContent-Length: " + std::to_string(route->body.size()) +
                                "\r\nConnection: close\r\n\r\n" + route->body;
             }
-            if (response.empty()) s.stall(socket);
-            else engine::testing::LocalHttpServer::send_all(socket, response);
+            if (response.empty())
+                s.stall(socket);
+            else
+                engine::testing::LocalHttpServer::send_all(socket, response);
         });
         return *route;
     }

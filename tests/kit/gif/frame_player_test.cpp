@@ -129,7 +129,8 @@ TEST_F(FramePlayerTest, DestroyedTargetIsNeverTouched) {
     world->destroy(other);
     world.frames(30);  // a dead handle dereferenced would abort the test
     EXPECT_FALSE(player->is_playing());
-    const std::string warning = "FramePlayer on GifView: no image to show frames on (none set, or destroyed); playback stops";
+    const std::string warning =
+        "FramePlayer on GifView: no image to show frames on (none set, or destroyed); playback stops";
     EXPECT_EQ(world.log_lines("warning"), std::vector<std::string>{warning});
 
     // A later play() on the dead target neither plays nor touches it.

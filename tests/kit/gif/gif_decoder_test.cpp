@@ -217,8 +217,8 @@ TEST(GifDecoderTest, SizesAboveTheEngineLimitAreRefusedBeforeDecoding) {
         bool accepted;
     };
     // 65535 × 65535 RGBA would be 16 GiB: refused from the header alone.
-    const std::vector<Case> cases{{limit, 1, true}, {1, limit, true}, {limit + 1, 1, false},
-                                  {1, limit + 1, false}, {65535, 65535, false}};
+    const std::vector<Case> cases{
+        {limit, 1, true}, {1, limit, true}, {limit + 1, 1, false}, {1, limit + 1, false}, {65535, 65535, false}};
     for (const Case& c : cases) {
         const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
         std::vector<std::uint8_t> bytes;
@@ -264,9 +264,9 @@ TEST(GifDecoderTest, HostileOrEmptyFilesAreRefusedWithTheirReason) {
     }
     // Header, a 1 × 1 screen without a global table, one image without a local one.
     cases.push_back({"no colour table",
-                     {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0,                // screen, no table
-                      0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0,                                  // image descriptor
-                      2, 2, 0x44, 0x01, 0,                                              // pixel 0, LZW
+                     {'G',  'I', 'F',  '8',  '9', 'a', 1, 0, 1, 0, 0, 0, 0,  // screen, no table
+                      0x2C, 0,   0,    0,    0,   1,   0, 1, 0, 0,           // image descriptor
+                      2,    2,   0x44, 0x01, 0,                              // pixel 0, LZW
                       0x3B},
                      "image 1 has no colour table"});
     {

@@ -39,7 +39,8 @@ Picture with_square(int x, int y, Color32 square) {
 Picture gradient() {
     Picture p(64, 64, {});
     for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) p.at(x, y) = {std::uint8_t(x * 4), std::uint8_t(y * 4), std::uint8_t((x + y) * 2), 255};
+        for (int x = 0; x < 64; ++x)
+            p.at(x, y) = {std::uint8_t(x * 4), std::uint8_t(y * 4), std::uint8_t((x + y) * 2), 255};
     return p;
 }
 
@@ -117,7 +118,8 @@ TEST(GifEncoder, StoresOnlyTheChangedRectangleAndTheSameBytesEachTime) {
     const DecodedGif gif = decode_gif(once);
     ASSERT_TRUE(gif.ok()) << gif.error;
     ASSERT_EQ(gif.frames.size(), moving.size());
-    for (std::size_t i = 0; i < moving.size(); i += 7) EXPECT_EQ(max_channel_error(gif, i, moving[i]), 0) << "frame " << i;
+    for (std::size_t i = 0; i < moving.size(); i += 7)
+        EXPECT_EQ(max_channel_error(gif, i, moving[i]), 0) << "frame " << i;
 }
 
 TEST(GifEncoder, RefusesWrongSizesAndUse) {

@@ -50,31 +50,31 @@ const EasePoint kEasePoints[] = {
     {Ease::OutQuint, 0.5f, 0.96875f},
     {Ease::InOutQuint, 0.5f, 0.5f},
     {Ease::InOutQuint, 0.25f, 0.015625f},
-    {Ease::InSine, 0.5f, 0.2928932f},      // 1 - cos(pi/4)
-    {Ease::OutSine, 0.5f, 0.7071068f},     // sin(pi/4)
+    {Ease::InSine, 0.5f, 0.2928932f},   // 1 - cos(pi/4)
+    {Ease::OutSine, 0.5f, 0.7071068f},  // sin(pi/4)
     {Ease::InOutSine, 0.5f, 0.5f},
     {Ease::InOutSine, 0.25f, 0.1464466f},  // (1 - cos(pi/4)) / 2
     {Ease::InExpo, 0.5f, 0.03125f},        // 2^-5
     {Ease::OutExpo, 0.5f, 0.96875f},
     {Ease::InOutExpo, 0.5f, 0.5f},
     {Ease::InOutExpo, 0.25f, 0.015625f},
-    {Ease::InCirc, 0.5f, 0.1339746f},      // 1 - sqrt(3/4)
+    {Ease::InCirc, 0.5f, 0.1339746f},  // 1 - sqrt(3/4)
     {Ease::OutCirc, 0.5f, 0.8660254f},
     {Ease::InOutCirc, 0.5f, 0.5f},
     {Ease::InOutCirc, 0.25f, 0.0669873f},
-    {Ease::InBack, 0.5f, -0.0876975f},     // pulls back below 0 first
-    {Ease::OutBack, 0.5f, 1.0876975f},     // overshoots 1
+    {Ease::InBack, 0.5f, -0.0876975f},  // pulls back below 0 first
+    {Ease::OutBack, 0.5f, 1.0876975f},  // overshoots 1
     {Ease::InOutBack, 0.5f, 0.5f},
     {Ease::InOutBack, 0.25f, -0.0996818f},
-    {Ease::InElastic, 0.5f, -0.015625f},   // -2^-5 * sin(pi/6)
+    {Ease::InElastic, 0.5f, -0.015625f},  // -2^-5 * sin(pi/6)
     {Ease::OutElastic, 0.5f, 1.015625f},
     {Ease::InOutElastic, 0.5f, 0.5f},
     {Ease::InOutElastic, 0.25f, 0.0119694f},
     {Ease::InBounce, 0.5f, 0.234375f},
-    {Ease::OutBounce, 0.5f, 0.765625f},    // on the second bounce
+    {Ease::OutBounce, 0.5f, 0.765625f},  // on the second bounce
     {Ease::InOutBounce, 0.5f, 0.5f},
     {Ease::InOutBounce, 0.25f, 0.1171875f},
-    {Ease::Spring, 0.5f, 1.0478493f},      // 1 + e^-2 cos(pi/4) / 2: past the end, coming back
+    {Ease::Spring, 0.5f, 1.0478493f},  // 1 + e^-2 cos(pi/4) / 2: past the end, coming back
 };
 
 TEST(EaseTest, ValuesInsideTheRange) {

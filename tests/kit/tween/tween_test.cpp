@@ -264,8 +264,9 @@ TEST_F(TweenTest, PingPongWithoutEndForAPulse) {
     // The pulse of a level button: to 0.9 of its scale and back, in-out sine, 0.6 s each way.
     rect->set_local_scale({2, 2, 2});
     bool called = false;
-    const TweenId pulse = scale(*rect, rect->local_scale() * 0.9f, 0.6,
-                                TweenOptions().ease(Ease::InOutSine).loop(Loop::PingPong).on_complete([&] { called = true; }));
+    const TweenId pulse =
+        scale(*rect, rect->local_scale() * 0.9f, 0.6,
+              TweenOptions().ease(Ease::InOutSine).loop(Loop::PingPong).on_complete([&] { called = true; }));
     const auto x = [&] { return rect->local_scale().x; };
     world.frames(18);
     EXPECT_NEAR(x(), 1.9f, 1e-4f);

@@ -61,7 +61,8 @@ TEST_F(TypewriterTest, RevealsOneCodePointAtATimeWithASoundEach) {
     int completions = 0;
     // Nine characters in 25 bytes, 0.1 s (six frames) apart from the start: the first shows in
     // the first frame, the next ones 6, 12... frames after the call.
-    type_text(*text, "获得金币：3512", TypewriterOptions().char_delay(0.1).sound(source).on_complete([&] { ++completions; }));
+    type_text(*text, "获得金币：3512",
+              TypewriterOptions().char_delay(0.1).sound(source).on_complete([&] { ++completions; }));
     EXPECT_EQ(text->text(), "");
 
     const std::vector<Step> steps = run(60);
@@ -111,18 +112,26 @@ TEST_F(TypewriterTest, AFrameLongerThanTheDelayShowsEveryCharacterDueWithASoundE
 
 TEST_F(TypewriterTest, BytesThatAreNotUtf8CountAsOneCharacterEach) {
     // A stray byte, then a three-byte lead cut short: nothing of the text is lost.
-    type_text(*text, "a\xFF" "b\xE4\xBD", TypewriterOptions().char_delay(0.1).sound(source));
+    type_text(*text,
+              "a\xFF"
+              "b\xE4\xBD",
+              TypewriterOptions().char_delay(0.1).sound(source));
     const std::vector<Step> steps = run(30);
     ASSERT_EQ(steps.size(), 5u);
     EXPECT_EQ(steps[1].text, "a\xFF");
-    EXPECT_EQ(steps[3].text, "a\xFF" "b\xE4");
-    EXPECT_EQ(steps[4].text, "a\xFF" "b\xE4\xBD");
+    EXPECT_EQ(steps[3].text,
+              "a\xFF"
+              "b\xE4");
+    EXPECT_EQ(steps[4].text,
+              "a\xFF"
+              "b\xE4\xBD");
     EXPECT_EQ(source->one_shot_count(), 5);
 }
 
 TEST_F(TypewriterTest, CancellingLeavesTheTextAsFarAsItGot) {
     bool done = false;
-    const TweenId id = type_text(*text, "你好世界", TypewriterOptions().char_delay(0.1).on_complete([&] { done = true; }));
+    const TweenId id =
+        type_text(*text, "你好世界", TypewriterOptions().char_delay(0.1).on_complete([&] { done = true; }));
     world.frames(7);
     EXPECT_EQ(text->text(), "你好");
     EXPECT_TRUE(cancel(id));
@@ -170,7 +179,8 @@ TEST_F(TypewriterTest, AnEmptyTextEndsWhenItsDelayIsOverAndAGivenClipIsPlayed) {
     type_text(*text, "ab", TypewriterOptions().char_delay(0).sound(source));
     world.frames(1);
     EXPECT_EQ(source->one_shot_count(), 0);
-    type_text(*text, "ab", TypewriterOptions().char_delay(0).sound(source).clip(std::make_shared<engine::AudioClip>("tick", 0.02)));
+    type_text(*text, "ab",
+              TypewriterOptions().char_delay(0).sound(source).clip(std::make_shared<engine::AudioClip>("tick", 0.02)));
     world.frames(1);
     EXPECT_EQ(text->text(), "ab");  // no delay between characters: all at once, a sound each
     EXPECT_EQ(source->one_shot_count(), 2);

@@ -88,8 +88,8 @@ TEST(AiTest, TheRoutesPositionsFollowEveryMoveOfTheRouteAndItsParents) {
                 const engine::Vector3 got = route.position(i);
                 const engine::Vector3 want = route.waypoint(i)->position();
                 EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0)
-                    << after << ": waypoint " << i << " at " << testing::PrintToString(bits(got)) << ", its transform at "
-                    << testing::PrintToString(bits(want));
+                    << after << ": waypoint " << i << " at " << testing::PrintToString(bits(got))
+                    << ", its transform at " << testing::PrintToString(bits(want));
             }
         }
         const engine::Vector3 last = route.waypoint(route.count() - 1)->position();
@@ -102,14 +102,32 @@ TEST(AiTest, TheRoutesPositionsFollowEveryMoveOfTheRouteAndItsParents) {
     };
     const std::vector<Move> moves = {
         {"nothing moved", [] {}},
-        {"the route moved", [&] { route.transform().set_local_position({1, 0, 1}); }},
+        {"the route moved",
+         [&] {
+             route.transform().set_local_position({1, 0, 1});
+         }},
         {"the route turned", [&] { route.transform().set_local_rotation(yaw_rotation(30)); }},
-        {"the route scaled", [&] { route.transform().set_local_scale({2, 1, 0.5f}); }},
-        {"its parent moved", [&] { holder.set_local_position({-7, 0, 4}); }},
+        {"the route scaled",
+         [&] {
+             route.transform().set_local_scale({2, 1, 0.5f});
+         }},
+        {"its parent moved",
+         [&] {
+             holder.set_local_position({-7, 0, 4});
+         }},
         {"the root turned", [&] { level.set_local_rotation(yaw_rotation(-60)); }},
-        {"the root scaled", [&] { level.set_local_scale({1.5f, 1, 1.5f}); }},
-        {"a waypoint moved", [&] { route.waypoint(1)->set_local_position({20, 0, -5}); }},
-        {"a waypoint added", [&] { route.add({0, 0, 30}); }},
+        {"the root scaled",
+         [&] {
+             level.set_local_scale({1.5f, 1, 1.5f});
+         }},
+        {"a waypoint moved",
+         [&] {
+             route.waypoint(1)->set_local_position({20, 0, -5});
+         }},
+        {"a waypoint added",
+         [&] {
+             route.add({0, 0, 30});
+         }},
         {"the route under another parent", [&] { route.transform().set_parent(&other_parent, false); }},
         {"the route at the root", [&] { route.transform().set_parent(nullptr, false); }},
         {"the route back under a parent", [&] { route.transform().set_parent(&holder, true); }},

@@ -27,8 +27,8 @@ class HeadOnTest : public testing::TestWithParam<HeadOn> {};
 
 TEST_P(HeadOnTest, BothCarsHearTheSpeedTheyClosedAtAlongTheNormal) {
     wf_test::TestWorld world;
-    CarController& a = car_at(world.world(), "A", {-30, 0, 0}, 90);   // faces +x
-    CarController& b = car_at(world.world(), "B", {30, 0, 1}, -90);   // faces -x, half a car off centre
+    CarController& a = car_at(world.world(), "A", {-30, 0, 0}, 90);  // faces +x
+    CarController& b = car_at(world.world(), "B", {30, 0, 1}, -90);  // faces -x, half a car off centre
     Reports& heard_a = a.game_object().add_component<Reports>();
     Reports& heard_b = b.game_object().add_component<Reports>();
     a.hold_input({GetParam().throttle_a, 0, 0});
@@ -36,10 +36,12 @@ TEST_P(HeadOnTest, BothCarsHearTheSpeedTheyClosedAtAlongTheNormal) {
 
     // The approach speed along x, measured from the bodies in the frame before the first report.
     float approach = 0;
-    ASSERT_TRUE(world.run_until([&] {
-        if (heard_a.hits.empty()) approach = a.rigidbody()->velocity().x - b.rigidbody()->velocity().x;
-        return !heard_a.hits.empty();
-    }, 900));
+    ASSERT_TRUE(world.run_until(
+        [&] {
+            if (heard_a.hits.empty()) approach = a.rigidbody()->velocity().x - b.rigidbody()->velocity().x;
+            return !heard_a.hits.empty();
+        },
+        900));
     ASSERT_GT(approach, 5.0f);
 
     ASSERT_EQ(heard_a.hits.size(), 1u);

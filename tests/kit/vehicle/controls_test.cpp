@@ -61,69 +61,106 @@ TEST(ControlsTest, EachModeReadsItsOwnInput) {
         {"space brakes", K::Keyboard, M::TouchButtons, keys({"Space"}), 10, {0, 1, 0}},
         {"gas held with the brake does not reverse", K::Keyboard, M::TouchButtons, keys({"W", "S"}), 0, {1, 1, 0}},
         {"keys do nothing on-screen", K::Mobile, M::TouchButtons, keys({"UpArrow"}), 0, {0, 0, 0}},
-        {"gas and left buttons", K::Mobile, M::TouchButtons,
+        {"gas and left buttons",
+         K::Mobile,
+         M::TouchButtons,
          [](engine::Input& in, const engine::Screen& s, const MobileControlLayout& l) {
              in.touch_down(0, at(l.gas, s));
              in.touch_down(1, at(l.left, s));
          },
-         5, {1, 0, -1}},
-        {"a finger slid onto the brake", K::Mobile, M::TouchButtons,
+         5,
+         {1, 0, -1}},
+        {"a finger slid onto the brake",
+         K::Mobile,
+         M::TouchButtons,
          [](engine::Input& in, const engine::Screen& s, const MobileControlLayout& l) {
              in.touch_down(0, {960, 540});
              in.touch_move(0, at(l.brake, s));
          },
-         5, {0, 1, 0}},
-        {"wheel a quarter turn clockwise", K::Mobile, M::SteeringWheel,
+         5,
+         {0, 1, 0}},
+        {"wheel a quarter turn clockwise",
+         K::Mobile,
+         M::SteeringWheel,
          [](engine::Input& in, const engine::Screen& s, const MobileControlLayout& l) {
              const float r = radius_of(l.wheel, s) * 0.8f;
              in.touch_down(0, at(l.wheel, s, 0, r));
              in.touch_move(0, at(l.wheel, s, r, 0));
              in.touch_down(1, at(l.gas, s));
          },
-         5, {1, 0, 1}},
-        {"wheel an eighth anticlockwise", K::Mobile, M::SteeringWheel,
+         5,
+         {1, 0, 1}},
+        {"wheel an eighth anticlockwise",
+         K::Mobile,
+         M::SteeringWheel,
          [](engine::Input& in, const engine::Screen& s, const MobileControlLayout& l) {
              const float r = radius_of(l.wheel, s) * 0.8f;
              in.touch_down(0, at(l.wheel, s, 0, r));
              in.touch_move(0, at(l.wheel, s, -r * std::sqrt(0.5f), r * std::sqrt(0.5f)));
          },
-         5, {0, 0, -0.5f}},
-        {"a finger that landed off the wheel", K::Mobile, M::SteeringWheel,
+         5,
+         {0, 0, -0.5f}},
+        {"a finger that landed off the wheel",
+         K::Mobile,
+         M::SteeringWheel,
          [](engine::Input& in, const engine::Screen& s, const MobileControlLayout& l) {
              in.touch_down(0, {960, 900});
              in.touch_move(0, at(l.wheel, s, radius_of(l.wheel, s) * 0.8f, 0));
          },
-         5, {0, 0, 0}},
-        {"stick pushed fully up", K::Mobile, M::Joystick,
+         5,
+         {0, 0, 0}},
+        {"stick pushed fully up",
+         K::Mobile,
+         M::Joystick,
          [](engine::Input& in, const engine::Screen& s, const MobileControlLayout& l) {
              in.touch_down(0, at(l.joystick, s));
              in.touch_move(0, at(l.joystick, s, 0, 2 * radius_of(l.joystick, s)));
          },
-         5, {1, 0, 0}},
-        {"stick half down and half right", K::Mobile, M::Joystick,
+         5,
+         {1, 0, 0}},
+        {"stick half down and half right",
+         K::Mobile,
+         M::Joystick,
          [](engine::Input& in, const engine::Screen& s, const MobileControlLayout& l) {
              const float r = radius_of(l.joystick, s);
              in.touch_down(0, at(l.joystick, s));
              in.touch_move(0, at(l.joystick, s, 0.5f * r, -0.5f * r));
          },
-         5, {0, half_past_dead_zone, half_past_dead_zone}},
-        {"stick inside the dead zone", K::Mobile, M::Joystick,
+         5,
+         {0, half_past_dead_zone, half_past_dead_zone}},
+        {"stick inside the dead zone",
+         K::Mobile,
+         M::Joystick,
          [](engine::Input& in, const engine::Screen& s, const MobileControlLayout& l) {
              in.touch_down(0, at(l.joystick, s, 0.05f * radius_of(l.joystick, s), 0));
          },
-         5, {0, 0, 0}},
-        {"tilted a quarter g right, gas held", K::Mobile, M::Tilt,
+         5,
+         {0, 0, 0}},
+        {"tilted a quarter g right, gas held",
+         K::Mobile,
+         M::Tilt,
          [](engine::Input& in, const engine::Screen& s, const MobileControlLayout& l) {
              in.set_acceleration({0.25f, 0, -0.97f});
              in.touch_down(0, at(l.gas, s));
          },
-         5, {1, 0, half_past_dead_zone}},
-        {"tilted hard left", K::Mobile, M::Tilt,
-         [](engine::Input& in, const engine::Screen&, const MobileControlLayout&) { in.set_acceleration({-0.7f, 0, -0.7f}); },
-         5, {0, 0, -1}},
-        {"steering buttons do nothing in tilt mode", K::Mobile, M::Tilt,
-         [](engine::Input& in, const engine::Screen& s, const MobileControlLayout& l) { in.touch_down(0, at(l.right, s)); },
-         5, {0, 0, 0}},
+         5,
+         {1, 0, half_past_dead_zone}},
+        {"tilted hard left",
+         K::Mobile,
+         M::Tilt,
+         [](engine::Input& in, const engine::Screen&, const MobileControlLayout&) {
+             in.set_acceleration({-0.7f, 0, -0.7f});
+         },
+         5,
+         {0, 0, -1}},
+        {"steering buttons do nothing in tilt mode",
+         K::Mobile,
+         M::Tilt,
+         [](engine::Input& in, const engine::Screen& s, const MobileControlLayout& l) {
+             in.touch_down(0, at(l.right, s));
+         },
+         5,
+         {0, 0, 0}},
     };
     const engine::Screen screen;
     for (const ControlCase& c : cases) {
@@ -165,7 +202,7 @@ protected:
 
 TEST_F(PlayerCarTest, TheSpawnedCarIsThePlayersAndTheControlsDriveIt) {
     engine::Ref<engine::GameObject> car = spawn_player_car(world.world(), "Hatchback", {10, 0.5f, 20}, yaw_rotation(90),
-                                               Controllable::Yes, EngineState::Running);
+                                                           Controllable::Yes, EngineState::Running);
     ASSERT_NE(car, nullptr);
     CarController& controller = *car->get_component<CarController>();
     EXPECT_EQ(player_car(world.world()), &controller);
@@ -199,7 +236,8 @@ TEST_F(PlayerCarTest, AnUncontrollableOrStalledSpawnDoesNotDriveOff) {
     for (const Case& c : {Case{"not controllable", Controllable::No, EngineState::Running},
                           Case{"engine off", Controllable::Yes, EngineState::Off}}) {
         SCOPED_TRACE(c.name);
-        engine::Ref<engine::GameObject> car = spawn_player_car(world.world(), "Hatchback", {}, {}, c.controllable, c.engine);
+        engine::Ref<engine::GameObject> car =
+            spawn_player_car(world.world(), "Hatchback", {}, {}, c.controllable, c.engine);
         ASSERT_NE(car, nullptr);
         world->input().press("UpArrow");
         world.seconds(2);
@@ -211,10 +249,10 @@ TEST_F(PlayerCarTest, AnUncontrollableOrStalledSpawnDoesNotDriveOff) {
 }
 
 TEST_F(PlayerCarTest, ANewSpawnTakesOverAndTheOldCarNoLongerReadsTheControls) {
-    engine::Ref<engine::GameObject> first = spawn_player_car(world.world(), "Hatchback", {0, 0, 0}, {}, Controllable::Yes,
-                                                 EngineState::Running);
-    engine::Ref<engine::GameObject> second = spawn_player_car(world.world(), "Hatchback", {20, 0, 0}, {}, Controllable::Yes,
-                                                  EngineState::Running);
+    engine::Ref<engine::GameObject> first =
+        spawn_player_car(world.world(), "Hatchback", {0, 0, 0}, {}, Controllable::Yes, EngineState::Running);
+    engine::Ref<engine::GameObject> second =
+        spawn_player_car(world.world(), "Hatchback", {20, 0, 0}, {}, Controllable::Yes, EngineState::Running);
     EXPECT_EQ(player_car(world.world()), second->get_component<CarController>());
     world->input().press("UpArrow");
     world.seconds(2);
@@ -229,7 +267,8 @@ TEST_F(PlayerCarTest, ANewSpawnTakesOverAndTheOldCarNoLongerReadsTheControls) {
 TEST_F(PlayerCarTest, UnknownTemplatesAndTemplatesWithoutACarAreLogged) {
     EXPECT_EQ(spawn_player_car(world.world(), "Nothing", {}, {}, Controllable::Yes, EngineState::Running), nullptr);
     EXPECT_TRUE(world.logged("no template named 'Nothing'"));
-    engine::Ref<engine::GameObject> crate = spawn_player_car(world.world(), "Crate", {}, {}, Controllable::Yes, EngineState::Running);
+    engine::Ref<engine::GameObject> crate =
+        spawn_player_car(world.world(), "Crate", {}, {}, Controllable::Yes, EngineState::Running);
     ASSERT_NE(crate, nullptr);
     EXPECT_TRUE(world.logged("The template 'Crate' has no CarController; it is spawned, but not as the player's car"));
     EXPECT_EQ(player_car(world.world()), nullptr);

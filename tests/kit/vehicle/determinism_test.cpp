@@ -43,8 +43,9 @@ RunResult run_level(float nudge) {
     WaypointContainer& route = world->create_object("Route").add_component<WaypointContainer>();
     for (engine::Vector3 p : {engine::Vector3{-40, 0, -25}, {40, 0, -25}, {40, 0, 25}, {-40, 0, 25}}) route.add(p);
     world->register_template("Car", [](engine::World&, engine::GameObject& car) { make_car(car); });
-    CarController& player = *spawn_player_car(world.world(), "Car", {0, 0, 0}, {}, Controllable::Yes, EngineState::Running)
-                                 ->get_component<CarController>();
+    CarController& player =
+        *spawn_player_car(world.world(), "Car", {0, 0, 0}, {}, Controllable::Yes, EngineState::Running)
+             ->get_component<CarController>();
 
     RunResult result;
     const auto note = [&result](CarController& self, const engine::Collision& hit) {
@@ -57,9 +58,10 @@ RunResult run_level(float nudge) {
     player.set_damage_hook(note);
     for (int i = 0; i < 4; ++i) {
         const engine::Vector3 at{-30.0f + 20.0f * float(i) + (i == 2 ? nudge : 0.0f), 0, -20};
-        AiCarController& ai = car_at(world.world(), "Rival" + std::to_string(i), at, 90.0f * float(i))
-                                  .game_object()
-                                  .add_component<AiCarController>(i % 2 ? AiType::ChaseTarget : AiType::FollowWaypoints);
+        AiCarController& ai =
+            car_at(world.world(), "Rival" + std::to_string(i), at, 90.0f * float(i))
+                .game_object()
+                .add_component<AiCarController>(i % 2 ? AiType::ChaseTarget : AiType::FollowWaypoints);
         ai.set_waypoint_container(&route);
         ai.set_chase_target(&player.transform());
         ai.car()->set_damage_hook(note);
@@ -135,7 +137,8 @@ TEST(Box2dTimersTest, TheLibrarysStepRunsOnTheKitsClockFreeTimers) {
     for (int step = 0; step < 30; ++step) {
         world.Step(1 / 60.0f, 8, 3);
         const b2Profile& p = world.GetProfile();
-        profiled += p.step + p.collide + p.solve + p.solveInit + p.solveVelocity + p.solvePosition + p.broadphase + p.solveTOI;
+        profiled +=
+            p.step + p.collide + p.solve + p.solveInit + p.solveVelocity + p.solvePosition + p.broadphase + p.solveTOI;
     }
     EXPECT_EQ(profiled, 0) << "the library's timers measured the steps";
     EXPECT_TRUE(PhysicsWorld::box2d_timers_off());

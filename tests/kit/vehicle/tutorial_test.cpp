@@ -45,10 +45,12 @@ TEST(VehicleKitTutorial, ACarDrivesThroughACheckpointAndRamsAParkedCar) {
 
     // The kit steps in the engine's physics step: 0.02 s of game time, 50 steps a second.
     float speed_before_hit = 0;
-    ASSERT_TRUE(world.run_until([&] {
-        if (parked_heard.hits.empty()) speed_before_hit = driver.speed();
-        return !parked_heard.hits.empty();
-    }, 600));
+    ASSERT_TRUE(world.run_until(
+        [&] {
+            if (parked_heard.hits.empty()) speed_before_hit = driver.speed();
+            return !parked_heard.hits.empty();
+        },
+        600));
 
     // Through the gate once, heard with the entering object's collider.
     ASSERT_EQ(gate_heard.entered.size(), 1u);

@@ -11,10 +11,10 @@
 #include "../../game/gameplay/gameplay_fixture.h"
 #include "engine/media/font.h"
 #include "game/build/car_templates.h"
-#include "runner/pictures/film.h"
-#include "runner/pictures/top_down_view.h"
 #include "kit/gif/gif_decoder.h"
 #include "kit/vehicle/arena_walls.h"
+#include "runner/pictures/film.h"
+#include "runner/pictures/top_down_view.h"
 
 namespace {
 
@@ -52,7 +52,9 @@ TEST(TopDownView, DrawsEachPartOfTheLevelWhereItIs) {
     launch.health(*rivals[1]).CurrentHealth = launch.health(*rivals[1]).StartingHealth / 2;
     launch.health(*rivals[1]).largeFire->set_active(true);
     engine::GameObject& wreck =
-        *launch.world().instantiate(game::wreck_template(launch.manager().EnemyCars.front()), {0, 0, 20}, engine::Quaternion{}).get();
+        *launch.world()
+             .instantiate(game::wreck_template(launch.manager().EnemyCars.front()), {0, 0, 20}, engine::Quaternion{})
+             .get();
     launch.frames(1);
 
     const int side = 400;

@@ -185,7 +185,8 @@ TEST_F(SdkStandInTest, AppLovinEventsTellLoadsAndShowsApart) {
 
 TEST_F(SdkStandInTest, ChartboostCachesPerLocationAndAutoCachesAfterAShow) {
     Strings heard;
-    engine::Connection cached = Chartboost::did_cache_interstitial().connect([&heard](std::string l) { heard.push_back("cached " + l); });
+    engine::Connection cached =
+        Chartboost::did_cache_interstitial().connect([&heard](std::string l) { heard.push_back("cached " + l); });
     engine::Connection done = Chartboost::did_complete_rewarded_video().connect(
         [&heard](std::string l, int reward) { heard.push_back("completed " + l + " " + std::to_string(reward)); });
     Chartboost::cache_interstitial("Default");
@@ -214,13 +215,15 @@ TEST_F(SdkStandInTest, VantaLoadsAPlacementWhenAskedAndReportsHowItsShowEnded) {
     sdk.queue_show(Network::Vanta, AdKind::RewardedVideo, ShowOutcome::skip(0.2));
     VantaAds::show("rewardedVideo", [&results](VantaAds::ShowResult r) { results.push_back(r); });
     tw.seconds(0.3);
-    EXPECT_EQ(results, (std::vector<VantaAds::ShowResult>{VantaAds::ShowResult::Failed, VantaAds::ShowResult::Skipped}));
+    EXPECT_EQ(results,
+              (std::vector<VantaAds::ShowResult>{VantaAds::ShowResult::Failed, VantaAds::ShowResult::Skipped}));
 }
 
 TEST(SdkNames, ParseWhatTheyPrint) {
     for (Network n : {Network::Audience, Network::AppLovin, Network::Chartboost, Network::IronSource, Network::Vanta})
         EXPECT_EQ(parse_network(network_name(n)), n);
-    for (AdKind k : {AdKind::Interstitial, AdKind::RewardedVideo, AdKind::Banner}) EXPECT_EQ(parse_ad_kind(ad_kind_name(k)), k);
+    for (AdKind k : {AdKind::Interstitial, AdKind::RewardedVideo, AdKind::Banner})
+        EXPECT_EQ(parse_ad_kind(ad_kind_name(k)), k);
     EXPECT_EQ(parse_ad_kind("video"), AdKind::RewardedVideo);
     EXPECT_FALSE(parse_network("AppLovin").has_value());
 }

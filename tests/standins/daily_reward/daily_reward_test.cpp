@@ -8,8 +8,8 @@
 #include "engine/io/settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "standins/daily_reward/daily_reward.h"
 #include "game/shared/settings_keys.h"
+#include "standins/daily_reward/daily_reward.h"
 #include "test_world.h"
 
 namespace {

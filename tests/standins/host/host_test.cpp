@@ -109,11 +109,32 @@ TEST_F(HostTest, CallIsRecordedWithItsArguments) {
 
 TEST_F(HostTest, EveryDefaultMethodIsImplemented) {
     // The game's whole call table, the button ad class names included.
-    for (const char* method :
-         {"ShowAD", "ShowADOnStart", "ShowADOnPause", "ShowADOnFinish", "ShowADOnPlay", "ShowADOnAnyWhere",
-          "ShowADOnSetting", "ShowADOnBack", "ShowOPPO", "ShowVIVO", "ShowTestNative", "ShowTestChaPing", "Show233",
-          "ShowSanXing", "VantaExit", "ShowADByNiu", "ShowADByFiveTimes", "ShowVideo", "CleanPackageData", "SetEmail",
-          "SetPolicy", "SetMoreGame", "Policy", "MoreGame", "ShowTestTable", "ShowOV"}) {
+    for (const char* method : {"ShowAD",
+                               "ShowADOnStart",
+                               "ShowADOnPause",
+                               "ShowADOnFinish",
+                               "ShowADOnPlay",
+                               "ShowADOnAnyWhere",
+                               "ShowADOnSetting",
+                               "ShowADOnBack",
+                               "ShowOPPO",
+                               "ShowVIVO",
+                               "ShowTestNative",
+                               "ShowTestChaPing",
+                               "Show233",
+                               "ShowSanXing",
+                               "VantaExit",
+                               "ShowADByNiu",
+                               "ShowADByFiveTimes",
+                               "ShowVideo",
+                               "CleanPackageData",
+                               "SetEmail",
+                               "SetPolicy",
+                               "SetMoreGame",
+                               "Policy",
+                               "MoreGame",
+                               "ShowTestTable",
+                               "ShowOV"}) {
         EXPECT_TRUE(host->has_method(method)) << method;
         EXPECT_NO_THROW(world->android().call(method)) << method;
     }
@@ -324,8 +345,8 @@ TEST_F(HostTest, AnswersSurviveASceneLoad) {
     engine::install_launch_services(*world);
     sink = std::make_shared<engine::MemoryTraceSink>();
     world->trace().add_sink(sink);
-    world->set_build_list({{"First", [](engine::World&, engine::Scene&) {}},
-                           {"Second", [](engine::World&, engine::Scene&) {}}});
+    world->set_build_list(
+        {{"First", [](engine::World&, engine::Scene&) {}}, {"Second", [](engine::World&, engine::Scene&) {}}});
     world->load_first_scene();
     host = &standins::host::install_host(*world);
     AnswerReceiver& r = receiver("Zelk_RewardManager");
