@@ -25,6 +25,7 @@
 #include "runner/report/junit.h"
 #include "runner/script/builtin_session.h"
 #include "runner/script/command_registry.h"
+#include "runner/script/launch_settings.h"
 #include "runner/script/script.h"
 #include "runner/session/check_runner.h"
 #include "runner/session/phone_folder.h"
@@ -55,6 +56,22 @@ bool write_junit(const std::string& file, const std::vector<runner::SessionRepor
         return false;
     }
     return true;
+}
+
+// An option naming one value of an enum (--flavor store): read into the enum here, once; a name
+// the enum does not have is a usage error that lists the names it has.
+template <typename Enum>
+void add_named(CLI::App* sub, const std::string& option, const std::string& type, const std::string& what, Enum& target,
+               std::optional<Enum> (*named)(std::string_view), const std::string& choices) {
+    sub->add_option_function<std::string>(
+           option,
+           [&target, named, option, choices](const std::string& text) {
+               const std::optional<Enum> value = named(text);
+               if (!value) throw CLI::ValidationError(option + " is " + choices + ", found '" + text + "'");
+               target = *value;
+           },
+           what + ": " + choices)
+        ->type_name(type);
 }
 
 // A screen size "WxH", each from 16 to 8192 pixels.
@@ -90,10 +107,10 @@ int main(int argc, char** argv) {
         sub->add_option("--data", data_folder,
                         "data folder of the simulated phone (default under the user's data home)");
         sub->add_flag("--fresh", fresh, "empty the data folder first: a first launch on a new phone");
-        sub->add_option("--flavor", options.flavor, "build flavour: channel or store")
-            ->check(CLI::IsMember({"channel", "store"}));
-        sub->add_option("--platform", options.platform, "platform: android or desktop")
-            ->check(CLI::IsMember({"android", "desktop", "iphone"}));
+        add_named(sub, "--flavor", "FLAVOR", "build flavour", options.flavor, runner::flavor_named,
+                  runner::flavor_choices());
+        add_named(sub, "--platform", "PLATFORM", "platform", options.platform, runner::platform_named,
+                  runner::platform_choices());
         sub->add_option("--seed", options.seed, "seed of the launch's random generator");
         sub->add_option("--frame-rate", options.frame_rate, "simulated frames per second")->check(CLI::PositiveNumber);
         sub->add_option("--screen", screen_size, "the simulated phone's screen in pixels, WxH (default 1920x1080)")

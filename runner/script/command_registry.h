@@ -51,13 +51,6 @@ struct SessionResources {
     std::vector<std::shared_ptr<void>> held;
 };
 
-// What a script is checked against before anything runs: the launch's platform and flavour, as
-// the script's `launch` or the command line chose them.
-struct LaunchSettings {
-    std::string platform = "android";
-    std::string flavor = "channel";
-};
-
 // Entries list in `order`, then by name: the built-in ones have small numbers in the order the
 // documentation gives them; an entry that does not say comes after them.
 constexpr int kDefaultOrder = 1000;

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "runner/script/launch_settings.h"
+
 namespace runner {
 
 struct CommandSpec;
@@ -95,8 +97,8 @@ enum class CommandKind {
 };
 
 struct LaunchOptions {
-    std::optional<std::string> flavor;
-    std::optional<std::string> platform;
+    std::optional<game::Flavor> flavor;
+    std::optional<engine::PlatformKind> platform;
     std::optional<unsigned long long> seed;
 };
 

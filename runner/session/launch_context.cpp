@@ -63,10 +63,8 @@ LaunchContext::LaunchContext(const LaunchPlan& plan, const SessionOptions& optio
 
 int LaunchContext::run() {
     game::LaunchOptions lo;
-    if (!game::parse_flavor(m_plan.launch.flavor.value_or(m_options.flavor), lo.flavor))
-        lo.flavor = game::Flavor::Channel;
-    if (!engine::parse_platform_kind(m_plan.launch.platform.value_or(m_options.platform), lo.platform))
-        lo.platform = engine::PlatformKind::Android;
+    lo.flavor = m_plan.launch.flavor.value_or(m_options.flavor);
+    lo.platform = m_plan.launch.platform.value_or(m_options.platform);
     m_platform = lo.platform;
     lo.seed = m_plan.launch.seed.value_or(m_options.seed);
     lo.data_folder = m_options.data_folder;

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/platform_kind.h"
 #include "engine/core/trace.h"
+#include "game/build/launch.h"
 #include "runner/script/script.h"
 
 namespace runner {
@@ -19,8 +21,8 @@ enum class TraceFormat { Text, Json, None };
 
 struct SessionOptions {
     std::filesystem::path data_folder;
-    std::string flavor = "channel";
-    std::string platform = "android";
+    game::Flavor flavor = game::Flavor::Channel;
+    engine::PlatformKind platform = engine::PlatformKind::Android;
     unsigned long long seed = 0;
     double frame_rate = 60;
     TraceFormat format = TraceFormat::Text;

@@ -14,8 +14,8 @@
 namespace {
 
 TEST(BuiltinSession, EachFlavoursSessionPassesOnANewPhone) {
-    for (const char* flavor : {"channel", "store"}) {
-        SCOPED_TRACE(flavor);
+    for (const game::Flavor flavor : {game::Flavor::Channel, game::Flavor::Store}) {
+        SCOPED_TRACE(game::flavor_name(flavor));
         wf_test::TemporaryFolder phone;
         runner::SessionOptions options;
         options.data_folder = phone.path();
@@ -31,10 +31,10 @@ TEST(BuiltinSession, EachFlavoursSessionPassesOnANewPhone) {
             EXPECT_TRUE(e.passed) << e.line << ": " << e.source << "\n" << e.report;
         // The session launches the flavour it was picked for.
         ASSERT_FALSE(result.trace.empty());
-        EXPECT_EQ(result.trace.front().name, flavor);
+        EXPECT_EQ(result.trace.front().name, game::flavor_name(flavor));
     }
-    EXPECT_STREQ(runner::builtin_session("channel"), runner::kBuiltinSession);
-    EXPECT_STREQ(runner::builtin_session("anything else"), runner::kBuiltinSession);
+    EXPECT_STREQ(runner::builtin_session(game::Flavor::Channel), runner::kBuiltinSession);
+    EXPECT_STREQ(runner::builtin_session(game::Flavor::Store), runner::kBuiltinStoreSession);
 }
 
 }  // namespace

@@ -91,8 +91,8 @@ TEST(ScriptParser, LaunchOptions) {
     const runner::Script s = runner::parse_script("launch flavor=store platform=desktop seed=42\n", "t.session");
     ASSERT_EQ(s.commands.size(), 1u);
     const runner::LaunchOptions& o = s.commands[0].launch;
-    EXPECT_EQ(o.flavor, "store");
-    EXPECT_EQ(o.platform, "desktop");
+    EXPECT_EQ(o.flavor, game::Flavor::Store);
+    EXPECT_EQ(o.platform, engine::PlatformKind::Desktop);
     EXPECT_EQ(o.seed, 42u);
 
     const runner::Script bare = runner::parse_script("launch\n", "t.session");
@@ -552,20 +552,20 @@ TEST(ScriptParser, KeysAreTheRuntimesKeyNames) {
 TEST(ScriptParser, KeyCommandsAreCheckedAgainstTheLaunchPlatform) {
     struct Case {
         const char* script;
-        const char* platform;  // the command line's
-        const char* error;     // "" when the script may run
+        engine::PlatformKind platform;  // the command line's
+        const char* error;              // "" when the script may run
     };
     const std::vector<Case> cases = {
-        {"launch\nkey Escape tap\n", "android", ""},
-        {"launch\nkey A tap\n", "desktop", ""},
-        {"launch platform=desktop\nkey A tap\n", "android", ""},
-        {"launch\nframes 1\nkey A tap\n", "android",
+        {"launch\nkey Escape tap\n", engine::PlatformKind::Android, ""},
+        {"launch\nkey A tap\n", engine::PlatformKind::Desktop, ""},
+        {"launch platform=desktop\nkey A tap\n", engine::PlatformKind::Android, ""},
+        {"launch\nframes 1\nkey A tap\n", engine::PlatformKind::Android,
          "t.session:3: an Android phone has no keyboard, so 'A' never reaches the game there; only its back button "
          "does, as the key Escape (launch platform=desktop for a keyboard)"},
-        {"launch platform=android\nkey Space down\n", "desktop",
+        {"launch platform=android\nkey Space down\n", engine::PlatformKind::Desktop,
          "t.session:2: an Android phone has no keyboard, so 'Space' never reaches the game there; only its back button "
          "does, as the key Escape (launch platform=desktop for a keyboard)"},
-        {"launch\nkey Escape tap\n", "iphone",
+        {"launch\nkey Escape tap\n", engine::PlatformKind::IPhone,
          "t.session:2: an iPhone has no keyboard and no back button, so no key reaches the game there (launch "
          "platform=desktop for a keyboard)"},
     };
@@ -573,7 +573,7 @@ TEST(ScriptParser, KeyCommandsAreCheckedAgainstTheLaunchPlatform) {
         SCOPED_TRACE(c.script);
         const runner::Script script = runner::parse_script(c.script, "t.session");
         try {
-            runner::check_script(script, {c.platform, "channel"});
+            runner::check_script(script, {c.platform, game::Flavor::Channel});
             EXPECT_STREQ(c.error, "");
         } catch (const runner::ScriptError& e) {
             EXPECT_STREQ(e.what(), c.error);

@@ -91,19 +91,19 @@ void parse_key(ScriptReader& r, Command& c) {
 
 // Why a key cannot reach the game on `platform`, or "" when it can. A phone has no keyboard: on
 // Android only the back button comes through, as "Escape"; an iPhone has no back button either.
-std::string key_refusal(const std::string& platform, const std::string& key) {
-    if (platform == "android" && key != "Escape")
+std::string key_refusal(engine::PlatformKind platform, const std::string& key) {
+    if (platform == engine::PlatformKind::Android && key != "Escape")
         return "an Android phone has no keyboard, so '" + key +
                "' never reaches the game there; only its back button does, as the key Escape "
                "(launch platform=desktop for a keyboard)";
-    if (platform == "iphone")
+    if (platform == engine::PlatformKind::IPhone)
         return "an iPhone has no keyboard and no back button, so no key reaches the game there "
                "(launch platform=desktop for a keyboard)";
     return {};
 }
 
 void key(LaunchContext& launch, const std::string& key, const std::string& action) {
-    if (const std::string why = key_refusal(engine::platform_kind_name(launch.platform()), key); !why.empty())
+    if (const std::string why = key_refusal(launch.platform(), key); !why.empty())
         throw CommandFailure{"key " + key + ": " + why};
     engine::World& world = launch.world();
     engine::Input& input = world.input();

@@ -18,12 +18,11 @@ void parse_launch(ScriptReader& r, Command& c) {
             r.fail("launch options are key=value (flavor=, platform=, seed=), found '" + opt + "'");
         const std::string key = opt.substr(0, eq), value = opt.substr(eq + 1);
         if (key == "flavor") {
-            if (value != "channel" && value != "store") r.fail("flavor is channel or store, found '" + value + "'");
-            c.launch.flavor = value;
+            c.launch.flavor = flavor_named(value);
+            if (!c.launch.flavor) r.fail("flavor is " + flavor_choices() + ", found '" + value + "'");
         } else if (key == "platform") {
-            if (value != "android" && value != "desktop" && value != "iphone")
-                r.fail("platform is android, desktop or iphone, found '" + value + "'");
-            c.launch.platform = value;
+            c.launch.platform = platform_named(value);
+            if (!c.launch.platform) r.fail("platform is " + platform_choices() + ", found '" + value + "'");
         } else if (key == "seed") {
             // strtoull alone would take "-1" as the largest seed.
             char* end = nullptr;
