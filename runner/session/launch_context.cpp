@@ -9,6 +9,7 @@
 
 #include "engine/platform/screen.h"
 #include "runner/pictures/shots.h"
+#include "runner/script/commands/launches.h"
 #include "runner/session/pipe_protocol.h"
 #include "runner/session/screen_dump.h"
 
@@ -79,7 +80,7 @@ int LaunchContext::run() {
             // and session-wide ones wherever they stand.
             for (std::size_t i = 0; i < m_plan.script->commands.size(); ++i) {
                 const Command& c = m_plan.script->commands[i];
-                if (c.def && c.def->setup && (i < m_plan.first || c.def->session_wide)) c.def->setup(setup, c);
+                if (c.spec && c.spec->setup && (i < m_plan.first || c.spec->session_wide)) c.spec->setup(setup, c);
             }
         });
     } catch (const std::exception& e) {
@@ -94,27 +95,29 @@ int LaunchContext::run() {
             "answers nothing; send and message still deliver their object messages.");
     for (std::size_t i = m_plan.first; i < m_plan.last; ++i) {
         const Command& c = m_plan.script->commands[i];
-        if (c.kind == CommandKind::Relaunch) break;
-        if (c.kind == CommandKind::Crash) {
+        if (c.is<commands::Relaunch>()) break;
+        if (c.is<commands::Crash>()) {
             finish_film(*this);
             send_record(m_fd, 'C', "{}");
             // As the system killing the app: no destroy calls, no clean close of anything.
             std::raise(SIGKILL);
         }
-        if (!c.def) continue;
+        if (!c.spec) continue;
+        m_command = &c;
         // The script's actions appear in the output where they happen; expectations speak only
         // when they fail.
-        if (c.def->echo) note("> " + c.text);
+        if (c.spec->echo) note("> " + c.text);
         try {
-            if (c.def->execute) c.def->execute(*this, c);
-            if (c.def->setup && !c.def->session_wide) {
+            if (c.spec->execute) c.spec->execute(*this, c);
+            if (c.spec->setup && !c.spec->session_wide) {
                 LaunchSetup here = setup();
-                c.def->setup(here, c);
+                c.spec->setup(here, c);
             }
         } catch (const CommandFailure& f) {
-            report(c, false, f.message);
+            report(false, f.message);
         }
     }
+    m_command = nullptr;
     finish_film(*this);
     m_launch.world.reset();  // a normal end: every object gets its disable and destroy calls
     return 0;
@@ -188,14 +191,14 @@ engine::GameObject& LaunchContext::resolve(const std::string& name) {
     throw CommandFailure{message};
 }
 
-bool LaunchContext::operate(const Command& c, engine::GameObject& go, std::function<bool(engine::GameObject&)> action) {
+bool LaunchContext::operate(engine::GameObject& go, std::function<bool(engine::GameObject&)> action) {
     auto reached = std::make_shared<bool>(false);
     engine::Ref<engine::GameObject> ref(go);
     world().queue_input([ref, reached, action = std::move(action)] {
         if (ref) *reached = action(*ref.get());
     });
     world().step_frame();
-    if (!*reached) note("  " + c.text + ": reached nothing (inactive, disabled or not interactable)");
+    if (!*reached) note("  " + command().text + ": reached nothing (inactive, disabled or not interactable)");
     return *reached;
 }
 
@@ -209,11 +212,11 @@ std::size_t LaunchContext::since_index(const std::string& label) const {
 }
 
 bool LaunchContext::holds(const Expectation& x, std::string& found) {
-    if (!x.def || !x.def->check) {
+    if (!x.spec || !x.spec->check) {
         found = "the expectation '" + x.source + "' has nothing to check it";
         return false;
     }
-    return x.def->check(*this, x, found);
+    return x.spec->check(*this, x, found);
 }
 
 }  // namespace runner

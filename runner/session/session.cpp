@@ -106,21 +106,26 @@ LaunchOutcome read_launch(int fd, SessionResult& result, const SessionOptions& o
 SessionResult run_session(const Script& script, const SessionOptions& options, std::ostream& out) {
     SessionResult result;
     SessionResources resources;
-    try {
-        for (const Command& c : script.commands)
-            if (c.def && c.def->prepare) c.def->prepare(resources, c);
-    } catch (const std::exception& e) {
-        result.crashed = true;
-        result.crash_report = std::string("the session could not be prepared: ") + e.what();
-        print_note(out, options.format, "CRASH " + result.crash_report);
-        return result;
+    for (const Command& c : script.commands) {
+        if (!c.spec || !c.spec->prepare) continue;
+        try {
+            c.spec->prepare(resources, c);
+        } catch (const std::exception& e) {
+            result.crashed = true;
+            result.crash_report =
+                "the session could not be prepared: " + c.file + ":" + std::to_string(c.line) + ": " + e.what();
+            print_note(out, options.format, "CRASH " + result.crash_report);
+            return result;
+        }
     }
-    const LaunchOptions launch_options = script.commands.front().launch;
+    const commands::Launch* launch =
+        script.commands.empty() ? nullptr : script.commands.front().get<commands::Launch>();
+    const commands::Launch launch_options = launch ? *launch : commands::Launch{};
     std::size_t first = 1;
     while (first <= script.commands.size()) {
         std::size_t last = first;
-        while (last < script.commands.size() && script.commands[last].kind != CommandKind::Relaunch &&
-               script.commands[last].kind != CommandKind::Crash)
+        while (last < script.commands.size() && !script.commands[last].is<commands::Relaunch>() &&
+               !script.commands[last].is<commands::Crash>())
             ++last;
         const std::size_t end =
             last < script.commands.size() ? last + 1 : last;  // the ending command runs in the child

@@ -28,7 +28,7 @@ struct SessionOptions {
     TraceFormat format = TraceFormat::Text;
     bool print_summary = false;
     std::filesystem::path privacy_passphrase_file;  // in place of the build's setting; read by each launch
-    // Pictures (app/shots.h): where `shot NAME` and a failed step's shot go (empty: not written),
+    // Pictures (runner/pictures/shots.h): where `shot NAME` and a failed step's shot go (empty: not written),
     // and the film of the levels played, a picture every film_interval seconds of game time.
     std::filesystem::path shots_folder;
     std::filesystem::path failure_shots_folder;

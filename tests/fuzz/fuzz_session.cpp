@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "runner/script/commands/launches.h"
+#include "runner/script/commands/time.h"
 #include "runner/script/script.h"
 #include "runner/session/launch_runner.h"
 #include "runner/session/pipe_protocol.h"
@@ -25,11 +27,11 @@ namespace {
 double simulated_seconds(const runner::Script& script) {
     double total = 0;
     for (const runner::Command& c : script.commands) {
-        if (c.kind == runner::CommandKind::Frames) total += c.number / 60;
-        if (c.kind == runner::CommandKind::Wait || c.kind == runner::CommandKind::WaitGame ||
-            c.kind == runner::CommandKind::WaitFor)
-            total += c.number;
-        if (c.kind == runner::CommandKind::WaitGame) total += 600;  // it may wait for a frozen game
+        if (const auto* frames = c.get<runner::commands::Frames>()) total += double(frames->count) / 60;
+        if (const auto* wait = c.get<runner::commands::Wait>()) total += wait->seconds;
+        if (const auto* wait = c.get<runner::commands::WaitFor>()) total += wait->within;
+        if (const auto* wait = c.get<runner::commands::WaitGame>())
+            total += wait->seconds + 600;  // it may wait for a frozen game
     }
     return total;
 }
@@ -45,17 +47,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (simulated_seconds(script) > 1200) return 0;
     for (runner::Command& c : script.commands)
-        if (c.kind == runner::CommandKind::Crash) c.kind = runner::CommandKind::Relaunch;
+        if (c.is<runner::commands::Crash>()) c = runner::parse_command("relaunch", c.file, c.line);
 
     wf_fuzz::ScratchFolder phone;
     runner::SessionOptions options;
     options.data_folder = phone.path() / "phone";
     const std::string records = (phone.path() / "records").string();
     std::vector<engine::TraceEvent> earlier;
-    const runner::LaunchOptions launch_options = script.commands.front().launch;
+    const runner::commands::Launch launch_options = *script.commands.front().get<runner::commands::Launch>();
     for (std::size_t first = 1; first <= script.commands.size();) {
         std::size_t last = first;
-        while (last < script.commands.size() && script.commands[last].kind != runner::CommandKind::Relaunch) ++last;
+        while (last < script.commands.size() && !script.commands[last].is<runner::commands::Relaunch>()) ++last;
         const std::size_t end = last < script.commands.size() ? last + 1 : last;
         const int fd = ::open(records.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         wf_fuzz::check(fd >= 0, "the harness opens its record file");

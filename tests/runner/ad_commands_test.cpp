@@ -6,6 +6,8 @@
 
 #include <sstream>
 
+#include "runner/script/commands/ad_layer.h"
+#include "runner/script/commands/state.h"
 #include "runner/script/script.h"
 #include "runner/session/session.h"
 #include "test_world.h"
@@ -50,8 +52,19 @@ TEST(AdCommands, EveryLineParsesToItsCommand) {
         SCOPED_TRACE(c.line);
         EXPECT_EQ(parse_one(c.line).name(), c.name);
     }
-    EXPECT_EQ(parse_one("dump ads").args, std::vector<std::string>{"ads"});
-    EXPECT_TRUE(parse_one("dump").args.empty());
+    ASSERT_TRUE(parse_one("dump ads").is<runner::commands::Dump>());
+    EXPECT_TRUE(parse_one("dump ads").get<runner::commands::Dump>()->ads);
+    EXPECT_FALSE(parse_one("dump").get<runner::commands::Dump>()->ads);
+    const runner::Command load = parse_one("sdk load applovin rewarded fail \"no fill\" after 3 times 2");
+    ASSERT_TRUE(load.is<runner::commands::SdkLoad>());
+    const runner::commands::SdkLoad& d = *load.get<runner::commands::SdkLoad>();
+    EXPECT_EQ(d.network, standins::ads_sdk::Network::AppLovin);
+    EXPECT_EQ(d.kind, standins::ads_sdk::AdKind::RewardedVideo);
+    EXPECT_EQ(d.outcome.kind, standins::ads_sdk::LoadOutcome::Kind::Fail);
+    EXPECT_EQ(d.outcome.message, "no fill");
+    EXPECT_EQ(d.outcome.frames, 3);
+    EXPECT_EQ(d.times, 2);
+    EXPECT_EQ(parse_one("clock advance -60.5").get<runner::commands::ClockAdvance>()->seconds, -60);
 }
 
 TEST(AdCommands, ExpectationsParseTheirForms) {

@@ -26,9 +26,9 @@ TEST(CommandRegistry, EveryEntryIsDocumentedForScriptWriters) {
         SCOPED_TRACE(c->name);
         EXPECT_FALSE(c->synopsis.empty());
         EXPECT_FALSE(c->summary.empty());
-        EXPECT_TRUE(c->parse || c->name == "relaunch" || c->name == "crash" || c->name == "dump");
-        EXPECT_TRUE(c->execute || c->setup || c->kind == runner::CommandKind::Relaunch ||
-                    c->kind == runner::CommandKind::Crash || c->kind == runner::CommandKind::Launch);
+        EXPECT_TRUE(c->parse);
+        // Only the launches' entries do nothing themselves: the session splits the script at them.
+        EXPECT_TRUE(c->execute || c->setup || c->name == "launch" || c->name == "relaunch" || c->name == "crash");
         EXPECT_NE(docs.find("    " + c->name + " "), std::string::npos)
             << "no synopsis line in docs/session-scripts.md";
     }
@@ -48,9 +48,85 @@ TEST(CommandRegistry, EntriesListInOrderAndGroupsKnowTheirWords) {
     EXPECT_EQ(names[1], "relaunch");
     EXPECT_EQ(runner::group_words("host"), (std::vector<std::string>{"video", "answer", "lacks", "has"}));
     EXPECT_TRUE(runner::group_words("press").empty());
-    EXPECT_EQ(runner::find_command("host video")->kind, runner::CommandKind::HostVideo);
+    ASSERT_TRUE(runner::find_command("host video"));
+    EXPECT_EQ(runner::find_command("host video")->name, "host video");
     EXPECT_EQ(runner::find_command("host"), nullptr);
-    EXPECT_EQ(runner::find_expectation("prefs")->kind, runner::ExpectKind::PrefsEquals);
+    ASSERT_TRUE(runner::find_expectation("prefs"));
+    EXPECT_EQ(runner::find_expectation("prefs")->name, "prefs");
+    EXPECT_EQ(runner::find_expectation("nothing"), nullptr);
+}
+
+// A typed entry as the registry keeps it, here without registering it: its parse gives data of its
+// own type, its validation speaks with the command's file and line, and a command holding another
+// entry's data is a fault of the program.
+struct Repeat {
+    std::string word;
+    int times = 1;
+};
+
+runner::CommandSpec repeat_spec() {
+    return runner::detail::command_spec(runner::CommandEntry<Repeat>{
+        .name = "repeat",
+        .synopsis = "repeat WORD [N]",
+        .summary = "a test entry",
+        .parse =
+            [](runner::ScriptReader& r) {
+                Repeat repeat{r.word("word")};
+                if (!r.at_end()) repeat.times = r.integer("times");
+                return repeat;
+            },
+        .validate =
+            [](const Repeat& repeat, const runner::LaunchSettings& launch) {
+                if (launch.platform == engine::PlatformKind::IPhone && repeat.times > 1)
+                    return std::string("an iPhone repeats nothing");
+                return std::string();
+            },
+        .once_per_session = true,
+    });
+}
+
+runner::Command repeat_command(const runner::CommandSpec& spec, const std::string& text, int line) {
+    runner::ScriptReader r(text, "t.session", line);
+    r.word("command");
+    runner::Command c;
+    c.file = "t.session";
+    c.line = line;
+    c.text = text;
+    c.spec = &spec;
+    c.data = spec.parse(r);
+    return c;
+}
+
+TEST(CommandRegistry, ATypedEntryParsesIntoItsOwnTypeAndValidatesWithItsLine) {
+    const runner::CommandSpec spec = repeat_spec();
+    EXPECT_FALSE(spec.execute);
+    EXPECT_FALSE(spec.setup);
+    const runner::Command twice = repeat_command(spec, "repeat hello 2", 3);
+    ASSERT_TRUE(twice.is<Repeat>());
+    EXPECT_EQ(twice.get<Repeat>()->word, "hello");
+    EXPECT_EQ(twice.get<Repeat>()->times, 2);
+    EXPECT_EQ(twice.get<int>(), nullptr);
+
+    runner::Script script{"t.session", {twice}};
+    EXPECT_NO_THROW(runner::check_script(script, {}));
+    try {
+        runner::check_script(script, {engine::PlatformKind::IPhone, game::Flavor::Channel});
+        ADD_FAILURE() << "no error";
+    } catch (const runner::ScriptError& e) {
+        EXPECT_STREQ(e.what(), "t.session:3: an iPhone repeats nothing");
+    }
+    script.commands.push_back(repeat_command(spec, "repeat again", 5));
+    try {
+        runner::check_script(script, {});
+        ADD_FAILURE() << "no error";
+    } catch (const runner::ScriptError& e) {
+        EXPECT_STREQ(e.what(), "t.session:5: repeat comes once in a session, and line 3 has it already");
+    }
+
+    // A command whose data is not its entry's is refused rather than read as the wrong type.
+    runner::Command wrong = twice;
+    wrong.data = runner::EntryData::of(42);
+    EXPECT_THROW(spec.validate(wrong, {}), std::logic_error);
 }
 
 TEST(CommandRegistry, TheClosestWordIsAtMostTwoEditsAway) {

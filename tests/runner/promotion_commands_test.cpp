@@ -14,6 +14,7 @@
 #include "engine/io/files.h"
 #include "engine/io/web_request.h"
 #include "runner/script/command_registry.h"
+#include "runner/script/commands/serve.h"
 #include "runner/script/script.h"
 #include "runner/serve/loopback_server.h"
 #include "runner/session/check_runner.h"
@@ -141,9 +142,18 @@ runner::Command parse_one(const std::string& line) {
 }
 
 TEST(PromotionCommandsParser, LinesParseAndErrorsSayWhatIsExpected) {
-    EXPECT_EQ(parse_one("serve folder site").args, (std::vector<std::string>{"dir/site"}));
-    EXPECT_EQ(parse_one("serve folder ../assets").args, (std::vector<std::string>{"assets"}));
-    EXPECT_EQ(parse_one("serve fault /a.png status 404").args, (std::vector<std::string>{"/a.png"}));
+    // A served folder lies beside the script.
+    ASSERT_TRUE(parse_one("serve folder site").is<runner::commands::ServeFolder>());
+    EXPECT_EQ(parse_one("serve folder site").get<runner::commands::ServeFolder>()->folder, "dir/site");
+    EXPECT_EQ(parse_one("serve folder ../assets").get<runner::commands::ServeFolder>()->folder, "assets");
+    const runner::Command fault = parse_one("serve fault /a.png status 404");
+    ASSERT_TRUE(fault.is<runner::commands::ServeFault>());
+    EXPECT_EQ(fault.get<runner::commands::ServeFault>()->path, "/a.png");
+    EXPECT_EQ(fault.get<runner::commands::ServeFault>()->fault.kind, runner::FaultKind::Status);
+    EXPECT_EQ(fault.get<runner::commands::ServeFault>()->fault.value, 404);
+    const runner::Command delay = parse_one("serve fault /a delay 1.5");
+    EXPECT_EQ(delay.get<runner::commands::ServeFault>()->fault.kind, runner::FaultKind::Delay);
+    EXPECT_EQ(delay.get<runner::commands::ServeFault>()->fault.value, 1500);  // milliseconds
     for (const char* line :
          {"serve fault /a reset", "serve fault /a delay 1.5", "serve fault /a truncate 10", "serve fault /a silent",
           "serve fault /a none", "dialog 2", "dialog cancel", "dialog OK", "expect served /a.png == 3",

@@ -3,14 +3,29 @@
 
 #include "runner/script/script.h"
 
+#include <cstdint>
+#include <variant>
+
 #include "runner/script/command_registry.h"
+#include "runner/script/commands/driving.h"
+#include "runner/script/commands/expect_state.h"
+#include "runner/script/commands/expect_trace.h"
+#include "runner/script/commands/expect_widgets.h"
+#include "runner/script/commands/host.h"
+#include "runner/script/commands/input.h"
+#include "runner/script/commands/launches.h"
+#include "runner/script/commands/objects.h"
+#include "runner/script/commands/reach.h"
+#include "runner/script/commands/shots.h"
+#include "runner/script/commands/state.h"
+#include "runner/script/commands/time.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using runner::CommandKind;
-using runner::ExpectKind;
+namespace commands = runner::commands;
+namespace expectations = runner::expectations;
 
 // The one command of a script made of `launch` and the line (the launch is the first command).
 runner::Command parse_one(const std::string& line) {
@@ -19,102 +34,152 @@ runner::Command parse_one(const std::string& line) {
     return s.commands.size() >= 2 ? s.commands[1] : runner::Command{};
 }
 
-struct CommandCase {
-    const char* line;
-    CommandKind kind;
-    std::vector<std::string> args;
-    double number;
-    bool flag;
-};
+// What a line parsed into, as the type its entry parses into; a failure when it is another.
+template <typename T>
+T parsed(const std::string& line) {
+    const runner::Command c = parse_one(line);
+    const T* data = c.get<T>();
+    EXPECT_TRUE(data) << line << " parsed into data of another type";
+    return data ? *data : T{};
+}
 
-TEST(ScriptParser, EveryCommandParsesItsFields) {
-    const std::vector<CommandCase> cases = {
-        {"relaunch", CommandKind::Relaunch, {}, 0, false},
-        {"crash", CommandKind::Crash, {}, 0, false},
-        {"dump", CommandKind::Dump, {}, 0, false},
-        {"frames 12", CommandKind::Frames, {}, 12, false},
-        {"frames 0", CommandKind::Frames, {}, 0, false},
-        {"wait 2.5", CommandKind::Wait, {}, 2.5, false},
-        {"wait 86400", CommandKind::Wait, {}, 86400, false},  // the longest wait: a day
-        {"frames 5184000", CommandKind::Frames, {}, 5184000, false},
-        {"wait-game 46", CommandKind::WaitGame, {}, 46, false},
-        {"press StartButton", CommandKind::Press, {"StartButton"}, 0, false},
-        {"press \"Zelk_BGM Manager\"", CommandKind::Press, {"Zelk_BGM Manager"}, 0, false},
-        {"press TipPanel/Zelk_TipConfirmButton", CommandKind::Press, {"TipPanel/Zelk_TipConfirmButton"}, 0, false},
-        {"toggle Zelk_MusicToggle on", CommandKind::Toggle, {"Zelk_MusicToggle"}, 0, true},
-        {"toggle Zelk_MusicToggle off", CommandKind::Toggle, {"Zelk_MusicToggle"}, 0, false},
-        {"slide Zelk_MusicVolumeSlider 8", CommandKind::Slide, {"Zelk_MusicVolumeSlider"}, 8, false},
-        {"slide S -0.25", CommandKind::Slide, {"S"}, -0.25, false},
-        {"key Escape tap", CommandKind::Key, {"Escape", "tap"}, 0, false},
-        {"key Escape down", CommandKind::Key, {"Escape", "down"}, 0, false},
-        {"key Escape up", CommandKind::Key, {"Escape", "up"}, 0, false},
-        {"host video complete", CommandKind::HostVideo, {}, -1, true},
-        {"host video skip after 3", CommandKind::HostVideo, {}, 3, false},
-        {"host answer SetEmail \"a@b.c\"", CommandKind::HostAnswer, {"SetEmail", "a@b.c"}, 0, false},
-        {"host answer SetPolicy 1", CommandKind::HostAnswer, {"SetPolicy", "1"}, 0, false},
-        {"host lacks ShowOPPO", CommandKind::HostLacks, {"ShowOPPO"}, 0, false},
-        {"host lacks ShowOPPO ShowVIVO", CommandKind::HostLacks, {"ShowOPPO", "ShowVIVO"}, 0, false},
-        {"host has ShowOPPO, ShowVIVO", CommandKind::HostHas, {"ShowOPPO", "ShowVIVO"}, 0, false},
-        {"message Zelk_PausePanelManager ShowTip \"提示\"",
-         CommandKind::Message,
-         {"Zelk_PausePanelManager", "ShowTip", "提示"},
-         0,
-         false},
-        {"message Obj Method", CommandKind::Message, {"Obj", "Method", ""}, 0, false},
-        {"set int TotalEarning 250", CommandKind::Set, {"int", "TotalEarning", "250"}, 0, false},
-        {"set int K -2147483648", CommandKind::Set, {"int", "K", "-2147483648"}, 0, false},
-        {"set float Volume 0.5", CommandKind::Set, {"float", "Volume", "0.5"}, 0, false},
-        {"set string Mode \"MUD road\"", CommandKind::Set, {"string", "Mode", "MUD road"}, 0, false},
-        {"set string Mode MUD", CommandKind::Set, {"string", "Mode", "MUD"}, 0, false},
-        {"set int TotalEarning 100, int Vehicle2 1",
-         CommandKind::Set,
-         {"int", "TotalEarning", "100", "int", "Vehicle2", "1"},
-         0,
-         false},
-        {"set float Tiny 1e-45", CommandKind::Set, {"float", "Tiny", "1e-45"}, 0, false},
-        {"mark start", CommandKind::Mark, {"start"}, 0, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
-        const runner::Command cmd = parse_one(c.line);
-        EXPECT_EQ(cmd.kind, c.kind);
-        EXPECT_EQ(cmd.args, c.args);
-        EXPECT_DOUBLE_EQ(cmd.number, c.number);
-        EXPECT_EQ(cmd.flag, c.flag);
-        EXPECT_EQ(cmd.file, "t.session");
-        EXPECT_EQ(cmd.line, 2);
-        EXPECT_EQ(cmd.text, c.line);
+// The data of an expectation after `expect`.
+template <typename T>
+T expected(const std::string& text) {
+    const auto expect = parsed<commands::Expect>("expect " + text);
+    const T* data = expect.expectation.get<T>();
+    EXPECT_TRUE(data) << text << " parsed into data of another type";
+    return data ? *data : T{};
+}
+
+TEST(ScriptParser, EveryCommandParsesIntoItsData) {
+    EXPECT_TRUE(parse_one("relaunch").is<commands::Relaunch>());
+    EXPECT_TRUE(parse_one("crash").is<commands::Crash>());
+    EXPECT_FALSE(parse_one("crash").is<commands::Relaunch>());
+    EXPECT_FALSE(parsed<commands::Dump>("dump").ads);
+    EXPECT_EQ(parsed<commands::Frames>("frames 12").count, 12);
+    EXPECT_EQ(parsed<commands::Frames>("frames 0").count, 0);
+    EXPECT_EQ(parsed<commands::Frames>("frames 5184000").count, 5184000);
+    EXPECT_DOUBLE_EQ(parsed<commands::Wait>("wait 2.5").seconds, 2.5);
+    EXPECT_DOUBLE_EQ(parsed<commands::Wait>("wait 86400").seconds, 86400);  // the longest wait: a day
+    EXPECT_DOUBLE_EQ(parsed<commands::WaitGame>("wait-game 46").seconds, 46);
+    EXPECT_EQ(parsed<commands::Press>("press StartButton").object, "StartButton");
+    EXPECT_EQ(parsed<commands::Press>("press \"Zelk_BGM Manager\"").object, "Zelk_BGM Manager");
+    EXPECT_EQ(parsed<commands::Press>("press TipPanel/Zelk_TipConfirmButton").object, "TipPanel/Zelk_TipConfirmButton");
+    const auto on = parsed<commands::Toggle>("toggle Zelk_MusicToggle on");
+    EXPECT_EQ(on.object, "Zelk_MusicToggle");
+    EXPECT_TRUE(on.on);
+    EXPECT_FALSE(parsed<commands::Toggle>("toggle Zelk_MusicToggle off").on);
+    const auto slide = parsed<commands::Slide>("slide Zelk_MusicVolumeSlider 8");
+    EXPECT_EQ(slide.object, "Zelk_MusicVolumeSlider");
+    EXPECT_DOUBLE_EQ(slide.value, 8);
+    EXPECT_DOUBLE_EQ(parsed<commands::Slide>("slide S -0.25").value, -0.25);
+    for (const auto& [line, action] : {std::pair{"key Escape tap", commands::KeyAction::Tap},
+                                       std::pair{"key Escape down", commands::KeyAction::Down},
+                                       std::pair{"key Escape up", commands::KeyAction::Up}}) {
+        const auto key = parsed<commands::Key>(line);
+        EXPECT_EQ(key.key, "Escape") << line;
+        EXPECT_EQ(key.action, action) << line;
     }
+    const auto complete = parsed<commands::HostVideo>("host video complete");
+    EXPECT_EQ(complete.outcome, standins::host::VideoOutcome::Complete);
+    EXPECT_FALSE(complete.after);
+    const auto skip = parsed<commands::HostVideo>("host video skip after 3");
+    EXPECT_EQ(skip.outcome, standins::host::VideoOutcome::Skip);
+    EXPECT_EQ(skip.after, 3.0);
+    const auto email = parsed<commands::HostAnswer>("host answer SetEmail \"a@b.c\"");
+    EXPECT_EQ(email.method, "SetEmail");
+    EXPECT_EQ(email.value, "a@b.c");
+    EXPECT_EQ(parsed<commands::HostAnswer>("host answer SetPolicy 1").value, "1");
+    EXPECT_EQ(parsed<commands::HostLacks>("host lacks ShowOPPO").methods, std::vector<std::string>{"ShowOPPO"});
+    EXPECT_EQ(parsed<commands::HostLacks>("host lacks ShowOPPO ShowVIVO").methods,
+              (std::vector<std::string>{"ShowOPPO", "ShowVIVO"}));
+    EXPECT_EQ(parsed<commands::HostHas>("host has ShowOPPO, ShowVIVO").methods,
+              (std::vector<std::string>{"ShowOPPO", "ShowVIVO"}));
+    const auto tip = parsed<commands::Message>("message Zelk_PausePanelManager ShowTip \"提示\"");
+    EXPECT_EQ(tip.object, "Zelk_PausePanelManager");
+    EXPECT_EQ(tip.method, "ShowTip");
+    EXPECT_EQ(tip.value, "提示");
+    EXPECT_EQ(parsed<commands::Message>("message Obj Method").value, "");
+    EXPECT_EQ(parsed<commands::Mark>("mark start").label, "start");
+}
+
+// Each write of `set` holds its value as the type the store keeps, already in range.
+TEST(ScriptParser, SetWritesHoldTypedValues) {
+    using Value = std::variant<std::int32_t, float, std::string>;
+    struct Case {
+        const char* line;
+        std::vector<std::pair<std::string, Value>> writes;
+    };
+    const std::vector<Case> cases = {
+        {"set int TotalEarning 250", {{"TotalEarning", 250}}},
+        {"set int K -2147483648", {{"K", INT32_MIN}}},
+        {"set float Volume 0.5", {{"Volume", 0.5f}}},
+        {"set string Mode \"MUD road\"", {{"Mode", "MUD road"}}},
+        {"set string Mode MUD", {{"Mode", "MUD"}}},
+        {"set string N 5", {{"N", "5"}}},  // a string, however it looks
+        {"set int TotalEarning 100, int Vehicle2 1", {{"TotalEarning", 100}, {"Vehicle2", 1}}},
+        {"set float Tiny 1e-45, string Mode \"MUD\"", {{"Tiny", 1e-45f}, {"Mode", "MUD"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::vector<std::pair<std::string, Value>> got;
+        for (const commands::SettingsWrite& w : parsed<commands::Set>(c.line).writes) got.emplace_back(w.key, w.value);
+        EXPECT_EQ(got, c.writes);
+    }
+}
+
+TEST(ScriptParser, ACommandKnowsItsEntryFileLineAndText) {
+    const runner::Command c = parse_one("press  StartButton");
+    ASSERT_TRUE(c.spec);
+    EXPECT_EQ(c.name(), "press");
+    EXPECT_EQ(c.file, "t.session");
+    EXPECT_EQ(c.line, 2);
+    EXPECT_EQ(c.text, "press  StartButton");
+    EXPECT_EQ(parse_one("host video skip").name(), "host video");
+    // Data is given back only as its own type.
+    EXPECT_EQ(c.get<commands::Toggle>(), nullptr);
+    EXPECT_FALSE(c.is<commands::Launch>());
 }
 
 TEST(ScriptParser, LaunchOptions) {
     const runner::Script s = runner::parse_script("launch flavor=store platform=desktop seed=42\n", "t.session");
     ASSERT_EQ(s.commands.size(), 1u);
-    const runner::LaunchOptions& o = s.commands[0].launch;
+    ASSERT_TRUE(s.commands[0].is<commands::Launch>());
+    const commands::Launch& o = *s.commands[0].get<commands::Launch>();
     EXPECT_EQ(o.flavor, game::Flavor::Store);
     EXPECT_EQ(o.platform, engine::PlatformKind::Desktop);
     EXPECT_EQ(o.seed, 42u);
 
     const runner::Script bare = runner::parse_script("launch\n", "t.session");
-    EXPECT_FALSE(bare.commands[0].launch.flavor);
-    EXPECT_FALSE(bare.commands[0].launch.platform);
-    EXPECT_FALSE(bare.commands[0].launch.seed);
+    const commands::Launch& none = *bare.commands[0].get<commands::Launch>();
+    EXPECT_FALSE(none.flavor);
+    EXPECT_FALSE(none.platform);
+    EXPECT_FALSE(none.seed);
+
+    for (const char* platform : {"android", "desktop", "iphone"}) {
+        const runner::Script each = runner::parse_script(std::string("launch platform=") + platform, "t.session");
+        EXPECT_STREQ(engine::platform_kind_name(*each.commands[0].get<commands::Launch>()->platform), platform);
+    }
+    const runner::Script channel = runner::parse_script("launch flavor=channel", "t.session");
+    EXPECT_EQ(channel.commands[0].get<commands::Launch>()->flavor, game::Flavor::Channel);
 
     const runner::Script big = runner::parse_script("launch seed=18446744073709551615\n", "t.session");
-    EXPECT_EQ(big.commands[0].launch.seed, 18446744073709551615ull);
+    EXPECT_EQ(big.commands[0].get<commands::Launch>()->seed, 18446744073709551615ull);
 }
 
 TEST(ScriptParser, ALaunchIsImpliedWhenTheScriptDoesNotStartWithOne) {
     const runner::Script s = runner::parse_script("# nothing yet\n\nframes 1\n", "t.session");
     ASSERT_EQ(s.commands.size(), 2u);
-    EXPECT_EQ(s.commands[0].kind, CommandKind::Launch);
-    EXPECT_FALSE(s.commands[0].launch.seed);
-    EXPECT_EQ(s.commands[1].kind, CommandKind::Frames);
+    ASSERT_TRUE(s.commands[0].is<commands::Launch>());
+    EXPECT_FALSE(s.commands[0].get<commands::Launch>()->seed);
+    EXPECT_EQ(s.commands[0].name(), "launch");
+    EXPECT_TRUE(s.commands[1].is<commands::Frames>());
     EXPECT_EQ(s.commands[1].line, 3);
 
     const runner::Script empty = runner::parse_script("", "t.session");
     ASSERT_EQ(empty.commands.size(), 1u);
-    EXPECT_EQ(empty.commands[0].kind, CommandKind::Launch);
+    EXPECT_TRUE(empty.commands[0].is<commands::Launch>());
 }
 
 TEST(ScriptParser, CommentsQuotedHashesAndCrlfLineEnds) {
@@ -128,67 +193,72 @@ TEST(ScriptParser, CommentsQuotedHashesAndCrlfLineEnds) {
         "frames 2\r\n",
         "t.session");
     ASSERT_EQ(s.commands.size(), 4u);
-    EXPECT_EQ(s.commands[0].launch.seed, 3u);
+    EXPECT_EQ(s.commands[0].get<commands::Launch>()->seed, 3u);
     EXPECT_EQ(s.commands[0].line, 2);
-    EXPECT_EQ(s.commands[1].expect.kind, ExpectKind::TextEquals);
-    EXPECT_EQ(s.commands[1].expect.value, "#1 \"best\"");
+    ASSERT_TRUE(s.commands[1].is<commands::Expect>());
+    const runner::Expectation& text = s.commands[1].get<commands::Expect>()->expectation;
+    ASSERT_TRUE(text.get<expectations::Text>());
+    EXPECT_EQ(text.get<expectations::Text>()->text, "#1 \"best\"");
     EXPECT_EQ(s.commands[1].line, 5);
-    EXPECT_EQ(s.commands[2].args, std::vector<std::string>{"A#B"});
-    EXPECT_EQ(s.commands[3].kind, CommandKind::Frames);
-    EXPECT_DOUBLE_EQ(s.commands[3].number, 2);
+    ASSERT_TRUE(s.commands[2].is<commands::Press>());
+    EXPECT_EQ(s.commands[2].get<commands::Press>()->object, "A#B");
+    ASSERT_TRUE(s.commands[3].is<commands::Frames>());
+    EXPECT_EQ(s.commands[3].get<commands::Frames>()->count, 2);
     EXPECT_EQ(s.commands[3].text, "frames 2");  // no \r left on the last word
 
     // An editor's byte-order mark before the first line is not part of its first word.
     for (const char* text : {"\xEF\xBB\xBFlaunch seed=4\nframes 1\n", "\xEF\xBB\xBF# a comment\r\nlaunch seed=4\r\n"}) {
         const runner::Script marked = runner::parse_script(text, "t.session");
         ASSERT_FALSE(marked.commands.empty()) << text;
-        EXPECT_EQ(marked.commands[0].launch.seed, 4u) << text;
+        EXPECT_EQ(marked.commands[0].get<commands::Launch>()->seed, 4u) << text;
     }
 }
 
-struct ExpectCase {
-    const char* text;
-    ExpectKind kind;
-    std::string subject;
-    std::string value;
-    std::string since;
-};
-
-TEST(ScriptParser, EveryExpectationParsesItsFields) {
-    const std::vector<ExpectCase> cases = {
-        {"prefs GameId == \"wreckfield\"", ExpectKind::PrefsEquals, "GameId", "wreckfield", ""},
-        {"prefs BGM_TYPE == 0", ExpectKind::PrefsEquals, "BGM_TYPE", "0", ""},
-        {"prefs Earning absent", ExpectKind::PrefsAbsent, "Earning", "", ""},
-        {"text Zelk_MusicVolumeLabel == \"音量：8\"", ExpectKind::TextEquals, "Zelk_MusicVolumeLabel", "音量：8", ""},
-        {"text TipPanel/Text == \"\"", ExpectKind::TextEquals, "TipPanel/Text", "", ""},
-        {"active \"Zelk_BGM Manager\"", ExpectKind::Active, "Zelk_BGM Manager", "", ""},
-        {"inactive PausePanel", ExpectKind::Inactive, "PausePanel", "", ""},
-        {"scene MainMenu", ExpectKind::Scene, "MainMenu", "", ""},
-        {"calls count ShowOPPO == 1", ExpectKind::CallsCount, "ShowOPPO", "", ""},
-        {"calls since start count ShowVIVO == 2", ExpectKind::CallsCount, "ShowVIVO", "", "start"},
-        {"log has \"BGM 关闭\"", ExpectKind::LogHas, "BGM 关闭", "", ""},
-        {"log since start lacks \"没有实现\"", ExpectKind::LogLacks, "没有实现", "", "start"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        const runner::Command cmd = parse_one(std::string("expect ") + c.text);
-        EXPECT_EQ(cmd.kind, CommandKind::Expect);
-        EXPECT_EQ(cmd.expect.kind, c.kind);
-        EXPECT_EQ(cmd.expect.subject, c.subject);
-        EXPECT_EQ(cmd.expect.value, c.value);
-        EXPECT_EQ(cmd.expect.since, c.since);
-        EXPECT_EQ(cmd.expect.source, c.text);
-    }
-    EXPECT_EQ(parse_one("expect calls count ShowOPPO == 3").expect.count, 3);
-    EXPECT_DOUBLE_EQ(std::stod(parse_one("expect timescale 0.5").expect.value), 0.5);
-    EXPECT_EQ(parse_one("expect timescale 0").expect.kind, ExpectKind::TimeScale);
+TEST(ScriptParser, EveryExpectationParsesIntoItsData) {
+    const runner::Expectation game_id = parsed<commands::Expect>("expect prefs GameId == \"wreckfield\"").expectation;
+    EXPECT_EQ(game_id.name(), "prefs");
+    EXPECT_EQ(game_id.source, "prefs GameId == \"wreckfield\"");
+    const auto prefs = expected<expectations::Prefs>("prefs GameId == \"wreckfield\"");
+    EXPECT_EQ(prefs.key, "GameId");
+    EXPECT_EQ(prefs.value, "wreckfield");
+    EXPECT_FALSE(prefs.absent);
+    EXPECT_EQ(prefs.want, expectations::Prefs::Want::String);
+    const auto number = expected<expectations::Prefs>("prefs BGM_TYPE == 0");
+    EXPECT_EQ(number.want, expectations::Prefs::Want::Number);
+    EXPECT_EQ(number.whole, 0);
+    const auto absent = expected<expectations::Prefs>("prefs Earning absent");
+    EXPECT_EQ(absent.key, "Earning");
+    EXPECT_TRUE(absent.absent);
+    const auto label = expected<expectations::Text>("text Zelk_MusicVolumeLabel == \"音量：8\"");
+    EXPECT_EQ(label.object, "Zelk_MusicVolumeLabel");
+    EXPECT_EQ(label.text, "音量：8");
+    EXPECT_EQ(expected<expectations::Text>("text TipPanel/Text == \"\"").text, "");
+    EXPECT_EQ(expected<expectations::Active>("active \"Zelk_BGM Manager\"").object, "Zelk_BGM Manager");
+    EXPECT_EQ(expected<expectations::Inactive>("inactive PausePanel").object, "PausePanel");
+    EXPECT_EQ(expected<expectations::Scene>("scene MainMenu").name, "MainMenu");
+    const auto count = expected<expectations::Calls>("calls count ShowOPPO == 1");
+    EXPECT_EQ(count.counted, "ShowOPPO");
+    EXPECT_EQ(count.count, 1);
+    EXPECT_EQ(count.since, "");
+    const auto since = expected<expectations::Calls>("calls since start count ShowVIVO == 2");
+    EXPECT_EQ(since.counted, "ShowVIVO");
+    EXPECT_EQ(since.count, 2);
+    EXPECT_EQ(since.since, "start");
+    const auto has = expected<expectations::Log>("log has \"BGM 关闭\"");
+    EXPECT_TRUE(has.has);
+    EXPECT_EQ(has.text, "BGM 关闭");
+    const auto lacks = expected<expectations::Log>("log since start lacks \"没有实现\"");
+    EXPECT_FALSE(lacks.has);
+    EXPECT_EQ(lacks.text, "没有实现");
+    EXPECT_EQ(lacks.since, "start");
+    EXPECT_DOUBLE_EQ(expected<expectations::TimeScale>("timescale 0.5").value, 0.5);
+    EXPECT_DOUBLE_EQ(expected<expectations::TimeScale>("timescale 0").value, 0);
 }
 
 TEST(ScriptParser, CallListsWithAndWithoutArguments) {
-    const runner::Expectation e =
-        parse_one("expect calls since start == SetEmail(\"Zelk_EmailManager\",\"setEmail\",\"\"), SetPolicy, Quit()")
-            .expect;
-    EXPECT_EQ(e.kind, ExpectKind::CallsEqual);
+    const auto e = expected<expectations::Calls>(
+        "calls since start == SetEmail(\"Zelk_EmailManager\",\"setEmail\",\"\"), SetPolicy, Quit()");
+    EXPECT_FALSE(e.counted);
     EXPECT_EQ(e.since, "start");
     ASSERT_EQ(e.calls.size(), 3u);
     EXPECT_EQ(e.calls[0].method, "SetEmail");
@@ -200,36 +270,45 @@ TEST(ScriptParser, CallListsWithAndWithoutArguments) {
     ASSERT_TRUE(e.calls[2].args);
     EXPECT_TRUE(e.calls[2].args->empty());  // exactly none
 
-    EXPECT_TRUE(parse_one("expect calls ==").expect.calls.empty());
-    EXPECT_EQ(parse_one("expect analytics since a == level_start, level_end").expect.names,
-              (std::vector<std::string>{"level_start", "level_end"}));
-    EXPECT_TRUE(parse_one("expect analytics ==").expect.names.empty());
+    EXPECT_TRUE(expected<expectations::Calls>("calls ==").calls.empty());
+    const auto analytics = expected<expectations::Analytics>("analytics since a == level_start, level_end");
+    EXPECT_EQ(analytics.form, expectations::Analytics::Form::Exactly);
+    EXPECT_EQ(analytics.names, (std::vector<std::string>{"level_start", "level_end"}));
+    EXPECT_TRUE(expected<expectations::Analytics>("analytics ==").names.empty());
+    const auto order = expected<expectations::Analytics>("analytics order \"flurry:Video Reward\", level_end");
+    EXPECT_EQ(order.form, expectations::Analytics::Form::Order);
+    EXPECT_EQ(order.names, (std::vector<std::string>{"flurry:Video Reward", "level_end"}));
+    const auto counted = expected<expectations::Analytics>("analytics count level_end == 2");
+    EXPECT_EQ(counted.form, expectations::Analytics::Form::Count);
+    EXPECT_EQ(counted.counted, "level_end");
+    EXPECT_EQ(counted.count, 2);
 }
 
 TEST(ScriptParser, WaitForTakesAnExpectationAndOptionalSeconds) {
-    const runner::Command plain = parse_one("wait-for scene MainMenu");
-    EXPECT_EQ(plain.kind, CommandKind::WaitFor);
-    EXPECT_EQ(plain.expect.kind, ExpectKind::Scene);
-    EXPECT_EQ(plain.expect.subject, "MainMenu");
-    EXPECT_DOUBLE_EQ(plain.number, 30);
+    const auto plain = parsed<commands::WaitFor>("wait-for scene MainMenu");
+    ASSERT_TRUE(plain.expectation.get<expectations::Scene>());
+    EXPECT_EQ(plain.expectation.get<expectations::Scene>()->name, "MainMenu");
+    EXPECT_DOUBLE_EQ(plain.within, 30);
 
-    const runner::Command within = parse_one("wait-for text InfoText == \"进入游戏\" within 10");
-    EXPECT_EQ(within.expect.kind, ExpectKind::TextEquals);
-    EXPECT_EQ(within.expect.value, "进入游戏");
-    EXPECT_EQ(within.expect.source, "text InfoText == \"进入游戏\"");
-    EXPECT_DOUBLE_EQ(within.number, 10);
+    const auto within = parsed<commands::WaitFor>("wait-for text InfoText == \"进入游戏\" within 10");
+    ASSERT_TRUE(within.expectation.get<expectations::Text>());
+    EXPECT_EQ(within.expectation.get<expectations::Text>()->text, "进入游戏");
+    EXPECT_EQ(within.expectation.source, "text InfoText == \"进入游戏\"");
+    EXPECT_DOUBLE_EQ(within.within, 10);
 
     // The word inside a quoted text is part of the text, not the time limit.
-    const runner::Command quoted = parse_one("wait-for log has \"done within reach\"");
-    EXPECT_EQ(quoted.expect.subject, "done within reach");
-    EXPECT_DOUBLE_EQ(quoted.number, 30);
-    const runner::Command both = parse_one("wait-for log has \"a within 5\" within 2");
-    EXPECT_EQ(both.expect.subject, "a within 5");
-    EXPECT_DOUBLE_EQ(both.number, 2);
+    const auto quoted = parsed<commands::WaitFor>("wait-for log has \"done within reach\"");
+    ASSERT_TRUE(quoted.expectation.get<expectations::Log>());
+    EXPECT_EQ(quoted.expectation.get<expectations::Log>()->text, "done within reach");
+    EXPECT_DOUBLE_EQ(quoted.within, 30);
+    const auto both = parsed<commands::WaitFor>("wait-for log has \"a within 5\" within 2");
+    ASSERT_TRUE(both.expectation.get<expectations::Log>());
+    EXPECT_EQ(both.expectation.get<expectations::Log>()->text, "a within 5");
+    EXPECT_DOUBLE_EQ(both.within, 2);
 
-    const runner::Command tabs = parse_one("wait-for\ttimescale 1\twithin\t3");
-    EXPECT_EQ(tabs.expect.kind, ExpectKind::TimeScale);
-    EXPECT_DOUBLE_EQ(tabs.number, 3);
+    const auto tabs = parsed<commands::WaitFor>("wait-for\ttimescale 1\twithin\t3");
+    EXPECT_TRUE(tabs.expectation.get<expectations::TimeScale>());
+    EXPECT_DOUBLE_EQ(tabs.within, 3);
 }
 
 struct ErrorCase {
@@ -354,24 +433,6 @@ TEST(ScriptParser, ErrorsNameFileAndLine) {
     }
 }
 
-// Commands added since the first language are known by their name.
-struct NamedCase {
-    const char* line;
-    const char* name;
-    std::vector<std::string> args;
-};
-
-void expect_named(const std::vector<NamedCase>& cases) {
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
-        const runner::Command cmd = parse_one(c.line);
-        EXPECT_EQ(cmd.kind, CommandKind::Other);
-        EXPECT_EQ(cmd.name(), c.name);
-        EXPECT_EQ(cmd.args, c.args);
-        EXPECT_EQ(cmd.text, c.line);
-    }
-}
-
 // The errors of a table of one-line scripts after `launch`.
 void expect_errors(const std::vector<std::pair<std::string, std::string>>& cases) {
     for (const auto& [line, message] : cases) {
@@ -386,21 +447,84 @@ void expect_errors(const std::vector<std::pair<std::string, std::string>>& cases
 }
 
 TEST(ScriptParser, SendAndCallParseTheirFields) {
-    expect_named({
-        {"send Zelk_RewardManager RewardCallBack", "send", {"Zelk_RewardManager", "RewardCallBack", ""}},
-        {"send Zelk_EmailManager setEmail \"a@b.c\"", "send", {"Zelk_EmailManager", "setEmail", "a@b.c"}},
-        {"send Zelk_PolicyManager setPolicy -1", "send", {"Zelk_PolicyManager", "setPolicy", "-1"}},
-        {"call BadWordTest HaveBadWord \"坏词\"", "call", {"BadWordTest", "HaveBadWord", "\"坏词\""}},
-        {"call Zelk_ADManager ShowOV \"OVCount\" 2", "call", {"Zelk_ADManager", "ShowOV", "\"OVCount\"", "2"}},
-        {"call X M 0.5 5.0 -3 true false 1e-3", "call", {"X", "M", "0.5", "5.0", "-3", "true", "false", "1e-3"}},
-        {"call Zelk_PausePanelManager ShowTip object(Zelk_EmailManager) \"setEmail\" \"x\" \"tip\"",
-         "call",
-         {"Zelk_PausePanelManager", "ShowTip", "object(Zelk_EmailManager)", "\"setEmail\"", "\"x\"", "\"tip\""}},
-        {"call X M object(\"A B\") object(Panel/Text)", "call", {"X", "M", "object(A B)", "object(Panel/Text)"}},
-        {"call Zelk_ADManager ShowVideo action(Paid)", "call", {"Zelk_ADManager", "ShowVideo", "action(Paid)"}},
-        {"call Zelk_ADManager ZelkADManager.ShowOPPO", "call", {"Zelk_ADManager", "ShowOPPO"}},
-        {"call \"Zelk_BGM Manager\" M", "call", {"Zelk_BGM Manager", "M"}},
-    });
+    struct SendCase {
+        const char* line;
+        commands::Send send;
+    };
+    for (const SendCase& c : std::vector<SendCase>{
+             {"send Zelk_RewardManager RewardCallBack", {"Zelk_RewardManager", "RewardCallBack", ""}},
+             {"send Zelk_EmailManager setEmail \"a@b.c\"", {"Zelk_EmailManager", "setEmail", "a@b.c"}},
+             {"send Zelk_PolicyManager setPolicy -1", {"Zelk_PolicyManager", "setPolicy", "-1"}},
+         }) {
+        SCOPED_TRACE(c.line);
+        const auto send = parsed<commands::Send>(c.line);
+        EXPECT_EQ(send.object, c.send.object);
+        EXPECT_EQ(send.method, c.send.method);
+        EXPECT_EQ(send.value, c.send.value);
+    }
+    using Type = commands::Value::Type;
+    struct CallCase {
+        const char* line;
+        const char* target;
+        const char* class_name;
+        const char* method;
+        std::vector<std::pair<Type, std::string>> arguments;  // each with its written form
+    };
+    for (const CallCase& c : std::vector<CallCase>{
+             {"call BadWordTest HaveBadWord \"坏词\"", "BadWordTest", "", "HaveBadWord", {{Type::String, "\"坏词\""}}},
+             {"call Zelk_ADManager ShowOV \"OVCount\" 2",
+              "Zelk_ADManager",
+              "",
+              "ShowOV",
+              {{Type::String, "\"OVCount\""}, {Type::Int, "2"}}},
+             {"call X M 0.5 5.0 -3 true false 1e-3",
+              "X",
+              "",
+              "M",
+              {{Type::Float, "0.5"},
+               {Type::Float, "5.0"},
+               {Type::Int, "-3"},
+               {Type::Bool, "true"},
+               {Type::Bool, "false"},
+               {Type::Float, "1e-3"}}},
+             {"call Zelk_PausePanelManager ShowTip object(Zelk_EmailManager) \"setEmail\" \"x\" \"tip\"",
+              "Zelk_PausePanelManager",
+              "",
+              "ShowTip",
+              {{Type::Object, "object(Zelk_EmailManager)"},
+               {Type::String, "\"setEmail\""},
+               {Type::String, "\"x\""},
+               {Type::String, "\"tip\""}}},
+             {"call X M object(\"A B\") object(Panel/Text)",
+              "X",
+              "",
+              "M",
+              {{Type::Object, "object(A B)"}, {Type::Object, "object(Panel/Text)"}}},
+             {"call Zelk_ADManager ShowVideo action(Paid)",
+              "Zelk_ADManager",
+              "",
+              "ShowVideo",
+              {{Type::Action, "action(Paid)"}}},
+             {"call Zelk_ADManager ZelkADManager.ShowOPPO", "Zelk_ADManager", "ZelkADManager", "ShowOPPO", {}},
+             {"call \"Zelk_BGM Manager\" M", "Zelk_BGM Manager", "", "M", {}},
+         }) {
+        SCOPED_TRACE(c.line);
+        const auto call = parsed<commands::Call>(c.line);
+        EXPECT_EQ(call.target, c.target);
+        EXPECT_EQ(call.class_name, c.class_name);
+        EXPECT_EQ(call.method, c.method);
+        std::vector<std::pair<Type, std::string>> arguments;
+        for (const commands::Value& v : call.arguments) arguments.emplace_back(v.type, v.written);
+        EXPECT_EQ(arguments, c.arguments);
+    }
+    const auto values = parsed<commands::Call>("call X M 5 0.5 true \"t\" object(O) action(K)").arguments;
+    ASSERT_EQ(values.size(), 6u);
+    EXPECT_EQ(values[0].i, 5);
+    EXPECT_FLOAT_EQ(values[1].f, 0.5f);
+    EXPECT_TRUE(values[2].b);
+    EXPECT_EQ(values[3].text, "t");
+    EXPECT_EQ(values[4].text, "O");
+    EXPECT_EQ(values[5].text, "K");
 }
 
 TEST(ScriptParser, SendAndCallErrorsSayWhatWasFoundAndWhatIsExpected) {
@@ -443,30 +567,36 @@ TEST(ScriptParser, SendAndCallErrorsSayWhatWasFoundAndWhatIsExpected) {
 }
 
 TEST(ScriptParser, ResultExpectationsKeepTheTypeOfTheirValue) {
-    for (const char* value : {"true", "5", "0.5", "\"5\"", "nothing"}) {
+    using Type = commands::Value::Type;
+    for (const auto& [value, type] :
+         {std::pair{"true", Type::Bool}, std::pair{"5", Type::Int}, std::pair{"0.5", Type::Float},
+          std::pair{"\"5\"", Type::String}, std::pair{"nothing", Type::Nothing}}) {
         SCOPED_TRACE(value);
-        const runner::Expectation e = parse_one(std::string("expect result == ") + value).expect;
-        EXPECT_EQ(e.kind, ExpectKind::Other);
-        ASSERT_TRUE(e.def);
-        EXPECT_EQ(e.def->name, "result");
-        EXPECT_EQ(e.value, value);
+        EXPECT_EQ(expected<expectations::Result>(std::string("result == ") + value).want.type, type);
+        const auto result = expected<expectations::Result>(std::string("result == ") + value);
+        EXPECT_EQ(result.want.written, value);
     }
 }
 
 TEST(ScriptParser, StrictInputObjectAndSceneCommandsParseTheirFields) {
-    expect_named({
-        {"press! StartButton", "press!", {"StartButton"}},
-        {"toggle! Zelk_MusicToggle on", "toggle!", {"Zelk_MusicToggle"}},
-        {"slide! Zelk_MusicVolumeSlider 8", "slide!", {"Zelk_MusicVolumeSlider"}},
-        {"activate TipPanel", "activate", {"TipPanel"}},
-        {"deactivate \"Zelk_BGM Manager\"", "deactivate", {"Zelk_BGM Manager"}},
-        {"load MainMenu", "load", {"MainMenu"}},
-        {"load HouseFullScreen additive", "load", {"HouseFullScreen"}},
-    });
-    EXPECT_TRUE(parse_one("toggle! T on").flag);
-    EXPECT_DOUBLE_EQ(parse_one("slide! S 8").number, 8);
-    EXPECT_TRUE(parse_one("load S additive").flag);
-    EXPECT_FALSE(parse_one("load S").flag);
+    // The strict forms parse as the plain ones do; their entries differ.
+    EXPECT_EQ(parse_one("press! StartButton").name(), "press!");
+    EXPECT_EQ(parsed<commands::Press>("press! StartButton").object, "StartButton");
+    const auto toggle = parsed<commands::Toggle>("toggle! Zelk_MusicToggle on");
+    EXPECT_EQ(toggle.object, "Zelk_MusicToggle");
+    EXPECT_TRUE(toggle.on);
+    const auto slide = parsed<commands::Slide>("slide! Zelk_MusicVolumeSlider 8");
+    EXPECT_EQ(slide.object, "Zelk_MusicVolumeSlider");
+    EXPECT_DOUBLE_EQ(slide.value, 8);
+    EXPECT_EQ(parse_one("slide! S 8").name(), "slide!");
+    EXPECT_EQ(parsed<commands::Activate>("activate TipPanel").object, "TipPanel");
+    EXPECT_EQ(parsed<commands::Deactivate>("deactivate \"Zelk_BGM Manager\"").object, "Zelk_BGM Manager");
+    const auto single = parsed<commands::Load>("load MainMenu");
+    EXPECT_EQ(single.scene, "MainMenu");
+    EXPECT_FALSE(single.additive);
+    const auto additive = parsed<commands::Load>("load HouseFullScreen additive");
+    EXPECT_EQ(additive.scene, "HouseFullScreen");
+    EXPECT_TRUE(additive.additive);
     expect_errors({
         {"press!", "missing object name"},
         {"toggle! T maybe", "toggle takes on or off, found 'maybe'"},
@@ -481,35 +611,46 @@ TEST(ScriptParser, StrictInputObjectAndSceneCommandsParseTheirFields) {
 struct StateCase {
     const char* text;
     const char* name;
-    std::string subject;
+    std::string object;
+    std::string property;
+    bool negated;
+    std::vector<double> values;
 };
 
 TEST(ScriptParser, ObservationExpectationsParseTheirFields) {
     const std::vector<StateCase> cases = {
-        {"slider Zelk_MusicVolumeSlider value == 8", "slider", "Zelk_MusicVolumeSlider"},
-        {"slider LoadingSlider not interactable", "slider", "LoadingSlider"},
-        {"toggle Zelk_MusicToggle off", "toggle", "Zelk_MusicToggle"},
-        {"button TipPanel/Zelk_TipConfirmButton not interactable", "button", "TipPanel/Zelk_TipConfirmButton"},
-        {"image StartButton fill == 0.5", "image", "StartButton"},
-        {"image StartButton not enabled", "image", "StartButton"},
-        {"canvas Zelk_PausePanelManager order == 32767", "canvas", "Zelk_PausePanelManager"},
-        {"object BadWordTestManager exists", "object", "BadWordTestManager"},
-        {"object Zelk_EmailManager_QRTB absent", "object", "Zelk_EmailManager_QRTB"},
-        {"audio \"Zelk_BGM Manager\" not playing", "audio", "Zelk_BGM Manager"},
-        {"audio \"Zelk_BGM Manager\" volume == 0.8", "audio", "Zelk_BGM Manager"},
-        {"listener volume == 0.5", "listener", ""},
-        {"listener not paused", "listener", ""},
-        {"rect TipPanel/Text position == 0, 50", "rect", "TipPanel/Text"},
-        {"rect TipPanel/Text scale == (1, 1, 1)", "rect", "TipPanel/Text"},
-        {"rect TipPanel/Text scale == 2, 2", "rect", "TipPanel/Text"},
+        {"slider Zelk_MusicVolumeSlider value == 8", "slider", "Zelk_MusicVolumeSlider", "value", false, {8}},
+        {"slider LoadingSlider not interactable", "slider", "LoadingSlider", "interactable", true, {}},
+        {"toggle Zelk_MusicToggle off", "toggle", "Zelk_MusicToggle", "off", false, {}},
+        {"button TipPanel/Zelk_TipConfirmButton not interactable",
+         "button",
+         "TipPanel/Zelk_TipConfirmButton",
+         "interactable",
+         true,
+         {}},
+        {"image StartButton fill == 0.5", "image", "StartButton", "fill", false, {0.5}},
+        {"image StartButton not enabled", "image", "StartButton", "enabled", true, {}},
+        {"canvas Zelk_PausePanelManager order == 32767", "canvas", "Zelk_PausePanelManager", "order", false, {32767}},
+        {"object BadWordTestManager exists", "object", "BadWordTestManager", "exists", false, {}},
+        {"object Zelk_EmailManager_QRTB absent", "object", "Zelk_EmailManager_QRTB", "absent", false, {}},
+        {"audio \"Zelk_BGM Manager\" not playing", "audio", "Zelk_BGM Manager", "playing", true, {}},
+        {"audio \"Zelk_BGM Manager\" volume == 0.8", "audio", "Zelk_BGM Manager", "volume", false, {0.8}},
+        {"listener volume == 0.5", "listener", "", "volume", false, {0.5}},
+        {"listener not paused", "listener", "", "paused", true, {}},
+        {"rect TipPanel/Text position == 0, 50", "rect", "TipPanel/Text", "position", false, {0, 50}},
+        {"rect TipPanel/Text scale == (1, 1, 1)", "rect", "TipPanel/Text", "scale", false, {1, 1, 1}},
+        {"rect TipPanel/Text scale == 2, 2", "rect", "TipPanel/Text", "scale", false, {2, 2}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const runner::Expectation e = parse_one(std::string("expect ") + c.text).expect;
-        ASSERT_TRUE(e.def);
-        EXPECT_EQ(e.def->name, c.name);
-        EXPECT_EQ(e.subject, c.subject);
+        const runner::Expectation e = parsed<commands::Expect>(std::string("expect ") + c.text).expectation;
+        EXPECT_EQ(e.name(), c.name);
         EXPECT_EQ(e.source, c.text);
+        const auto o = expected<expectations::Observation>(c.text);
+        EXPECT_EQ(o.object, c.object);
+        EXPECT_EQ(o.property, c.property);
+        EXPECT_EQ(o.negated, c.negated);
+        EXPECT_EQ(o.values, c.values);
     }
     expect_errors({
         {"expect slider S valu == 1", "expect slider takes value or interactable, found 'valu'"},
@@ -533,7 +674,7 @@ TEST(ScriptParser, ObservationExpectationsParseTheirFields) {
 
 TEST(ScriptParser, KeysAreTheRuntimesKeyNames) {
     for (const char* line : {"key Escape tap", "key A down", "key Alpha0 up", "key F12 tap", "key LeftShift down"})
-        EXPECT_EQ(parse_one(line).kind, CommandKind::Key) << line;
+        EXPECT_TRUE(parse_one(line).is<commands::Key>()) << line;
     const std::string keys =
         " (the keys: A to Z, Alpha0 to Alpha9, Keypad0 to Keypad9, F1 to F12, Space, Return, Escape, Backspace, Tab, "
         "Delete, Insert, Home, End, PageUp, PageDown, UpArrow, DownArrow, LeftArrow, RightArrow, LeftShift, "
@@ -586,11 +727,20 @@ TEST(ScriptParser, PrefsExpectationsKeepTheWrittenValue) {
     for (const char* line : {"expect prefs K == 5", "expect prefs K == \"5\"", "expect prefs K == int 5",
                              "expect prefs K == float 5", "expect prefs K == string 5"}) {
         SCOPED_TRACE(line);
-        const runner::Expectation e = parse_one(line).expect;
-        EXPECT_EQ(e.kind, ExpectKind::PrefsEquals);
+        const auto e = expected<expectations::Prefs>(std::string(line).substr(7));
+        EXPECT_FALSE(e.absent);
         EXPECT_EQ(e.value, "5");
     }
-    EXPECT_EQ(parse_one("expect prefs K == int").expect.value, "int");  // a bare word: the string "int"
+    using Want = expectations::Prefs::Want;
+    EXPECT_EQ(expected<expectations::Prefs>("prefs K == 5").want, Want::Number);
+    EXPECT_EQ(expected<expectations::Prefs>("prefs K == \"5\"").want, Want::String);
+    EXPECT_EQ(expected<expectations::Prefs>("prefs K == int 5").want, Want::Int);
+    EXPECT_EQ(expected<expectations::Prefs>("prefs K == float 5").want, Want::Float);
+    EXPECT_EQ(expected<expectations::Prefs>("prefs K == 0.5").want, Want::Float);
+    EXPECT_EQ(expected<expectations::Prefs>("prefs K == string 5").want, Want::String);
+    const auto bare = expected<expectations::Prefs>("prefs K == int");  // a bare word: the string "int"
+    EXPECT_EQ(bare.value, "int");
+    EXPECT_EQ(bare.want, Want::String);
 }
 
 // A NUL byte inside a token ends the C string a number is read from; the whole token must be the
@@ -644,13 +794,12 @@ TEST(ScriptParser, TheFirstErrorIsReportedAndLoadScriptNamesAMissingFile) {
 namespace {
 
 TEST(ScriptParser, ShotTakesSafeNamesAndTheViewForm) {
-    expect_named({
-        {"shot menu", "shot", {"menu"}},
-        {"shot level-1_drive.v2 view", "shot", {"level-1_drive.v2"}},
-        {"shot \"Menu2\"", "shot", {"Menu2"}},
-    });
-    EXPECT_TRUE(parse_one("shot v view").flag);
-    EXPECT_FALSE(parse_one("shot v").flag);
+    EXPECT_EQ(parsed<commands::Shot>("shot menu").name, "menu");
+    EXPECT_FALSE(parsed<commands::Shot>("shot menu").view);
+    const auto view = parsed<commands::Shot>("shot level-1_drive.v2 view");
+    EXPECT_EQ(view.name, "level-1_drive.v2");
+    EXPECT_TRUE(view.view);
+    EXPECT_EQ(parsed<commands::Shot>("shot \"Menu2\"").name, "Menu2");
     // A shot's name becomes DIR/NAME.png: nothing that could name another folder or file passes.
     const std::string letters = "a shot's name is letters, digits, '_', '-' and '.' (it names the file NAME.png)";
     const std::string first = "a shot's name does not start with '.' or '-'";
