@@ -2,10 +2,14 @@
 
 #include <cstdio>
 
+#include "runner/report/report_text.h"
+
 namespace runner {
 
 namespace {
-std::string escape(const std::string& s) {
+// Markup escaped, and the text made valid UTF-8 as the document's encoding says it is.
+std::string escape(const std::string& text) {
+    const std::string s = valid_utf8(text);
     std::string out;
     for (char c : s) {
         switch (c) {

@@ -5,12 +5,10 @@
 #include <memory>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/platform/screen.h"
 #include "runner/pictures/shots.h"
 #include "runner/script/commands/launches.h"
-#include "runner/session/pipe_protocol.h"
+#include "runner/session/child_messages.h"
 #include "runner/session/screen_dump.h"
 
 namespace runner {
@@ -23,19 +21,13 @@ public:
     PipeSink(int fd, std::vector<engine::TraceEvent>& events) : m_fd(fd), m_events(events) {}
     void write(const engine::TraceEvent& e) override {
         m_events.push_back(e);
-        send_record(m_fd, 'T', engine::format_trace_json(e));
+        send_message(m_fd, e);
     }
 
 private:
     int m_fd;
     std::vector<engine::TraceEvent>& m_events;
 };
-
-// Notes and reports echo script lines and object names, which need not be valid UTF-8; the strict
-// dump would throw and stop the launch.
-std::string dump_lenient(const nlohmann::json& j) {
-    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
 
 bool matches(const engine::GameObject& go, const std::string& name) {
     std::vector<std::string> parts;
@@ -84,7 +76,7 @@ int LaunchContext::run() {
             }
         });
     } catch (const std::exception& e) {
-        send_record(m_fd, 'F', dump_lenient(std::string("the launch failed: ") + e.what()));
+        send_message(m_fd, LaunchFailedMessage{std::string("the launch failed: ") + e.what()});
         return 4;
     }
     start_film(*this);
@@ -98,7 +90,7 @@ int LaunchContext::run() {
         if (c.is<commands::Relaunch>()) break;
         if (c.is<commands::Crash>()) {
             finish_film(*this);
-            send_record(m_fd, 'C', "{}");
+            send_message(m_fd, CrashMessage{});
             // As the system killing the app: no destroy calls, no clean close of anything.
             std::raise(SIGKILL);
         }
@@ -123,18 +115,17 @@ int LaunchContext::run() {
     return 0;
 }
 
-void LaunchContext::note(const std::string& text) { send_record(m_fd, 'O', dump_lenient(text)); }
+void LaunchContext::note(const std::string& text) { send_message(m_fd, NoteMessage{text}); }
 
 void LaunchContext::report(const Command& c, bool passed, const std::string& message) {
-    nlohmann::json j;
-    j["file"] = c.file;
-    j["line"] = c.line;
-    j["source"] = c.text;
-    j["passed"] = passed;
-    std::string full = message;
-    if (!passed) full += failure_shot(*this, c) + context();
-    j["report"] = full;
-    send_record(m_fd, 'R', dump_lenient(j));
+    ExpectationResult result;
+    result.file = c.file;
+    result.line = c.line;
+    result.source = c.text;
+    result.passed = passed;
+    result.report = message;
+    if (!passed) result.report += failure_shot(*this, c) + context();
+    send_message(m_fd, result);
 }
 
 std::string LaunchContext::context() {

@@ -9,15 +9,14 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "runner/script/commands/launches.h"
 #include "runner/script/commands/time.h"
 #include "runner/script/script.h"
+#include "runner/session/child_messages.h"
 #include "runner/session/launch_runner.h"
-#include "runner/session/pipe_protocol.h"
 #include "runner/session/session.h"
 #include "support.h"
 
@@ -64,16 +63,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const runner::LaunchPlan plan{&script, first, end, launch_options, &earlier};
         const int status = runner::run_launch(plan, options, fd);
         ::close(fd);
-        std::istringstream lines(wf_fuzz::read_file(records));
-        for (std::string line; std::getline(lines, line);) {
-            wf_fuzz::check(!line.empty() && line[0] != 'F', "a launch on a new phone starts", line);
-            engine::TraceEvent e;
-            if (line[0] == 'T') {
-                wf_fuzz::check(runner::parse_trace_event(line.substr(1), e), "the pipe reads what the launch wrote",
-                               line);
-                earlier.push_back(std::move(e));
-            }
+        runner::MessageReader reader;
+        reader.feed(wf_fuzz::read_file(records));
+        while (std::optional<runner::ChildMessage> m = reader.next()) {
+            if (const auto* failed = std::get_if<runner::LaunchFailedMessage>(&*m))
+                wf_fuzz::fail("a launch on a new phone starts", failed->reason);
+            if (auto* e = std::get_if<engine::TraceEvent>(&*m)) earlier.push_back(std::move(*e));
         }
+        wf_fuzz::check(reader.error().empty() && reader.pending() == 0, "the pipe reads what the launch wrote",
+                       reader.error());
         wf_fuzz::check(status == 0, "a launch ends normally");
         if (last >= script.commands.size()) break;
         first = last + 1;

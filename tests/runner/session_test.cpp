@@ -364,6 +364,24 @@ TEST_F(SessionRunner, ExpectedTextsThatAreNotUtf8AreComparedAsBytes) {
     EXPECT_NE(at_line(result, 8).report.find("found: \"开始游戏\""), std::string::npos) << at_line(result, 8).report;
 }
 
+// Earlier launches' events reach later ones as they were, bytes that are not UTF-8 included, so a
+// mark of such a label is found after a relaunch (it once was not: the pipe made the bytes U+FFFD).
+// The text output shows those bytes as U+FFFD, as the JSON trace does.
+TEST_F(SessionRunner, EarlierLaunchesEventsKeepTheirBytes) {
+    const auto result =
+        run("launch\n"                                           // 1
+            "frames 1\n"                                         // 2
+            "mark \"caf\xe9\"\n"                                 // 3
+            "relaunch\n"                                         // 4
+            "frames 1\n"                                         // 5
+            "expect log since \"caf\xe9\" lacks \"nothing\"\n"   // 6
+            "expect calls since \"caf\xe9\" count Quit == 0\n",  // 7
+            runner::TraceFormat::Text);
+    expect_outcomes(result, {{6, true}, {7, true}});
+    EXPECT_EQ(result.launches, 2);
+    EXPECT_NE(m_out.str().find("mark  caf\xEF\xBF\xBD\n"), std::string::npos) << m_out.str();
+}
+
 // A command that fails on an error of the phone itself (here a settings write the file refuses)
 // stops the launch as a crash that says why; the world still closes normally, so its last trace
 // events, the scene unload among them, reach the parent.
