@@ -23,6 +23,7 @@
 #include "runner/cli/privacy_command.h"
 #include "runner/cli/shard.h"
 #include "runner/report/junit.h"
+#include "runner/report/summary.h"
 #include "runner/script/builtin_session.h"
 #include "runner/script/command_registry.h"
 #include "runner/script/launch_settings.h"
@@ -44,18 +45,6 @@ void print_language(std::ostream& out) {
     for (const runner::CommandSpec* c : runner::all_commands()) entry(c->synopsis, c->summary);
     out << "expectations (after expect or wait-for)\n";
     for (const runner::ExpectationSpec* e : runner::all_expectations()) entry(e->synopsis, e->summary);
-}
-
-// Writes the JUnit report; false (with a message on stderr) when the file cannot be written.
-bool write_junit(const std::string& file, const std::vector<runner::SessionReport>& reports) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << runner::junit_xml(reports);
-    out.close();
-    if (!out) {
-        std::cerr << "cannot write the JUnit report " << file << ": " << std::strerror(errno) << '\n';
-        return false;
-    }
-    return true;
 }
 
 // An option naming one value of an enum (--flavor store): read into the enum here, once; a name
@@ -225,7 +214,7 @@ int main(int argc, char** argv) {
                     runner::SessionReport r;
                     r.name = f;
                     r.script_error = e.what();
-                    write_junit(junit_file, {r});
+                    runner::write_junit(junit_file, {r}, std::cerr);
                 }
                 return 2;
             }
@@ -248,7 +237,7 @@ int main(int argc, char** argv) {
         check_options.jobs = data_folder.empty() ? std::max(1u, jobs) : 1;
         const runner::CheckRun run = runner::run_checks(scripts, check_options, std::cout, std::cerr);
         if (run.stopped) return run.status;
-        if (!junit_file.empty() && !write_junit(junit_file, run.reports)) return 2;
+        if (!junit_file.empty() && !runner::write_junit(junit_file, run.reports, std::cerr)) return 2;
         return run.status;
     }
 

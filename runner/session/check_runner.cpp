@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "runner/pictures/shots.h"
-#include "runner/report/report_text.h"
+#include "runner/report/check_report.h"
 #include "runner/session/child_messages.h"
 #include "runner/session/child_process.h"
 #include "runner/session/phone_folder.h"
@@ -201,20 +201,6 @@ void ScriptReportReader::feed(std::string_view bytes) {
     if (!m_reader.error().empty()) m_error = m_reader.error();
 }
 
-std::string script_block(const SessionReport& report) {
-    std::ostringstream out;
-    int ok = 0, bad = 0;
-    for (const auto& e : report.result.expectations) (e.passed ? ok : bad)++;
-    out << (report.result.passed() ? "PASS " : "FAIL ") << report.name << " (" << ok << " of " << ok + bad
-        << " expectations held)\n";
-    for (const auto& e : report.result.expectations)
-        if (!e.passed)
-            out << "  FAILED " << valid_utf8(e.file) << ":" << e.line << ": " << valid_utf8(e.source) << "\n  "
-                << valid_utf8(e.report) << '\n';
-    if (report.result.crashed) out << "  CRASH " << valid_utf8(report.result.crash_report) << '\n';
-    return out.str();
-}
-
 CheckRun run_checks(const std::vector<Script>& scripts, const CheckOptions& options, std::ostream& out,
                     std::ostream& err) {
     CheckRun run;
@@ -253,7 +239,7 @@ CheckRun run_checks(const std::vector<Script>& scripts, const CheckOptions& opti
             }
         }
     }
-    out << run.passed << " passed, " << run.failed << " failed\n";
+    out << check_summary(run.passed, run.failed);
     run.status = run.crashed ? 3 : run.failed ? 1 : 0;
     return run;
 }

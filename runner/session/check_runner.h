@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runner/report/junit.h"
+#include "runner/report/session_report.h"
 #include "runner/script/script.h"
 #include "runner/session/child_messages.h"
 #include "runner/session/session.h"
@@ -58,10 +58,6 @@ private:
     bool m_ended = false;
     std::string m_error;
 };
-
-// The lines `check` prints for one script: PASS or FAIL with the count of expectations that held,
-// then each failure and a crash.
-std::string script_block(const SessionReport& report);
 
 // Runs the scripts; each script's block goes to `out` in script order, then the summary line.
 // A data folder that cannot be prepared stops the run (its message on `err`, its status in the

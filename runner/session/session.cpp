@@ -2,16 +2,11 @@
 
 #include <cerrno>
 #include <csignal>
-#include <map>
 #include <ostream>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/io/settings_store.h"
-#include "game/shared/settings_keys.h"
-#include "runner/report/report_text.h"
+#include "runner/report/trace_output.h"
 #include "runner/script/command_registry.h"
 #include "runner/session/child_messages.h"
 #include "runner/session/child_process.h"
@@ -28,18 +23,6 @@ struct LaunchOutcome {
     ReadEnd end;
 };
 
-void print_note(std::ostream& out, TraceFormat format, const std::string& text) {
-    if (format == TraceFormat::Json) {
-        nlohmann::ordered_json j;
-        j["kind"] = "runner";
-        j["text"] = text;
-        out << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    } else if (format == TraceFormat::Text) {
-        out << valid_utf8(text);
-        if (text.empty() || text.back() != '\n') out << '\n';
-    }
-}
-
 // Reads the child's messages until it closes the pipe (or sends one that is malformed), handling
 // each one as it arrives.
 LaunchOutcome read_launch(int fd, SessionResult& result, const SessionOptions& options, std::ostream& out) {
@@ -50,8 +33,7 @@ LaunchOutcome read_launch(int fd, SessionResult& result, const SessionOptions& o
         const SessionOptions& options;
         std::ostream& out;
         void operator()(engine::TraceEvent&& e) {
-            if (options.format == TraceFormat::Text) out << valid_utf8(engine::format_trace_text(e)) << '\n';
-            if (options.format == TraceFormat::Json) out << engine::format_trace_json(e) << '\n';
+            print_event(out, options.format, e);
             result.trace.push_back(std::move(e));
         }
         void operator()(NoteMessage&& m) { print_note(out, options.format, m.text); }
@@ -166,31 +148,6 @@ SessionResult run_session(const Script& script, const SessionOptions& options, s
         first = last + 1;
     }
     return result;
-}
-
-void print_summary(const SessionResult& result, const std::filesystem::path& data_folder, std::ostream& out) {
-    std::map<std::string, int> calls, analytics;
-    for (const auto& e : result.trace) {
-        if (e.kind == engine::TraceKind::HostCall) ++calls[e.name];
-        if (e.kind == engine::TraceKind::Analytics) ++analytics[e.name];
-    }
-    out << "\nsummary\n";
-    try {
-        engine::SettingsStore store((data_folder / "settings.db").string());
-        out << "  money: " << store.get_int(shared::keys::TotalEarning) << '\n';
-        out << "  unlocked level: " << store.get_int(shared::keys::UnlockedLevel) << '\n';
-    } catch (const std::exception& e) {
-        out << "  settings store unreadable: " << e.what() << '\n';
-    }
-    out << "  launches: " << result.launches << '\n';
-    out << "  host calls:";
-    if (calls.empty()) out << " none";
-    out << '\n';
-    for (const auto& [method, n] : calls) out << "    " << valid_utf8(method) << " × " << n << '\n';
-    out << "  analytics events:";
-    if (analytics.empty()) out << " none";
-    out << '\n';
-    for (const auto& [name, n] : analytics) out << "    " << valid_utf8(name) << " × " << n << '\n';
 }
 
 }  // namespace runner

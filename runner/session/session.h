@@ -13,11 +13,10 @@
 #include "engine/core/platform_kind.h"
 #include "engine/core/trace.h"
 #include "game/build/launch.h"
+#include "runner/report/trace_output.h"
 #include "runner/script/script.h"
 
 namespace runner {
-
-enum class TraceFormat { Text, Json, None };
 
 struct SessionOptions {
     std::filesystem::path data_folder;
@@ -26,7 +25,6 @@ struct SessionOptions {
     unsigned long long seed = 0;
     double frame_rate = 60;
     TraceFormat format = TraceFormat::Text;
-    bool print_summary = false;
     std::filesystem::path privacy_passphrase_file;  // in place of the build's setting; read by each launch
     // Pictures (runner/pictures/shots.h): where `shot NAME` and a failed step's shot go (empty: not written),
     // and the film of the levels played, a picture every film_interval seconds of game time.
@@ -63,9 +61,5 @@ struct SessionResult {
 
 // Runs the script; trace lines and runner notes go to `out` as they arrive.
 SessionResult run_session(const Script& script, const SessionOptions& options, std::ostream& out);
-
-// The summary printed at the end of `play`: money, unlocked level, host calls by method,
-// analytics events by name.
-void print_summary(const SessionResult& result, const std::filesystem::path& data_folder, std::ostream& out);
 
 }  // namespace runner
