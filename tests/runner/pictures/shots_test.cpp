@@ -1,4 +1,4 @@
-// Pictures of a session (the lines of `shot` and its unsafe names are in script_test.cpp): the
+// Pictures of a session (the lines of `shot` and its unsafe names are in script/script_test.cpp): the
 // file names made from a script's path, the shots of failed steps named in their reports, the film, and the same bytes for the
 // same seed and script. What the pictures show is tested with the renderer and the top-down view.
 
