@@ -1,5 +1,6 @@
 #pragma once
-// The front end's content in game.json, section "frontend": the vehicles of the selection screen
+// The front end's content, the "frontend" section of assets/game.json, read once per launch: the
+// vehicles of the selection screen
 // in vehicle order (name, price, paint colour "#rrggbb" and four ratings from 0 to 10) and the ten
 // levels' names and descriptions. There are at most as many vehicles as unlock keys
 // (shared::keys::VehicleCount) and exactly shared::keys::LevelCount levels. A section
@@ -16,7 +17,7 @@
 #include "engine/core/math.h"
 #include "game/shared/settings_keys.h"
 
-namespace game {
+namespace frontend {
 
 struct VehicleContent {
     std::string name;
@@ -38,7 +39,7 @@ struct FrontendContent {
     std::vector<LevelContent> levels = std::vector<LevelContent>(shared::keys::LevelCount);
 };
 
-// Reads the "frontend" section of the whole file `json` (an object), read from `file`.
-FrontendContent parse_frontend_content(const nlohmann::json& json, const std::string& file);
+// Reads the "frontend" section of the whole file `document` (an object), read from `file`.
+FrontendContent read_frontend_content(const nlohmann::json& document, const std::string& file);
 
-}  // namespace game
+}  // namespace frontend
