@@ -75,7 +75,8 @@ protected:
     wf_test::TemporaryFolder m_phone;
 };
 
-TEST_F(GameContent, AValueOfTheWrongTypeNamesTheFileAndTheKey) {
+// A case or two of each section (its own suite holds the rest): the launch stops with the error.
+TEST_F(GameContent, AValueOfTheWrongTypeInAnySectionStopsTheLaunchNamingTheFileAndTheKey) {
     struct Case {
         const char* json;
         const char* error;  // after "<file>: "
@@ -83,20 +84,10 @@ TEST_F(GameContent, AValueOfTheWrongTypeNamesTheFileAndTheKey) {
     const Case cases[] = {
         {R"({"game_id": 5})", R"("game_id" is a number, not a string)"},
         {R"({"framework": 5})", R"("framework" is a number, not an object)"},
-        {R"({"framework": {"min_loading_time": "2"}})",
-         R"("framework.min_loading_time" is a string, not a number in the range of a float)"},
-        {R"({"framework": {"min_loading_time": 1e300}})",
-         R"("framework.min_loading_time" is a number, not a number in the range of a float)"},
         {R"({"framework": {"timed_reminder": 1}})", R"("framework.timed_reminder" is a number, not true or false)"},
-        {R"({"framework": {"reminder_interval": 2.5}})",
-         R"("framework.reminder_interval" is a number, not a whole number from -2147483648 to 2147483647)"},
-        {R"({"framework": {"reminder_survives_loads": "yes"}})",
-         R"("framework.reminder_survives_loads" is a string, not true or false)"},
         {R"({"ad_networks": 5})", R"("ad_networks" is a number, not an object)"},
         {R"({"ad_networks": {"banner_position": "LEFT"}})",
          R"("ad_networks.banner_position" is "LEFT", not "TOP" or "BOTTOM")"},
-        {R"({"ad_networks": {"audience_rewarded_placement_id": 7}})",
-         R"("ad_networks.audience_rewarded_placement_id" is a number, not a string)"},
         {R"({"frontend": []})", R"("frontend" is an array, not an object)"},
         {R"({"gameplay": {"levels": [{"Enemy": 2}]}})", R"("gameplay.levels[0]" has no "player_spawn")"},
         {R"({"promotion": {"gifs": [3]}})", R"("promotion.gifs[0]" is a number, not a string)"},
