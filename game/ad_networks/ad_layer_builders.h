@@ -20,7 +20,8 @@ namespace ad_networks {
 void build_ad_layer_objects(engine::World& world, const AdLayerSettings& settings);
 
 // Where the layer's part of the main menu goes: the menu's canvas, its free-coins offer panel
-// (whose "WatchVideoYesButton" the part binds) and what closes that offer once the video is asked for.
+// (whose "WatchVideoYesButton" the part binds) and what closes that offer once the video is
+// asked for. The ad layer sits below the front end, so it gets these places, not the menu.
 struct MainMenuAdPlaces {
     engine::GameObject& canvas;
     engine::GameObject& watch_video;

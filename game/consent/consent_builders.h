@@ -1,9 +1,9 @@
 #pragma once
 // Scene builders for the consent and privacy screens: the consent scene (the consent screen with
-// its loading splash), and the menu's consent, withdraw and privacy controls. Every button, panel and text gets
-// an object name of its own (consent::widget_names), which session scripts and the button list
-// asset use. The layout follows the build's pictures (1280 × 720 reference, the picture program
-// in tools/ draws the same places). Limit: call them while a scene is being built.
+// its loading splash), and the menu's consent, withdraw and privacy controls. Every button, panel
+// and text gets an object name of its own (consent::widget_names), which session scripts and the
+// button list asset use. The layout follows the build's pictures (1280 × 720 reference, the
+// picture program in tools/ draws the same places). Limit: call them while a scene is being built.
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"

@@ -1,12 +1,12 @@
 #pragma once
-// The gameplay content, the "gameplay" section of assets/game.json: the eight player cars (vehicles 0 to 7, in the vehicle
-// screen's order), the rival cars the levels draw from, and the ten levels, each an arena on the
-// ground plane with the player's spawn point, the rivals' spawn points, the route they drive, the
-// checkpoint's route and the mission's numbers. Points are (x, z) on the ground plane, yaws in
-// degrees (0 faces +z, 90 faces +x). Read when the content is loaded, so a value of the wrong type,
-// or one the physics cannot take (a size, mass, force, speed or time that is not above 0, a
-// negative count), stops the launch with an error naming the file and the key; an absent section
-// gives no cars and no levels.
+// The gameplay content, the "gameplay" section of assets/game.json, read once per launch: the
+// eight player cars (vehicles 0 to 7, in the vehicle screen's order), the rival cars the levels
+// draw from, and the ten levels, each an arena on the ground plane with the player's spawn point,
+// the rivals' spawn points, the route they drive, the checkpoint's route and the mission's
+// numbers. Points are (x, z) on the ground plane, yaws in degrees (0 faces +z, 90 faces +x). A
+// value of the wrong type, or one the physics cannot take (a size, mass, force, speed or time that
+// is not above 0, a negative count), stops the launch with an error naming the file and the key;
+// an absent section gives no cars and no levels.
 
 #include <optional>
 #include <string>
