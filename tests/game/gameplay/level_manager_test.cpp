@@ -18,7 +18,7 @@ namespace {
 
 using gameplay_test::GameplayFixture;
 using gameplay_test::GameplayLaunch;
-namespace names = game::gameplay_objects;
+namespace names = gameplay::objects;
 
 // Level 0 asks for three rivals and gets a third spawn point for them.
 void three_rivals_on_level_0(nlohmann::json& json) {

@@ -8,7 +8,7 @@ namespace {
 
 using gameplay_test::GameplayFixture;
 using gameplay_test::GameplayLaunch;
-namespace names = game::gameplay_objects;
+namespace names = gameplay::objects;
 namespace keys = shared::keys;
 
 // A level being driven whose mission has just ended with these counts.

@@ -1,18 +1,10 @@
-// The main menu (build index 1): a header with the title, the play, mode and free-coins buttons on
-// the right, settings, privacy and exit on the left, all sliding in at start; the framework's own
-// controls (e-mail label, policy, more games and log-out along the bottom, the video icon, the
-// timed tip, the music switch and volume in the settings panel); and the panels the buttons open.
-// Other subsystems add their part below with one call each: the consent and privacy controls of a
-// store build keep to the lower right corner, under the right-hand column.
+// The main menu's own part (build index 1): the menu, its panels and the framework's controls in
+// the menu's look. Other subsystems add their parts to the layout with one call each.
 
 #include "engine/media/audio_clip.h"
 #include "engine/media/audio_source.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
-#include "game/build/scenes/main_menu_layout.h"
-#include "game/build/scenes/promotion_builders.h"
-#include "game/build/scenes/scene_builders.h"
-#include "game/build/scenes/screen_style.h"
 #include "game/channel_ads/clean_package_data.h"
 #include "game/channel_ads/email_manager.h"
 #include "game/channel_ads/framework_builders.h"
@@ -21,17 +13,18 @@
 #include "game/channel_ads/policy_manager.h"
 #include "game/channel_ads/tip_timer.h"
 #include "game/channel_ads/zelk_music_setting.h"
+#include "game/frontend/frontend_scenes.h"
 #include "game/frontend/main_menu_animation_holder.h"
 #include "game/frontend/main_menu_script.h"
 #include "game/frontend/menu_music.h"
 #include "game/frontend/mode_selection.h"
+#include "game/shared/screen_style.h"
 
-namespace game {
+namespace frontend {
 
 namespace {
 
-using namespace style;
-using frontend::MainMenuScript;
+using namespace shared::style;
 
 // How far off its anchored place each sliding element waits for the entry animation.
 constexpr engine::Vector2 HeaderAway{0, 220};
@@ -48,7 +41,7 @@ Dialog dialog(engine::World& world, const char* name, engine::Transform& parent,
               const char* title) {
     engine::GameObject& panel = cover(world, name, parent, palette::Dim).game_object();
     engine::Image& box =
-        style::panel(world, std::string(name) + "Box", panel.transform(), palette::Panel, {.size = size});
+        shared::style::panel(world, std::string(name) + "Box", panel.transform(), palette::Panel, {.size = size});
     label(world, std::string(name) + "Title", box.transform(), title, 40,
           {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -24}, .size = {size.x - 40, 60}},
           engine::TextAnchor::MiddleCenter, palette::Gold);
@@ -146,13 +139,13 @@ MainMenuLayout build_menu(engine::World& world, engine::GameObject& canvas) {
     sounds.set_play_on_awake(false);
     script.Gamesounds = sounds;
     engine::GameObject& music = world.create_object("MenuMusic");
-    music.add_component<frontend::MenuMusic>();
+    music.add_component<MenuMusic>();
     engine::AudioSource& tune = music.add_component<engine::AudioSource>();
     tune.set_clip(std::make_shared<engine::AudioClip>("menu_music", 96.0));
     tune.set_loop(true);
 
     // The header and the two columns of buttons, each waiting off its place.
-    frontend::MainMenuAnimationHolder& animation = canvas.add_component<frontend::MainMenuAnimationHolder>();
+    MainMenuAnimationHolder& animation = canvas.add_component<MainMenuAnimationHolder>();
     engine::Image& header =
         panel(world, "Header", root, palette::Band, {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .size = {1280, 150}});
     header.game_object().rect_transform()->set_anchored_position(HeaderAway);
@@ -216,7 +209,7 @@ MainMenuLayout build_menu(engine::World& world, engine::GameObject& canvas) {
                {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {130, 28}, .size = {220, 70}});
 
     Dialog mode_panel = dialog(world, "ModePanel", dialogs.transform(), {960, 440}, "选择模式");
-    frontend::ModeSelection& modes = mode_panel.panel.add_component<frontend::ModeSelection>();
+    ModeSelection& modes = mode_panel.panel.add_component<ModeSelection>();
     const auto mode_button = [&](const char* name, const char* caption, engine::Color colour, float x) {
         return &button(world, name, mode_panel.box, caption, colour, {.position = {x, 10}, .size = {260, 190}}, 40);
     };
@@ -256,9 +249,9 @@ MainMenuLayout build_menu(engine::World& world, engine::GameObject& canvas) {
     exit_yes.onClick.add_listener(&script, &MainMenuScript::YesExit);
     video_yes.onClick.add_listener(&script, &MainMenuScript::RewardedVideo);
     video_no.onClick.add_listener(&script, &MainMenuScript::No);
-    sandstorm->onClick.add_listener(&modes, &frontend::ModeSelection::SANDSTORM);
-    frozen->onClick.add_listener(&modes, &frontend::ModeSelection::FROZEN);
-    mud->onClick.add_listener(&modes, &frontend::ModeSelection::MUD);
+    sandstorm->onClick.add_listener(&modes, &ModeSelection::SANDSTORM);
+    frozen->onClick.add_listener(&modes, &ModeSelection::FROZEN);
+    mud->onClick.add_listener(&modes, &ModeSelection::MUD);
 
     return {canvas,
             script,
@@ -273,18 +266,19 @@ MainMenuLayout build_menu(engine::World& world, engine::GameObject& canvas) {
 
 }  // namespace
 
-void build_main_menu_scene(engine::World& world, engine::Scene&, const Content& content) {
-    engine::GameObject& canvas = channel_ads::build_framework_canvas(world, "MainMenuCanvas");
-    engine::Transform& root = canvas.transform();
+MainMenuLayout build_main_menu(engine::World& world) {
+    engine::GameObject& canvas = screen_canvas(world, "MainMenuCanvas");
     MainMenuLayout menu = build_menu(world, canvas);
-    build_service_controls(world, root);
-    build_main_menu_promotion(world, root, content);
-    build_main_menu_ads(world, menu, content);
-    build_main_menu_consent(world, root);
-    build_main_menu_settings(world, menu);
-
-    // The panels cover whatever the parts above added to the menu.
-    menu.dialogs.transform().set_as_last_sibling();
+    build_service_controls(world, canvas.transform());
+    return menu;
 }
 
-}  // namespace game
+std::function<void()> watch_video_offer_closer(const MainMenuLayout& menu) {
+    return [script = engine::Ref<MainMenuScript>(menu.script)] {
+        if (MainMenuScript* s = script.get()) s->No();
+    };
+}
+
+void raise_main_menu_panels(MainMenuLayout& menu) { menu.dialogs.transform().set_as_last_sibling(); }
+
+}  // namespace frontend

@@ -11,16 +11,16 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widget_builder.h"
-#include "game/build/gameplay_objects.h"
-#include "game/build/scenes/scene_builders.h"
 #include "game/gameplay/bubble_fast.h"
 #include "game/gameplay/game_over.h"
+#include "game/gameplay/gameplay_objects.h"
+#include "game/gameplay/gameplay_scenes.h"
 
-namespace game {
+namespace gameplay {
 
 namespace {
 
-namespace names = gameplay_objects;
+namespace names = objects;
 
 engine::GameObject& panel(engine::World& world, const char* name, engine::Transform& parent, float w, float h) {
     engine::GameObject& go = world.create_ui_object(name, &parent);
@@ -39,13 +39,13 @@ engine::Button& game_over_button(engine::World& world, const char* name, engine:
 
 }  // namespace
 
-void build_game_over_scene(engine::World& world, engine::Scene&, const Content&) {
+void build_game_over_scene(engine::World& world) {
     engine::GameObject& root = world.create_ui_object(names::GameOverCanvas);
     root.add_component<engine::Canvas>();
     engine::CanvasScaler& scaler = root.add_component<engine::CanvasScaler>();
     scaler.set_ui_scale_mode(engine::ScaleMode::ScaleWithScreenSize);
     scaler.set_reference_resolution({1280, 720});
-    gameplay::GameOver& over = root.add_component<gameplay::GameOver>();
+    GameOver& over = root.add_component<GameOver>();
 
     engine::GameObject& crash = panel(world, names::CrashPanel, root.transform(), 760, 420);
     engine::make_text(world, "CrashTitle", crash.transform(), "撞毁了")
@@ -69,16 +69,16 @@ void build_game_over_scene(engine::World& world, engine::Scene&, const Content&)
     over.EarningText = earning;
 
     engine::Button& next = game_over_button(world, names::GameOverNextButton, root.transform(), "下一关", 250, -220);
-    next.game_object().add_component<gameplay::BubbleFast>().set_enabled(false);
+    next.game_object().add_component<BubbleFast>().set_enabled(false);
     next.set_interactable(false);
-    next.onClick.add_listener(&over, &gameplay::GameOver::NextBtnFun);
+    next.onClick.add_listener(&over, &GameOver::NextBtnFun);
     over.nextButton = next.game_object();
     engine::Button& restart = game_over_button(world, names::GameOverRestartButton, root.transform(), "重玩", 0, -220);
-    restart.game_object().add_component<gameplay::BubbleFast>().set_enabled(false);
-    restart.onClick.add_listener(&over, &gameplay::GameOver::RestartBtnFun);
+    restart.game_object().add_component<BubbleFast>().set_enabled(false);
+    restart.onClick.add_listener(&over, &GameOver::RestartBtnFun);
     over.restart = restart.game_object();
     engine::Button& home = game_over_button(world, names::GameOverHomeButton, root.transform(), "主页", -250, -220);
-    home.onClick.add_listener(&over, &gameplay::GameOver::HomeBtnFun);
+    home.onClick.add_listener(&over, &GameOver::HomeBtnFun);
 
     engine::GameObject& loading = panel(world, names::GameOverLoading, root.transform(), 1280, 720);
     loading.set_active(false);
@@ -96,4 +96,4 @@ void build_game_over_scene(engine::World& world, engine::Scene&, const Content&)
     over.musicSource->set_enabled(false);
 }
 
-}  // namespace game
+}  // namespace gameplay

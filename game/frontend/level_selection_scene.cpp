@@ -8,28 +8,26 @@
 #include "engine/media/audio_clip.h"
 #include "engine/media/audio_source.h"
 #include "engine/ui/slider.h"
-#include "game/build/scenes/scene_builders.h"
-#include "game/build/scenes/screen_style.h"
-#include "game/channel_ads/framework_builders.h"
 #include "game/frontend/bubble_effect.h"
+#include "game/frontend/frontend_scenes.h"
 #include "game/frontend/level_selection.h"
 #include "game/frontend/level_selection_handler.h"
 #include "game/frontend/sliderloading.h"
+#include "game/shared/screen_style.h"
 #include "game/shared/settings_keys.h"
 
-namespace game {
+namespace frontend {
 
 namespace {
 
-using namespace style;
-using frontend::LevelSelection;
+using namespace shared::style;
 
 constexpr int PageSize = 5;
 constexpr float ColumnStep = 240;
 // Where the buttons wait before they slide in: the first page to the right of the screen, the
 // second to its left (the page that leaves always goes right).
-constexpr float FirstPageAway = frontend::LevelSelectionHandler::OutX;
-constexpr float SecondPageAway = -frontend::LevelSelectionHandler::OutX;
+constexpr float FirstPageAway = LevelSelectionHandler::OutX;
+constexpr float SecondPageAway = -LevelSelectionHandler::OutX;
 
 // Level i's button in its slot: the unlocked look (number and name) first, the lock second, as
 // the screen expects; locked, not interactable, its pulse off until the screen turns it on.
@@ -55,7 +53,7 @@ engine::GameObject& build_level_button(engine::World& world, engine::Transform& 
     label(world, "LockedText", locked.transform(), "未解锁", 26, {.position = {0, -50}, .size = {180, 44}});
 
     button.set_interactable(false);
-    go.add_component<frontend::bubbleEffect>().set_enabled(false);
+    go.add_component<bubbleEffect>().set_enabled(false);
     return go;
 }
 
@@ -83,10 +81,10 @@ engine::Slider& build_bar(engine::World& world, const char* name, engine::Transf
     return slider;
 }
 
-frontend::sliderloading& build_loading_panel(engine::World& world, engine::Transform& root, LevelSelection& screen) {
+sliderloading& build_loading_panel(engine::World& world, engine::Transform& root, LevelSelection& screen) {
     engine::GameObject& loading = cover(world, "LevelLoadingPanel", root, palette::Backdrop).game_object();
     label(world, "LevelLoadingTitle", loading.transform(), "加载中…", 44, {.position = {0, 80}, .size = {500, 80}});
-    frontend::sliderloading& bar = loading.add_component<frontend::sliderloading>();
+    sliderloading& bar = loading.add_component<sliderloading>();
     bar.loadingslider =
         build_bar(world, "LevelLoadingSlider", loading.transform(), {.position = {0, -30}, .size = {820, 44}});
     bar.loadingslider1 =
@@ -107,8 +105,8 @@ frontend::sliderloading& build_loading_panel(engine::World& world, engine::Trans
 
 }  // namespace
 
-void build_level_selection_scene(engine::World& world, engine::Scene&, const Content& content) {
-    engine::GameObject& canvas = channel_ads::build_framework_canvas(world, "LevelSelectionCanvas");
+void build_level_selection_scene(engine::World& world, const FrontendContent& content) {
+    engine::GameObject& canvas = screen_canvas(world, "LevelSelectionCanvas");
     engine::Transform& root = canvas.transform();
     cover(world, "Background", root, palette::Backdrop);
 
@@ -136,7 +134,7 @@ void build_level_selection_scene(engine::World& world, engine::Scene&, const Con
     engine::AudioSource& click = pager.add_component<engine::AudioSource>();
     click.set_play_on_awake(false);
     click.set_clip(std::make_shared<engine::AudioClip>("level_click", 0.2));
-    frontend::LevelSelectionHandler& handler = pager.add_component<frontend::LevelSelectionHandler>();
+    LevelSelectionHandler& handler = pager.add_component<LevelSelectionHandler>();
     handler.firsHalfLevel = PageSize - 1;
 
     // Created before the screen, whose creation unlocks the buttons.
@@ -145,8 +143,7 @@ void build_level_selection_scene(engine::World& world, engine::Scene&, const Con
         engine::GameObject& slot = world.create_ui_object("LevelSlot" + std::to_string(i + 1), &pager.transform());
         place(*slot.rect_transform(),
               {.position = {float(i % PageSize - PageSize / 2) * ColumnStep, 0}, .size = {200, 200}});
-        engine::GameObject& level =
-            build_level_button(world, slot.transform(), i, content.frontend.levels[std::size_t(i)]);
+        engine::GameObject& level = build_level_button(world, slot.transform(), i, content.levels[std::size_t(i)]);
         buttons.push_back(level);
         handler.levels.push_back(*level.rect_transform());
     }
@@ -166,7 +163,7 @@ void build_level_selection_scene(engine::World& world, engine::Scene&, const Con
     screen.TotalEarning = balance;
     screen.levelsHolder = buttons;
     for (int i = 0; i < shared::keys::LevelCount; ++i) {
-        engine::GameObject& description = build_description(world, root, i, content.frontend.levels[std::size_t(i)]);
+        engine::GameObject& description = build_description(world, root, i, content.levels[std::size_t(i)]);
         description.set_active(false);
         screen.levelDescription.push_back(description);
     }
@@ -177,8 +174,8 @@ void build_level_selection_scene(engine::World& world, engine::Scene&, const Con
 
     back.onClick.add_listener(&screen, &LevelSelection::Bact_To_VS);
     play.onClick.add_listener(&screen, &LevelSelection::play);
-    next_page.onClick.add_listener(&handler, &frontend::LevelSelectionHandler::SecondAnimation);
-    previous_page.onClick.add_listener(&handler, &frontend::LevelSelectionHandler::FirstAnimation);
+    next_page.onClick.add_listener(&handler, &LevelSelectionHandler::SecondAnimation);
+    previous_page.onClick.add_listener(&handler, &LevelSelectionHandler::FirstAnimation);
     for (int i = 0; i < shared::keys::LevelCount; ++i)
         buttons[std::size_t(i)]->get_component<engine::Button>()->onClick.add_listener(
             [screen_ref = engine::Ref<LevelSelection>(screen), i] {
@@ -186,4 +183,4 @@ void build_level_selection_scene(engine::World& world, engine::Scene&, const Con
             });
 }
 
-}  // namespace game
+}  // namespace frontend

@@ -10,7 +10,7 @@
 
 #include <string>
 
-namespace game::gameplay_objects {
+namespace gameplay::objects {
 
 inline constexpr const char* Levels = "Levels";
 inline std::string level_root(int level) { return "Level" + std::to_string(level + 1); }
@@ -87,4 +87,9 @@ inline std::string switch_button(const char* what, bool on) {
 inline std::string glow(const char* what, int index) { return std::string(what) + "Glow" + std::to_string(index); }
 inline std::string controls_button(int option) { return "ControlsButton" + std::to_string(option); }
 
-}  // namespace game::gameplay_objects
+}  // namespace gameplay::objects
+
+// The session runner's pictures name these from the build's namespace.
+namespace game {
+namespace gameplay_objects = ::gameplay::objects;
+}  // namespace game

@@ -11,18 +11,16 @@
 #include "engine/media/material.h"
 #include "engine/media/mesh_renderer.h"
 #include "engine/media/particle_system.h"
-#include "game/build/scenes/scene_builders.h"
-#include "game/build/scenes/screen_style.h"
-#include "game/channel_ads/framework_builders.h"
 #include "game/frontend/car_addons.h"
+#include "game/frontend/frontend_scenes.h"
 #include "game/frontend/vehicle_selection.h"
+#include "game/shared/screen_style.h"
 
-namespace game {
+namespace frontend {
 
 namespace {
 
-using namespace style;
-using frontend::VehicleSelection;
+using namespace shared::style;
 
 engine::Color shade(engine::Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
@@ -47,7 +45,7 @@ engine::ParticleSystem& burst(engine::World& world, const char* name, engine::Tr
 // its four themes (stock; rust with bull bar and spare wheel; desert with plough and roof rack;
 // night with everything).
 void build_showroom_car(engine::World& world, engine::Transform& display, engine::Color paint) {
-    frontend::carAddons& addons = display.game_object().add_component<frontend::carAddons>();
+    carAddons& addons = display.game_object().add_component<carAddons>();
     const auto material = [](const char* name, engine::Color colour) {
         auto m = std::make_shared<engine::Material>(name);
         m->set_color(colour);
@@ -127,8 +125,8 @@ engine::GameObject& build_stats(engine::World& world, engine::Transform& parent,
 
 }  // namespace
 
-void build_vehicle_selection_scene(engine::World& world, engine::Scene&, const Content& content) {
-    engine::GameObject& canvas = channel_ads::build_framework_canvas(world, "VehicleSelectionCanvas");
+void build_vehicle_selection_scene(engine::World& world, const FrontendContent& content) {
+    engine::GameObject& canvas = screen_canvas(world, "VehicleSelectionCanvas");
     engine::Transform& root = canvas.transform();
     cover(world, "Background", root, palette::Backdrop);
 
@@ -152,7 +150,7 @@ void build_vehicle_selection_scene(engine::World& world, engine::Scene&, const C
     // The showroom, one display per vehicle; the first shows until the player browses.
     engine::Image& showroom =
         panel(world, "Showroom", root, palette::Panel, {.position = {-190, 40}, .size = {720, 400}});
-    const std::vector<VehicleContent>& vehicles = content.frontend.vehicles;
+    const std::vector<VehicleContent>& vehicles = content.vehicles;
     for (int i = 0; i < int(vehicles.size()); ++i) {
         engine::GameObject& display = build_display(world, showroom.transform(), i, vehicles[std::size_t(i)]);
         display.set_active(i == 0);
@@ -214,4 +212,4 @@ void build_vehicle_selection_scene(engine::World& world, engine::Scene&, const C
     play.onClick.add_listener(&screen, &VehicleSelection::Play);
 }
 
-}  // namespace game
+}  // namespace frontend

@@ -1,4 +1,4 @@
-#include "game/build/car_templates.h"
+#include "game/gameplay/car_templates.h"
 
 #include "engine/core/collider.h"
 #include "engine/core/game_object.h"
@@ -13,7 +13,7 @@
 #include "kit/vehicle/car_controller.h"
 #include "kit/vehicle/rigidbody.h"
 
-namespace game {
+namespace gameplay {
 
 std::string wreck_template(const std::string& car) { return car + "Wreck"; }
 
@@ -31,8 +31,8 @@ engine::GameObject& effect(engine::World& world, const char* name, engine::Trans
     return go;
 }
 
-gameplay::HealthPlayer& health(engine::World& world, engine::GameObject& car, const CarSpec& model) {
-    gameplay::HealthPlayer& h = car.add_component<gameplay::HealthPlayer>();
+HealthPlayer& health(engine::World& world, engine::GameObject& car, const CarSpec& model) {
+    HealthPlayer& h = car.add_component<HealthPlayer>();
     h.StartingHealth = model.health;
     h.destroyedCar = wreck_template(model.name);
     engine::GameObject& small_fire = effect(world, car_parts::SmallFire, car.transform(), 20);
@@ -48,7 +48,7 @@ kit::vehicle::CarController& car_body(engine::GameObject& car, const CarSpec& mo
     car.set_tag(tag);
     kit::vehicle::CarController& controller = kit::vehicle::make_car(car, model.settings, model.body);
     controller.set_minimum_collision_force(model.minimum_collision_force);
-    gameplay::add_collision_damage(controller);
+    add_collision_damage(controller);
     return controller;
 }
 
@@ -62,9 +62,9 @@ void build_rival_car(engine::World& world, engine::GameObject& car, const CarSpe
     car_body(car, model, shared::tags::Rival);
     kit::vehicle::AiCarController& ai = car.add_component<kit::vehicle::AiCarController>(model.ai);
     ai.settings() = model.ai_settings;
-    gameplay::add_rival_collision_damage(ai);
-    gameplay::add_update_target_tag(ai);
-    gameplay::HealthPlayer& h = health(world, car, model);
+    add_rival_collision_damage(ai);
+    add_update_target_tag(ai);
+    HealthPlayer& h = health(world, car, model);
     // The bar over the car fills with the damage it takes.
     engine::GameObject& bar = world.create_ui_object(car_parts::HealthBar, &car.transform());
     bar.transform().set_local_position({0, 2.2f, 0});
@@ -101,4 +101,4 @@ void register_car_templates(engine::World& world, const GameplayContent& content
             });
 }
 
-}  // namespace game
+}  // namespace gameplay

@@ -8,18 +8,18 @@
 
 #include "engine/media/audio_clip.h"
 #include "engine/media/audio_source.h"
-#include "game/build/gameplay_objects.h"
-#include "game/build/scenes/main_menu_layout.h"
-#include "game/build/scenes/scene_builders.h"
-#include "game/build/scenes/screen_style.h"
+#include "game/frontend/main_menu_layout.h"
 #include "game/gameplay/game_settings_manager.h"
+#include "game/gameplay/gameplay_objects.h"
+#include "game/gameplay/gameplay_scenes.h"
+#include "game/shared/screen_style.h"
 
-namespace game {
+namespace gameplay {
 
 namespace {
 
-namespace names = gameplay_objects;
-using namespace style;
+namespace names = objects;
+using namespace shared::style;
 
 constexpr engine::Vector2 OptionSize{112, 56};
 
@@ -38,16 +38,16 @@ engine::Button& option(engine::World& world, const std::string& name, engine::Tr
 }
 
 // The caption, the two highlights and the two buttons of an on/off switch in a row at height `y`.
-void switch_row(engine::World& world, gameplay::GameSettingsManager& manager, engine::Transform& panel,
-                const char* what, const char* caption, float y, std::vector<engine::Ref<engine::GameObject>>& glows,
-                void (gameplay::GameSettingsManager::*set)(int)) {
+void switch_row(engine::World& world, GameSettingsManager& manager, engine::Transform& panel, const char* what,
+                const char* caption, float y, std::vector<engine::Ref<engine::GameObject>>& glows,
+                void (GameSettingsManager::*set)(int)) {
     label(world, std::string(what) + "Caption", panel, caption, 26, {.position = {-190, y}, .size = {120, 56}});
     const char* captions[] = {"开", "关"};
     for (int value = 0; value < 2; ++value) {
         const engine::Vector2 at{float(-50 + 130 * value), y};
         glows.emplace_back(&glow(world, names::glow(what, value), panel, at));
         option(world, names::switch_button(what, value == 0), panel, captions[value], at)
-            .onClick.add_listener(&manager, [target = engine::Ref<gameplay::GameSettingsManager>(manager), set, value] {
+            .onClick.add_listener(&manager, [target = engine::Ref<GameSettingsManager>(manager), set, value] {
                 if (target) ((*target).*set)(value);
             });
     }
@@ -55,27 +55,27 @@ void switch_row(engine::World& world, gameplay::GameSettingsManager& manager, en
 
 }  // namespace
 
-gameplay::GameSettingsManager& build_game_settings_panel(engine::World& world, engine::Transform& parent) {
+GameSettingsManager& build_game_settings_panel(engine::World& world, engine::Transform& parent) {
     engine::GameObject& root =
         panel(world, names::SettingsPanel, parent, palette::Band, {.size = {520, 330}}).game_object();
     engine::Transform& box = root.transform();
-    gameplay::GameSettingsManager& manager = root.add_component<gameplay::GameSettingsManager>();
+    GameSettingsManager& manager = root.add_component<GameSettingsManager>();
 
-    switch_row(world, manager, box, "Sound", "音效", 120, manager.soundsGlow, &gameplay::GameSettingsManager::SetSound);
-    switch_row(world, manager, box, "Music", "音乐", 45, manager.musicglow, &gameplay::GameSettingsManager::SetMusic);
+    switch_row(world, manager, box, "Sound", "音效", 120, manager.soundsGlow, &GameSettingsManager::SetSound);
+    switch_row(world, manager, box, "Music", "音乐", 45, manager.musicglow, &GameSettingsManager::SetMusic);
     label(world, "ControlsCaption", box, "操控方式", 26, {.position = {0, -20}, .size = {300, 40}});
     const char* methods[] = {"按键", "方向盘", "摇杆", "重力"};
     for (int value = 0; value < 4; ++value) {
         const engine::Vector2 at{float(-186 + 124 * value), -80};
         manager.controlsGlow.emplace_back(&glow(world, names::glow("Controls", value), box, at));
         option(world, names::controls_button(value), box, methods[value], at)
-            .onClick.add_listener(&manager, [target = engine::Ref<gameplay::GameSettingsManager>(manager), value] {
+            .onClick.add_listener(&manager, [target = engine::Ref<GameSettingsManager>(manager), value] {
                 if (target) target->SetControls(value);
             });
     }
     button(world, names::SettingsCancelButton, box, "取消", palette::Muted, {.position = {0, -140}, .size = {160, 44}},
            24)
-        .onClick.add_listener(&manager, &gameplay::GameSettingsManager::CancelSettings);
+        .onClick.add_listener(&manager, &GameSettingsManager::CancelSettings);
 
     // The sources the switches show and hide; the music source also clicks for the buttons.
     engine::GameObject& sound = world.create_object(names::SettingsSound, &box);
@@ -87,15 +87,15 @@ gameplay::GameSettingsManager& build_game_settings_panel(engine::World& world, e
     return manager;
 }
 
-void build_main_menu_settings(engine::World& world, MainMenuLayout& menu) {
+void build_main_menu_settings(engine::World& world, frontend::MainMenuLayout& menu) {
     // The settings box grows to hold the framework's music controls on the left and these on the right.
     engine::Transform* box = menu.settings.transform().get_child(0);
     if (!box) return;
     place(*box->game_object().rect_transform(), {.size = {1160, 520}});
     if (engine::Transform* music = box->find("Zelk_MusicSettingPanel"))
         place(*music->game_object().rect_transform(), {.position = {-300, 0}, .size = {520, 200}});
-    gameplay::GameSettingsManager& settings = build_game_settings_panel(world, *box);
+    GameSettingsManager& settings = build_game_settings_panel(world, *box);
     place(*settings.game_object().rect_transform(), {.position = {285, 0}, .size = {520, 330}});
 }
 
-}  // namespace game
+}  // namespace gameplay

@@ -1,8 +1,10 @@
-#include "game/build/gameplay_content.h"
+#include "game/gameplay/gameplay_content.h"
 
 #include <limits>
 
-namespace game {
+#include "engine/io/json_fields.h"
+
+namespace gameplay {
 
 namespace {
 
@@ -127,11 +129,12 @@ LevelSpec level(const json& value, const JsonPlace& place) {
 
 }  // namespace
 
-GameplayContent read_gameplay(const json& whole, const JsonPlace& file) {
+GameplayContent read_gameplay_content(const json& document, const std::string& file) {
     GameplayContent out;
-    const json* section = engine::json_object_field(whole, "gameplay", file);
+    const JsonPlace top{file, ""};
+    const json* section = engine::json_object_field(document, "gameplay", top);
     if (!section) return out;
-    const JsonPlace place = file.at("gameplay");
+    const JsonPlace place = top.at("gameplay");
     out.player_cars = list(*section, "player_cars", place, car);
     out.rival_cars = list(*section, "rival_cars", place, car);
     out.levels = list(*section, "levels", place, level);
@@ -140,4 +143,4 @@ GameplayContent read_gameplay(const json& whole, const JsonPlace& file) {
     return out;
 }
 
-}  // namespace game
+}  // namespace gameplay

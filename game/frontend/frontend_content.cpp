@@ -1,4 +1,4 @@
-#include "game/build/frontend_content.h"
+#include "game/frontend/frontend_content.h"
 
 #include <limits>
 
@@ -6,7 +6,7 @@
 #include "engine/io/json_fields.h"
 #include "game/shared/settings_keys.h"
 
-namespace game {
+namespace frontend {
 
 namespace {
 
@@ -82,10 +82,10 @@ const nlohmann::json& required_array(const nlohmann::json& section, const char* 
 
 }  // namespace
 
-FrontendContent parse_frontend_content(const nlohmann::json& json, const std::string& file) {
+FrontendContent read_frontend_content(const nlohmann::json& document, const std::string& file) {
     FrontendContent content;
     const JsonPlace top{file, ""};
-    const nlohmann::json* section = engine::json_object_field(json, "frontend", top);
+    const nlohmann::json* section = engine::json_object_field(document, "frontend", top);
     if (!section) {
         engine::log_error(file +
                           ": \"frontend\" is missing; the selection screens have no vehicles and no level texts");
@@ -109,4 +109,4 @@ FrontendContent parse_frontend_content(const nlohmann::json& json, const std::st
     return content;
 }
 
-}  // namespace game
+}  // namespace frontend

@@ -1,8 +1,10 @@
-#include "game/build/scenes/screen_style.h"
+#include "game/shared/screen_style.h"
 
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/widget_builder.h"
 
-namespace game::style {
+namespace shared::style {
 
 void place(engine::RectTransform& rect, const Place& where) {
     rect.set_anchor_min(where.anchor);
@@ -10,6 +12,15 @@ void place(engine::RectTransform& rect, const Place& where) {
     rect.set_pivot(where.pivot);
     rect.set_anchored_position(where.position);
     rect.set_size_delta(where.size);
+}
+
+engine::GameObject& screen_canvas(engine::World& world, const char* name) {
+    engine::GameObject& root = world.create_ui_object(name);
+    root.add_component<engine::Canvas>();
+    engine::CanvasScaler& scaler = root.add_component<engine::CanvasScaler>();
+    scaler.set_ui_scale_mode(engine::ScaleMode::ScaleWithScreenSize);
+    scaler.set_reference_resolution({1280, 720});
+    return root;
 }
 
 void stretch(engine::RectTransform& rect) {
@@ -84,4 +95,4 @@ engine::Image& bar(engine::World& world, const std::string& name, engine::Transf
     return image;
 }
 
-}  // namespace game::style
+}  // namespace shared::style

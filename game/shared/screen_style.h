@@ -1,9 +1,10 @@
 #pragma once
-// The look of the game's own screens (main menu, vehicle and level selection): one palette and a
-// few builders for the shapes they share, so the screens read alike in a screenshot. Every
-// builder places its element with explicit anchors, pivot, position and size in the 1280 × 720
-// units of the screens' canvases; nothing here wires a listener. Limit: there is no artwork, so
-// a shape is a coloured rectangle with a text.
+// The look of the game's own screens (main menu, vehicle and level selection) and of the parts
+// other subsystems add to them (the ad layer's prompts, the promotion's buttons, the game
+// settings): one palette and a few builders for the shapes they share, so the screens read alike
+// in a screenshot. Every builder places its element with explicit anchors, pivot, position and
+// size in the 1280 × 720 units of the screens' canvases; nothing here wires a listener. Limit:
+// there is no artwork, so a shape is a coloured rectangle with a text.
 
 #include <string>
 
@@ -15,7 +16,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
-namespace game::style {
+namespace shared::style {
 
 namespace palette {
 inline constexpr engine::Color Backdrop{0.09f, 0.11f, 0.15f, 1};
@@ -39,6 +40,8 @@ struct Place {
     engine::Vector2 size{100, 100};
 };
 void place(engine::RectTransform& rect, const Place& place);
+// A root canvas "name" for a screen, scaled from 1280 × 720.
+engine::GameObject& screen_canvas(engine::World& world, const char* name);
 // Covers the whole parent.
 void stretch(engine::RectTransform& rect);
 
@@ -62,4 +65,4 @@ engine::Button& button(engine::World& world, const std::string& name, engine::Tr
 engine::Image& bar(engine::World& world, const std::string& name, engine::Transform& parent, float fill,
                    engine::Color colour, const Place& where);
 
-}  // namespace game::style
+}  // namespace shared::style

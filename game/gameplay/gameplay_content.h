@@ -1,12 +1,12 @@
 #pragma once
-// The gameplay section of game.json: the eight player cars (vehicles 0 to 7, in the vehicle
-// screen's order), the rival cars the levels draw from, and the ten levels, each an arena on the
-// ground plane with the player's spawn point, the rivals' spawn points, the route they drive, the
-// checkpoint's route and the mission's numbers. Points are (x, z) on the ground plane, yaws in
-// degrees (0 faces +z, 90 faces +x). Read when the content is loaded, so a value of the wrong type,
-// or one the physics cannot take (a size, mass, force, speed or time that is not above 0, a
-// negative count), stops the launch with an error naming the file and the key; an absent section
-// gives no cars and no levels.
+// The gameplay content, the "gameplay" section of assets/game.json, read once per launch: the
+// eight player cars (vehicles 0 to 7, in the vehicle screen's order), the rival cars the levels
+// draw from, and the ten levels, each an arena on the ground plane with the player's spawn point,
+// the rivals' spawn points, the route they drive, the checkpoint's route and the mission's
+// numbers. Points are (x, z) on the ground plane, yaws in degrees (0 faces +z, 90 faces +x). A
+// value of the wrong type, or one the physics cannot take (a size, mass, force, speed or time that
+// is not above 0, a negative count), stops the launch with an error naming the file and the key;
+// an absent section gives no cars and no levels.
 
 #include <optional>
 #include <string>
@@ -15,11 +15,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/math.h"
-#include "engine/io/json_fields.h"
 #include "kit/vehicle/ai_car_controller.h"
 #include "kit/vehicle/car_controller.h"
 
-namespace game {
+namespace gameplay {
 
 struct GroundPose {
     engine::Vector2 at;  // (x, z)
@@ -55,7 +54,8 @@ struct GameplayContent {
     engine::Vector3 checkpoint_size{14, 3, 2};  // the trigger box: across the road, height, along it
 };
 
-// Reads the section `gameplay` of the whole file `json`; throws engine::DataFileError.
-GameplayContent read_gameplay(const nlohmann::json& json, const engine::JsonPlace& file);
+// Reads the "gameplay" section of the whole file `document`, read from `file`; throws
+// engine::DataFileError.
+GameplayContent read_gameplay_content(const nlohmann::json& document, const std::string& file);
 
-}  // namespace game
+}  // namespace gameplay

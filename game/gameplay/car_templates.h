@@ -8,9 +8,9 @@
 #include <string>
 
 #include "engine/core/world.h"
-#include "game/build/gameplay_content.h"
+#include "game/gameplay/gameplay_content.h"
 
-namespace game {
+namespace gameplay {
 
 // Names of a car template's parts, as the scene and its tests find them.
 namespace car_parts {
@@ -26,4 +26,10 @@ std::string wreck_template(const std::string& car);
 // Registers (or registers again) every car of `content` and its wreck with the world.
 void register_car_templates(engine::World& world, const GameplayContent& content);
 
+}  // namespace gameplay
+
+// The session runner's pictures name these from the build's namespace.
+namespace game {
+namespace car_parts = ::gameplay::car_parts;
+using ::gameplay::wreck_template;
 }  // namespace game

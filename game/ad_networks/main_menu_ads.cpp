@@ -1,27 +1,23 @@
-// The ad layer's part of the main menu: the menu's scene placement, the AppLovin controller and
-// the ironSource start-up (both live with the menu), and the reward prompts: the free-coins
-// offer's watch-video button, the welcome panel, the rate prompt, the daily-reward button and its
-// panel. The menu's builder calls this with one line. docs/ad-layer-scenes.md says why each is here.
+// The ad layer's part of the main menu, in the menu's look. docs/ad-layer-scenes.md says why each
+// part is here.
 
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/ad_networks/ad_layer_builders.h"
 #include "game/ad_networks/applovin_main_menu.h"
 #include "game/ad_networks/audience_controllers.h"
 #include "game/ad_networks/other_controllers.h"
 #include "game/ad_networks/reward_prompts.h"
 #include "game/ad_networks/scene_placements.h"
-#include "game/build/scenes/main_menu_layout.h"
-#include "game/build/scenes/scene_builders.h"
-#include "game/build/scenes/screen_style.h"
-#include "game/frontend/main_menu_script.h"
+#include "game/shared/screen_style.h"
 #include "standins/daily_reward/daily_reward.h"
 
-namespace game {
+namespace ad_networks {
 
 namespace {
 
-using namespace style;
+using namespace shared::style;
 
 // A hidden prompt: the menu dimmed behind a box with a title, as the menu's own panels are.
 struct Prompt {
@@ -32,7 +28,7 @@ struct Prompt {
 Prompt prompt(engine::World& world, const char* name, engine::Transform& parent, const char* title) {
     engine::GameObject& panel = cover(world, name, parent, palette::Dim).game_object();
     engine::Image& box =
-        style::panel(world, std::string(name) + "Box", panel.transform(), palette::Panel, {.size = {600, 360}});
+        shared::style::panel(world, std::string(name) + "Box", panel.transform(), palette::Panel, {.size = {600, 360}});
     label(world, std::string(name) + "Title", box.transform(), title, 40,
           {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -24}, .size = {560, 60}},
           engine::TextAnchor::MiddleCenter, palette::Gold);
@@ -58,8 +54,7 @@ engine::Button* find_button(engine::GameObject& under, const std::string& name) 
 
 // The free-coins offer's watch-video button arms the 100 coins, then asks the audience network's
 // rewarded-video controller for its video, and the offer closes.
-void bind_watch_video(MainMenuLayout& menu) {
-    using namespace ad_networks;
+void bind_watch_video(const MainMenuAdPlaces& menu) {
     engine::Button* yes = find_button(menu.watch_video, "WatchVideoYesButton");
     if (!yes) return;
     WatchVideoCaller& caller = yes->game_object().add_component<WatchVideoCaller>();
@@ -68,11 +63,10 @@ void bind_watch_video(MainMenuLayout& menu) {
         if (AdsFB_RewardVideoController* video = AdsFB_RewardVideoController::instance.get())
             video->ShowRewardedVideo();
     });
-    yes->onClick.add_listener(&menu.script, &frontend::MainMenuScript::No);
+    if (menu.close_offer) yes->onClick.add_listener(menu.close_offer);
 }
 
-void build_reward_prompts(engine::World& world, MainMenuLayout& menu) {
-    using namespace ad_networks;
+void build_reward_prompts(engine::World& world, const MainMenuAdPlaces& menu) {
     bind_watch_video(menu);
     // The prompts open by themselves as the menu starts. They live in a group of their own on the
     // menu's canvas, before the panels that the player opens (the menu's dialogs, which the menu
@@ -130,8 +124,7 @@ void build_reward_prompts(engine::World& world, MainMenuLayout& menu) {
 
 }  // namespace
 
-void build_main_menu_ads(engine::World& world, MainMenuLayout& menu, const Content&) {
-    using namespace ad_networks;
+void build_main_menu_ads(engine::World& world, const MainMenuAdPlaces& menu) {
     world.create_object(MainMenuPrefab::ObjectName).add_component<MainMenuPrefab>();
     world.create_object(ApplovinMainMenu::ObjectName).add_component<ApplovinMainMenu>();
     world.create_object(IronSourceStart::ObjectName).add_component<IronSourceStart>();
@@ -139,4 +132,4 @@ void build_main_menu_ads(engine::World& world, MainMenuLayout& menu, const Conte
     build_reward_prompts(world, menu);
 }
 
-}  // namespace game
+}  // namespace ad_networks

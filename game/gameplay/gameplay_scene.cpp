@@ -1,8 +1,8 @@
 // The gameplay scene: all ten levels at once, one shown at a time, with the level manager, the
 // player car spawner, the checkpoint and its timer, the in-level interface and the two result
-// dialogs. Objects come to life in the order they are made here, and that order matters:
-//   0. the ad layer's placements, whose first frames unpause the game, so that the mission
-//      panel's freeze comes after them;
+// dialogs. Objects come to life in the order they are made, and that order matters:
+//   0. the ad layer's placements (the scene's registration builds them before this), whose first
+//      frames unpause the game, so that the mission panel's freeze comes after them;
 //   1. the interface (UIManager), before any car, since cars without a health bar of their own
 //      bind to the player's bar;
 //   2. the levels and the car holder, which the level manager finds;
@@ -25,13 +25,13 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widget_builder.h"
-#include "game/build/car_templates.h"
-#include "game/build/gameplay_objects.h"
-#include "game/build/scenes/scene_builders.h"
+#include "game/gameplay/car_templates.h"
 #include "game/gameplay/check_quality_settings_on_gameplay.h"
 #include "game/gameplay/checkpoint.h"
 #include "game/gameplay/countdown.h"
 #include "game/gameplay/game_manager.h"
+#include "game/gameplay/gameplay_objects.h"
+#include "game/gameplay/gameplay_scenes.h"
 #include "game/gameplay/player_car_spawner.h"
 #include "game/gameplay/result_dialogs.h"
 #include "game/gameplay/ui_manager.h"
@@ -41,11 +41,11 @@
 #include "kit/vehicle/rigidbody.h"
 #include "kit/vehicle/waypoint_container.h"
 
-namespace game {
+namespace gameplay {
 
 namespace {
 
-namespace names = gameplay_objects;
+namespace names = objects;
 using engine::GameObject;
 using engine::Transform;
 using engine::World;
@@ -127,14 +127,14 @@ Dialog& result_dialog(World& world, Transform& parent, const char* name, const s
 }
 
 struct Interface {
-    gameplay::UIManager* ui = nullptr;
+    UIManager* ui = nullptr;
     GameObject* complete = nullptr;
     GameObject* failed = nullptr;
 };
 
 Interface build_interface(World& world) {
     GameObject& root = canvas(world, names::Canvas);
-    gameplay::UIManager& ui = root.add_component<gameplay::UIManager>();
+    UIManager& ui = root.add_component<UIManager>();
 
     engine::Slider& hp =
         world.create_ui_object(names::PlayerHealthBar, &root.transform()).add_component<engine::Slider>();
@@ -143,19 +143,14 @@ Interface build_interface(World& world) {
     hp.set_interactable(false);
     ui.PlayerHP = hp;
 
-    on_click(button(world, names::PauseButton, root.transform(), "暂停", {560, 310}), ui,
-             &gameplay::UIManager::pauseFunction);
+    on_click(button(world, names::PauseButton, root.transform(), "暂停", {560, 310}), ui, &UIManager::pauseFunction);
 
     GameObject& pause = panel(world, names::PauseMenu, root.transform(), {520, 420});
     label(world, "PauseTitle", pause.transform(), "暂停", {0, 150}, 40);
-    on_click(button(world, names::ResumeButton, pause.transform(), "继续", {0, 60}), ui,
-             &gameplay::UIManager::ResumeFun);
-    on_click(button(world, names::PauseRestartButton, pause.transform(), "重玩", {0, -20}), ui,
-             &gameplay::UIManager::ReStart);
-    on_click(button(world, names::PauseHomeButton, pause.transform(), "主页", {0, -100}), ui,
-             &gameplay::UIManager::MenuFun);
-    on_click(button(world, names::PauseBackButton, pause.transform(), "返回", {0, -170}), ui,
-             &gameplay::UIManager::BackButton);
+    on_click(button(world, names::ResumeButton, pause.transform(), "继续", {0, 60}), ui, &UIManager::ResumeFun);
+    on_click(button(world, names::PauseRestartButton, pause.transform(), "重玩", {0, -20}), ui, &UIManager::ReStart);
+    on_click(button(world, names::PauseHomeButton, pause.transform(), "主页", {0, -100}), ui, &UIManager::MenuFun);
+    on_click(button(world, names::PauseBackButton, pause.transform(), "返回", {0, -170}), ui, &UIManager::BackButton);
     pause.set_active(false);
     ui.pauseMenu = pause;
 
@@ -167,7 +162,7 @@ Interface build_interface(World& world) {
     ui.TotalCheckPoint = label(world, names::MissionCheckpointsText, mission.transform(), "", {120, 20});
     label(world, "MissionGoal", mission.transform(), "摧毁所有对手或到达所有检查点", {0, -50}, 24);
     on_click(button(world, names::MissionStartButton, mission.transform(), "开始", {0, -150}), ui,
-             &gameplay::UIManager::GamePlay);
+             &UIManager::GamePlay);
     mission.set_active(false);
     ui.missionstatementpannel = mission;
 
@@ -184,12 +179,12 @@ Interface build_interface(World& world) {
     Interface out;
     out.ui = &ui;
     engine::Image& screen = *fade.get_component<engine::Image>();
-    auto& complete = result_dialog<gameplay::LevelCompleteDialog>(world, root.transform(), names::LevelCompleteDialog,
-                                                                  "Complete", "任务完成", screen);
+    auto& complete = result_dialog<LevelCompleteDialog>(world, root.transform(), names::LevelCompleteDialog, "Complete",
+                                                        "任务完成", screen);
     on_click(button(world, std::string("Complete") + names::NextButton, complete.transform(), "下一关", {0, -250}),
-             complete, &gameplay::LevelCompleteDialog::Next);
-    auto& failed = result_dialog<gameplay::LevelFailedDialog>(world, root.transform(), names::LevelFailedDialog,
-                                                              "Failed", "任务失败", screen);
+             complete, &LevelCompleteDialog::Next);
+    auto& failed = result_dialog<LevelFailedDialog>(world, root.transform(), names::LevelFailedDialog, "Failed",
+                                                    "任务失败", screen);
     out.complete = &complete.game_object();
     out.failed = &failed.game_object();
     // The fade goes last so that it covers the dialogs.
@@ -207,15 +202,15 @@ engine::GameObject& marker(World& world, const std::string& name, Transform& par
 }
 
 struct LevelObjects {
-    gameplay::Mission mission;
+    Mission mission;
     engine::Ref<Transform> player_spawn;
-    gameplay::CHECKPOINT::Checkpoints checkpoints;
+    CHECKPOINT::Checkpoints checkpoints;
 };
 
 LevelObjects build_level(World& world, Transform& levels, int index, const LevelSpec& data) {
     LevelObjects out;
     GameObject& root = world.create_object(names::level_root(index), &levels);
-    gameplay::Mission& mission = out.mission;
+    Mission& mission = out.mission;
     mission.Enemy = data.Enemy;
     mission.chasepoint = data.chasepoint;
     mission.matchtime = data.matchtime;
@@ -244,12 +239,8 @@ LevelObjects build_level(World& world, Transform& levels, int index, const Level
 
 }  // namespace
 
-void build_gameplay_scene(World& world, engine::Scene&, const Content& content) {
-    const GameplayContent& gameplay_content = content.gameplay;
+void build_gameplay_scene(World& world, const GameplayContent& gameplay_content) {
     register_car_templates(world, gameplay_content);
-
-    // 0. The ad layer's placements.
-    build_gameplay_ads(world);
 
     // 1. The interface.
     const Interface ui = build_interface(world);
@@ -264,9 +255,9 @@ void build_gameplay_scene(World& world, engine::Scene&, const Content& content) 
     // 3. The level manager and the player's car spawner.
     GameObject& manager_object = world.create_object(names::GameManager);
     GameObject& car_selection = world.create_object(names::CarSelection, &manager_object.transform());
-    gameplay::PlayerCarSpawner& spawner = car_selection.add_component<gameplay::PlayerCarSpawner>();
+    PlayerCarSpawner& spawner = car_selection.add_component<PlayerCarSpawner>();
     for (const CarSpec& car : gameplay_content.player_cars) spawner.spawnableVehicles.push_back(car.name);
-    gameplay::GameManager& manager = manager_object.add_component<gameplay::GameManager>();
+    GameManager& manager = manager_object.add_component<GameManager>();
     manager.CarSelection = car_selection;
     for (const CarSpec& car : gameplay_content.rival_cars) manager.EnemyCars.push_back(car.name);
     manager.levelCompletedDialog = ui.complete;
@@ -283,14 +274,14 @@ void build_gameplay_scene(World& world, engine::Scene&, const Content& content) 
     gate.is_trigger = true;
     gate.size = gameplay_content.checkpoint_size;
     checkpoint_object.add_component<kit::vehicle::Rigidbody>(kit::vehicle::BodyType::Static);
-    gameplay::CHECKPOINT& checkpoint = checkpoint_object.add_component<gameplay::CHECKPOINT>();
+    CHECKPOINT& checkpoint = checkpoint_object.add_component<CHECKPOINT>();
     checkpoint.audioSource = checkpoint_object.add_component<engine::AudioSource>();
     checkpoint.audioSource->set_clip(std::make_shared<engine::AudioClip>("checkpoint", 0.6));
     for (LevelObjects& level : level_objects) checkpoint.CheckPointLevelWise.push_back(level.checkpoints);
 
     GameObject& hud = canvas(world, names::Hud);
     engine::Text& timer = label(world, names::TimerText, hud.transform(), "", {0, 320}, 40);
-    gameplay::Countdown& countdown = timer.game_object().add_component<gameplay::Countdown>();
+    Countdown& countdown = timer.game_object().add_component<Countdown>();
     countdown.text = timer;
     checkpoint.countDown = countdown;
     label(world, "RemainingCarsCaption", hud.transform(), "对手", {380, 250}, 24);
@@ -313,10 +304,10 @@ void build_gameplay_scene(World& world, engine::Scene&, const Content& content) 
     music_source.set_clip(std::make_shared<engine::AudioClip>("gameplay_music", 120.0));
     music_source.set_loop(true);
     music_source.set_play_on_awake(true);
-    gameplay::CheckQualitySettingsOnGamePlay& quality =
-        world.create_object("QualitySettings").add_component<gameplay::CheckQualitySettingsOnGamePlay>();
+    CheckQualitySettingsOnGamePlay& quality =
+        world.create_object("QualitySettings").add_component<CheckQualitySettingsOnGamePlay>();
     quality.soundSource = sound;
     quality.musicSource = music;
 }
 
-}  // namespace game
+}  // namespace gameplay
