@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,8 @@ struct StackCase {
     std::vector<std::string> expected;  // the hits at the centre, topmost first
 };
 
+void PrintTo(const StackCase& c, std::ostream* out) { *out << c.name; }
+
 class CanvasStack : public HitTest, public ::testing::WithParamInterface<StackCase> {};
 
 // A full-screen image named after its canvas, in a colour of its own.
@@ -173,6 +176,8 @@ struct CoverCase {
     std::function<void(CoveredButton&)> arrange;
     bool covered;
 };
+
+void PrintTo(const CoverCase& c, std::ostream* out) { *out << c.name; }
 
 class Cover : public CoveredButton, public ::testing::WithParamInterface<CoverCase> {};
 
