@@ -44,8 +44,8 @@ public:
 
     // Shown, and no button of the dialog has left the level yet.
     bool holds_level() const { return m_holding; }
-    // The level is being left some other way (the in-level interface's restart or home): the
-    // time scale may rise again.
+    // The level is being left (by a button of the dialog, or by the in-level interface's restart
+    // or home): the time scale may rise again.
     void release_level() { m_holding = false; }
 
     void AdditionalRewards();
