@@ -62,9 +62,10 @@ struct FingerAim {
     bool lands() const { return on_screen && topmost && !cover; }
 };
 
-// Geometry and hits only: whether the widget itself can take a press (active, canvases enabled,
-// groups blocking raycasts; see presses_reach in engine/ui/ui_input.h) is asked apart, since an
-// inactive widget under nothing reports what lies behind it as its cover.
+// Geometry and hits only, so ask presses_reach (engine/ui/ui_input.h) first whether the widget can
+// take a press at all: an inactive widget, or one under a disabled canvas or a group that lets
+// presses through, still has a rectangle, and the topmost hit there is then whatever lies behind it,
+// reported as its cover.
 FingerAim aim_at(World& world, const GameObject& widget);
 
 }  // namespace engine
