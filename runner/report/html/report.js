@@ -248,6 +248,8 @@
     window.addEventListener('hashchange', render);
     document.addEventListener('keydown', onKey);
     render();
+    // For tests and the benchmark: the index is drawn (and, later, a script's page).
+    performance.mark('wf-index');
     document.documentElement.dataset.ready = 'index';
   }
 
@@ -377,6 +379,10 @@
         }
         drawScript(script);
         applyRoute(script);
+        if (!performance.getEntriesByName('wf-script').length) {
+          performance.mark('wf-script');
+          document.documentElement.dataset.ready += ' script';
+        }
       });
       return;
     }

@@ -31,7 +31,7 @@ async function open(url = sample.url, { width = 1440, height = 900 } = {}) {
   watched.page.setDefaultTimeout(10000);
   await watched.page.setViewportSize({ width, height });
   await watched.page.goto(url);
-  await watched.page.waitForSelector('html[data-ready="index"]');
+  await watched.page.waitForSelector('html[data-ready~="index"]');
   watched.check = async () => {
     assert.deepEqual(watched.network, [], 'network requests');
     assert.deepEqual(watched.errors, [], 'console errors');

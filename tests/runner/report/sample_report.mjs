@@ -3,7 +3,7 @@
 // tests/fixtures/report/ (a failing level, a script error, a passing menu script, with real
 // pictures), or data of one's own.
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -23,10 +23,14 @@ export function sampleData() {
   return JSON.parse(readFileSync(join(fixtureDir, 'sample.json'), 'utf8'));
 }
 
-// Writes a report of `data` (the sample's when not given) into a new folder; returns its folder
-// and the address of its page.
+const written = [];
+
+// Writes a report of `data` (the sample's when not given) into a new folder, removed when the
+// process ends; returns its folder and the address of its page.
 export function writeReport(data = null, { pictures = true } = {}) {
   const dir = mkdtempSync(join(tmpdir(), 'wf-report-'));
+  if (!written.length) process.on('exit', () => { for (const d of written) rmSync(d, { recursive: true, force: true }); });
+  written.push(dir);
   const file = join(dir, 'data.json');
   writeFileSync(file, JSON.stringify(data || sampleData()));
   const report = join(dir, 'report');
