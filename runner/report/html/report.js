@@ -420,7 +420,7 @@
     return h('header', { class: 'script-head' },
       h('div', { class: 'script-title' }, badge(script.status), h('h1', { title: script.file }, scriptName(script.file))),
       h('div', { class: 'metrics' },
-        metric('expectations held', e.held + ' / ' + e.total, e.held < e.total ? 'metric-bad' : 'metric-good'),
+        metric('expectations held', e.held + ' / ' + e.total, e.held < e.total ? 'metric-bad' : e.total ? 'metric-good' : ''),
         metric('failed commands', String(script.failed_commands), script.failed_commands ? 'metric-bad' : ''),
         metric('duration', seconds(script.duration)),
         metric(script.launches === 1 ? 'launch' : 'launches', String(script.launches)),
@@ -488,7 +488,9 @@
         for (let k = Math.max(0, f.trace_end - FAILURE_TAIL_WITH_LOGS); k < f.trace_end; k++) indices.push(k);
       }
       fill(tailTable, indices.length ? eventTable(script, indices, { compact: true })
-                                               : h('p', { class: 'muted', text: 'No events came before the failure.' }));
+                                     : h('p', { class: 'muted', text: 'No events came before the failure.' }));
+      // The events nearest the failure are the box's last: show them first.
+      requestAnimationFrame(() => { tailTable.scrollTop = tailTable.scrollHeight; });
     }
     drawTail();
     return h('article', { class: 'problem problem-failure', dataset: { failure: String(i) } },
@@ -621,6 +623,7 @@
       ? h('details', { class: 'dump' }, h('summary', { text: 'Show the screen dump' }), h('pre', { text: step.dump }))
       : h('p', { class: 'muted', text: 'No screen dump was taken at this step.' });
     const pictures = script.film.map((p, k) => [p, k]).filter(([p]) => p.step === index);
+    const dumps = script.ads.map((a, k) => [a, k]).filter(([a]) => a.step === index);
     fill(ui.stepPane,
       h('header', { class: 'step-head' },
         h('span', { class: 'step-line', text: 'Line ' + step.line }), resultTag(step),
@@ -632,6 +635,8 @@
            : h('p', { class: 'muted no-shot', text: 'No screenshot of this step.' }),
       pictures.length ? h('p', null, h('a', { href: routeHash({ script: script.index, tab: 'film', picture: pictures[0][1] }),
                                               text: 'Film: ' + plural(pictures.length, 'picture') + ' during this step \u2192' })) : null,
+      dumps.map(([, k]) => h('p', null, h('a', { href: routeHash({ script: script.index, tab: 'ads', ads: k }),
+                                                 text: 'The ad layer\u2019s table at this step \u2192' }))),
       dump,
       h('h3', { text: step.events.length ? plural(step.events.length, 'trace event') + ' it caused' : 'It caused no trace events' }),
       step.events.length ? eventTable(script, step.events, { compact: true, noStep: true }) : null);

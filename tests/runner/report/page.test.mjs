@@ -250,16 +250,23 @@ test('the pictures of docs/reports.md', async () => {
   const { page, check } = await open(sample.url, { width: 1440, height: 1000 });
   await page.waitForFunction(() => document.querySelector('.failure-shot img').naturalWidth > 0);
   const front = await page.screenshot();
-  await page.goto(sample.url + '#script=1&tab=trace');
-  await page.waitForSelector('table.trace');
-  await page.click('.kind-filter button:text-is("none")');
-  for (const group of ['host', 'sdk', 'scene', 'analytics']) await page.click('.kind-chip[data-group="' + group + '"]');
-  const traced = await page.screenshot();
-  for (const png of [front, traced]) assert.equal(png.subarray(1, 4).toString(), 'PNG');
+  await check();
+  const steps = await open(sample.url + '#script=2&tab=steps&step=3', { width: 1440, height: 1000 });
+  await steps.page.waitForFunction(() => document.querySelector('.step-detail .step-shot img').naturalWidth > 0);
+  const stepped = await steps.page.screenshot();
+  await steps.check();
+  const trace = await open(sample.url + '#script=1&tab=trace', { width: 1440, height: 1000 });
+  await trace.page.waitForSelector('table.trace');
+  await trace.page.click('.kind-filter button:text-is("none")');
+  for (const group of ['host', 'sdk', 'scene', 'analytics']) await trace.page.click('.kind-chip[data-group="' + group + '"]');
+  await trace.page.fill('.trace-search', 'interstitial');
+  const traced = await trace.page.screenshot();
+  await trace.check();
+  for (const png of [front, stepped, traced]) assert.equal(png.subarray(1, 4).toString(), 'PNG');
   if (process.env.WF_UPDATE_DOCS_PICTURES) {
     const { writeFileSync } = await import('node:fs');
     writeFileSync(join(sourceDir, 'docs', 'pictures', 'report.png'), front);
+    writeFileSync(join(sourceDir, 'docs', 'pictures', 'report_steps.png'), stepped);
     writeFileSync(join(sourceDir, 'docs', 'pictures', 'report_trace.png'), traced);
   }
-  await check();
 });
