@@ -614,6 +614,7 @@
     for (const row of ui.stepTable.querySelectorAll('.step-row'))
       row.setAttribute('aria-selected', String(Number(row.dataset.step) === index));
     const row = ui.stepTable.querySelector('.step-row[data-step="' + index + '"]');
+    if (row && document.activeElement && document.activeElement.classList.contains('step-row')) row.focus({ preventScroll: true });
     const wrap = ui.stepTable.parentElement;
     if (row && (row.offsetTop < wrap.scrollTop + 30 || row.offsetTop + row.offsetHeight > wrap.scrollTop + wrap.clientHeight))
       wrap.scrollTop = Math.max(0, row.offsetTop - wrap.clientHeight / 3);
@@ -911,7 +912,10 @@
     if (ev.target && /^(INPUT|SELECT|TEXTAREA)$/.test(ev.target.tagName) && ev.target.type !== 'range') return;
     const script = state.scripts.get(state.shown.script);
     if (!script) return;
-    if (state.shown.tab === 'steps' && (ev.key === 'ArrowDown' || ev.key === 'ArrowUp' || ev.key === 'j' || ev.key === 'k')) {
+    // The arrows move between steps while the steps have the focus (they scroll the page
+    // elsewhere); j and k anywhere on the tab.
+    const arrows = (ev.key === 'ArrowDown' || ev.key === 'ArrowUp') && ev.target.closest && ev.target.closest('.steps-view');
+    if (state.shown.tab === 'steps' && (arrows || ev.key === 'j' || ev.key === 'k')) {
       const current = ui.stepTable && ui.stepTable.querySelector('.step-row[aria-selected="true"]');
       const at = current ? Number(current.dataset.step) : 0;
       const next = Math.max(0, Math.min(script.steps.length - 1, at + (ev.key === 'ArrowDown' || ev.key === 'j' ? 1 : -1)));
