@@ -2,8 +2,8 @@
 
 // The blocked-word list of the sensitive-word filter: the entries of the "BadWord" text file and
 // the two tests run against them. It promises exactly the answers of the plain per-entry search
-// (byte-wise, case-sensitive), but finds them in one pass: a list of a few dozen words with a
-// vector filter over the words' first bytes (bad_word_prefilter.h), a longer one with a prebuilt
+// (byte-wise, case-sensitive), but finds them in one pass: a list of up to 32 words with a vector
+// filter over the words' first bytes (bad_word_prefilter.h), a longer one with a prebuilt
 // automaton.
 // Its limits: it answers only yes or no, never which entry or where; the automaton's tables grow
 // with the list (automaton_size() tells how much), and a list too large for one automaton's
@@ -40,7 +40,8 @@ public:
     // True when the text equals some entry exactly.
     bool equals_any(std::string_view text) const;
 
-    // The automaton's shape, for the benchmark and the tests.
+    // The automaton's shape, for the benchmark and the tests. A short list has no automaton: only
+    // table_bytes is set, for its filter.
     struct AutomatonSize {
         std::size_t states = 0;        // trie states, the match state and the start included
         std::size_t byte_classes = 0;  // bytes that behave alike share a class
