@@ -46,11 +46,11 @@ bool parse_screen(const std::string& text, int& width, int& height) {
     return true;
 }
 
-// The options every subcommand that launches the game takes, read into `phone`.
-void add_phone_options(CLI::App* sub, PhoneOptions& phone) {
+// The options every subcommand that launches the game takes, read into `phone`; `data_help` says
+// which phone the subcommand uses without --data.
+void add_phone_options(CLI::App* sub, PhoneOptions& phone, const std::string& data_help) {
     SessionOptions& session = phone.session;
-    sub->add_option("--data", phone.data_folder,
-                    "data folder of the simulated phone (default under the user's data home)");
+    sub->add_option("--data", phone.data_folder, data_help)->type_name("DIR");
     sub->add_flag("--fresh", phone.fresh, "empty the data folder first: a first launch on a new phone");
     add_named(sub, "--flavor", "FLAVOR", "build flavour", session.flavor, flavor_named, flavor_choices());
     add_named(sub, "--platform", "PLATFORM", "platform", session.platform, platform_named, platform_choices());
@@ -72,6 +72,16 @@ void add_phone_options(CLI::App* sub, PhoneOptions& phone) {
     sub->add_option("--privacy-passphrase-file", session.privacy_passphrase_file,
                     "file holding the privacy text's passphrase, in place of the build's setting")
         ->check(CLI::ExistingFile);
+}
+
+// -q and -v, read into `verbosity`.
+void add_output_options(CLI::App* sub, Verbosity& verbosity) {
+    CLI::Option* quiet = sub->add_flag_callback(
+        "-q,--quiet", [&verbosity] { verbosity = Verbosity::Quiet; }, "print only the verdict lines");
+    CLI::Option* verbose = sub->add_flag_callback(
+        "-v,--verbose", [&verbosity] { verbosity = Verbosity::Verbose; },
+        "print failures in full: the whole screen and the last trace events of any kind");
+    quiet->excludes(verbose);
 }
 
 }  // namespace
@@ -102,7 +112,10 @@ int run_command_line(int argc, const char* const* argv, const Environment& geten
         ->check(CLI::IsMember({"text", "json"}));
     play_command->add_option("--shots", phone.shots_folder,
                              "folder for the script's shots (shot NAME) and those of failed steps");
-    add_phone_options(play_command, phone);
+    add_output_options(play_command, play_options.verbosity);
+    add_phone_options(play_command, phone,
+                      "data folder of the simulated phone (default: the phone under the user's data home, kept "
+                      "between plays)");
 
     CheckCommandOptions check_options;
     check_options.jobs = processor_count();
@@ -130,7 +143,20 @@ int run_command_line(int argc, const char* const* argv, const Environment& geten
     check_command->add_option("--shots", phone.shots_folder,
                               "folder for the scripts' shots (each script's in a folder named after it) and those of "
                               "failed steps (default for these: the JUnit report's folder)");
-    add_phone_options(check_command, phone);
+    add_output_options(check_command, check_options.verbosity);
+    check_command
+        ->add_option("-k", check_options.keyword,
+                     "run only the scripts whose paths match EXPR: substrings (without case) joined by and, or, "
+                     "not and parentheses, as 'menu and not store'")
+        ->type_name("EXPR");
+    check_command->add_flag("-x,--exitfirst", check_options.exit_first,
+                            "stop at the first script that does not pass; the rest are reported as not run");
+    check_command->add_flag("--last-failed,--lf", check_options.last_failed,
+                            "run only the scripts that failed in the last check in this folder (all of them when "
+                            "none did); the list is kept in .wreckfield/lastfailed");
+    add_phone_options(check_command, phone,
+                      "data folder of one phone for every script, one after the other (default: a new phone for "
+                      "each script)");
 
     CLI::App* commands_command =
         cli.add_subcommand("commands", "list the commands and expectations of session scripts");
@@ -143,7 +169,7 @@ int run_command_line(int argc, const char* const* argv, const Environment& geten
             "what", [&dump_options](const std::string&) { dump_options.ads = true; },
             "ads: the ad layer's state, after two frames (the first loads answered)")
         ->check(CLI::IsMember({"ads"}));
-    add_phone_options(dump_command, phone);
+    add_phone_options(dump_command, phone, "data folder of the simulated phone (default: a new phone, removed after)");
 
     try {
         cli.parse(argc, argv);

@@ -114,9 +114,12 @@ SessionReport finish_worker(const std::vector<Script>& scripts, Worker& w) {
                                    std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")");
 }
 
-// Runs the scripts `jobs` at a time; `done` is called with each report in script order.
+// Runs the scripts `jobs` at a time; `done` is called with each report in script order, and says
+// whether the run goes on. When it does not, the scripts still running are stopped; the number of
+// scripts reported is returned.
 template <typename Done>
-void run_parallel(const std::vector<Script>& scripts, const CheckOptions& options, std::ostream& out, Done done) {
+std::size_t run_parallel(const std::vector<Script>& scripts, const CheckOptions& options, std::ostream& out,
+                         Done done) {
     std::vector<std::optional<SessionReport>> finished(scripts.size());
     std::vector<Worker> running;
     std::size_t next = 0, reported = 0;
@@ -156,18 +159,28 @@ void run_parallel(const std::vector<Script>& scripts, const CheckOptions& option
             }
         }
         while (reported < scripts.size() && finished[reported]) {
-            done(std::move(*finished[reported]));
+            const bool go_on = done(std::move(*finished[reported]));
             finished[reported].reset();
             ++reported;
+            if (!go_on) {
+                for (Worker& w : running) {
+                    ::kill(w.pid, SIGKILL);
+                    ::close(w.fd);
+                    int status = 0;
+                    while (::waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {}
+                }
+                return reported;
+            }
         }
     }
+    return reported;
 }
 
 }  // namespace
 
 std::string encode_report(const SessionReport& r) {
     std::string bytes;
-    for (const ExpectationResult& x : r.result.expectations) bytes += encode_message(x);
+    for (const StepResult& x : r.result.steps) bytes += encode_message(x);
     for (const engine::TraceEvent& e : r.result.trace) bytes += encode_message(e);
     bytes += encode_message(ScriptEndMessage{r.name, r.wall_seconds, r.result.crashed, r.result.crash_report,
                                              std::int32_t(r.result.launches)});
@@ -182,8 +195,8 @@ void ScriptReportReader::feed(std::string_view bytes) {
             m_error = "a message after the script's end";
             return;
         }
-        if (auto* x = std::get_if<ExpectationResult>(&*m)) {
-            m_report.result.expectations.push_back(std::move(*x));
+        if (auto* x = std::get_if<StepResult>(&*m)) {
+            m_report.result.steps.push_back(std::move(*x));
         } else if (auto* e = std::get_if<engine::TraceEvent>(&*m)) {
             m_report.result.trace.push_back(std::move(*e));
         } else if (auto* end = std::get_if<ScriptEndMessage>(&*m)) {
@@ -204,16 +217,20 @@ void ScriptReportReader::feed(std::string_view bytes) {
 CheckRun run_checks(const std::vector<Script>& scripts, const CheckOptions& options, std::ostream& out,
                     std::ostream& err) {
     CheckRun run;
+    // Whether the run goes on after this report.
     const auto take = [&](SessionReport report) {
-        out << script_block(report);
+        out << script_block(report, options.output);
         out.flush();
-        (report.result.passed() ? run.passed : run.failed)++;
+        const bool passed = report.result.passed();
+        (passed ? run.passed : run.failed)++;
         run.crashed = run.crashed || report.result.crashed;
         run.reports.push_back(std::move(report));
+        return passed || !options.exit_first;
     };
     const bool parallel = options.jobs > 1 && scripts.size() > 1 && options.data_folder.empty();
+    std::size_t ran = 0;
     if (parallel) {
-        run_parallel(scripts, options, out, take);
+        ran = run_parallel(scripts, options, out, take);
     } else {
         for (const Script& script : scripts) {
             fs::path folder = options.data_folder;
@@ -228,17 +245,29 @@ CheckRun run_checks(const std::vector<Script>& scripts, const CheckOptions& opti
             } else {
                 folder = make_temp_folder();  // each script starts on a new phone
                 if (folder.empty()) {
-                    take(lost_report(script, "cannot make a temporary data folder for this script"));
+                    ++ran;
+                    if (!take(lost_report(script, "cannot make a temporary data folder for this script"))) break;
                     continue;
                 }
             }
-            take(run_one(script, options.session, folder));
+            ++ran;
+            const bool go_on = take(run_one(script, options.session, folder));
             if (options.data_folder.empty()) {
                 std::error_code ec;
                 fs::remove_all(folder, ec);
             }
+            if (!go_on) break;
         }
     }
+    for (std::size_t i = ran; i < scripts.size(); ++i) {
+        SessionReport skipped;
+        skipped.name = scripts[i].file;
+        skipped.not_run = "not run: -x stopped the run at the first script that did not pass";
+        run.reports.push_back(std::move(skipped));
+        ++run.not_run;
+    }
+    if (run.not_run > 0 && options.output.verbosity != Verbosity::Quiet)
+        out << "stopped at the first script that did not pass (-x): " << run.not_run << " not run\n";
     out << check_summary(run.passed, run.failed);
     run.status = run.crashed ? 3 : run.failed ? 1 : 0;
     return run;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runner/report/check_report.h"
 #include "runner/report/session_report.h"
 #include "runner/script/script.h"
 #include "runner/session/child_messages.h"
@@ -23,12 +24,15 @@ struct CheckOptions {
     std::filesystem::path data_folder;  // empty: a new phone for each script
     bool fresh = false;                 // with data_folder: empty it first (each time)
     unsigned jobs = 1;                  // scripts at once; 1 with a data folder
+    OutputOptions output;               // how much each script's block says
+    bool exit_first = false;            // stop at the first script that does not pass
 };
 
 struct CheckRun {
-    std::vector<SessionReport> reports;  // in script order; each result's trace is its tail
+    std::vector<SessionReport> reports;  // in script order, every script; each result's trace is its tail
     int passed = 0;
     int failed = 0;
+    int not_run = 0;  // after a script that did not pass, with exit_first
     bool crashed = false;
     bool stopped = false;  // the data folder could not be prepared: the run stopped there
     int status = 0;        // the exit status: 0 all passed, 1 a failure, 3 a crash, or the data folder's

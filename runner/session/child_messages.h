@@ -50,8 +50,8 @@ struct ScriptEndMessage {
     std::int32_t launches = 0;
 };
 
-using ChildMessage = std::variant<engine::TraceEvent, NoteMessage, ExpectationResult, CrashMessage, LaunchFailedMessage,
-                                  ScriptEndMessage>;
+using ChildMessage =
+    std::variant<engine::TraceEvent, NoteMessage, StepResult, CrashMessage, LaunchFailedMessage, ScriptEndMessage>;
 
 // The largest payload a reader takes: a report with its screen and trace is far smaller.
 constexpr std::size_t kMaxMessageBytes = std::size_t(64) << 20;

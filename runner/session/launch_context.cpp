@@ -7,8 +7,11 @@
 
 #include "engine/platform/screen.h"
 #include "runner/pictures/shots.h"
+#include "runner/report/report_data.h"
 #include "runner/script/commands/launches.h"
+#include "runner/script/commands/state.h"
 #include "runner/session/child_messages.h"
+#include "runner/session/level_view.h"
 #include "runner/session/screen_dump.h"
 
 namespace runner {
@@ -118,27 +121,42 @@ int LaunchContext::run() {
 void LaunchContext::note(const std::string& text) { send_message(m_fd, NoteMessage{text}); }
 
 void LaunchContext::report(const Command& c, bool passed, const std::string& message) {
-    ExpectationResult result;
+    StepResult result;
     result.file = c.file;
     result.line = c.line;
     result.source = c.text;
+    result.kind = c.is<commands::Expect>() ? StepKind::Expectation : StepKind::Command;
     result.passed = passed;
     result.report = message;
-    if (!passed) result.report += failure_shot(*this, c) + context();
+    if (!passed) describe_failure(c, result);
     send_message(m_fd, result);
 }
 
-std::string LaunchContext::context() {
-    std::ostringstream out;
-    out << "\n  last trace events:\n";
-    const std::size_t from = m_events.size() > 20 ? m_events.size() - 20 : 0;
-    for (std::size_t i = from; i < m_events.size(); ++i)
-        out << "    " << engine::format_trace_text(m_events[i]) << '\n';
-    out << "  screen:\n";
-    std::istringstream screen(dump_screen(world()));
-    std::string line;
-    while (std::getline(screen, line)) out << "    " << line << '\n';
-    return out.str();
+void LaunchContext::notice(const std::string& message) {
+    StepResult result;
+    result.file = command().file;
+    result.line = command().line;
+    result.source = command().text;
+    result.kind = StepKind::Notice;
+    result.passed = true;
+    result.report = message;
+    send_message(m_fd, result);
+}
+
+void LaunchContext::describe_failure(const Command& c, StepResult& result) {
+    try {
+        result.shot = failure_shot(*this, c);
+    } catch (const std::exception& e) {
+        result.report += std::string("\n  screenshot not written: ") + e.what();
+    }
+    engine::World& w = world();
+    result.state = describe_level(w);
+    if (result.state.empty()) result.state = describe_panels(w);
+    for (std::size_t i = m_events.size(); i-- > 0 && result.recent.size() < kFailureRecentEvents;)
+        if (event_matters(m_events[i])) result.recent.insert(result.recent.begin(), m_events[i]);
+    const std::size_t from = m_events.size() > kFailureTailEvents ? m_events.size() - kFailureTailEvents : 0;
+    result.tail.assign(m_events.begin() + std::ptrdiff_t(from), m_events.end());
+    result.screen = dump_screen(w);
 }
 
 // ---- objects ----------------------------------------------------------------------------------
@@ -182,15 +200,11 @@ engine::GameObject& LaunchContext::resolve(const std::string& name) {
     throw CommandFailure{message};
 }
 
-bool LaunchContext::operate(engine::GameObject& go, std::function<bool(engine::GameObject&)> action) {
-    auto reached = std::make_shared<bool>(false);
-    engine::Ref<engine::GameObject> ref(go);
-    world().queue_input([ref, reached, action = std::move(action)] {
-        if (ref) *reached = action(*ref.get());
-    });
+Reach LaunchContext::operate(std::function<Reach()> event) {
+    auto reach = std::make_shared<Reach>(Reach{false, "the frame ran before the event could"});
+    world().queue_input([reach, event = std::move(event)] { *reach = event(); });
     world().step_frame();
-    if (!*reached) note("  " + command().text + ": reached nothing (inactive, disabled or not interactable)");
-    return *reached;
+    return *reach;
 }
 
 // ---- the trace --------------------------------------------------------------------------------

@@ -26,6 +26,12 @@ struct CommandFailure {
     std::string message;
 };
 
+// What an interface event reached: a handler took it, or why nothing did.
+struct Reach {
+    bool reached = false;
+    std::string why;
+};
+
 class LaunchContext {
 public:
     LaunchContext(const LaunchPlan& plan, const SessionOptions& options, int fd);
@@ -51,6 +57,9 @@ public:
     // outcome, or a failure. A failure carries the last trace events and the screen.
     void report(bool passed, const std::string& message) { report(command(), passed, message); }
     void report(const Command& at, bool passed, const std::string& message);
+    // A step of the running command that went through but did not do what a player would have seen
+    // it do (a press that reached nothing): in the output and the reports, not a failure.
+    void notice(const std::string& message);
 
     // ---- objects -------------------------------------------------------------------------
     // The one object, active or not, that NAME or the path Parent/Child names; a CommandFailure
@@ -63,9 +72,9 @@ public:
     std::string similar_objects(const std::string& name, bool active_only = false);
     static std::string path_of(const engine::GameObject& go);
 
-    // An interface event as a finger gives it: `action` runs at the input step of the next frame,
-    // which runs. False, with a note, when it reached nothing (inactive, disabled, not interactable).
-    bool operate(engine::GameObject& go, std::function<bool(engine::GameObject&)> action);
+    // An interface event as a finger gives it: `event` runs at the input step of the next frame,
+    // which runs, and says what it reached (runner/script/commands/input.cpp aims the finger).
+    Reach operate(std::function<Reach()> event);
 
     // ---- the trace -----------------------------------------------------------------------
     // Every event of the session so far: the earlier launches' and this one's.
@@ -89,7 +98,8 @@ public:
     }
 
 private:
-    std::string context();
+    // What a failure's result carries of the moment: its shot, the state, the trace, the screen.
+    void describe_failure(const Command& c, StepResult& result);
 
     const LaunchPlan& m_plan;
     const SessionOptions& m_options;

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "runner/report/check_report.h"
 #include "runner/report/trace_output.h"
 #include "runner/script/command_registry.h"
 #include "runner/session/child_messages.h"
@@ -37,11 +38,11 @@ LaunchOutcome read_launch(int fd, SessionResult& result, const SessionOptions& o
             result.trace.push_back(std::move(e));
         }
         void operator()(NoteMessage&& m) { print_note(out, options.format, m.text); }
-        void operator()(ExpectationResult&& r) {
-            if (!r.passed)
-                print_note(out, options.format,
-                           "FAILED " + r.file + ":" + std::to_string(r.line) + ": " + r.source + "\n  " + r.report);
-            result.expectations.push_back(std::move(r));
+        void operator()(StepResult&& r) {
+            OutputOptions shown;
+            shown.verbosity = options.verbosity;
+            if (const std::string text = step_text(r, shown); !text.empty()) print_note(out, options.format, text);
+            result.steps.push_back(std::move(r));
         }
         void operator()(CrashMessage&&) { outcome.crash_requested = true; }
         void operator()(LaunchFailedMessage&& m) {
@@ -58,6 +59,24 @@ LaunchOutcome read_launch(int fd, SessionResult& result, const SessionOptions& o
 }
 
 }  // namespace
+
+int SessionResult::expectations_held() const {
+    int n = 0;
+    for (const StepResult& s : steps) n += s.kind == StepKind::Expectation && s.passed;
+    return n;
+}
+
+int SessionResult::expectations() const {
+    int n = 0;
+    for (const StepResult& s : steps) n += s.kind == StepKind::Expectation;
+    return n;
+}
+
+int SessionResult::failed_commands() const {
+    int n = 0;
+    for (const StepResult& s : steps) n += s.kind == StepKind::Command && !s.passed;
+    return n;
+}
 
 SessionResult run_session(const Script& script, const SessionOptions& options, std::ostream& out) {
     SessionResult result;

@@ -45,13 +45,21 @@ void expect_same(const runner::ChildMessage& a, const runner::ChildMessage& b) {
     if (const auto* x = std::get_if<runner::NoteMessage>(&a)) {
         EXPECT_EQ(x->text, std::get<runner::NoteMessage>(b).text);
     }
-    if (const auto* x = std::get_if<runner::ExpectationResult>(&a)) {
-        const auto& y = std::get<runner::ExpectationResult>(b);
+    if (const auto* x = std::get_if<runner::StepResult>(&a)) {
+        const auto& y = std::get<runner::StepResult>(b);
         EXPECT_EQ(x->file, y.file);
         EXPECT_EQ(x->line, y.line);
         EXPECT_EQ(x->source, y.source);
+        EXPECT_EQ(x->kind, y.kind);
         EXPECT_EQ(x->passed, y.passed);
         EXPECT_EQ(x->report, y.report);
+        EXPECT_EQ(x->state, y.state);
+        ASSERT_EQ(x->recent.size(), y.recent.size());
+        for (std::size_t i = 0; i < x->recent.size(); ++i) expect_same(x->recent[i], y.recent[i]);
+        ASSERT_EQ(x->tail.size(), y.tail.size());
+        for (std::size_t i = 0; i < x->tail.size(); ++i) expect_same(x->tail[i], y.tail[i]);
+        EXPECT_EQ(x->screen, y.screen);
+        EXPECT_EQ(x->shot, y.shot);
     }
     if (const auto* x = std::get_if<runner::LaunchFailedMessage>(&a)) {
         EXPECT_EQ(x->reason, std::get<runner::LaunchFailedMessage>(b).reason);
@@ -66,6 +74,22 @@ void expect_same(const runner::ChildMessage& a, const runner::ChildMessage& b) {
     }
 }
 
+// A failed step with everything a failure carries: the state, the trace around it, the screen.
+runner::StepResult failed_step() {
+    runner::StepResult r{"t.session",
+                         7,
+                         "expect scene MainMenu",
+                         runner::StepKind::Expectation,
+                         false,
+                         "expected scene MainMenu\n  found: …"};
+    r.state = "scene Entry, time scale 1\non top: AdsStartCanvas (order 0): AdsStartText\n";
+    r.recent = {event(engine::TraceKind::HostCall, "ShowOPPO", {}, {}, false)};
+    r.tail = {event(engine::TraceKind::Log, "Damage 3"), event(engine::TraceKind::HostCall, "ShowOPPO", {}, {}, false)};
+    r.screen = "screen at frame 1\n  + GameId\n";
+    r.shot = "out/t-line7.png";
+    return r;
+}
+
 const std::vector<runner::ChildMessage>& every_kind() {
     using namespace std::string_literals;
     static const std::vector<runner::ChildMessage> messages = {
@@ -78,9 +102,8 @@ const std::vector<runner::ChildMessage>& every_kind() {
         event(engine::TraceKind::Launch, "channel", {"android", "18446744073709551615"}),
         event(engine::TraceKind::Call, "Zelk_ADManager.ShowOV", {"", "\"OVCount\"", "2"}, "true"),
         runner::NoteMessage{"> press \"caf\xe9\""},
-        runner::ExpectationResult{"t.session", 7, "expect scene MainMenu", false,
-                                  "expected scene MainMenu\n  found: …"},
-        runner::ExpectationResult{"t.session", -1, "", true, ""},
+        failed_step(),
+        runner::StepResult{"t.session", -1, "", runner::StepKind::Notice, true, "reached nothing"},
         runner::CrashMessage{},
         runner::LaunchFailedMessage{"the launch failed: phone\xff/settings.db is not a database"},
         runner::ScriptEndMessage{"tests/a.session", 0.125, true, "launch 2 died on signal 9 (Killed)", 2},
@@ -141,8 +164,15 @@ TEST(ChildMessages, AMalformedFrameIsRefusedWithWhatWasWrongAndNothingAfterIsRea
         {'\2' + u32(0x7FFFFFFF), "a message of 2147483647 bytes, more than the 67108864 a message may have"},
         {frame(2, text("note") + "!!"), "a malformed note message: 2 bytes are left over after its fields"},
         {frame(2, u32(1000) + "short"), "a malformed note message: it ends before a text it has"},
-        {frame(3, text("f") + u32(1) + text("s") + '\2' + text("r")),
+        {frame(3, text("f") + u32(1) + text("s") + '\0' + '\2' + text("r")),
          "a malformed result message: its outcome is 2, not 0 or 1"},
+        {frame(3, text("f") + u32(1) + text("s") + '\7' + '\1' + text("r")),
+         "a malformed result message: its step kind 7 is none of the runner's"},
+        {frame(3, text("f") + u32(1) + text("s") + '\0' + '\0' + text("r") + text("") + u32(1000) + text("x")),
+         "a malformed result message: it counts 1000 items, more than its bytes hold"},
+        {frame(3, text("f") + u32(1) + text("s") + '\0' + '\0' + text("r") + text("") + u32(1) + trace_payload(200, 0) +
+                      u32(0) + text("") + text("")),
+         "a malformed result message: its kind 200 is none of the trace's"},
         {frame(1, trace_payload(200, 0)), "a malformed trace event message: its kind 200 is none of the trace's"},
         {frame(1, trace_payload(12, std::numeric_limits<double>::quiet_NaN())),
          "a malformed trace event message: its game time is not a finite number"},
@@ -210,8 +240,9 @@ TEST(ScriptReports, AReportComesBackWholeAndStrayMessagesAreRefused) {
     runner::SessionReport sent;
     sent.name = "tests/s\xff.session";
     sent.wall_seconds = 0.75;
-    sent.result.expectations = {{"s.session", 3, "expect prefs K == 1", false, "found: K == 2 (int)"},
-                                {"s.session", 4, "expect scene Entry", true, ""}};
+    sent.result.steps = {
+        {"s.session", 3, "expect prefs K == 1", runner::StepKind::Expectation, false, "found: K == 2 (int)"},
+        {"s.session", 4, "expect scene Entry", runner::StepKind::Expectation, true, ""}};
     sent.result.trace = {event(engine::TraceKind::Mark, "before"), event(engine::TraceKind::Quit, "")};
     sent.result.crashed = true;
     sent.result.crash_report = "launch 2 died on signal 9 (Killed)";
@@ -227,9 +258,9 @@ TEST(ScriptReports, AReportComesBackWholeAndStrayMessagesAreRefused) {
     const runner::SessionReport got = reader.take();
     EXPECT_EQ(got.name, sent.name);
     EXPECT_DOUBLE_EQ(got.wall_seconds, 0.75);
-    ASSERT_EQ(got.result.expectations.size(), 2u);
-    EXPECT_EQ(got.result.expectations[0].report, "found: K == 2 (int)");
-    EXPECT_TRUE(got.result.expectations[1].passed);
+    ASSERT_EQ(got.result.steps.size(), 2u);
+    EXPECT_EQ(got.result.steps[0].report, "found: K == 2 (int)");
+    EXPECT_TRUE(got.result.steps[1].passed);
     ASSERT_EQ(got.result.trace.size(), 2u);
     EXPECT_EQ(got.result.trace[0].name, "before");
     EXPECT_TRUE(got.result.crashed);

@@ -18,6 +18,7 @@
 
 #include "child_processes.h"
 #include "engine/io/settings_store.h"
+#include "runner/report/check_report.h"
 #include "test_world.h"
 
 namespace {
@@ -35,9 +36,10 @@ protected:
     // The outcome of each expectation by line: a mismatch names the line and its report.
     static void expect_outcomes(const runner::SessionResult& result, const std::vector<std::pair<int, bool>>& wanted) {
         std::vector<std::pair<int, bool>> got;
-        for (const auto& e : result.expectations) got.emplace_back(e.line, e.passed);
+        for (const auto& e : result.steps)
+            if (e.kind != runner::StepKind::Notice) got.emplace_back(e.line, e.passed);
         EXPECT_EQ(got, wanted);
-        for (const auto& e : result.expectations) {
+        for (const auto& e : result.steps) {
             for (const auto& [line, pass] : wanted)
                 if (line == e.line && pass != e.passed)
                     ADD_FAILURE() << "line " << e.line << " (" << e.source << ") " << (e.passed ? "held" : "failed")
@@ -60,10 +62,10 @@ protected:
         ASSERT_EQ(rc, SQLITE_OK);
     }
 
-    static const runner::ExpectationResult& at_line(const runner::SessionResult& result, int line) {
-        for (const auto& e : result.expectations)
+    static const runner::StepResult& at_line(const runner::SessionResult& result, int line) {
+        for (const auto& e : result.steps)
             if (e.line == line) return e;
-        static const runner::ExpectationResult none;
+        static const runner::StepResult none;
         ADD_FAILURE() << "no expectation result for line " << line;
         return none;
     }
@@ -122,8 +124,8 @@ TEST_F(SessionRunner, AGroupOfWritesLandsTogether) {
             "expect prefs TotalEarning == 300\n"            // 9
             "expect prefs Vehicle2 == 1\n"                  // 10
             "set int TotalEarning 100, int Vehicle3 1\n");  // 11: refused as a whole
-    EXPECT_EQ(result.expectations.size(), 6u);
-    for (const auto& e : result.expectations) EXPECT_TRUE(e.passed) << e.line << ": " << e.report;
+    EXPECT_EQ(result.steps.size(), 6u);
+    for (const auto& e : result.steps) EXPECT_TRUE(e.passed) << e.line << ": " << e.report;
     EXPECT_TRUE(result.crashed);  // the refused group stops the launch
     std::vector<std::string> writes;
     for (const auto& e : result.trace)
@@ -169,7 +171,7 @@ TEST_F(SessionRunner, ObjectSceneAndTimeScaleExpectations) {
     EXPECT_NE(at_line(result, 15).report.find("found: time scale 1"), std::string::npos);
 }
 
-TEST_F(SessionRunner, AFailureReportsExpectedFoundTheLastEventsAndTheScreen) {
+TEST_F(SessionRunner, AFailureReportsExpectedFoundTheStateTheLastEventsAndTheScreen) {
     const auto result =
         run("launch\n"
             "frames 30\n"
@@ -177,15 +179,45 @@ TEST_F(SessionRunner, AFailureReportsExpectedFoundTheLastEventsAndTheScreen) {
             "expect scene MainMenu\n"
             "expect scene Entry\n");
     expect_outcomes(result, {{4, false}, {5, true}});  // the session goes on after a failure
-    const std::string& report = at_line(result, 4).report;
-    EXPECT_NE(report.find("expected scene MainMenu"), std::string::npos) << report;
-    EXPECT_NE(report.find("found: active scene Entry"), std::string::npos) << report;
-    EXPECT_NE(report.find("last trace events:"), std::string::npos) << report;
-    EXPECT_NE(report.find("mark  before"), std::string::npos) << "the last event before the failure\n" << report;
-    EXPECT_NE(report.find("screen:"), std::string::npos) << report;
-    EXPECT_NE(report.find("+ StartButton"), std::string::npos) << report;
-    EXPECT_EQ(at_line(result, 4).file, "t.session");
-    EXPECT_EQ(at_line(result, 4).source, "expect scene MainMenu");
+    const runner::StepResult& failed = at_line(result, 4);
+    EXPECT_EQ(failed.kind, runner::StepKind::Expectation);
+    EXPECT_EQ(failed.report, "expected scene MainMenu\n  found: active scene Entry");
+    // The panels on the screen, the topmost canvas first.
+    EXPECT_NE(failed.state.find("scene Entry, time scale 1\n"), std::string::npos) << failed.state;
+    EXPECT_NE(failed.state.find("Zelk_Canvas (order 32767): HomePanel"), std::string::npos) << failed.state;
+    // The last events of the kinds that matter end with the mark; the game's ordinary log lines
+    // are not among them, though the tail of every kind has them.
+    ASSERT_FALSE(failed.recent.empty());
+    EXPECT_LE(failed.recent.size(), runner::kFailureRecentEvents);
+    EXPECT_EQ(failed.recent.back().name, "before");
+    for (const engine::TraceEvent& e : failed.recent)
+        EXPECT_FALSE(e.kind == engine::TraceKind::Log && e.detail == "info") << e.name;
+    EXPECT_EQ(failed.tail.size(), runner::kFailureTailEvents);
+    EXPECT_EQ(failed.tail.back().name, "before");
+    EXPECT_NE(failed.screen.find("+ StartButton"), std::string::npos) << failed.screen;
+    EXPECT_EQ(failed.file, "t.session");
+    EXPECT_EQ(failed.source, "expect scene MainMenu");
+
+    // In the output: short by default, the screen and the whole tail with -v, nothing with -q.
+    runner::OutputOptions options;
+    options.report_files = {"out/report.xml"};
+    const std::string shown = runner::step_text(failed, options);
+    EXPECT_TRUE(
+        shown.starts_with("  FAILED t.session:4: expect scene MainMenu\n"
+                          "    expected scene MainMenu\n"
+                          "    found: active scene Entry\n"
+                          "    state:\n"
+                          "      scene Entry, time scale 1\n"))
+        << shown;
+    EXPECT_NE(shown.find("    recent events:\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("mark  before\n    report: out/report.xml\n"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("screen:"), std::string::npos) << shown;
+    options.verbosity = runner::Verbosity::Verbose;
+    const std::string full = runner::step_text(failed, options);
+    EXPECT_NE(full.find("    last trace events:\n"), std::string::npos) << full;
+    EXPECT_NE(full.find("    screen:\n      screen at frame 30"), std::string::npos) << full;
+    options.verbosity = runner::Verbosity::Quiet;
+    EXPECT_EQ(runner::step_text(failed, options), "");
 }
 
 TEST_F(SessionRunner, UnknownAndAmbiguousNamesListTheCandidates) {
@@ -317,7 +349,7 @@ TEST_F(SessionRunner, ALaunchThatCannotStartIsAnUnexpectedCrash) {
     EXPECT_TRUE(result.crashed);
     EXPECT_FALSE(result.passed());
     EXPECT_EQ(result.launches, 1);  // the session stops at the crash
-    EXPECT_TRUE(result.expectations.empty());
+    EXPECT_TRUE(result.steps.empty());
     EXPECT_NE(result.crash_report.find(store.string()), std::string::npos) << result.crash_report;
     std::ifstream in(store, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
@@ -391,7 +423,7 @@ TEST_F(SessionRunner, ACommandThatThrowsStopsTheLaunchAndTheWorldStillClosesClea
     EXPECT_TRUE(result.crashed);
     EXPECT_NE(result.crash_report.find("the launch stopped on an error: "), std::string::npos) << result.crash_report;
     EXPECT_NE(result.crash_report.find("\"Poison\""), std::string::npos) << result.crash_report;
-    EXPECT_TRUE(result.expectations.empty());
+    EXPECT_TRUE(result.steps.empty());
     bool marked = false, unloaded_after = false;
     for (const auto& e : result.trace) {
         marked = marked || (e.kind == engine::TraceKind::Mark && e.name == "before");
@@ -556,6 +588,11 @@ TEST_F(SessionRunner, ObservationsReadWidgetsObjectsAudioAndRects) {
         << at_line(result, 20).report;
     EXPECT_NE(at_line(result, 23).report.find("reached nothing: Zelk_Canvas/HomePanel/StartButton is inactive"),
               std::string::npos);
+    // The plain press is a notice in the results, not a failure.
+    const runner::StepResult& noticed = at_line(result, 19);
+    EXPECT_EQ(noticed.kind, runner::StepKind::Notice);
+    EXPECT_TRUE(noticed.passed);
+    EXPECT_EQ(noticed.report, "reached nothing: Zelk_Canvas/LoadingPanel is inactive");
 }
 
 // A launch refuses what its platform cannot do even when no check ran before it; the desktop's

@@ -155,7 +155,7 @@ TEST_F(AdSession, TheStandInsFollowTheScriptAndTheStateReadsBack) {
             "expect ads sdk.analytics_initialised == false\n"                            // 19: the switch holds on
             "dump ads\n");
     std::vector<std::pair<int, bool>> got;
-    for (const auto& e : result.expectations) got.emplace_back(e.line, e.passed);
+    for (const auto& e : result.steps) got.emplace_back(e.line, e.passed);
     EXPECT_EQ(got, (std::vector<std::pair<int, bool>>{{6, true},
                                                       {7, true},
                                                       {10, true},
@@ -165,7 +165,7 @@ TEST_F(AdSession, TheStandInsFollowTheScriptAndTheStateReadsBack) {
                                                       {15, false},
                                                       {16, false},
                                                       {19, true}}));
-    for (const auto& e : result.expectations) {
+    for (const auto& e : result.steps) {
         if (e.line == 15) {
             EXPECT_NE(e.report.find("the ad layer has no nothing.here; it has dispatcher.present"), std::string::npos)
                 << e.report;
