@@ -413,8 +413,8 @@ TEST_F(SessionRunner, ALaunchDiesWithItsRunner) {
     const std::filesystem::path data = m_phone.path() / "phone";
     const pid_t runner = ::fork();
     if (runner == 0) {
-        // At this frame rate the wait runs for many minutes.
-        ::execl(program.c_str(), program.c_str(), "check", "--frame-rate", "100000", "--data", data.c_str(),
+        // At the highest frame rate the wait runs for many minutes.
+        ::execl(program.c_str(), program.c_str(), "check", "--frame-rate", "1000", "--data", data.c_str(),
                 script.c_str(), nullptr);
         ::_exit(127);
     }
