@@ -15,8 +15,8 @@
 // Constructing a record writes its files unless the device already holds a whole set of N, in
 // which case it writes and encodes nothing (existing sets are never overwritten). Otherwise what
 // is there is a cut or damaged set: its list file is removed first, then every frame is written
-// to its index (replacing what was there) and frame files beyond the record's frames are removed,
-// and the list file is written last. Every file is written atomically, so a kill at any moment
+// to its index (replacing what was there; a frame without a picture is left out of the set) and
+// frame files beyond the record's frames are removed, and the list file is written last. Every file is written atomically, so a kill at any moment
 // leaves either the whole set or one without its list file, which no load takes and the next
 // record of N writes anew. A name that is not safe as a file name is refused: the record lives in
 // memory only.
