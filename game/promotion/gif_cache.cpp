@@ -199,6 +199,10 @@ GifFilesWritten MyGifManager::write_files() const {
     pngs.reserve(kept.size());
     for (const kit::gif::GifFrame* frame : kept) {
         pngs.push_back(frame->texture->encode_to_png());
+        if (pngs.back().empty()) {
+            engine::log_warning("Promotion cache: a frame of the GIF of " + Name + " could not be encoded as PNG");
+            return GifFilesWritten::Failed;
+        }
         bytes += gif_cache_bytes(pngs.back().size());
         if (bytes > gif_max_bytes)
             return too_large("its frames take more than " + mib(gif_max_bytes) + " as PNG files");

@@ -68,7 +68,7 @@ enum class GifFilesWritten {
     AlreadyWhole,  // the device held a whole set of the name; nothing was written
     Unsafe,        // the name is not a safe file name; nothing was written
     TooLarge,      // the record is above a limit of the cache; nothing was written
-    Failed,        // a write failed (logged); the set is left without its list file
+    Failed,        // a frame could not be encoded or a write failed (logged); no whole set is left
 };
 
 class MyGifManager {

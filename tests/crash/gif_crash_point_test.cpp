@@ -97,11 +97,11 @@ std::set<std::string> temporaries_in(const fs::path& folder) {
     return out;
 }
 
-// One launch: the GIF service and its feed over the one GIF, until the feed is done. Reports
-// what it showed on `report` (when >= 0), as one line: the record's frame count, whether every
-// frame had its picture and delay, and the temporaries left in the persistent folder once the
-// launch had started.
-[[noreturn]] void run_launch(const Phone& phone, int report) {
+// One launch: the GIF service and its feed over the one GIF, until the feed is done. Its report:
+// the record's frame count, whether every frame had its picture and delay, and the temporaries
+// left in the persistent folder once the launch had started; or "-1 0 0" and why the launch
+// failed. It never returns into the test (which would run on in this process).
+std::string launch_report(const Phone& phone) {
     engine::WorldConfig config;
     config.data_folder = phone.data;
     config.assets_folder = phone.assets;
@@ -114,7 +114,6 @@ std::set<std::string> temporaries_in(const fs::path& folder) {
     auto& feed = object.add_component<promotion::PromotionGifFeed>();
     feed.addresses = {std::string("gifs/") + product + ".gif"};
     for (int i = 0; i < 20000 && !feed.done(); ++i) world->step_frame();
-    std::ostringstream line;
     const promotion::GifRecord record = handler.GetFromArray(product);
     bool pictures = record != nullptr;
     if (record) {
@@ -126,19 +125,32 @@ std::set<std::string> temporaries_in(const fs::path& folder) {
                        f.delay == float(hundredths_of(int(i))) / 100.0f;
         }
     }
+    std::ostringstream line;
     line << (record ? int(record->MyGif.size()) : -1) << ' ' << pictures << ' ' << leftovers << '\n';
-    if (report >= 0) {
-        const std::string text = line.str();
-        if (::write(report, text.data(), text.size()) != ssize_t(text.size())) ::_exit(3);
+    return line.str();
+}
+
+[[noreturn]] void run_launch(const Phone& phone, int report) {
+    std::string text;
+    int status = 0;
+    try {
+        text = launch_report(phone);
+    } catch (const std::exception& e) {
+        text = std::string("-1 0 0 the launch failed: ") + e.what() + "\n";
+        status = 2;
+    } catch (...) {
+        text = "-1 0 0 the launch failed\n";
+        status = 2;
     }
-    world.reset();
-    ::_exit(0);
+    if (report >= 0 && ::write(report, text.data(), text.size()) != ssize_t(text.size())) status = 3;
+    ::_exit(status);
 }
 
 struct LaunchResult {
     int frames = -1;
     bool pictures = false;
     int leftovers = 0;
+    std::string failure;  // why the launch failed, if it did
 };
 
 LaunchResult launch_through(const Phone& phone) {
@@ -157,7 +169,9 @@ LaunchResult launch_through(const Phone& phone) {
     int status = 0;
     ::waitpid(child, &status, 0);
     LaunchResult result;
-    std::istringstream(text) >> result.frames >> result.pictures >> result.leftovers;
+    std::istringstream in(text);
+    in >> result.frames >> result.pictures >> result.leftovers;
+    std::getline(in >> std::ws, result.failure);
     return result;
 }
 
@@ -229,6 +243,7 @@ void run_phone(int index, int frames, std::chrono::microseconds window, std::chr
             ++tally.sweeps_missed;
             tally.problem("a launch started with " + std::to_string(shown.leftovers) + " temporaries of cut writes");
         }
+        if (!shown.failure.empty()) tally.problem(shown.failure);
         if (shown.frames != frames || !shown.pictures) {
             ++(run == 0 ? tally.launches_not_whole : tally.rebuilt_not_whole);
             tally.problem("launch " + std::to_string(run + 1) + " after the kills showed " +
