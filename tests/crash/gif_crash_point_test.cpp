@@ -331,7 +331,8 @@ TEST(GifCrashPoints, AKillWhileAGifIsWrittenLeavesItWholeOrRebuiltNeverCut) {
         total.sweeps_missed += t.sweeps_missed;
     }
     std::printf(
-        "gif crash points: %d kills on %d phones of a %d-frame GIF (first write %.0f ms, its files %.0f ms): %d left "
+        "gif crash points: %d kills on %d phones of a %d-frame GIF (a launch %.0f ms, writing its files %.0f ms): %d "
+        "left "
         "it cut, %d whole, %d left temporaries; %d lists of missing frames, %d launches and %d rebuilds not whole, "
         "%d launches started with temporaries\n",
         total.kills, phones, frames, duration.count() / 1000.0, window.count() / 1000.0, total.cut_by_a_kill,
