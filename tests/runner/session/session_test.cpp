@@ -125,11 +125,13 @@ TEST_F(SessionRunner, AGroupOfWritesLandsTogether) {
     EXPECT_EQ(result.expectations.size(), 6u);
     for (const auto& e : result.expectations) EXPECT_TRUE(e.passed) << e.line << ": " << e.report;
     EXPECT_TRUE(result.crashed);  // the refused group stops the launch
-    std::vector<std::string> writes;
+    std::vector<std::string> writes, lost;
     for (const auto& e : result.trace)
         if (e.kind == engine::TraceKind::SettingsWrite && e.name != "GameId")
-            writes.push_back(e.name + "=" + e.args.at(1));
+            (e.ok ? writes : lost).push_back(e.name + "=" + e.args.at(1));
     EXPECT_EQ(writes, (std::vector<std::string>{"TotalEarning=300", "Vehicle2=1", "Tiny=1e-45", "Mode=MUD"}));
+    // Both writes of the refused group are in the trace as failed.
+    EXPECT_EQ(lost, (std::vector<std::string>{"TotalEarning=100", "Vehicle3=1"}));
     engine::SettingsStore after((m_phone.path() / "settings.db").string());
     EXPECT_EQ(after.get_int("TotalEarning"), 300);
     EXPECT_FALSE(after.has_key("Vehicle3"));
