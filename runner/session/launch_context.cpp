@@ -9,6 +9,7 @@
 #include "runner/pictures/shots.h"
 #include "runner/script/commands/launches.h"
 #include "runner/session/child_messages.h"
+#include "runner/session/level_view.h"
 #include "runner/session/screen_dump.h"
 
 namespace runner {
@@ -79,6 +80,7 @@ int LaunchContext::run() {
         send_message(m_fd, LaunchFailedMessage{std::string("the launch failed: ") + e.what()});
         return 4;
     }
+    watch_level(world());
     start_film(*this);
     if (m_platform == engine::PlatformKind::Desktop)
         note(
