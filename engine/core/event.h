@@ -19,7 +19,8 @@
 // object and member, or a tag the caller picks), so the same handler connected twice is called
 // twice and disconnect(identity) ends one copy, the first, as game code that subscribes and
 // unsubscribes by handler expects. A handler on a runtime Object that has been freed while still
-// connected is skipped with a log line, never called, and dropped from the list.
+// connected is skipped with a log line, never called, and dropped from the list; disconnecting by
+// identity never ends it in place of a live object that took its address since.
 // Limit: an Event is neither copyable nor movable; its connections outlive it safely (they end).
 
 #include <array>
@@ -185,6 +186,8 @@ private:
     void remove_first(const void* object, const Key& key) {
         auto& entries = m_state->entries;
         for (auto it = entries.begin(); it != entries.end(); ++it) {
+            // A dead subscriber's entry is not the live one that may have taken its address since.
+            if (it->alive && !*it->alive) continue;
             if (it->object == object && it->key == key) {
                 entries.erase(it);
                 return;
