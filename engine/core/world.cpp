@@ -54,9 +54,24 @@ World::World(WorldConfig config)
 
 World::~World() {
     // Teardown as at quit: every object goes with its disable and destroy calls, then the
-    // routine frames, then the launch's statics and services.
+    // routine frames, then the launch's statics and services. Destroy calls may make new objects
+    // (in the scene being unloaded, or in the persistent scene once no other is left); they go
+    // too, with their calls, until none come.
     for (Scene* scene : m_scenes.loaded_scenes()) unload_now(*scene);
-    for (GameObject* root : std::vector<GameObject*>(m_scenes.persistent_scene().m_roots)) destroy_now(*root);
+    std::vector<GameObject*>& persistent = m_scenes.persistent_scene().m_roots;
+    for (int pass = 0; !persistent.empty(); ++pass) {
+        if (pass == 64) {
+            std::fprintf(stderr,
+                         "fatal: the launch never ends: its objects keep making new ones in their destroy calls\n");
+            std::abort();
+        }
+        const std::vector<GameObject*> roots = persistent;
+        std::vector<std::shared_ptr<bool>> alive;
+        alive.reserve(roots.size());
+        for (GameObject* root : roots) alive.push_back(root->life_token());
+        for (std::size_t i = 0; i < roots.size(); ++i)
+            if (*alive[i]) destroy_now(*roots[i]);
+    }
     flush_destroyed();
     m_routines.destroy_all();
     m_objects.clear();
