@@ -28,13 +28,14 @@
 // A routine may also be a member of another runtime object than the behaviour it runs on (a
 // routine of a behaviour on object B, awaited by a routine of A or started on A). It ends with
 // that object: when B is destroyed, the frame of B's routine (and of whatever it awaits) goes
-// with B, after B's destroy calls and before B is freed, and is never resumed. The routine that awaited it goes on
-// at the routine point of the next frame, as after the awaited routine's end, and may test its
-// handle to B to tell the two apart; a routine of B started on A is simply over. Only B's
-// destruction ends it: while B is inactive it runs on, as part of the routine that awaits it. A
-// routine counts as a member of the object its first parameter is (`this` for a member function),
-// so a free function whose first parameter is a behaviour ends with that behaviour too; a lambda's
-// first parameter is the lambda itself, so a lambda routine is no object's member.
+// with B, after B's destroy calls and before B is freed, and is never resumed. The routine that
+// awaited it goes on at the routine point of the next frame, as after the awaited routine's end,
+// and may test its handle to B to tell the two apart; a routine of B started on A is simply over.
+// Only B's destruction ends it: while B is inactive it runs on, as part of the routine that
+// awaits it. A routine counts as a member of the object its first parameter is (`this` for a
+// member function), so a free function whose first parameter is a behaviour ends with that
+// behaviour too; a lambda's first parameter is the lambda itself, so a lambda routine is no
+// object's member.
 // Limit: a Routine object owns its frame and is move-only; a routine must not be awaited twice.
 
 #include <coroutine>

@@ -99,8 +99,7 @@ void RoutineScheduler::end_members_of(const std::vector<const Object*>& going) {
             parent.promise().child = {};
             m_ended_frames.push_back(h);
             m_some_stopped = true;
-            WaitState& wait = parent.promise().wait;
-            wait = WaitState{WaitKind::NextFrame, m_time.frame_count(), 0, {}};
+            parent.promise().wait = WaitState{WaitKind::NextFrame, m_time.frame_count(), 0, {}};
             after_resume(e);
             break;
         }
