@@ -1,5 +1,6 @@
 #include "runner/session/launch_context.h"
 
+#include <algorithm>
 #include <csignal>
 #include <exception>
 #include <memory>
@@ -65,7 +66,7 @@ int LaunchContext::run() {
     lo.seed = m_plan.launch.seed.value_or(m_options.seed);
     lo.data_folder = m_options.data_folder;
     lo.frame_step = m_options.frame_rate > 0 ? 1.0 / m_options.frame_rate : 1.0 / 60.0;
-    lo.privacy_passphrase_file = m_options.privacy_passphrase_file;
+    lo.privacy_passphrase = m_options.privacy_passphrase;
     try {
         m_launch = game::launch(lo, [this](engine::World& world, standins::host::HostStandIn& host) {
             world.trace().add_sink(std::make_shared<PipeSink>(m_fd, m_events));
@@ -82,7 +83,9 @@ int LaunchContext::run() {
         send_message(m_fd, LaunchFailedMessage{std::string("the launch failed: ") + e.what()});
         return 4;
     }
+    watch_level(world());
     start_film(*this);
+    std::size_t seen = m_launch_start;
     if (m_platform == engine::PlatformKind::Desktop)
         note(
             "platform desktop: this launch has no host activity. Every host call fails as a missing host method "
@@ -98,6 +101,9 @@ int LaunchContext::run() {
             std::raise(SIGKILL);
         }
         if (!c.spec) continue;
+        // Writes lost while the game launched, or between commands, belong to the next command.
+        report_lost_writes(seen, c);
+        seen = m_events.size();
         m_command = &c;
         // The script's actions appear in the output where they happen; expectations speak only
         // when they fail.
@@ -111,11 +117,31 @@ int LaunchContext::run() {
         } catch (const CommandFailure& f) {
             report(false, f.message);
         }
+        report_lost_writes(seen, c);
+        seen = m_events.size();
     }
     m_command = nullptr;
     finish_film(*this);
     m_launch.world.reset();  // a normal end: every object gets its disable and destroy calls
+    // What the teardown lost belongs to the launch's last line, reported without a screen to show.
+    const std::size_t last = std::min(m_plan.last, m_plan.script->commands.size());
+    if (last > m_plan.first) report_lost_writes(seen, m_plan.script->commands[last - 1]);
     return 0;
+}
+
+void LaunchContext::report_lost_writes(std::size_t from, const Command& at) {
+    for (std::size_t i = from; i < m_events.size(); ++i) {
+        const engine::TraceEvent& e = m_events[i];
+        if (e.kind != engine::TraceKind::SettingsWrite || e.ok) continue;
+        StepResult result;
+        result.file = at.file;
+        result.line = at.line;
+        result.source = at.text;
+        result.kind = StepKind::Command;  // whatever the line is, the loss is no expectation's
+        result.report = "a settings write was lost: " + engine::format_trace_text(e);
+        if (m_launch.world) describe_failure(at, result);
+        send_message(m_fd, result);
+    }
 }
 
 void LaunchContext::note(const std::string& text) { send_message(m_fd, NoteMessage{text}); }

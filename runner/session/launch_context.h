@@ -100,6 +100,8 @@ public:
 private:
     // What a failure's result carries of the moment: its shot, the state, the trace, the screen.
     void describe_failure(const Command& c, StepResult& result);
+    // A failed step at `at` for every settings write of events()[from…] that the store lost.
+    void report_lost_writes(std::size_t from, const Command& at);
 
     const LaunchPlan& m_plan;
     const SessionOptions& m_options;

@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/platform_kind.h"
 #include "engine/core/trace.h"
 #include "game/build/launch.h"
+#include "game/consent/privacy_passphrase.h"
 #include "runner/report/trace_output.h"
 #include "runner/script/script.h"
 
@@ -28,7 +30,8 @@ struct SessionOptions {
     TraceFormat format = TraceFormat::Text;
     // How much of a failure the output shows as it happens (runner/report/trace_output.h).
     Verbosity verbosity = Verbosity::Normal;
-    std::filesystem::path privacy_passphrase_file;  // in place of the build's setting; read by each launch
+    // In place of the build's setting: read once, from --privacy-passphrase-file, for every launch.
+    std::shared_ptr<const consent::PrivacyPassphrase> privacy_passphrase;
     // Pictures (runner/pictures/shots.h): where `shot NAME` and a failed step's shot go (empty: not written),
     // and the film of the levels played, a picture every film_interval seconds of game time.
     std::filesystem::path shots_folder;
