@@ -722,3 +722,45 @@ TEST_F(SessionRunner, TheSameSeedAndScriptGiveTheSameJsonTrace) {
 }
 
 }  // namespace
+
+namespace {
+
+// Analytics items may name their service in every form, `==` too (it compared bare names only,
+// so "facebook:Level-1" never held); a count that fails says how the events split by service.
+// The URL opener's openings are read by `expect opened`.
+TEST_F(SessionRunner, AnalyticsItemsNameTheirServiceAndOpenedUrlsAreExpected) {
+    const auto result =
+        run("launch\n"                                                                // 1
+            "frames 1\n"                                                              // 2
+            "expect analytics == \"facebook:Level-1\", \"flurry:Level Fail\"\n"       // 3
+            "expect analytics == \"flurry:Level-1\", \"flurry:Level Fail\"\n"         // 4
+            "expect analytics == Level-1, \"Level Fail\"\n"                           // 5
+            "expect analytics count \"Level-1\" == 2\n"                               // 6
+            "load GameOver\n"                                                         // 7
+            "mark rate\n"                                                             // 8
+            "call GameOverCanvas GameOver.RateUs \"market://details?id=a.b\"\n"       // 9
+            "expect opened since rate market://details?id=a.b\n"                      // 10
+            "expect opened since rate count market://* == 1\n"                        // 11
+            "expect opened since rate count \"market://details?id=a\" == 1\n"         // 12
+            "expect opened market://nothing\n"                                        // 13
+            "expect opened count market://nothing == 0\n");                           // 14
+    expect_outcomes(result, {{3, true},
+                             {4, false},
+                             {5, true},
+                             {6, false},
+                             {10, true},
+                             {11, true},
+                             {12, false},
+                             {13, false},
+                             {14, true}});
+    EXPECT_NE(at_line(result, 4).report.find("found: facebook:Level-1, flurry:Level Fail"), std::string::npos)
+        << at_line(result, 4).report;
+    EXPECT_NE(at_line(result, 6).report.find("found: 1 event \"Level-1\" (facebook 1)"), std::string::npos)
+        << at_line(result, 6).report;
+    EXPECT_NE(at_line(result, 13).report.find(
+                  "found: 0 openings of \"market://nothing\"; the URLs opened: \"market://details?id=a.b\""),
+              std::string::npos)
+        << at_line(result, 13).report;
+}
+
+}  // namespace
