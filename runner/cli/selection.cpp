@@ -148,8 +148,8 @@ bool same_script(const std::string& a, const std::string& b) {
     return fs::absolute(a, ec).lexically_normal() == fs::absolute(b, ec).lexically_normal();
 }
 
-bool write_last_failed(const fs::path& file, const std::vector<std::string>& ran, const std::vector<std::string>& failed,
-                       std::string& error) {
+bool write_last_failed(const fs::path& file, const std::vector<std::string>& ran,
+                       const std::vector<std::string>& failed, std::string& error) {
     std::vector<std::string> kept;
     for (const std::string& listed : read_last_failed(file)) {
         bool was_run = false;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/core/similar_names.h"
 #include "engine/platform/screen.h"
 #include "runner/pictures/shots.h"
 #include "runner/report/report_data.h"
@@ -201,11 +202,22 @@ std::vector<engine::GameObject*> LaunchContext::find_objects(const std::string& 
 }
 
 std::string LaunchContext::similar_objects(const std::string& name, bool active_only) {
-    std::string similar;
     const std::string leaf = name.substr(name.rfind('/') + 1);
+    std::vector<engine::GameObject*> objects;
+    std::vector<std::string> names;
     for (engine::GameObject* go : world().all_objects(engine::IncludeInactive::Yes)) {
         if (active_only && !go->active_in_hierarchy()) continue;
-        if (go->name().find(leaf) != std::string::npos || leaf.find(go->name()) != std::string::npos)
+        objects.push_back(go);
+        names.push_back(go->name());
+    }
+    // Names that hold the leaf or lie inside it, and those a typing mistake most likely came from
+    // (the case, a few edits).
+    const std::vector<std::string> near = engine::closest_names(leaf, names, 3);
+    std::string similar;
+    for (engine::GameObject* go : objects) {
+        const std::string& n = go->name();
+        if (n.find(leaf) != std::string::npos || leaf.find(n) != std::string::npos ||
+            std::find(near.begin(), near.end(), n) != near.end())
             similar += "\n    " + path_of(*go);
     }
     return similar;

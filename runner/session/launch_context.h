@@ -67,7 +67,8 @@ public:
     engine::GameObject& resolve(const std::string& name);
     // Every object, active or not, that NAME or the path names (none, one or several).
     std::vector<engine::GameObject*> find_objects(const std::string& name);
-    // The paths of the objects whose names hold NAME's last part or lie inside it, one per line
+    // The paths of the objects whose names hold NAME's last part or lie inside it, or differ from
+    // it only in case or a few edits, one per line
     // ("\n    Canvas/Panel/StartButton"); only active ones when asked; "" when there are none.
     std::string similar_objects(const std::string& name, bool active_only = false);
     static std::string path_of(const engine::GameObject& go);

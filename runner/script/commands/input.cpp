@@ -116,6 +116,7 @@ struct InputForms {
         entry.execute = [event, strict](LaunchContext& launch, const Data& data) {
             finger(launch, launch.resolve(data.object), std::is_same_v<Data, Press>, event(data), strict);
         };
+        entry.names = [](const Data& data) { return std::vector<NameUse>{{NameKind::Object, data.object}}; };
         return entry;
     }
 };

@@ -123,6 +123,7 @@ const CommandRegistration<Expect> expect_command{{
             const bool ok = launch.holds(expect.expectation, found);
             launch.report(ok, ok ? "" : "expected " + expect.expectation.source + "\n  found: " + found);
         },
+    .names = [](const Expect& expect) { return expectation_names(expect.expectation); },
 }};
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "child_processes.h"
 #include "engine/io/settings_store.h"
 #include "runner/report/check_report.h"
+#include "runner/session/name_catalogue.h"
 #include "test_world.h"
 
 namespace {
@@ -305,7 +306,7 @@ TEST_F(SessionRunner, CallLogAndAnalyticsExpectationsWithSinceAcrossARelaunch) {
     EXPECT_NE(at_line(result, 15).report.find("found: 1 calls of ShowOPPO"), std::string::npos);
     EXPECT_NE(at_line(result, 17).report.find("no mark named 'nowhere' in this session"), std::string::npos);
     EXPECT_NE(at_line(result, 19).report.find("found: log line \"新场景已加载，场景名字MainMenu\""), std::string::npos);
-    EXPECT_NE(at_line(result, 31).report.find("found: Level-1, Level Fail"), std::string::npos);
+    EXPECT_NE(at_line(result, 31).report.find("found: facebook:Level-1, flurry:Level Fail"), std::string::npos);
     EXPECT_NE(at_line(result, 33).report.find("found: no analytics events"), std::string::npos);
 }
 
@@ -730,37 +731,60 @@ namespace {
 // The URL opener's openings are read by `expect opened`.
 TEST_F(SessionRunner, AnalyticsItemsNameTheirServiceAndOpenedUrlsAreExpected) {
     const auto result =
-        run("launch\n"                                                                // 1
-            "frames 1\n"                                                              // 2
-            "expect analytics == \"facebook:Level-1\", \"flurry:Level Fail\"\n"       // 3
-            "expect analytics == \"flurry:Level-1\", \"flurry:Level Fail\"\n"         // 4
-            "expect analytics == Level-1, \"Level Fail\"\n"                           // 5
-            "expect analytics count \"Level-1\" == 2\n"                               // 6
-            "load GameOver\n"                                                         // 7
-            "mark rate\n"                                                             // 8
-            "call GameOverCanvas GameOver.RateUs \"market://details?id=a.b\"\n"       // 9
-            "expect opened since rate market://details?id=a.b\n"                      // 10
-            "expect opened since rate count market://* == 1\n"                        // 11
-            "expect opened since rate count \"market://details?id=a\" == 1\n"         // 12
-            "expect opened market://nothing\n"                                        // 13
-            "expect opened count market://nothing == 0\n");                           // 14
-    expect_outcomes(result, {{3, true},
-                             {4, false},
-                             {5, true},
-                             {6, false},
-                             {10, true},
-                             {11, true},
-                             {12, false},
-                             {13, false},
-                             {14, true}});
+        run("launch\n"                                                           // 1
+            "frames 1\n"                                                         // 2
+            "expect analytics == \"facebook:Level-1\", \"flurry:Level Fail\"\n"  // 3
+            "expect analytics == \"flurry:Level-1\", \"flurry:Level Fail\"\n"    // 4
+            "expect analytics == Level-1, \"Level Fail\"\n"                      // 5
+            "expect analytics count \"Level-1\" == 2\n"                          // 6
+            "load GameOver\n"                                                    // 7
+            "mark rate\n"                                                        // 8
+            "call GameOverCanvas GameOver.RateUs \"market://details?id=a.b\"\n"  // 9
+            "expect opened since rate market://details?id=a.b\n"                 // 10
+            "expect opened since rate count market://* == 1\n"                   // 11
+            "expect opened since rate count \"market://details?id=a\" == 1\n"    // 12
+            "expect opened market://nothing\n"                                   // 13
+            "expect opened count market://nothing == 0\n");                      // 14
+    expect_outcomes(
+        result,
+        {{3, true}, {4, false}, {5, true}, {6, false}, {10, true}, {11, true}, {12, false}, {13, false}, {14, true}});
     EXPECT_NE(at_line(result, 4).report.find("found: facebook:Level-1, flurry:Level Fail"), std::string::npos)
         << at_line(result, 4).report;
     EXPECT_NE(at_line(result, 6).report.find("found: 1 event \"Level-1\" (facebook 1)"), std::string::npos)
         << at_line(result, 6).report;
-    EXPECT_NE(at_line(result, 13).report.find(
-                  "found: 0 openings of \"market://nothing\"; the URLs opened: \"market://details?id=a.b\""),
-              std::string::npos)
+    EXPECT_NE(
+        at_line(result, 13)
+            .report.find("found: 0 openings of \"market://nothing\"; the URLs opened: \"market://details?id=a.b\""),
+        std::string::npos)
         << at_line(result, 13).report;
+}
+
+}  // namespace
+
+namespace {
+
+// The build's names, found by building it headless: the scene list, the objects its scenes make
+// at their start (the entry's button, the menu's, the level's cars made from templates, the ad
+// warning), the names the build gives its objects later in play, and the classes scripts call.
+TEST(NameCatalogue, HoldsWhatTheBuildsScenesAndTemplatesMake) {
+    std::string error;
+    const std::optional<runner::KnownNames> names = runner::build_name_catalogue({}, {}, error);
+    ASSERT_TRUE(names) << error;
+    EXPECT_EQ(names->scenes, (std::vector<std::string>{"Entry", "MainMenu", "PromotionGif", "HouseFullScreen",
+                                                       "vehicleSelection", "LevelSelection", "GamePlay", "GameOver"}));
+    for (const char* name : {"StartButton", "PlayButton", "WelcomeGetButton", "MissionStartButton", "Level7",
+                             "AdLoading(Clone)", "AdLoadingPanel", "RivalBruiser(Clone)", "HatchbackWreck(Clone)",
+                             "Zelk_RewardManager", "BadWordTestManager", "Zelk_EmailManager_QRTB", "FullInsterImage"})
+        EXPECT_TRUE(std::binary_search(names->objects.begin(), names->objects.end(), name)) << name;
+    EXPECT_FALSE(std::binary_search(names->objects.begin(), names->objects.end(), "StartButon"));
+    EXPECT_NE(std::find(names->classes.begin(), names->classes.end(), "BadWordTest"), names->classes.end());
+    // The store build's first scene is its consent screen.
+    runner::LaunchSettings store;
+    store.flavor = game::Flavor::Store;
+    const std::optional<runner::KnownNames> store_names = runner::build_name_catalogue({}, store, error);
+    ASSERT_TRUE(store_names) << error;
+    EXPECT_EQ(store_names->scenes.front(), "Consent");
+    EXPECT_TRUE(std::binary_search(store_names->objects.begin(), store_names->objects.end(), "TickButton"));
 }
 
 }  // namespace
