@@ -38,9 +38,8 @@ std::string name_problem(const NameUse& use, const KnownNames& known) {
         const std::string part = use.name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         if (!has(known.objects, part)) {
             const bool or_class = use.kind == NameKind::ObjectOrClass && part == use.name;
-            std::string message =
-                std::string(or_class ? "no object or class of the build" : "no object of the build") + " is named '" +
-                part + "'";
+            std::string message = std::string(or_class ? "no object or class of the build" : "no object of the build") +
+                                  " is named '" + part + "'";
             if (part != use.name) message += " (in '" + use.name + "')";
             if (!or_class) return message + suggestion(part, known.objects);
             std::vector<std::string> candidates = known.objects;

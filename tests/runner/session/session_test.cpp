@@ -788,3 +788,60 @@ TEST(NameCatalogue, HoldsWhatTheBuildsScenesAndTemplatesMake) {
 }
 
 }  // namespace
+
+namespace {
+
+// A press is a finger: while the house full screen covers the menu, nothing under it is reached,
+// and the strict press says what covers it; so a second HomeAd never stacks a second copy of the
+// full-screen scene. (Pressing by name reached both buttons, and each extra HomeAd loaded the
+// scene again.) Once the full screen is closed, the menu is reached again.
+TEST_F(SessionRunner, APressReachesOnlyWhatIsOnTopWhereTheFingerLands) {
+    const std::string script =
+        "launch flavor=channel platform=desktop seed=5\n"  // 1
+        "serve folder " WF_SOURCE_DIR
+        "/assets/StreamingAssets\n"                                            // 2
+        "frames 1\n"                                                           // 3
+        "press StartButton\n"                                                  // 4
+        "wait-for text InfoText == \"进入游戏\" within 10\n"                   // 5
+        "press PauseCloseButton\n"                                             // 6
+        "press! PlayButton\n"                                                  // 7: the welcome panel
+        "press WelcomeGetButton\n"                                             // 8
+        "press DailyRewardCloseButton\n"                                       // 9
+        "wait-for file com.wreckfield.rally%fullinster.png exists within 5\n"  // 10
+        "press! HomeAdButton\n"                                                // 11
+        "wait-for active FullInsterImage within 2\n"                           // 12
+        "press! PlayButton\n"                                                  // 13
+        "press HomeAdButton\n"                                                 // 14: a notice
+        "frames 10\n"                                                          // 15
+        "expect scene MainMenu\n"                                              // 16
+        "press! FullInsterCloseButton\n"                                       // 17
+        "wait 0.5\n"                                                           // 18
+        "press! PlayButton\n"                                                  // 19
+        "expect scene vehicleSelection\n";                                     // 20
+    const auto result = run(script);
+    expect_outcomes(result, {{7, false}, {13, false}, {16, true}, {20, true}});
+    EXPECT_NE(at_line(result, 7).report.find("press! PlayButton reached nothing: MainMenuCanvas/PlayButton is "
+                                             "covered at (1578.6, 772.2) by MainMenuCanvas/MainMenuAdPrompts/"
+                                             "WelcomePanel (canvas MainMenuCanvas, order 0)"),
+              std::string::npos)
+        << at_line(result, 7).report;
+    EXPECT_EQ(at_line(result, 7).kind, runner::StepKind::Command);
+    const std::string& covered = at_line(result, 13).report;
+    EXPECT_NE(covered.find("press! PlayButton reached nothing: MainMenuCanvas/PlayButton is covered at"),
+              std::string::npos)
+        << covered;
+    EXPECT_NE(covered.find("by HouseFullScreenCanvas/FullInsterImage (canvas HouseFullScreenCanvas, order 30000)"),
+              std::string::npos)
+        << covered;
+    const runner::StepResult& noticed = at_line(result, 14);
+    EXPECT_EQ(noticed.kind, runner::StepKind::Notice);
+    EXPECT_NE(noticed.report.find("reached nothing: MainMenuCanvas/PopupView/HomeAdButton is covered at"),
+              std::string::npos)
+        << noticed.report;
+    int full_screens = 0;
+    for (const auto& e : result.trace)
+        full_screens += e.kind == engine::TraceKind::SceneLoad && e.name == "HouseFullScreen";
+    EXPECT_EQ(full_screens, 1);
+}
+
+}  // namespace
