@@ -185,11 +185,12 @@ TEST_F(DailyUse, SelectingScriptsByKeywordStoppingAtTheFirstFailureAndRerunningT
         SCOPED_TRACE(jobs);
         const Outcome first = with({"-x", "-j", jobs, "--junit", "out/report.xml"});
         EXPECT_EQ(first.status, 1) << first.err;
-        EXPECT_TRUE(first.out.starts_with("PASS a_pass.session (1 of 1 expectations held)\n"
-                                          "FAIL b_fail.session (0 of 1 expectations held)\n"))
+        EXPECT_TRUE(
+            first.out.starts_with("PASS a_pass.session (1 of 1 expectations held)\n"
+                                  "FAIL b_fail.session (0 of 1 expectations held)\n"))
             << first.out;
-        EXPECT_TRUE(first.out.ends_with(
-            "stopped at the first script that did not pass (-x): 2 not run\n1 passed, 1 failed\n"))
+        EXPECT_TRUE(
+            first.out.ends_with("stopped at the first script that did not pass (-x): 2 not run\n1 passed, 1 failed\n"))
             << first.out;
         EXPECT_EQ(first.out.find("c_pass"), std::string::npos) << first.out;
         std::ifstream in("out/report.xml");
@@ -214,8 +215,9 @@ TEST_F(DailyUse, SelectingScriptsByKeywordStoppingAtTheFirstFailureAndRerunningT
     write("b_fail.session", "launch\nframes 1\nexpect scene Entry\n");
     const Outcome fixed = run({"check", "--last-failed", "./b_fail.session", "c_pass.session"});
     EXPECT_EQ(fixed.status, 0);
-    EXPECT_TRUE(fixed.out.starts_with("--last-failed: 1 of 2 scripts failed in the last run here\n"
-                                      "PASS ./b_fail.session"))
+    EXPECT_TRUE(
+        fixed.out.starts_with("--last-failed: 1 of 2 scripts failed in the last run here\n"
+                              "PASS ./b_fail.session"))
         << fixed.out;
     EXPECT_EQ(runner::read_last_failed(".wreckfield/lastfailed"), std::vector<std::string>{"d_fail.session"});
     // None of the scripts given failed last time: all of them run.
@@ -263,8 +265,8 @@ TEST_F(DailyUse, DumpWithoutDataUsesANewPhone) {
 TEST(DailyUseHelp, TheHelpSaysWhatEachSubcommandDoes) {
     const Outcome check = run({"check", "--help"});
     EXPECT_EQ(check.status, 0);
-    for (const char* text : {"default: a new phone for each script", "-k EXPR", "-x,--exitfirst",
-                             "--last-failed", "-q,--quiet", "-v,--verbose", "android, desktop or iphone"})
+    for (const char* text : {"default: a new phone for each script", "-k EXPR", "-x,--exitfirst", "--last-failed",
+                             "-q,--quiet", "-v,--verbose", "android, desktop or iphone"})
         EXPECT_NE(check.out.find(text), std::string::npos) << text << "\n" << check.out;
     const Outcome dump = run({"dump", "--help"});
     EXPECT_NE(dump.out.find("default: a new phone, removed after"), std::string::npos) << dump.out;
