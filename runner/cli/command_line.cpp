@@ -127,7 +127,8 @@ int run_command_line(int argc, const char* const* argv, const Environment& geten
     PhoneOptions phone;
 
     PlayOptions play_options;
-    CLI::App* play_command = cli.add_subcommand("play", "run a session script and print its trace");
+    CLI::App* play_command =
+        cli.add_subcommand("play", "run a session script, print its trace and, as check does, its verdict");
     play_command->add_option("script", play_options.script, "session script (default: the built-in first session)");
     play_command
         ->add_option_function<std::string>(
@@ -189,8 +190,8 @@ int run_command_line(int argc, const char* const* argv, const Environment& geten
         cli.add_subcommand("commands", "list the commands and expectations of session scripts");
 
     DumpOptions dump_options;
-    CLI::App* dump_command =
-        cli.add_subcommand("dump", "launch, run one frame and print the screen (`dump ads`: the ad layer)");
+    CLI::App* dump_command = cli.add_subcommand(
+        "dump", "launch on a new phone (or --data), run one frame and print the screen (`dump ads`: the ad layer)");
     dump_command
         ->add_option_function<std::string>(
             "what", [&dump_options](const std::string&) { dump_options.ads = true; },
