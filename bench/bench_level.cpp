@@ -3,23 +3,49 @@
 // checkpoint and timer, health and damage on every hit, the rivals' chase targets, the interface),
 // the player's car driven by the autopilot, ramming the nearest rival (ram:1, hits all along) or
 // driving to the checkpoint (ram:0), for 90 s of game time at the runner's 60 frames a second.
+// In the `kept` runs every car is given health enough to last the 90 s and the timer time enough,
+// so nine cars drive all along; `as_played` (kept:0) keeps the game's health, so cars are wrecked
+// on the way (the wrecks stay, as bodies) and the run stops early if the player's car is wrecked
+// (its dialog freezes the game). The level is built outside the timing.
 //
 // BM_Level90Seconds: simulated seconds per wall second of the whole frame loop, with the kit's
-// physics step timed by probes around its handler (physics_step_ns, physics_ns_per_car). In the
-// `kept` run every car is given health enough to last the 90 s and the timer time enough, so nine
-// cars drive all along;
-// `as_played` keeps the game's health, so cars are wrecked on the way (the wrecks stay, as
-// bodies) and the run stops early if the player's car is wrecked (its dialog freezes the game).
-// The level is built outside the timing. box2d_timers_off is 1 where Box2D's step timers are the
-// kit's clock-free ones (kit/vehicle/physics_world.cpp).
+// physics step timed by probes around its handler (physics_step_ns, physics_ns_per_car).
+// box2d_timers_off is 1 where Box2D's step timers are the kit's clock-free ones
+// (kit/vehicle/physics_world.cpp).
+//
+// BM_LevelBesideBareBox2d: the level against its ceiling, a bare Box2D program doing the level's
+// physics and nothing else, timed in turn in each iteration. The bare program replays the level:
+// one recorded play of the level (before the timing) logs every call the game makes into Box2D
+// (bodies and fixtures made and destroyed, masses, teleports, switches) and, before each step,
+// the velocities and wake states the tyre model and the game left on each body; the bare world is
+// built from that log in a fresh b2World and stepped with the same arguments, its contact
+// listener counting contacts. So it holds the same bodies, finds the same contacts and ends in the
+// same state bit for bit (bare_matches is 1 when its end state and its count of touching contacts
+// over the run equal the level's). game_sim_s_per_s / bare_sim_s_per_s is `ratio`. Both run in
+// one process, so both use the same Box2D binding (the kit's clock-free timers where
+// box2d_timers_off is 1).
+//
+// How the log is taken: the bench defines the Box2D members the kit calls (b2World::CreateBody,
+// DestroyBody and Step; b2Body::CreateFixture, DestroyFixture, SetMassData, ResetMassData,
+// SetTransform, SetEnabled and SetType) and forwards each to the library's own, found with
+// dlsym(RTLD_NEXT); the kit is linked into this program, so its calls reach these first. Outside
+// the recording they only forward. Inline members (velocities, impulses, waking) leave no call,
+// so their effect is read off the bodies before each step and before each logged call.
 
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+#include <dlfcn.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "game/build/launch.h"
@@ -32,6 +58,293 @@
 #include "kit/vehicle/physics_world.h"
 #include "kit/vehicle/vehicle_kit.h"
 #include "runner/autopilot/autopilot.h"
+
+namespace {
+
+// ---- the log of one play's calls into Box2D --------------------------------------------------
+
+enum class Call : std::uint8_t {
+    CreateBody,      // index: body definition
+    DestroyBody,     //
+    CreateFixture,   // index: fixture record (and the fixture's id)
+    DestroyFixture,  // index: fixture id
+    SetMassData,     // index: mass record
+    ResetMassData,   //
+    SetTransform,    // vec: position, a: angle
+    SetEnabled,      // index: flag
+    SetType,         // index: b2BodyType
+    SetAwake,        // index: flag
+    SetVelocity,     // vec: linear, a: angular
+    SetDamping,      // a: linear, b: angular
+    Step,            // a: time step, index: velocity iterations, body: position iterations
+};
+
+struct Entry {
+    Call call;
+    std::uint32_t body = 0;
+    std::uint32_t index = 0;
+    b2Vec2 vec{0, 0};
+    float a = 0, b = 0;
+};
+
+// A fixture as the game made it, with a copy of its shape.
+struct FixtureRecord {
+    b2FixtureDef def;
+    b2Shape::Type type = b2Shape::e_polygon;
+    b2PolygonShape polygon;
+    b2CircleShape circle;
+    b2EdgeShape edge;
+    std::vector<b2Vec2> chain;
+    b2Vec2 chain_prev{0, 0}, chain_next{0, 0};
+};
+
+// What the log last saw of a body: the state its inline setters change.
+struct Seen {
+    b2Vec2 velocity{0, 0};
+    float spin = 0;
+    float linear_damping = 0, angular_damping = 0;
+    bool awake = false;
+};
+
+bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Positions, angles and velocities of the live bodies, in the order they were made.
+std::uint64_t hash_bodies(const std::vector<b2Body*>& bodies) {
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto mix = [&hash](float v) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        for (int i = 0; i < 4; ++i) {
+            hash ^= (bits >> (8 * i)) & 0xFF;
+            hash *= 1099511628211ull;
+        }
+    };
+    for (const b2Body* b : bodies) {
+        if (!b) continue;
+        mix(b->GetPosition().x);
+        mix(b->GetPosition().y);
+        mix(b->GetAngle());
+        mix(b->GetLinearVelocity().x);
+        mix(b->GetLinearVelocity().y);
+        mix(b->GetAngularVelocity());
+    }
+    return hash;
+}
+
+long touching_contacts(b2World& world) {
+    long n = 0;
+    for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) n += c->IsTouching() ? 1 : 0;
+    return n;
+}
+
+class Recording {
+public:
+    std::vector<Entry> entries;
+    std::vector<b2BodyDef> body_defs;
+    std::vector<FixtureRecord> fixtures;
+    std::vector<b2MassData> masses;
+    std::size_t play_begins = 0;  // the first entry of the timed play
+    long steps_in_play = 0;
+    long touching_in_play = 0;  // touching contacts summed over the play's steps
+    std::uint64_t end_hash = 0;
+
+    // The world whose calls are logged: the first one a call names.
+    b2World* world = nullptr;
+    std::vector<b2Body*> bodies;  // by body id; nullptr once destroyed
+    std::vector<Seen> seen;
+    std::unordered_map<const b2Body*, std::uint32_t> body_ids;
+    std::unordered_map<const b2Fixture*, std::uint32_t> fixture_ids;
+    bool in_play = false;
+
+    bool ours(const b2World* w) {
+        if (!world) world = const_cast<b2World*>(w);
+        return w == world;
+    }
+
+    // Logs what inline setters changed on each body since the log last looked.
+    void note_inline_changes() {
+        for (std::uint32_t id = 0; id < bodies.size(); ++id) {
+            const b2Body* b = bodies[id];
+            if (!b) continue;
+            Seen now = look(*b);
+            Seen& before = seen[id];
+            if (now.awake != before.awake) entries.push_back({Call::SetAwake, id, now.awake ? 1u : 0u});
+            if (!same_bits(now.velocity.x, before.velocity.x) || !same_bits(now.velocity.y, before.velocity.y) ||
+                !same_bits(now.spin, before.spin))
+                entries.push_back({Call::SetVelocity, id, 0, now.velocity, now.spin});
+            if (!same_bits(now.linear_damping, before.linear_damping) ||
+                !same_bits(now.angular_damping, before.angular_damping))
+                entries.push_back({Call::SetDamping, id, 0, {0, 0}, now.linear_damping, now.angular_damping});
+            before = now;
+        }
+    }
+
+    void look_again() {
+        for (std::uint32_t id = 0; id < bodies.size(); ++id)
+            if (bodies[id]) seen[id] = look(*bodies[id]);
+    }
+
+    std::uint32_t id_of(const b2Body* b) const { return body_ids.at(b); }
+
+    static Seen look(const b2Body& b) {
+        return {b.GetLinearVelocity(), b.GetAngularVelocity(), b.GetLinearDamping(), b.GetAngularDamping(),
+                b.IsAwake()};
+    }
+};
+
+Recording* recording = nullptr;
+int call_depth = 0;  // Box2D's calls to its own members (ResetMassData from CreateFixture) are not logged
+
+// Around a forwarded call: whether it is logged; the inline changes before it, and a fresh look at
+// every body after it.
+class Logging {
+public:
+    explicit Logging(const b2World* world) : on(recording && call_depth == 0 && recording->ours(world)) {
+        if (on) recording->note_inline_changes();
+        ++call_depth;
+    }
+    ~Logging() {
+        --call_depth;
+        if (on) recording->look_again();
+    }
+    Logging(const Logging&) = delete;
+    Logging& operator=(const Logging&) = delete;
+    const bool on;
+};
+
+template <typename Function>
+Function library(const char* symbol) {
+    void* found = ::dlsym(RTLD_NEXT, symbol);
+    if (!found) std::abort();
+    return reinterpret_cast<Function>(found);
+}
+
+}  // namespace
+
+b2Body* b2World::CreateBody(const b2BodyDef* def) {
+    static const auto real = library<b2Body* (*)(b2World*, const b2BodyDef*)>("_ZN7b2World10CreateBodyEPK9b2BodyDef");
+    const Logging logging(this);
+    b2Body* body = real(this, def);
+    if (logging.on) {
+        Recording& r = *recording;
+        const std::uint32_t id = std::uint32_t(r.bodies.size());
+        r.entries.push_back({Call::CreateBody, id, std::uint32_t(r.body_defs.size())});
+        r.body_defs.push_back(*def);
+        r.body_defs.back().userData.pointer = 0;
+        r.bodies.push_back(body);
+        r.seen.push_back({});
+        r.body_ids[body] = id;
+    }
+    return body;
+}
+
+void b2World::DestroyBody(b2Body* body) {
+    static const auto real = library<void (*)(b2World*, b2Body*)>("_ZN7b2World11DestroyBodyEP6b2Body");
+    const Logging logging(this);
+    if (logging.on) {
+        Recording& r = *recording;
+        const std::uint32_t id = r.id_of(body);
+        r.entries.push_back({Call::DestroyBody, id});
+        r.bodies[id] = nullptr;
+        r.body_ids.erase(body);
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) r.fixture_ids.erase(f);
+    }
+    real(this, body);
+}
+
+void b2World::Step(float dt, int32 velocity_iterations, int32 position_iterations) {
+    static const auto real = library<void (*)(b2World*, float, int32, int32)>("_ZN7b2World4StepEfii");
+    const Logging logging(this);
+    if (logging.on)
+        recording->entries.push_back(
+            {Call::Step, std::uint32_t(position_iterations), std::uint32_t(velocity_iterations), {0, 0}, dt});
+    real(this, dt, velocity_iterations, position_iterations);
+    if (logging.on && recording->in_play) {
+        ++recording->steps_in_play;
+        recording->touching_in_play += touching_contacts(*this);
+    }
+}
+
+b2Fixture* b2Body::CreateFixture(const b2FixtureDef* def) {
+    static const auto real =
+        library<b2Fixture* (*)(b2Body*, const b2FixtureDef*)>("_ZN6b2Body13CreateFixtureEPK12b2FixtureDef");
+    const Logging logging(GetWorld());
+    b2Fixture* fixture = real(this, def);
+    if (logging.on) {
+        Recording& r = *recording;
+        FixtureRecord f;
+        f.def = *def;
+        f.def.userData.pointer = 0;
+        f.def.shape = nullptr;
+        f.type = def->shape->GetType();
+        switch (f.type) {
+            case b2Shape::e_polygon: f.polygon = *static_cast<const b2PolygonShape*>(def->shape); break;
+            case b2Shape::e_circle: f.circle = *static_cast<const b2CircleShape*>(def->shape); break;
+            case b2Shape::e_edge: f.edge = *static_cast<const b2EdgeShape*>(def->shape); break;
+            case b2Shape::e_chain: {
+                const auto* chain = static_cast<const b2ChainShape*>(def->shape);
+                f.chain.assign(chain->m_vertices, chain->m_vertices + chain->m_count);
+                f.chain_prev = chain->m_prevVertex;
+                f.chain_next = chain->m_nextVertex;
+                break;
+            }
+            default: std::abort();
+        }
+        const std::uint32_t id = std::uint32_t(r.fixtures.size());
+        r.entries.push_back({Call::CreateFixture, r.id_of(this), id});
+        r.fixtures.push_back(std::move(f));
+        r.fixture_ids[fixture] = id;
+    }
+    return fixture;
+}
+
+void b2Body::DestroyFixture(b2Fixture* fixture) {
+    static const auto real = library<void (*)(b2Body*, b2Fixture*)>("_ZN6b2Body14DestroyFixtureEP9b2Fixture");
+    const Logging logging(GetWorld());
+    if (logging.on) {
+        recording->entries.push_back({Call::DestroyFixture, recording->id_of(this), recording->fixture_ids.at(fixture)});
+        recording->fixture_ids.erase(fixture);
+    }
+    real(this, fixture);
+}
+
+void b2Body::SetMassData(const b2MassData* data) {
+    static const auto real = library<void (*)(b2Body*, const b2MassData*)>("_ZN6b2Body11SetMassDataEPK10b2MassData");
+    const Logging logging(GetWorld());
+    real(this, data);
+    if (logging.on) {
+        recording->entries.push_back({Call::SetMassData, recording->id_of(this), std::uint32_t(recording->masses.size())});
+        recording->masses.push_back(*data);
+    }
+}
+
+void b2Body::ResetMassData() {
+    static const auto real = library<void (*)(b2Body*)>("_ZN6b2Body13ResetMassDataEv");
+    const Logging logging(GetWorld());
+    real(this);
+    if (logging.on) recording->entries.push_back({Call::ResetMassData, recording->id_of(this)});
+}
+
+void b2Body::SetTransform(const b2Vec2& position, float angle) {
+    static const auto real = library<void (*)(b2Body*, const b2Vec2&, float)>("_ZN6b2Body12SetTransformERK6b2Vec2f");
+    const Logging logging(GetWorld());
+    real(this, position, angle);
+    if (logging.on) recording->entries.push_back({Call::SetTransform, recording->id_of(this), 0, position, angle});
+}
+
+void b2Body::SetEnabled(bool flag) {
+    static const auto real = library<void (*)(b2Body*, bool)>("_ZN6b2Body10SetEnabledEb");
+    const Logging logging(GetWorld());
+    real(this, flag);
+    if (logging.on) recording->entries.push_back({Call::SetEnabled, recording->id_of(this), flag ? 1u : 0u});
+}
+
+void b2Body::SetType(b2BodyType type) {
+    static const auto real = library<void (*)(b2Body*, b2BodyType)>("_ZN6b2Body7SetTypeE10b2BodyType");
+    const Logging logging(GetWorld());
+    real(this, type);
+    if (logging.on) recording->entries.push_back({Call::SetType, recording->id_of(this), std::uint32_t(type)});
+}
 
 namespace {
 
@@ -59,19 +372,20 @@ struct Level {
     engine::Connection probes[2];
     int cars_at_start = 0;
 
-    Level(bool kept, runner::AutopilotGoal goal) {
+    Level(bool kept, runner::AutopilotGoal goal, bool with_probes) {
         game::LaunchOptions options;
         options.data_folder = phone.path;
         options.seed = 7;
         launch = game::launch(options);
         engine::World& w = *launch.world;
         // The first probe goes in before the kit subscribes to the physics step, the second after.
-        probes[0] = w.physics_step().connect([this](double) { step_began = Clock::now(); });
+        if (with_probes) probes[0] = w.physics_step().connect([this](double) { step_began = Clock::now(); });
         kit::vehicle::VehicleKit::of(w);
-        probes[1] = w.physics_step().connect([this](double) {
-            in_physics += Clock::now() - step_began;
-            ++steps;
-        });
+        if (with_probes)
+            probes[1] = w.physics_step().connect([this](double) {
+                in_physics += Clock::now() - step_began;
+                ++steps;
+            });
         w.step_frame();
         w.settings().set_int(shared::keys::Level, kLevel);
         w.load_scene(shared::scenes::GamePlay);
@@ -90,8 +404,14 @@ struct Level {
 
     engine::World& world() { return *launch.world; }
 
-    // Plays until 90 s of game time have passed, or the game stays frozen (a result dialog).
-    double play() {
+    int cars_left() {
+        return int(world().find_all_with_tag(shared::tags::Rival).size()) +
+               (world().find_with_tag(shared::tags::Player) ? 1 : 0);
+    }
+
+    // Plays until 90 s of game time have passed, or the game stays frozen (a result dialog). Kept
+    // out of line, so a profiler can be told to count only inside it (docs/performance.md).
+    [[gnu::noinline]] double play() {
         engine::World& w = world();
         const double from = w.time().time();
         int frozen = 0;
@@ -114,15 +434,14 @@ void BM_Level90Seconds(benchmark::State& state) {
     int cars = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto level = std::make_unique<Level>(kept, goal);
+        auto level = std::make_unique<Level>(kept, goal, true);
         cars = level->cars_at_start;
         state.ResumeTiming();
         game_seconds += level->play();
         state.PauseTiming();
         steps += level->steps;
         in_physics += level->in_physics;
-        wrecked += cars - (int(level->world().find_all_with_tag(shared::tags::Rival).size()) +
-                           (level->world().find_with_tag(shared::tags::Player) ? 1 : 0));
+        wrecked += cars - level->cars_left();
         level.reset();
         state.ResumeTiming();
     }
@@ -140,6 +459,173 @@ BENCHMARK(BM_Level90Seconds)
     ->Args({1, 0})
     ->Args({0, 1})
     ->ArgNames({"kept", "ram"})
+    ->Unit(benchmark::kMillisecond);
+
+// ---- the bare program ------------------------------------------------------------------------
+
+// Counts the contacts Box2D reports, as a program that acts on hits would hear of them.
+struct ContactCounter final : b2ContactListener {
+    long begun = 0;
+    void BeginContact(b2Contact*) override { ++begun; }
+};
+
+// A fresh b2World built and stepped from the log, as the kit sets its world up.
+class BareWorld {
+public:
+    explicit BareWorld(const Recording& log) : m_log(log), m_world(b2Vec2(0, 0)) {
+        m_world.SetContactListener(&m_counter);
+        m_world.SetAllowSleeping(true);
+        m_world.SetContinuousPhysics(true);
+        m_fixtures.resize(log.fixtures.size(), nullptr);
+        run(0, log.play_begins, false);
+    }
+
+    // The play: every logged call from the play's first one on. With `count`, also sums the
+    // touching contacts after each step (outside the timed replays).
+    void play(bool count = false) { run(m_log.play_begins, m_log.entries.size(), count); }
+
+    long touching() const { return m_touching; }
+    std::uint64_t hash() const { return hash_bodies(m_bodies); }
+
+private:
+    void run(std::size_t from, std::size_t to, bool count) {
+        const Entry* entries = m_log.entries.data();
+        for (std::size_t i = from; i < to; ++i) {
+            const Entry& e = entries[i];
+            b2Body* body = e.call == Call::CreateBody || e.call == Call::Step ? nullptr : m_bodies[e.body];
+            switch (e.call) {
+                case Call::CreateBody:
+                    if (m_bodies.size() <= e.body) m_bodies.resize(e.body + 1, nullptr);
+                    m_bodies[e.body] = m_world.CreateBody(&m_log.body_defs[e.index]);
+                    break;
+                case Call::DestroyBody:
+                    m_world.DestroyBody(body);
+                    m_bodies[e.body] = nullptr;
+                    break;
+                case Call::CreateFixture: m_fixtures[e.index] = make_fixture(*body, m_log.fixtures[e.index]); break;
+                case Call::DestroyFixture: body->DestroyFixture(m_fixtures[e.index]); break;
+                case Call::SetMassData: body->SetMassData(&m_log.masses[e.index]); break;
+                case Call::ResetMassData: body->ResetMassData(); break;
+                case Call::SetTransform: body->SetTransform(e.vec, e.a); break;
+                case Call::SetEnabled: body->SetEnabled(e.index != 0); break;
+                case Call::SetType: body->SetType(b2BodyType(e.index)); break;
+                case Call::SetAwake: body->SetAwake(e.index != 0); break;
+                case Call::SetVelocity:
+                    body->SetLinearVelocity(e.vec);
+                    body->SetAngularVelocity(e.a);
+                    break;
+                case Call::SetDamping:
+                    body->SetLinearDamping(e.a);
+                    body->SetAngularDamping(e.b);
+                    break;
+                case Call::Step:
+                    m_world.Step(e.a, int32(e.index), int32(e.body));
+                    if (count) m_touching += touching_contacts(m_world);
+                    break;
+            }
+        }
+    }
+
+    static b2Fixture* make_fixture(b2Body& body, const FixtureRecord& f) {
+        b2FixtureDef def = f.def;
+        b2ChainShape chain;
+        switch (f.type) {
+            case b2Shape::e_polygon: def.shape = &f.polygon; break;
+            case b2Shape::e_circle: def.shape = &f.circle; break;
+            case b2Shape::e_edge: def.shape = &f.edge; break;
+            default:
+                chain.CreateChain(f.chain.data(), int32(f.chain.size()), f.chain_prev, f.chain_next);
+                def.shape = &chain;
+                break;
+        }
+        return body.CreateFixture(&def);
+    }
+
+    const Recording& m_log;
+    b2World m_world;
+    ContactCounter m_counter;
+    std::vector<b2Body*> m_bodies;
+    std::vector<b2Fixture*> m_fixtures;
+    long m_touching = 0;
+};
+
+// One play of the level with its calls into Box2D logged.
+std::unique_ptr<Recording> record(bool kept, runner::AutopilotGoal goal, double& game_seconds) {
+    auto log = std::make_unique<Recording>();
+    recording = log.get();
+    {
+        Level level(kept, goal, false);
+        log->note_inline_changes();
+        log->play_begins = log->entries.size();
+        log->in_play = true;
+        game_seconds = level.play();
+        log->in_play = false;
+        log->note_inline_changes();
+        log->end_hash = hash_bodies(log->bodies);
+        recording = nullptr;
+    }
+    log->world = nullptr;
+    log->body_ids.clear();
+    log->fixture_ids.clear();
+    return log;
+}
+
+void BM_LevelBesideBareBox2d(benchmark::State& state) {
+    const bool kept = state.range(0) == 1;
+    const runner::AutopilotGoal goal =
+        state.range(1) == 1 ? runner::AutopilotGoal::Ram : runner::AutopilotGoal::Checkpoints;
+    double game_seconds = 0;
+    const std::unique_ptr<Recording> log = record(kept, goal, game_seconds);
+    bool matches = false;
+    long contacts = 0;
+    {
+        BareWorld check(*log);
+        check.play(true);
+        matches = check.hash() == log->end_hash && check.touching() == log->touching_in_play;
+        contacts = check.touching();
+    }
+    Clock::duration in_game{}, in_bare{};
+    int cars = 0, wrecked = 0;
+    for (auto _ : state) {
+        auto level = std::make_unique<Level>(kept, goal, false);
+        cars = level->cars_at_start;
+        Clock::time_point began = Clock::now();
+        const double played = level->play();
+        const Clock::duration game_took = Clock::now() - began;
+        in_game += game_took;
+        if (played != game_seconds) {
+            state.SkipWithError("the level played differently from its recording");
+            break;
+        }
+        wrecked = cars - level->cars_left();
+        level.reset();
+
+        BareWorld bare(*log);
+        began = Clock::now();
+        bare.play();
+        in_bare += Clock::now() - began;
+        state.SetIterationTime(std::chrono::duration<double>(game_took).count());
+    }
+    const double runs = double(state.iterations());
+    const double game_rate = game_seconds * runs / std::chrono::duration<double>(in_game).count();
+    const double bare_rate = game_seconds * runs / std::chrono::duration<double>(in_bare).count();
+    state.counters["game_sim_s_per_s"] = game_rate;
+    state.counters["bare_sim_s_per_s"] = bare_rate;
+    state.counters["ratio"] = game_rate / bare_rate;
+    state.counters["game_s_per_run"] = game_seconds;
+    state.counters["cars"] = cars;
+    state.counters["wrecked_per_run"] = wrecked;
+    state.counters["steps"] = double(log->steps_in_play);
+    state.counters["touching_per_step"] = double(contacts) / double(log->steps_in_play);
+    state.counters["bare_matches"] = matches ? 1 : 0;
+    state.counters["box2d_timers_off"] = kit::vehicle::PhysicsWorld::box2d_timers_off() ? 1 : 0;
+}
+BENCHMARK(BM_LevelBesideBareBox2d)
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->ArgNames({"kept", "ram"})
+    ->UseManualTime()
+    ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
