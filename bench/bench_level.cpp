@@ -302,7 +302,8 @@ void b2Body::DestroyFixture(b2Fixture* fixture) {
     static const auto real = library<void (*)(b2Body*, b2Fixture*)>("_ZN6b2Body14DestroyFixtureEP9b2Fixture");
     const Logging logging(GetWorld());
     if (logging.on) {
-        recording->entries.push_back({Call::DestroyFixture, recording->id_of(this), recording->fixture_ids.at(fixture)});
+        recording->entries.push_back(
+            {Call::DestroyFixture, recording->id_of(this), recording->fixture_ids.at(fixture)});
         recording->fixture_ids.erase(fixture);
     }
     real(this, fixture);
@@ -313,7 +314,8 @@ void b2Body::SetMassData(const b2MassData* data) {
     const Logging logging(GetWorld());
     real(this, data);
     if (logging.on) {
-        recording->entries.push_back({Call::SetMassData, recording->id_of(this), std::uint32_t(recording->masses.size())});
+        recording->entries.push_back(
+            {Call::SetMassData, recording->id_of(this), std::uint32_t(recording->masses.size())});
         recording->masses.push_back(*data);
     }
 }
@@ -410,8 +412,9 @@ struct Level {
     }
 
     // Plays until 90 s of game time have passed, or the game stays frozen (a result dialog). Kept
-    // out of line, so a profiler can be told to count only inside it (docs/performance.md).
-    [[gnu::noinline]] double play() {
+    // out of line, so a profiler can be told to count only inside it (docs/performance.md). With
+    // `state`, mixes the physics state after every frame into it, and every object's pose at the end.
+    [[gnu::noinline]] double play(std::uint64_t* state = nullptr) {
         engine::World& w = world();
         const double from = w.time().time();
         int frozen = 0;
@@ -419,8 +422,28 @@ struct Level {
             const double before = w.time().time();
             w.step_frame();
             frozen = w.time().time() > before ? 0 : frozen + 1;
+            if (state) mix(*state, kit::vehicle::VehicleKit::of(w).state_hash());
         }
+        if (state)
+            for (const engine::GameObject* go : w.all_objects(engine::IncludeInactive::Yes)) {
+                const engine::Transform& t = go->transform();
+                const engine::Vector3 p = t.position(), lp = t.local_position(), ls = t.local_scale();
+                const engine::Quaternion r = t.rotation(), lr = t.local_rotation();
+                for (float v :
+                     {p.x, p.y, p.z, lp.x, lp.y, lp.z, ls.x, ls.y, ls.z, r.x, r.y, r.z, r.w, lr.x, lr.y, lr.z, lr.w})
+                    mix(*state, v);
+            }
         return w.time().time() - from;
+    }
+
+    template <typename T>
+    static void mix(std::uint64_t& hash, T value) {
+        unsigned char bytes[sizeof value];
+        std::memcpy(bytes, &value, sizeof value);
+        for (unsigned char b : bytes) {
+            hash ^= b;
+            hash *= 1099511628211ull;
+        }
     }
 };
 
@@ -550,7 +573,8 @@ private:
 };
 
 // One play of the level with its calls into Box2D logged.
-std::unique_ptr<Recording> record(bool kept, runner::AutopilotGoal goal, double& game_seconds) {
+std::unique_ptr<Recording> record(bool kept, runner::AutopilotGoal goal, double& game_seconds,
+                                  std::uint64_t& checksum) {
     auto log = std::make_unique<Recording>();
     recording = log.get();
     {
@@ -558,7 +582,7 @@ std::unique_ptr<Recording> record(bool kept, runner::AutopilotGoal goal, double&
         log->note_inline_changes();
         log->play_begins = log->entries.size();
         log->in_play = true;
-        game_seconds = level.play();
+        game_seconds = level.play(&checksum);
         log->in_play = false;
         log->note_inline_changes();
         log->end_hash = hash_bodies(log->bodies);
@@ -575,7 +599,8 @@ void BM_LevelBesideBareBox2d(benchmark::State& state) {
     const runner::AutopilotGoal goal =
         state.range(1) == 1 ? runner::AutopilotGoal::Ram : runner::AutopilotGoal::Checkpoints;
     double game_seconds = 0;
-    const std::unique_ptr<Recording> log = record(kept, goal, game_seconds);
+    std::uint64_t checksum = 14695981039346656037ull;
+    const std::unique_ptr<Recording> log = record(kept, goal, game_seconds, checksum);
     bool matches = false;
     long contacts = 0;
     {
@@ -618,10 +643,14 @@ void BM_LevelBesideBareBox2d(benchmark::State& state) {
     state.counters["steps"] = double(log->steps_in_play);
     state.counters["touching_per_step"] = double(contacts) / double(log->steps_in_play);
     state.counters["bare_matches"] = matches ? 1 : 0;
+    // A checksum of the play (the physics state after every frame, every object's pose at the end),
+    // its low 48 bits, which a counter shows exactly: work that keeps the game's results keeps it.
+    state.counters["state_checksum"] = double(checksum & ((std::uint64_t(1) << 48) - 1));
     state.counters["box2d_timers_off"] = kit::vehicle::PhysicsWorld::box2d_timers_off() ? 1 : 0;
 }
 BENCHMARK(BM_LevelBesideBareBox2d)
     ->Args({1, 1})
+    ->Args({1, 0})
     ->Args({0, 1})
     ->ArgNames({"kept", "ram"})
     ->UseManualTime()
