@@ -40,7 +40,7 @@ struct ShotOptions {
     // What shows where no canvas draws: the cleared screen behind the interface.
     Color32 background{0, 0, 0, 255};
     // How the PNG file is compressed.
-    PngEncodeOptions png;
+    PngEncodeOptions png = flat_picture_png();
 };
 
 class ScreenRenderer {
