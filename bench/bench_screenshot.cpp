@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -65,9 +66,22 @@ engine::ScreenRenderer& renderer() {
     return shared;
 }
 
+// A checksum of the pixels (the low 48 bits of their FNV-1a hash, which a counter shows exactly):
+// work on the painting or the file keeps it.
+double pixel_checksum(const engine::Raster& picture) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const engine::Color32 p : picture.pixels())
+        for (const std::uint8_t b : {p.r, p.g, p.b, p.a}) {
+            hash ^= b;
+            hash *= 1099511628211ull;
+        }
+    return double(hash & ((std::uint64_t(1) << 48) - 1));
+}
+
 void BM_MainMenuDraw(benchmark::State& state) {
     MainMenu menu(int(state.range(0)), int(state.range(1)));
-    renderer().render(*menu.launch.world);  // warms the glyph cache
+    // Warms the glyph cache.
+    state.counters["pixel_checksum"] = pixel_checksum(renderer().render(*menu.launch.world));
     for (auto _ : state) benchmark::DoNotOptimize(renderer().render(*menu.launch.world));
 }
 BENCHMARK(BM_MainMenuDraw)->Args({1920, 1080})->Args({640, 360})->Unit(benchmark::kMillisecond);
