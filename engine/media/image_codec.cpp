@@ -4,6 +4,7 @@
 
 // jpeglib.h needs FILE and size_t declared first.
 #include <algorithm>
+#include <bit>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -190,6 +191,24 @@ std::uint64_t row_cost(const std::uint8_t* f, std::size_t n) {
     return sum;
 }
 
+// RGB bytes of RGBA pixels: two pixels at a time as one 64-bit word where the byte order allows.
+void drop_alpha(const Color32* source, int width, std::uint8_t* out) {
+    int x = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; x + 2 <= width; x += 2) {
+            std::uint64_t two;
+            std::memcpy(&two, source + x, 8);
+            const std::uint64_t rgb = (two & 0xFFFFFFull) | ((two >> 8) & 0xFFFFFF000000ull);
+            std::memcpy(out + 3 * x, &rgb, 6);
+        }
+    }
+    for (; x < width; ++x) {
+        out[3 * x] = source[x].r;
+        out[3 * x + 1] = source[x].g;
+        out[3 * x + 2] = source[x].b;
+    }
+}
+
 struct CompressorDeleter {
     void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
 };
@@ -222,16 +241,17 @@ bool encode_png_rows(const Color32* pixels, int width, int height, PngChannels c
     for (int y = 0; y < height; ++y) {
         // The top row first: pixels are held bottom row first.
         const Color32* source = pixels + std::size_t(height - 1 - y) * std::size_t(width);
-        if (bpp == 4) {
-            std::memcpy(row, source, row_bytes);
-        } else {
-            for (int x = 0; x < width; ++x) {
-                row[3 * x] = source[x].r;
-                row[3 * x + 1] = source[x].g;
-                row[3 * x + 2] = source[x].b;
-            }
-        }
         std::uint8_t* line = filtered.data() + std::size_t(y) * stride;
+        // Unfiltered rows are the bytes themselves: written in place.
+        std::uint8_t* bytes = options.filter == PngFilter::None ? line + 1 : row;
+        if (bpp == 4)
+            std::memcpy(bytes, source, row_bytes);
+        else
+            drop_alpha(source, width, bytes);
+        if (options.filter == PngFilter::None) {
+            line[0] = 0;
+            continue;
+        }
         if (options.filter != PngFilter::Adaptive) {
             filter_row(fixed, row, prior, row_bytes, bpp, line);
         } else {

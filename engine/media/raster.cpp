@@ -60,8 +60,10 @@ Raster::Raster(int width, int height, Color32 background)
     if (width < 1 || height < 1 || width > max_side || height > max_side)
         throw std::invalid_argument("a raster of " + std::to_string(width) + "x" + std::to_string(height) +
                                     " pixels: each side must be from 1 to " + std::to_string(max_side));
-    m_pixels.resize(std::size_t(width) * std::size_t(height));
-    fill_pixels(m_pixels.data(), m_pixels.data() + m_pixels.size(), background);
+    // One row, then copies of it: the copies go as whole blocks of memory.
+    m_pixels.reserve(std::size_t(width) * std::size_t(height));
+    m_pixels.assign(std::size_t(width), background);
+    for (int y = 1; y < height; ++y) m_pixels.insert(m_pixels.end(), m_pixels.begin(), m_pixels.begin() + width);
 }
 
 Color32 Raster::pixel(int x, int y) const {

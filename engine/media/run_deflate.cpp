@@ -31,12 +31,24 @@ struct Coded {
     int extra;
 };
 
-Coded length_code(std::size_t length) {
-    const int x = int(length - 3);
+Coded compute_length_code(int length) {
+    const int x = length - 3;
     if (x < 8) return {257 + x, 0, 0};
     if (x == 255) return {285, 0, 0};
     const int bits = std::bit_width(unsigned(x)) - 1;  // x in [2^bits, 2^(bits+1))
     return {257 + 4 * (bits - 1) + ((x >> (bits - 2)) & 3), bits - 2, x & ((1 << (bits - 2)) - 1)};
+}
+
+struct LengthCodes {
+    Coded of[kMaxMatch + 1];
+    LengthCodes() {
+        for (int length = int(kMinMatch); length <= int(kMaxMatch); ++length) of[length] = compute_length_code(length);
+    }
+};
+
+const Coded& length_code(std::size_t length) {
+    static const LengthCodes codes;
+    return codes.of[length];
 }
 
 Coded distance_code(std::size_t distance) {
@@ -161,14 +173,32 @@ void at_least_two(std::uint32_t* frequencies, int count) {
 }
 
 // One block with dynamic Huffman codes (BTYPE 2).
+// The code of the distance, kept for the two distances a stream uses.
+struct DistanceCodes {
+    std::size_t distance[2] = {0, 0};
+    Coded coded[2] = {};
+    const Coded& of(std::size_t d) {
+        if (d == distance[0]) return coded[0];
+        if (d != distance[1]) {
+            distance[1] = distance[0];
+            coded[1] = coded[0];
+            distance[0] = d;
+            coded[0] = distance_code(d);
+            return coded[0];
+        }
+        return coded[1];
+    }
+};
+
 void write_block(BitWriter& w, const std::vector<Token>& tokens, bool last) {
+    DistanceCodes distances_coded;
     std::uint32_t literal_frequency[kLiteralCodes] = {}, distance_frequency[kDistanceCodes] = {};
     for (const Token& t : tokens) {
         if (t.length == 0) {
             ++literal_frequency[t.value];
         } else {
             ++literal_frequency[length_code(t.length).code];
-            ++distance_frequency[distance_code(t.value).code];
+            ++distance_frequency[distances_coded.of(t.value).code];
         }
     }
     literal_frequency[256] = 1;  // the end of the block
@@ -247,10 +277,10 @@ void write_block(BitWriter& w, const std::vector<Token>& tokens, bool last) {
             w.put(literal_code[t.value], literal_length[t.value]);
             continue;
         }
-        const Coded l = length_code(t.length);
+        const Coded& l = length_code(t.length);
         w.put(literal_code[l.code], literal_length[l.code]);
         if (l.extra_bits) w.put(std::uint32_t(l.extra), l.extra_bits);
-        const Coded d = distance_code(t.value);
+        const Coded& d = distances_coded.of(t.value);
         w.put(distance_code_of[d.code], distance_length[d.code]);
         if (d.extra_bits) w.put(std::uint32_t(d.extra), d.extra_bits);
     }
