@@ -1,7 +1,7 @@
 #pragma once
 // What a pointer handler learns about one press: where it happened, with which button, and the
-// object the press went to. The headless runtime has no screen raycast, so a press names its
-// target object directly (see ui_input.h) and the position is whatever the caller gives.
+// object the press went to. A press at a point of the screen (press_at, ui_input.h) carries that
+// point; a press that names its target object directly carries whatever position the caller gives.
 
 #include "engine/core/math.h"
 

@@ -1,9 +1,11 @@
 #include "engine/ui/screen_rect.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 
@@ -61,6 +63,21 @@ std::optional<ScreenPlacement> screen_placement(const RectTransform& element, Ve
         placement = place_element(*placement, *rect);
     }
     return placement;
+}
+
+std::vector<Canvas*> screen_canvases(World& world) {
+    // The world lists objects by creation, so a stable sort keeps that order within a tie.
+    std::vector<Canvas*> canvases;
+    for (Canvas* canvas : world.find_objects_of_type<Canvas>())
+        if (canvas->is_active_and_enabled() && canvas->is_root_canvas() &&
+            canvas->render_mode() != RenderMode::WorldSpace)
+            canvases.push_back(canvas);
+    auto overlay = [](const Canvas* c) { return c->render_mode() == RenderMode::ScreenSpaceOverlay; };
+    std::stable_sort(canvases.begin(), canvases.end(), [&](const Canvas* a, const Canvas* b) {
+        if (overlay(a) != overlay(b)) return overlay(b);
+        return a->sorting_order() < b->sorting_order();
+    });
+    return canvases;
 }
 
 }  // namespace engine

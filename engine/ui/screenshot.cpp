@@ -468,14 +468,8 @@ Raster ScreenRenderer::render(World& world, const ShotOptions& options) {
     };
     Raster raster(scaled(width), scaled(height), options.background);
 
-    std::vector<Canvas*> canvases;
-    for (Canvas* canvas : world.find_objects_of_type<Canvas>())
-        if (canvas->is_active_and_enabled() && canvas->is_root_canvas()) canvases.push_back(canvas);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sorting_order() < b->sorting_order(); });
-
     Painter painter(raster, *m_font, {float(width), float(height)});
-    for (const Canvas* canvas : canvases) painter.draw_canvas(*canvas);
+    for (const Canvas* canvas : screen_canvases(world)) painter.draw_canvas(*canvas);
     return raster;
 }
 

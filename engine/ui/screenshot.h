@@ -1,8 +1,9 @@
 #pragma once
 // Screenshots of the interface: the screen as the player would see it at this moment of the
-// launch. Every active, enabled screen-space root canvas is drawn, lowest sorting order first (a
-// tie keeps the order the world lists the canvases in), each as its hierarchy in sibling order
-// with a parent under its children. Each widget takes the rectangle its rect transform and the
+// launch. Every active, enabled screen-space root canvas is drawn, from the bottom of the stack
+// that screen_canvases() gives (camera canvases under overlay ones, then by sorting order, a tie
+// to the canvas made later), each as its hierarchy in sibling order with a parent under its
+// children. Presses are hit-tested in the same order (engine/ui/hit_test.h). Each widget takes the rectangle its rect transform and the
 // canvas scaler give it on the screen size (engine/ui/screen_rect.h). Images show their sprite
 // tinted by their colour, or their colour alone, with their type, fill amount and fill method;
 // raw images show their texture; texts are drawn with FreeType (engine/ui/text_layout.h) in their

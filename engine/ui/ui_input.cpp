@@ -106,6 +106,16 @@ bool press(const Ref<GameObject>& go, PointerEventData data) {
     return g ? press(*g, data) : false;
 }
 
+PointPress press_at(World& world, Vector2 point, PointerEventData data) {
+    PointPress result;
+    std::vector<UiHit> hits = hits_at(world, point);
+    if (hits.empty()) return result;
+    result.hit = hits.front();
+    data.position = point;
+    result.reached = press(*result.hit->object, data);
+    return result;
+}
+
 bool set_toggle(GameObject& go, bool on) {
     Toggle* toggle = operable<Toggle>(go);
     if (!toggle) return false;

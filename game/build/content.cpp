@@ -3,14 +3,9 @@
 #include <fstream>
 
 #include "engine/core/log.h"
+#include "engine/io/json_fields.h"
 
 namespace game {
-
-const nlohmann::json& Content::framework() const {
-    static const nlohmann::json none = nlohmann::json::object();
-    const nlohmann::json* tunables = engine::json_object_field(json, "framework", {file, ""});
-    return tunables ? *tunables : none;
-}
 
 std::shared_ptr<const Content> load_content(const std::filesystem::path& assets_folder) {
     auto content = std::make_shared<Content>();
@@ -26,10 +21,14 @@ std::shared_ptr<const Content> load_content(const std::filesystem::path& assets_
         content->json = nlohmann::json::object();
         return content;
     }
-    content->game_id = engine::json_field(content->json, "game_id", content->game_id, {content->file, ""});
-    engine::json_object_field(content->json, "framework", {content->file, ""});
-    content->frontend = parse_frontend_content(content->json, content->file);
-    content->gameplay = read_gameplay(content->json, {content->file, ""});
+    const nlohmann::json& document = content->json;
+    const std::string& file = content->file;
+    content->game_id = engine::json_field(document, "game_id", content->game_id, {file, ""});
+    content->framework = channel_ads::read_framework_settings(document, file);
+    content->frontend = frontend::read_frontend_content(document, file);
+    content->gameplay = gameplay::read_gameplay_content(document, file);
+    content->ad_layer = ad_networks::read_ad_layer_settings(document, file);
+    content->promotion = promotion::PromotionConfig::from_document(document, file);
     return content;
 }
 

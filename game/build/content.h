@@ -1,10 +1,10 @@
 #pragma once
-// The build's content: the tunables in assets/game.json (game id, the channel framework's
-// settings, the selection screens' vehicles, prices and level texts, the gameplay section's cars
-// and levels). It is read and parsed once per launch and shared by every scene builder of that
-// launch, which reads it again at each load of its scene. A missing or unparsable file is logged
-// and the build's defaults apply; a value of the wrong type, here or when a scene builder reads
-// it, throws engine::DataFileError naming the file and the key.
+// The build's content: the tunables in assets/game.json, read and parsed once per launch, each
+// subsystem's section into the type of the subsystem that reads it (the channel framework's
+// settings, the ad network layer's, the front end's vehicles, prices and level texts, the gameplay
+// section's cars and levels, the promotion settings), and shared by every scene builder of that
+// launch. A missing or unparsable file is logged and the build's defaults apply; a value of the
+// wrong type throws engine::DataFileError naming the file and the key, and the launch stops.
 
 #include <filesystem>
 #include <memory>
@@ -12,26 +12,25 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/io/json_fields.h"
-#include "game/build/frontend_content.h"
-#include "game/build/gameplay_content.h"
+#include "game/ad_networks/ad_layer_settings.h"
+#include "game/channel_ads/framework_settings.h"
+#include "game/frontend/frontend_content.h"
+#include "game/gameplay/gameplay_content.h"
+#include "game/promotion/promotion_config.h"
 
 namespace game {
 
 struct Content {
-    nlohmann::json json = nlohmann::json::object();  // the whole file
-    std::string file = "game.json";                  // the file, as messages name it
+    // The whole file, for what a launch reads from it once and keeps elsewhere (the privacy
+    // text's passphrase, consent/privacy_passphrase.h).
+    nlohmann::json json = nlohmann::json::object();
+    std::string file = "game.json";  // the file, as messages name it
     std::string game_id = "wreckfield";
-    // The "frontend" section: the selection screens' vehicles and level texts.
-    FrontendContent frontend;
-
-    // The "framework" section: the channel framework's tunables; an empty object when absent.
-    const nlohmann::json& framework() const;
-    // Where a key of that section is, for the messages of a wrongly typed value.
-    engine::JsonPlace framework_place() const { return {file, "framework"}; }
-
-    // The "gameplay" section, read when the content is loaded: cars and levels.
-    GameplayContent gameplay;
+    channel_ads::FrameworkSettings framework;  // "framework"
+    frontend::FrontendContent frontend;        // "frontend"
+    gameplay::GameplayContent gameplay;        // "gameplay"
+    ad_networks::AdLayerSettings ad_layer;     // "ad_networks"
+    promotion::PromotionConfig promotion;      // "promotion"
 };
 
 std::shared_ptr<const Content> load_content(const std::filesystem::path& assets_folder);

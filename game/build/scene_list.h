@@ -1,6 +1,7 @@
 #pragma once
-// The build: the scene list of each flavour, with its build indices and names, each scene built by
-// its own builder (game/scenes/) from the launch's one copy of the content.
+// The build: the scene list of each flavour, with its build indices and names, each scene
+// registered once (scene_list.cpp) with the builders of the subsystems that make it, from the
+// launch's one copy of the content.
 //
 //   index  channel flavour   store flavour
 //   0      Entry             Consent (the consent screen; a consented player goes on to 1)

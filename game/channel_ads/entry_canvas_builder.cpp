@@ -49,4 +49,10 @@ engine::GameObject& build_entry_canvas(engine::World& world, engine::Transform* 
     return root;
 }
 
+engine::GameObject& build_entry_scene(engine::World& world, const FrameworkSettings& settings) {
+    engine::GameObject& canvas = build_entry_canvas(world);
+    canvas.get_component<Zelk_CanvasController>()->MINI_LOADING_TIME = settings.min_loading_time;
+    return canvas;
+}
+
 }  // namespace channel_ads

@@ -6,9 +6,14 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "game/channel_ads/framework_settings.h"
 
 namespace channel_ads {
 
 engine::GameObject& build_entry_canvas(engine::World& world, engine::Transform* parent = nullptr);
+
+// The entry scene's own part (the first scene of the channel build): the entry canvas, its loading
+// bar up for at least the settings' minimum loading time.
+engine::GameObject& build_entry_scene(engine::World& world, const FrameworkSettings& settings);
 
 }  // namespace channel_ads

@@ -8,16 +8,19 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/widget_builder.h"
+#include "game/channel_ads/ad_load_warning.h"
 #include "game/channel_ads/clean_package_data.h"
 #include "game/channel_ads/email_manager.h"
 #include "game/channel_ads/more_game_manager.h"
 #include "game/channel_ads/play_video_icon.h"
 #include "game/channel_ads/policy_manager.h"
+#include "game/channel_ads/show_ad_manager.h"
 #include "game/channel_ads/tip_timer.h"
 #include "game/channel_ads/zelk_bgm_manager.h"
 #include "game/channel_ads/zelk_music_setting.h"
 #include "game/channel_ads/zelk_pause_panel_controller.h"
 #include "game/channel_ads/zelk_pause_panel_manager.h"
+#include "game/shared/game_id.h"
 
 namespace channel_ads {
 
@@ -32,13 +35,14 @@ engine::GameObject& add_button_object(engine::World& world, const char* name, en
 
 }  // namespace
 
-engine::GameObject& build_framework_canvas(engine::World& world, const char* name) {
-    engine::GameObject& root = world.create_ui_object(name);
-    root.add_component<engine::Canvas>();
-    engine::CanvasScaler& scaler = root.add_component<engine::CanvasScaler>();
-    scaler.set_ui_scale_mode(engine::ScaleMode::ScaleWithScreenSize);
-    scaler.set_reference_resolution({1280, 720});
-    return root;
+void build_framework_objects(engine::World& world, const std::string& game_id, const FrameworkSettings& settings) {
+    world.create_object("GameId").add_component<shared::GameId>().gameid = game_id;
+    world.create_object("Zelk_ADManager").add_component<ShowADManager>();
+    Zelk_PausePanelManager& reminder = build_pause_panel_manager(world, settings.timed_reminder);
+    if (settings.reminder_interval) reminder.TipDelay = *settings.reminder_interval;
+    if (settings.reminder_survives_loads) reminder.跨场景展示 = *settings.reminder_survives_loads;
+    build_bgm_manager(world);
+    AdLoadWarning::install_entry();
 }
 
 Zelk_PausePanelManager& build_pause_panel_manager(engine::World& world, bool timed_reminder) {

@@ -1,16 +1,18 @@
 #pragma once
-// Scene-builder helpers for the channel framework's own controls: the reminder canvas, the music
-// manager and its settings widget, the service controls (e-mail label, policy and more-games
-// buttons), the log-out button, the video icon and the simple timed tip. Each returns its
-// component after its editor set-up has run, and every button, toggle and slider gets an object
-// name of its own, so the button list asset can name it. Limit: call them while a scene is being
-// built (the set-ups run only then); there is no artwork.
+// Scene-builder helpers for the channel framework's own controls: the objects every build's first
+// scene carries, the reminder canvas, the music manager and its settings widget, the service
+// controls (e-mail label, policy and more-games buttons), the log-out button, the video icon and
+// the simple timed tip. Each returns its component after its editor set-up has run, and every
+// button, toggle and slider gets an object name of its own, so the button list asset can name it.
+// Limit: call them while a scene is being built (the set-ups run only then); there is no artwork.
 
 #include <memory>
+#include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/media/audio_clip.h"
+#include "game/channel_ads/framework_settings.h"
 
 namespace channel_ads {
 
@@ -34,8 +36,11 @@ inline constexpr const char* MusicVolumeLabel = "Zelk_MusicVolumeLabel";
 inline constexpr const char* TipTimerConfirmButton = "Zelk_TipTimerConfirmButton";
 }  // namespace widget_names
 
-// A root canvas for framework controls, scaled from 1280 × 720.
-engine::GameObject& build_framework_canvas(engine::World& world, const char* name);
+// The framework's objects of every build's first scene: "GameId" holding `game_id`, the ad manager
+// "Zelk_ADManager", the reminder canvas with the timed reminder as `settings` tune it, and the
+// music manager. Each marks itself to survive scene loads. It also lets the ad layer's placements
+// reach the ad-loading warning (AdLoadWarning::install_entry).
+void build_framework_objects(engine::World& world, const std::string& game_id, const FrameworkSettings& settings);
 
 // The reminder canvas "Zelk_PausePanelManager" with its tip and pause panels; the timed reminder
 // runs when `timed_reminder` is set.

@@ -1,5 +1,6 @@
 #include "game/consent/consent_builders.h"
 
+#include "engine/core/behaviour.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
@@ -12,6 +13,7 @@
 #include "game/consent/privacy_policy_ui_text.h"
 #include "game/consent/privacy_text_getter.h"
 #include "game/consent/privacypolicy.h"
+#include "game/shared/scene_names.h"
 
 namespace consent {
 
@@ -21,6 +23,16 @@ namespace names = widget_names;
 
 // The scene text of every privacy field: what the player reads when the text cannot be shown.
 constexpr const char* PrivacyFieldCaption = "隐私政策";
+
+// Starts the loading screen's work once the scene is up.
+class LoadingSplashStart : public engine::Behaviour {
+public:
+    engine::Ref<PrivacyTextGetter> getter;
+
+    void start() override {
+        if (PrivacyTextGetter* g = getter.get()) g->onloadprivacycontent();
+    }
+};
 
 void stretch(engine::GameObject& go) {
     engine::RectTransform& rect = *go.rect_transform();
@@ -225,6 +237,17 @@ MenuConsent build_menu_consent(engine::World& world, engine::Transform& parent) 
     panels.PrivacyPanel = privacy_panel;
     panels.WithdrawPanel = withdraw_panel;
     return {root, controller, panels, privacy_text, view};
+}
+
+ConsentScreen build_consent_scene(engine::World& world) {
+    ConsentScreen screen = build_consent_screen(world);
+    screen.loading.game_object().add_component<LoadingSplashStart>().getter = screen.loading;
+    return screen;
+}
+
+void build_main_menu_consent(engine::World& world, engine::Transform& menu_canvas) {
+    if (world.scene_name_at(0) != shared::scenes::Consent) return;
+    build_menu_consent(world, menu_canvas);
 }
 
 }  // namespace consent

@@ -1,9 +1,9 @@
 #pragma once
-// Scene-builder helpers for the consent and privacy screens: the consent screen with its loading
-// splash, and the menu's consent, withdraw and privacy controls. Every button, panel and text gets
-// an object name of its own (consent::widget_names), which session scripts and the button list
-// asset use. The layout follows the build's pictures (1280 × 720 reference, the picture program
-// in tools/ draws the same places). Limit: call them while a scene is being built.
+// Scene builders for the consent and privacy screens: the consent scene (the consent screen with
+// its loading splash), and the menu's consent, withdraw and privacy controls. Every button, panel
+// and text gets an object name of its own (consent::widget_names), which session scripts and the
+// button list asset use. The layout follows the build's pictures (1280 × 720 reference, the
+// picture program in tools/ draws the same places). Limit: call them while a scene is being built.
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -68,5 +68,15 @@ struct MenuConsent {
 // (privacy picture, text, withdraw picture) and its cross button, hidden until the privacy
 // button opens them; under `parent`, anchored to its lower right corner.
 MenuConsent build_menu_consent(engine::World& world, engine::Transform& parent);
+
+// The consent scene's own part (the first scene of the store build): the consent screen, whose
+// loading splash asks for the privacy text and the splash picture at its first frame. The game id
+// must be stored by then (the framework's "GameId", built in the same scene).
+ConsentScreen build_consent_scene(engine::World& world);
+
+// The main menu's consent and privacy controls under its canvas, in a build that asks for consent
+// at start (its first scene is the consent screen), which lets the player change the answer
+// here; the channel build's menu has none.
+void build_main_menu_consent(engine::World& world, engine::Transform& menu_canvas);
 
 }  // namespace consent

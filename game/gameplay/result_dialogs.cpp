@@ -60,6 +60,25 @@ void ResultDialog::on_enable() {
     counters.zero_counters();
     request_gameplay_placement();
     world().set_time_scale(0);
+    m_holding = true;
+    if (UIManager* ui = UIManager::instance.get()) ui->close_panels();
+}
+
+void ResultDialog::on_disable() { m_holding = false; }
+
+void ResultDialog::late_update() {
+    // The last word of the frame on the time scale: the next frame's time step reads it.
+    if (m_holding && world().time().time_scale() != 0) world().set_time_scale(0);
+}
+
+bool result_dialog_holds_level(engine::World& world) {
+    for (const ResultDialog* dialog : world.find_objects_of_type<ResultDialog>())
+        if (dialog->is_active_and_enabled() && dialog->holds_level()) return true;
+    return false;
+}
+
+void release_result_dialogs(engine::World& world) {
+    for (ResultDialog* dialog : world.find_objects_of_type<ResultDialog>()) dialog->release_level();
 }
 
 void ResultDialog::AdditionalRewards() {
@@ -82,6 +101,7 @@ void ResultDialog::pay_extra_reward() {
 }
 
 void ResultDialog::ReStart() {
+    release_level();
     world().set_time_scale(1);
     CustomGameManager::Instance().zero_counters();
     fade_in_loading_screen(LoadingScreen.get(), UIManager::kFadeSeconds);
@@ -89,6 +109,7 @@ void ResultDialog::ReStart() {
 }
 
 void ResultDialog::GoHome() {
+    release_level();
     world().set_time_scale(1);
     CustomGameManager::Instance().zero_counters();
     fade_in_loading_screen(LoadingScreen.get(), UIManager::kFadeSeconds);
@@ -124,6 +145,7 @@ std::string LevelCompleteDialog::total_text() const {
 void LevelCompleteDialog::before_reload() { CustomGameManager::Instance().zero_counters(); }
 
 void LevelCompleteDialog::Next() {
+    release_level();
     world().set_time_scale(1);
     CustomGameManager::Instance().zero_counters();
     world().load_scene(shared::scenes::LevelSelection);

@@ -8,6 +8,13 @@
 // one unlocked, and offers Next, to the level selection.
 //   completion: checkpoints × 20 + rivals destroyed × 200 + the mission reward
 //   failure:    checkpoints × 20 + rivals destroyed × 200
+//
+// A dialog holds the level frozen from the moment it shows until one of its buttons leaves the
+// level (restart, home, next; the video button does not): whatever else raises the time scale
+// meanwhile (a control beside the dialog, a framework panel that restores the scale it saw before
+// the dialog came) is set back to 0 in the same frame, before any scaled time passes. When it opens
+// it closes the in-level interface's pause menu and mission panel, and the interface's own
+// controls keep still while it holds (see UIManager).
 
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
@@ -32,6 +39,14 @@ public:
     engine::Ref<engine::Text> TotalEarning;
 
     void on_enable() override;
+    void on_disable() override;
+    void late_update() override;
+
+    // Shown, and no button of the dialog has left the level yet.
+    bool holds_level() const { return m_holding; }
+    // The level is being left (by a button of the dialog, or by the in-level interface's restart
+    // or home): the time scale may rise again.
+    void release_level() { m_holding = false; }
 
     void AdditionalRewards();
     void ReStart();
@@ -56,7 +71,13 @@ protected:
 private:
     void pay_extra_reward();
     Outcome m_outcome;
+    bool m_holding = false;
 };
+
+// Whether a result dialog shown in the world holds the level frozen.
+bool result_dialog_holds_level(engine::World& world);
+// Lets every shown result dialog's level go, for an exit that does not pass through the dialog.
+void release_result_dialogs(engine::World& world);
 
 class LevelCompleteDialog : public ResultDialog {
 public:

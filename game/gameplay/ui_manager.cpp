@@ -12,6 +12,7 @@
 #include "game/gameplay/custom_game_manager.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/game_settings_manager.h"
+#include "game/gameplay/result_dialogs.h"
 #include "game/shared/scene_names.h"
 #include "game/shared/settings_keys.h"
 #include "kit/tween/tween.h"
@@ -53,13 +54,30 @@ void UIManager::start() {
     }
 }
 
-void UIManager::GamePlay() {
-    isPause = false;
-    if (missionstatementpannel) missionstatementpannel->set_active(false);
+void UIManager::unfreeze() {
+    if (!result_dialog_holds_level(world())) world().set_time_scale(1);
+}
+
+void UIManager::unfreeze_to_leave() {
+    release_result_dialogs(world());
     world().set_time_scale(1);
 }
 
+void UIManager::close_panels() {
+    if (pauseMenu) pauseMenu->set_active(false);
+    if (missionstatementpannel) missionstatementpannel->set_active(false);
+    isPause = false;
+}
+
+void UIManager::GamePlay() {
+    isPause = false;
+    if (missionstatementpannel) missionstatementpannel->set_active(false);
+    unfreeze();
+}
+
 void UIManager::pauseFunction() {
+    // Beside a result dialog the level is already frozen, and the dialog is the way on.
+    if (result_dialog_holds_level(world())) return;
     channel_ads::ZelkADManager::ShowADOnPause();
     channel_ads::host_call("ShowAD");
     isPause = true;
@@ -68,14 +86,14 @@ void UIManager::pauseFunction() {
 }
 
 void UIManager::ResumeFun() {
-    world().set_time_scale(1);
+    unfreeze();
     if (pauseMenu) pauseMenu->set_active(false);
     engine::AudioListener::set_volume(1);
     isPause = false;
 }
 
 void UIManager::ReStart() {
-    world().set_time_scale(1);
+    unfreeze_to_leave();
     CustomGameManager::Instance().zero_counters();
     fade_in_loading_screen(LoadingScreen.get(), kFadeSeconds);
     invoke("RestartGame", kSceneChangeDelay);
@@ -87,12 +105,12 @@ void UIManager::RestartGame() {
 
 void UIManager::RestartFun() {
     hide_big_banner();
-    world().set_time_scale(1);
+    unfreeze_to_leave();
     if (engine::Scene* scene = world().active_scene()) world().load_scene(scene->build_index());
 }
 
 void UIManager::MenuFun() {
-    world().set_time_scale(1);
+    unfreeze_to_leave();
     fade_in_loading_screen(LoadingScreen.get(), kFadeSeconds);
     invoke("LoadMainMenu", kSceneChangeDelay);
 }
@@ -107,7 +125,7 @@ void UIManager::BackButton() {
 
 void UIManager::Yes() { world().load_scene(shared::scenes::MainMenu); }
 
-void UIManager::No() { world().set_time_scale(1); }
+void UIManager::No() { unfreeze(); }
 
 void UIManager::FailedFunction() {
     channel_ads::host_call("ShowAD");

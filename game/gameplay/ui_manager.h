@@ -4,6 +4,9 @@
 // hand-over to the game-over scene. It holds the global time scale: 0 while the mission panel or
 // the pause menu is open, 1 while driving. Almost every button also asks the host for an ad.
 // A level starts with both mission counters at 0, whichever way the last one was left.
+// While a result dialog holds the level (result_dialogs.h) the pause button does nothing, and
+// start, resume and "no" close what they close but leave the level frozen; restart and home leave
+// the level, so they let the dialog's hold go.
 
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
@@ -53,7 +56,16 @@ public:
     void shop();
     void WatchVideoNo();
 
+    // Hides the pause menu and the mission panel: a result dialog takes their place.
+    void close_panels();
+
     const engine::MethodTable& methods() const override;
+
+private:
+    // Time scale 1, unless a result dialog holds the level.
+    void unfreeze();
+    // Time scale 1 for an exit from the level, which ends any result dialog's hold.
+    void unfreeze_to_leave();
 };
 
 // Shows the full-screen fade and fades it in over `seconds` (ignoring the time scale).

@@ -18,6 +18,7 @@
 #include "game/promotion/muni_gif.h"
 #include "game/promotion/popup_view.h"
 #include "game/promotion/promotion_server.h"
+#include "game/shared/screen_style.h"
 
 namespace promotion {
 
@@ -68,8 +69,8 @@ engine::Button& small_button(engine::World& world, const char* name, engine::Tra
 
 }  // namespace
 
-PromotionConfig launch_promotion_config(engine::World& world, const nlohmann::json& document, const std::string& file) {
-    PromotionConfig config = PromotionConfig::from_document(document, file);
+PromotionConfig launch_promotion_config(engine::World& world, const PromotionConfig& settings) {
+    PromotionConfig config = settings;
     if (const auto* server = world.services().find<PromotionServerOverride>()) config.server = server->url;
     return config;
 }
@@ -190,6 +191,24 @@ FuLLInster_ImageSaver& build_full_screen_saver(engine::World& world, const Promo
         feed.product = config.full_screen.product;
     }
     return saver;
+}
+
+void build_promotion_services(engine::World& world, const PromotionConfig& settings) {
+    const PromotionConfig config = launch_promotion_config(world, settings);
+    build_gif_service(world, config);
+    build_full_screen_saver(world, config);
+}
+
+void build_main_menu_promotion(engine::World& world, engine::Transform& root, const PromotionConfig& settings) {
+    namespace style = shared::style;
+    const PromotionConfig config = launch_promotion_config(world, settings);
+    MiniADdIcon_script& icon = build_promotion_icon(world, root, config);
+    if (engine::Transform* close = icon.transform().find(object_names::IconClose))
+        style::dress(close->game_object(), style::palette::Muted, 20);
+    PopupView& popup = build_popup_view(world, root);
+    if (engine::Transform* home = popup.transform().find(object_names::HomeAdButton))
+        style::dress(home->game_object(), style::palette::Secondary, 26);
+    style::dress(build_gif_scene_button(world, root).game_object(), style::palette::Secondary, 26);
 }
 
 }  // namespace promotion

@@ -1,8 +1,9 @@
 #pragma once
-// Scene-builder helpers for the promotion: the menu's promotion icon with its close button and
-// feed, the popup view with its button, the two services of a launch (the GIF service and the
-// full-screen image saver, each with its feed filled from the build's promotion settings), and
-// the contents of the GIF scene and the house full-screen scene. Addresses are made complete here:
+// Scene builders for the promotion: the menu's promotion icon with its close button and feed, the
+// popup view with its button, the two services of a launch (the GIF service and the full-screen
+// image saver, each with its feed filled from the build's promotion settings), the promotion's
+// part of the main menu and of every build's first scene, and the contents of the GIF scene and
+// the house full-screen scene. Addresses are made complete here:
 // a path of the settings goes under their server, or under the streaming-assets folder when they
 // name none (GIF paths then stay relative, which the GIF service reads from that folder itself).
 // Limit: call them while a scene is being built.
@@ -21,10 +22,9 @@ class PopupView;
 class MUni_Gif;
 class FullInster_ImageController;
 
-// The build's promotion settings from the game.json document `document` (named `file` in
-// messages), with the server the launch names in place of the build's, if it names one
-// (promotion_server.h).
-PromotionConfig launch_promotion_config(engine::World& world, const nlohmann::json& document, const std::string& file);
+// The build's promotion settings `settings` (the launch's one reading of them), with the server the
+// launch names in place of the build's, if it names one (promotion_server.h).
+PromotionConfig launch_promotion_config(engine::World& world, const PromotionConfig& settings);
 
 // Names the builders give the promotion's objects.
 namespace object_names {
@@ -74,5 +74,16 @@ FullInster_ImageController& build_house_full_screen(engine::World& world);
 // loads. Call once per launch, in its first scene.
 MyGifHandler& build_gif_service(engine::World& world, const PromotionConfig& config);
 FuLLInster_ImageSaver& build_full_screen_saver(engine::World& world, const PromotionConfig& config);
+
+// The promotion's services in the first scene of every build: the GIF service and the full-screen
+// saver above, with the launch's server. They fetch the promoted GIFs and the house full-screen
+// image at the start of a launch, so the GIF scene and the full screen show them at once.
+void build_promotion_services(engine::World& world, const PromotionConfig& settings);
+
+// The main menu's promotion under its canvas `root`: another app's icon in the bottom-left corner,
+// rotating through the promoted apps (it switches itself off on Android), the popup view with its
+// button that opens the house full screen, and the button that opens the GIF scene; the buttons
+// in the menu's look.
+void build_main_menu_promotion(engine::World& world, engine::Transform& root, const PromotionConfig& settings);
 
 }  // namespace promotion

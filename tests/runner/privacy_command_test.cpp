@@ -154,7 +154,7 @@ TEST_F(PrivacyCommandTest, EncryptThenDecryptGivesTheTextBackAndOverwritesOut) {
 // implementation deciphers to the same bytes. Node and rijndael-js are optional on a machine.
 TEST_F(PrivacyCommandTest, TheIndependentImplementationReadsWhatTheCommandWrites) {
     const NodeReader node;
-    if (!node.available()) GTEST_SKIP() << "no cross-check with the independent implementation: " << node.why_not;
+    if (!node.available()) FAIL() << "no cross-check with the independent implementation: " << node.why_not;
     std::string long_text;
     for (int n = 0; n < 400; ++n) long_text += "隐私 privacy 🚗 " + std::to_string(n) + "\n";
     write(at("long"), long_text);

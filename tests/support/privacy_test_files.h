@@ -65,7 +65,8 @@ inline std::string file_text(const std::vector<unsigned char>& bytes) {
 }
 
 // The independent implementation's reader (tests/fixtures/privacy/tools), run with Node. `why_not`
-// says what is missing when it cannot run here; CI machines need not have Node or the package.
+// says what is missing when it cannot run here; scripts/install-deps installs Node and the package,
+// so a test that needs it fails without them.
 struct NodeReader {
     std::filesystem::path node;
     std::filesystem::path script = fixtures() / "tools/decipher.js";

@@ -18,6 +18,7 @@
 #include "game/channel_ads/framework_builders.h"
 #include "game/channel_ads/zelk_bgm_manager.h"
 #include "game/channel_ads/zelk_music_setting.h"
+#include "game/shared/screen_style.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ protected:
              }},
             {"Settings",
              [this](engine::World& w, engine::Scene&) {
-                 engine::GameObject& canvas = channel_ads::build_framework_canvas(w, "SettingsCanvas");
+                 engine::GameObject& canvas = shared::style::screen_canvas(w, "SettingsCanvas");
                  setting = &channel_ads::build_music_setting(w, canvas.transform());
              }},
         });

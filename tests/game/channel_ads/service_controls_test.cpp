@@ -17,6 +17,7 @@
 #include "game/channel_ads/more_game_manager.h"
 #include "game/channel_ads/play_video_icon.h"
 #include "game/channel_ads/policy_manager.h"
+#include "game/shared/screen_style.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ class ServiceControlsTest : public channel_test::ChannelFixture {
 protected:
     void launch() {
         tw.launch({{"Menu", [this](engine::World& w, engine::Scene&) {
-                        engine::GameObject& canvas = channel_ads::build_framework_canvas(w, "MenuCanvas");
+                        engine::GameObject& canvas = shared::style::screen_canvas(w, "MenuCanvas");
                         email = &channel_ads::build_email_label(w, canvas.transform());
                         channel_ads::build_policy_button(w, canvas.transform());
                         channel_ads::build_more_game_button(w, canvas.transform());

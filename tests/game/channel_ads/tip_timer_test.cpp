@@ -11,6 +11,7 @@
 #include "game/channel_ads/framework_builders.h"
 #include "game/channel_ads/tip_timer.h"
 #include "game/channel_ads/zelk_canvas_controller.h"
+#include "game/shared/screen_style.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ protected:
         pause_listener = Zelk_CanvasController::ShowPausePanel.sink().connect(
             [this](std::string text) { pause_texts.push_back(text); });
         tw.launch({{"Main", [this](engine::World& w, engine::Scene&) {
-                        engine::GameObject& canvas = channel_ads::build_framework_canvas(w, "TipCanvas");
+                        engine::GameObject& canvas = shared::style::screen_canvas(w, "TipCanvas");
                         timer = &channel_ads::build_tip_timer(w, canvas.transform());
                     }}});
         tw.frames(1);

@@ -9,7 +9,7 @@
 namespace {
 
 using gameplay_test::GameplayFixture;
-namespace names = game::gameplay_objects;
+namespace names = gameplay::objects;
 
 class CheckpointTest : public GameplayFixture {
 protected:

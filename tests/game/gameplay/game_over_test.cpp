@@ -12,7 +12,7 @@ namespace {
 
 using gameplay_test::GameplayFixture;
 using gameplay_test::GameplayLaunch;
-namespace names = game::gameplay_objects;
+namespace names = gameplay::objects;
 namespace keys = shared::keys;
 
 class GameOverLaunch : public GameplayLaunch {

@@ -2,8 +2,8 @@
 // the kit, sound and music switched on whenever the screen starts, cancel writing back what was
 // stored, and the gameplay scene playing only what is switched on.
 
-#include "game/build/scenes/scene_builders.h"
 #include "game/gameplay/game_settings_manager.h"
+#include "game/gameplay/gameplay_scenes.h"
 #include "gameplay_fixture.h"
 #include "kit/vehicle/vehicle_kit.h"
 #include "scene_objects.h"
@@ -13,7 +13,7 @@
 namespace {
 
 using gameplay_test::GameplayLaunch;
-namespace names = game::gameplay_objects;
+namespace names = gameplay::objects;
 namespace keys = shared::keys;
 
 class SettingsScreen : public ::testing::Test {
@@ -23,7 +23,7 @@ protected:
         tw.launch({{"Menu", [this](engine::World& w, engine::Scene&) {
                         engine::GameObject& canvas = w.create_ui_object("Canvas");
                         canvas.set_active(false);
-                        manager = &game::build_game_settings_panel(w, canvas.transform());
+                        manager = &gameplay::build_game_settings_panel(w, canvas.transform());
                     }}});
         tw->settings().set_int(keys::Sound, sound);
         tw->settings().set_int(keys::Music, music);

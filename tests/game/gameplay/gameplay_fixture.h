@@ -23,10 +23,10 @@
 #include "engine/io/settings_store.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_input.h"
-#include "game/build/gameplay_objects.h"
 #include "game/build/launch.h"
 #include "game/gameplay/custom_game_manager.h"
 #include "game/gameplay/game_manager.h"
+#include "game/gameplay/gameplay_objects.h"
 #include "game/gameplay/health_player.h"
 #include "game/shared/scene_names.h"
 #include "game/shared/settings_keys.h"
@@ -40,7 +40,7 @@
 
 namespace gameplay_test {
 
-namespace names = game::gameplay_objects;
+namespace names = gameplay::objects;
 
 // Notes the collisions its object hears: the other object's name and the speed along the normal.
 class HitRecorder final : public engine::Behaviour {

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <string>
 
-#include "game/build/car_templates.h"
+#include "game/gameplay/car_templates.h"
 #include "game/gameplay/enemy_health.h"
 #include "gameplay_fixture.h"
 
 namespace {
 
-namespace names = game::gameplay_objects;
+namespace names = gameplay::objects;
 
 // A level being driven, with the player's car and one or two rivals left in it.
 class DrivenLevel : public gameplay_test::GameplayLaunch {
@@ -121,7 +121,7 @@ TEST_F(HealthTest, ARivalWreckedByAnotherRivalCountsLikeOneWreckedByThePlayer) {
     ASSERT_EQ(manager().RemainingCars, 2);
     health(*rival[1]).CurrentHealth = 10;
     const engine::Vector3 at{-60, 0, -30};
-    const std::string wreck = game::wreck_template(rival[1]->name().substr(0, rival[1]->name().find('(')));
+    const std::string wreck = gameplay::wreck_template(rival[1]->name().substr(0, rival[1]->name().find('(')));
     ASSERT_TRUE(ram(*rival[0], *rival[1], 21.0f));  // 21 + 10 extra on level 0
     EXPECT_EQ(counters().destroyedCars, 1);
     EXPECT_EQ(manager().RemainingCars, 1);

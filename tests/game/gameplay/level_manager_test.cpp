@@ -18,7 +18,7 @@ namespace {
 
 using gameplay_test::GameplayFixture;
 using gameplay_test::GameplayLaunch;
-namespace names = game::gameplay_objects;
+namespace names = gameplay::objects;
 
 // Level 0 asks for three rivals and gets a third spawn point for them.
 void three_rivals_on_level_0(nlohmann::json& json) {
@@ -139,7 +139,8 @@ TEST_F(GameplayFixture, ASecondCompletionWhileTheDialogIsPendingShowsTheSameDial
     manager().EnableCompleteDialog();
     seconds(0.6);
     ASSERT_TRUE(active(names::LevelCompleteDialog));
-    world().set_time_scale(1);  // let the second showing come
+    // The dialog's restart unfreezes the game before the reload, which lets the second showing come.
+    press(std::string("Complete") + names::RestartButton);
     seconds(0.6);
     EXPECT_FALSE(manager().is_invoking("CompleteDialog"));
     int finishes = 0;
@@ -157,8 +158,10 @@ TEST_F(GameplayFixture, ALevelHasOneResultTheDialogThatComesSecondStaysHidden) {
     manager().EnableFailedDialog();  // wrecked half a second later
     seconds(0.6);
     ASSERT_TRUE(active(names::LevelCompleteDialog));
-    world().set_time_scale(1);  // the restart button unfreezes the game before the reload
+    // The dialog's restart unfreezes the game before the reload, so the failure's showing comes.
+    press(std::string("Complete") + names::RestartButton);
     seconds(0.6);
+    EXPECT_FALSE(manager().is_invoking("FailedDialog"));
     EXPECT_FALSE(active(names::LevelFailedDialog));
     EXPECT_TRUE(active(names::LevelCompleteDialog));
 }

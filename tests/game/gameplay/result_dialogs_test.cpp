@@ -2,22 +2,31 @@
 // the highest one, the extra reward by video paid once, and the buttons that leave the level.
 
 #include "game/gameplay/result_dialogs.h"
+
+#include <functional>
+#include <ostream>
+
+#include "game/channel_ads/zelk_pause_panel_manager.h"
+#include "game/gameplay/ui_manager.h"
 #include "gameplay_fixture.h"
 
 namespace {
 
 using gameplay_test::GameplayFixture;
 using gameplay_test::GameplayLaunch;
-namespace names = game::gameplay_objects;
+namespace names = gameplay::objects;
 namespace keys = shared::keys;
 
 // A level being driven whose mission has just ended with these counts.
 class ResultLaunch : public GameplayLaunch {
 public:
-    void finish(int level, int checkpoints, int destroyed, bool completed, int balance = 500) {
+    // `while_driving` runs after the start, before the mission ends.
+    void finish(int level, int checkpoints, int destroyed, bool completed, int balance = 500,
+                const std::function<void()>& while_driving = {}) {
         prefs().set_int(keys::TotalEarning, balance);
         play_level(level);
         start_driving();
+        if (while_driving) while_driving();
         counters().checkPoints = checkpoints;
         counters().destroyedCars = destroyed;
         clear_trace();
@@ -147,6 +156,94 @@ TEST_F(ResultTest, HomeFromADialogLoadsTheMainMenuAfterTheFade) {
     ASSERT_EQ(loads.size(), 1u);
     EXPECT_EQ(loads[0].name, "MainMenu");
 }
+
+// Controls other than the dialog's own that a player can still reach while it is up, each of which
+// once set the time scale back to 1 with the timer and the rivals running on behind the dialog.
+struct BesideCase {
+    const char* name;
+    bool completed;
+    std::function<void(ResultLaunch&)> while_driving;
+    std::function<void(ResultLaunch&)> operate;
+};
+
+void PrintTo(const BesideCase& c, std::ostream* out) { *out << c.name; }
+
+class BesideADialog : public ResultTest, public ::testing::WithParamInterface<BesideCase> {};
+
+TEST_P(BesideADialog, NoOtherControlUnfreezesTheLevelUntilADialogButtonIsPressed) {
+    const BesideCase& c = GetParam();
+    finish(0, 1, 0, c.completed, 500, [&] {
+        if (c.while_driving) c.while_driving(*this);
+    });
+    ASSERT_EQ(world().time().time_scale(), 0);
+    const double frozen_at = world().time().time();
+    engine::GameObject* rival = rivals().at(0);
+    const engine::Vector3 rival_at = rival->transform().position();
+
+    c.operate(*this);
+    seconds(3);
+    EXPECT_EQ(world().time().time_scale(), 0);
+    EXPECT_EQ(world().time().time(), frozen_at) << "no game time passes behind the dialog";
+    EXPECT_EQ(rival->transform().position(), rival_at) << "the rivals stand still";
+    EXPECT_FALSE(active(names::PauseMenu));
+
+    // The dialog's own restart still lets the level go and reloads it.
+    press(prefix + names::RestartButton);
+    EXPECT_EQ(world().time().time_scale(), 1);
+    seconds(1.2);
+    const auto loads = events(engine::TraceKind::SceneLoad);
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0].name, "GamePlay");
+}
+
+void press_tip_then_continue(ResultLaunch& t) {
+    t.press("Zelk_TipConfirmButton");
+    ASSERT_TRUE(t.active("Zelk_PausePanel"));
+    t.seconds(2.1);  // its button takes presses after two seconds
+    t.press("Zelk_PauseContinueButton");
+    ASSERT_FALSE(t.active("Zelk_PausePanel"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BesideADialog,
+    ::testing::Values(
+        BesideCase{"ThePauseButtonThenResume",
+                   true,
+                   {},
+                   [](ResultLaunch& t) {
+                       t.clear_trace();
+                       t.press(names::PauseButton);
+                       // Any button asks for the anywhere placement; the pause asks for nothing more.
+                       EXPECT_EQ(t.host_calls(), std::vector<std::string>{"ShowADOnAnyWhere"});
+                       t.press(names::ResumeButton);
+                   }},
+        BesideCase{"ThePauseButtonBesideAFailure", false, {}, [](ResultLaunch& t) { t.press(names::PauseButton); }},
+        BesideCase{"ThePauseMenuLeftOpenUnderTheDialog", true,
+                   [](ResultLaunch& t) {
+                       // Paused while the dialog was on its way: the dialog takes the menu's place.
+                       t.press(names::PauseButton);
+                       t.manager().CompleteDialog();
+                       t.frames(1);
+                   },
+                   [](ResultLaunch& t) {
+                       EXPECT_FALSE(t.active(names::PauseMenu));
+                       gameplay::UIManager::instance->ResumeFun();
+                   }},
+        BesideCase{"TheInterfacesStartAndNo",
+                   false,
+                   {},
+                   [](ResultLaunch&) {
+                       gameplay::UIManager::instance->GamePlay();
+                       gameplay::UIManager::instance->No();
+                   }},
+        BesideCase{"AHealthReminderFromBeforeTheDialogConfirmedAndContinued", true,
+                   [](ResultLaunch&) {
+                       // Shown while driving, it keeps the time scale of then to restore.
+                       channel_ads::Zelk_PausePanelManager::instance->ShowTip();
+                   },
+                   press_tip_then_continue},
+        BesideCase{"TheVideoButtonOfTheDialog", false, {}, [](ResultLaunch& t) { t.watch_video(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 

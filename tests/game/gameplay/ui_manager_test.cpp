@@ -13,7 +13,7 @@ namespace {
 
 using gameplay_test::GameplayFixture;
 using gameplay_test::GameplayLaunch;
-namespace names = game::gameplay_objects;
+namespace names = gameplay::objects;
 namespace keys = shared::keys;
 
 gameplay::UIManager& ui() { return *gameplay::UIManager::instance; }

@@ -10,7 +10,7 @@
 
 #include "../../game/gameplay/gameplay_fixture.h"
 #include "engine/media/font.h"
-#include "game/build/car_templates.h"
+#include "game/gameplay/car_templates.h"
 #include "kit/gif/gif_decoder.h"
 #include "kit/vehicle/arena_walls.h"
 #include "runner/pictures/film.h"

@@ -1,0 +1,35 @@
+#pragma once
+// The cars of the game as object templates, built from the gameplay content: the player's eight
+// (tagged "Player"), the rivals (tagged "Rival", with the kit's AI, a health bar of their own and
+// the chase-target routine) and a wreck for each. Every car carries the kit's car controller
+// with the game's damage hook, a HealthPlayer, and a small and a large fire (hidden until health
+// runs low).
+
+#include <string>
+
+#include "engine/core/world.h"
+#include "game/gameplay/gameplay_content.h"
+
+namespace gameplay {
+
+// Names of a car template's parts, as the scene and its tests find them.
+namespace car_parts {
+inline constexpr const char* SmallFire = "SmallFire";
+inline constexpr const char* LargeFire = "LargeFire";
+inline constexpr const char* HealthBar = "HealthBar";
+inline constexpr const char* Smoke = "Smoke";
+}  // namespace car_parts
+
+// The wreck that takes the place of a destroyed car of this template.
+std::string wreck_template(const std::string& car);
+
+// Registers (or registers again) every car of `content` and its wreck with the world.
+void register_car_templates(engine::World& world, const GameplayContent& content);
+
+}  // namespace gameplay
+
+// The session runner's pictures name these from the build's namespace.
+namespace game {
+namespace car_parts = ::gameplay::car_parts;
+using ::gameplay::wreck_template;
+}  // namespace game
