@@ -23,7 +23,12 @@
 // same state bit for bit (bare_matches is 1 when its end state and its count of touching contacts
 // over the run equal the level's). game_sim_s_per_s / bare_sim_s_per_s is `ratio`. Both run in
 // one process, so both use the same Box2D binding (the kit's clock-free timers where
-// box2d_timers_off is 1).
+// box2d_timers_off is 1). The plain peer is the same replay in bench/bench_level_bare.cpp, a
+// program that links Box2D alone and so keeps the library's own step timers, as any program using
+// the library has them: when that program is built beside this one, each run of the benchmark
+// hands it the recorded play after timing the level and reports plain_box2d_sim_s_per_s and
+// ratio_to_plain (plain_matches as bare_matches). With --write_replays=DIR each recorded play is
+// also written to DIR for it (bench/level_replay.h holds the log and the replay).
 //
 // How the log is taken: the bench defines the Box2D members the kit calls (b2World::CreateBody,
 // DestroyBody and Step; b2Body::CreateFixture, DestroyFixture, SetMassData, ResetMassData,
@@ -39,11 +44,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -57,46 +64,14 @@
 #include "game/shared/tags.h"
 #include "kit/vehicle/physics_world.h"
 #include "kit/vehicle/vehicle_kit.h"
+#include "level_replay.h"
 #include "runner/autopilot/autopilot.h"
 
 namespace {
 
-// ---- the log of one play's calls into Box2D --------------------------------------------------
+using namespace wf_bench;
 
-enum class Call : std::uint8_t {
-    CreateBody,      // index: body definition
-    DestroyBody,     //
-    CreateFixture,   // index: fixture record (and the fixture's id)
-    DestroyFixture,  // index: fixture id
-    SetMassData,     // index: mass record
-    ResetMassData,   //
-    SetTransform,    // vec: position, a: angle
-    SetEnabled,      // index: flag
-    SetType,         // index: b2BodyType
-    SetAwake,        // index: flag
-    SetVelocity,     // vec: linear, a: angular
-    SetDamping,      // a: linear, b: angular
-    Step,            // a: time step, index: velocity iterations, body: position iterations
-};
-
-struct Entry {
-    Call call;
-    std::uint32_t body = 0;
-    std::uint32_t index = 0;
-    b2Vec2 vec{0, 0};
-    float a = 0, b = 0;
-};
-
-// A fixture as the game made it, with a copy of its shape.
-struct FixtureRecord {
-    b2FixtureDef def;
-    b2Shape::Type type = b2Shape::e_polygon;
-    b2PolygonShape polygon;
-    b2CircleShape circle;
-    b2EdgeShape edge;
-    std::vector<b2Vec2> chain;
-    b2Vec2 chain_prev{0, 0}, chain_next{0, 0};
-};
+bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // What the log last saw of a body: the state its inline setters change.
 struct Seen {
@@ -106,48 +81,8 @@ struct Seen {
     bool awake = false;
 };
 
-bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-// Positions, angles and velocities of the live bodies, in the order they were made.
-std::uint64_t hash_bodies(const std::vector<b2Body*>& bodies) {
-    std::uint64_t hash = 14695981039346656037ull;
-    const auto mix = [&hash](float v) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        for (int i = 0; i < 4; ++i) {
-            hash ^= (bits >> (8 * i)) & 0xFF;
-            hash *= 1099511628211ull;
-        }
-    };
-    for (const b2Body* b : bodies) {
-        if (!b) continue;
-        mix(b->GetPosition().x);
-        mix(b->GetPosition().y);
-        mix(b->GetAngle());
-        mix(b->GetLinearVelocity().x);
-        mix(b->GetLinearVelocity().y);
-        mix(b->GetAngularVelocity());
-    }
-    return hash;
-}
-
-long touching_contacts(b2World& world) {
-    long n = 0;
-    for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) n += c->IsTouching() ? 1 : 0;
-    return n;
-}
-
-class Recording {
+class Recording : public ReplayLog {
 public:
-    std::vector<Entry> entries;
-    std::vector<b2BodyDef> body_defs;
-    std::vector<FixtureRecord> fixtures;
-    std::vector<b2MassData> masses;
-    std::size_t play_begins = 0;  // the first entry of the timed play
-    long steps_in_play = 0;
-    long touching_in_play = 0;  // touching contacts summed over the play's steps
-    std::uint64_t end_hash = 0;
-
     // The world whose calls are logged: the first one a call names.
     b2World* world = nullptr;
     std::vector<b2Body*> bodies;  // by body id; nullptr once destroyed
@@ -352,6 +287,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double kGameSeconds = 90;
+std::filesystem::path replay_folder;  // where recorded plays go, if anywhere
 constexpr int kLevel = 9;
 
 // A new phone under the system's temporary folder, removed again with the level.
@@ -484,94 +420,6 @@ BENCHMARK(BM_Level90Seconds)
     ->ArgNames({"kept", "ram"})
     ->Unit(benchmark::kMillisecond);
 
-// ---- the bare program ------------------------------------------------------------------------
-
-// Counts the contacts Box2D reports, as a program that acts on hits would hear of them.
-struct ContactCounter final : b2ContactListener {
-    long begun = 0;
-    void BeginContact(b2Contact*) override { ++begun; }
-};
-
-// A fresh b2World built and stepped from the log, as the kit sets its world up.
-class BareWorld {
-public:
-    explicit BareWorld(const Recording& log) : m_log(log), m_world(b2Vec2(0, 0)) {
-        m_world.SetContactListener(&m_counter);
-        m_world.SetAllowSleeping(true);
-        m_world.SetContinuousPhysics(true);
-        m_fixtures.resize(log.fixtures.size(), nullptr);
-        run(0, log.play_begins, false);
-    }
-
-    // The play: every logged call from the play's first one on. With `count`, also sums the
-    // touching contacts after each step (outside the timed replays).
-    void play(bool count = false) { run(m_log.play_begins, m_log.entries.size(), count); }
-
-    long touching() const { return m_touching; }
-    std::uint64_t hash() const { return hash_bodies(m_bodies); }
-
-private:
-    void run(std::size_t from, std::size_t to, bool count) {
-        const Entry* entries = m_log.entries.data();
-        for (std::size_t i = from; i < to; ++i) {
-            const Entry& e = entries[i];
-            b2Body* body = e.call == Call::CreateBody || e.call == Call::Step ? nullptr : m_bodies[e.body];
-            switch (e.call) {
-                case Call::CreateBody:
-                    if (m_bodies.size() <= e.body) m_bodies.resize(e.body + 1, nullptr);
-                    m_bodies[e.body] = m_world.CreateBody(&m_log.body_defs[e.index]);
-                    break;
-                case Call::DestroyBody:
-                    m_world.DestroyBody(body);
-                    m_bodies[e.body] = nullptr;
-                    break;
-                case Call::CreateFixture: m_fixtures[e.index] = make_fixture(*body, m_log.fixtures[e.index]); break;
-                case Call::DestroyFixture: body->DestroyFixture(m_fixtures[e.index]); break;
-                case Call::SetMassData: body->SetMassData(&m_log.masses[e.index]); break;
-                case Call::ResetMassData: body->ResetMassData(); break;
-                case Call::SetTransform: body->SetTransform(e.vec, e.a); break;
-                case Call::SetEnabled: body->SetEnabled(e.index != 0); break;
-                case Call::SetType: body->SetType(b2BodyType(e.index)); break;
-                case Call::SetAwake: body->SetAwake(e.index != 0); break;
-                case Call::SetVelocity:
-                    body->SetLinearVelocity(e.vec);
-                    body->SetAngularVelocity(e.a);
-                    break;
-                case Call::SetDamping:
-                    body->SetLinearDamping(e.a);
-                    body->SetAngularDamping(e.b);
-                    break;
-                case Call::Step:
-                    m_world.Step(e.a, int32(e.index), int32(e.body));
-                    if (count) m_touching += touching_contacts(m_world);
-                    break;
-            }
-        }
-    }
-
-    static b2Fixture* make_fixture(b2Body& body, const FixtureRecord& f) {
-        b2FixtureDef def = f.def;
-        b2ChainShape chain;
-        switch (f.type) {
-            case b2Shape::e_polygon: def.shape = &f.polygon; break;
-            case b2Shape::e_circle: def.shape = &f.circle; break;
-            case b2Shape::e_edge: def.shape = &f.edge; break;
-            default:
-                chain.CreateChain(f.chain.data(), int32(f.chain.size()), f.chain_prev, f.chain_next);
-                def.shape = &chain;
-                break;
-        }
-        return body.CreateFixture(&def);
-    }
-
-    const Recording& m_log;
-    b2World m_world;
-    ContactCounter m_counter;
-    std::vector<b2Body*> m_bodies;
-    std::vector<b2Fixture*> m_fixtures;
-    long m_touching = 0;
-};
-
 // One play of the level with its calls into Box2D logged.
 std::unique_ptr<Recording> record(bool kept, runner::AutopilotGoal goal, double& game_seconds,
                                   std::uint64_t& checksum) {
@@ -583,6 +431,7 @@ std::unique_ptr<Recording> record(bool kept, runner::AutopilotGoal goal, double&
         log->play_begins = log->entries.size();
         log->in_play = true;
         game_seconds = level.play(&checksum);
+        log->game_seconds = game_seconds;
         log->in_play = false;
         log->note_inline_changes();
         log->end_hash = hash_bodies(log->bodies);
@@ -594,6 +443,38 @@ std::unique_ptr<Recording> record(bool kept, runner::AutopilotGoal goal, double&
     return log;
 }
 
+// bench_level_bare, beside this program, replaying one play; nothing where it is not there.
+struct PlainPeer {
+    bool ran = false;
+    double sim_s_per_s = 0;
+    bool matches = false;
+};
+
+PlainPeer run_plain_peer(const ReplayLog& log) {
+    std::error_code ec;
+    const std::filesystem::path program =
+        std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "bench_level_bare";
+    if (ec || !std::filesystem::exists(program)) return {};
+    Phone folder;  // a temporary folder, removed again
+    if (!save(log, folder.path / "level.replay")) return {};
+    const std::string command =
+        "'" + program.string() + "' --replays='" + folder.path.string() + "' --benchmark_format=json 2>/dev/null";
+    if (std::count(command.begin(), command.end(), '\'') != 4) return {};  // no quote in the paths
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return {};
+    std::string out;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    if (::pclose(pipe) != 0) return {};
+    const auto number = [&out](const std::string& key) {
+        const std::size_t at = out.find("\"" + key + "\": ");
+        return at == std::string::npos ? -1.0 : std::strtod(out.c_str() + at + key.size() + 4, nullptr);
+    };
+    const double rate = number("bare_sim_s_per_s");
+    if (!(rate > 0)) return {};
+    return {true, rate, number("bare_matches") == 1};
+}
+
 void BM_LevelBesideBareBox2d(benchmark::State& state) {
     const bool kept = state.range(0) == 1;
     const runner::AutopilotGoal goal =
@@ -601,6 +482,14 @@ void BM_LevelBesideBareBox2d(benchmark::State& state) {
     double game_seconds = 0;
     std::uint64_t checksum = 14695981039346656037ull;
     const std::unique_ptr<Recording> log = record(kept, goal, game_seconds, checksum);
+    if (!replay_folder.empty()) {
+        const std::filesystem::path file = replay_folder / ("level10_kept" + std::to_string(state.range(0)) + "_ram" +
+                                                            std::to_string(state.range(1)) + ".replay");
+        if (!save(*log, file)) {
+            state.SkipWithError(("cannot write " + file.string()).c_str());
+            return;
+        }
+    }
     bool matches = false;
     long contacts = 0;
     {
@@ -637,6 +526,12 @@ void BM_LevelBesideBareBox2d(benchmark::State& state) {
     state.counters["game_sim_s_per_s"] = game_rate;
     state.counters["bare_sim_s_per_s"] = bare_rate;
     state.counters["ratio"] = game_rate / bare_rate;
+    // The same replay in a program of its own that links Box2D alone, right after.
+    if (const PlainPeer plain = run_plain_peer(*log); plain.ran) {
+        state.counters["plain_box2d_sim_s_per_s"] = plain.sim_s_per_s;
+        state.counters["ratio_to_plain"] = game_rate / plain.sim_s_per_s;
+        state.counters["plain_matches"] = plain.matches ? 1 : 0;
+    }
     state.counters["game_s_per_run"] = game_seconds;
     state.counters["cars"] = cars;
     state.counters["wrecked_per_run"] = wrecked;
@@ -659,4 +554,21 @@ BENCHMARK(BM_LevelBesideBareBox2d)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// --write_replays=DIR writes each recorded play of BM_LevelBesideBareBox2d to DIR, for
+// bench_level_bare to replay in a program of its own.
+int main(int argc, char** argv) {
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg.starts_with("--write_replays="))
+            replay_folder = std::string(arg.substr(std::string_view("--write_replays=").size()));
+        else
+            rest.push_back(argv[i]);
+    }
+    int count = int(rest.size());
+    benchmark::Initialize(&count, rest.data());
+    if (benchmark::ReportUnrecognizedArguments(count, rest.data())) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
