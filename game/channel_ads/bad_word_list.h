@@ -43,12 +43,13 @@ public:
     // The automaton's shape, for the benchmark and the tests. A short list has no automaton: only
     // table_bytes is set, for its filter.
     struct AutomatonSize {
-        std::size_t states = 0;        // trie states, the match state and the start included
-        std::size_t byte_classes = 0;  // bytes that behave alike share a class
-        std::size_t shallow_rows = 0;  // full rows, for the states at most two bytes deep
-        std::size_t slots = 0;         // the table of the deeper states' own moves
-        std::size_t table_bytes = 0;   // everything the automaton allocates
-        std::size_t parts = 0;         // a list too large for one automaton gets several
+        std::size_t states = 0;               // trie states, the match state and the start included
+        std::size_t byte_classes = 0;         // bytes that behave alike share a class
+        std::size_t shallow_rows = 0;         // full rows, for the states at most two bytes deep
+        std::size_t slots = 0;                // the table of the deeper states' own moves
+        std::size_t table_bytes = 0;          // everything the automaton allocates
+        std::size_t parts = 0;                // a list too large for one automaton gets several
+        std::size_t window_filter_bytes = 0;  // the hashed-window filter's, if the list has one
     };
     AutomatonSize automaton_size() const;
 
