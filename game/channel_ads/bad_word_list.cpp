@@ -728,7 +728,7 @@ bool BadWordList::Automaton::scan_streams(const unsigned char* text, std::size_t
 struct BadWordList::Matcher {
     bool matches_everything = false;
     std::optional<FirstBytesFilter> filter;
-    std::optional<WindowHashFilter> windows;
+    std::unique_ptr<const WindowHashFilter> windows;  // apart, so that other lists stay small
     std::vector<Automaton> automata;
 };
 
@@ -766,7 +766,9 @@ BadWordList::BadWordList(std::vector<std::string> entries) : m_entries(std::move
     } else {
         Automaton::build(m_entries.data(), m_entries.size(), matcher->automata);
         if (current_scan_path() == ScanPath::avx512) {
-            matcher->windows = WindowHashFilter::build(m_entries.data(), m_entries.size());
+            if (std::optional<WindowHashFilter> windows = WindowHashFilter::build(m_entries.data(), m_entries.size())) {
+                matcher->windows = std::make_unique<const WindowHashFilter>(std::move(*windows));
+            }
         }
     }
     m_matcher = std::move(matcher);
@@ -856,7 +858,7 @@ BadWordList::AutomatonSize BadWordList::automaton_size() const {
         size.table_bytes += m_matcher->filter->bytes() - sizeof(FirstBytesFilter);
     }
     if (m_matcher->windows) {
-        size.window_filter_bytes = m_matcher->windows->bytes() - sizeof(WindowHashFilter);
+        size.window_filter_bytes = m_matcher->windows->bytes();
         size.table_bytes += size.window_filter_bytes;
     }
     size.parts = m_matcher->automata.size();

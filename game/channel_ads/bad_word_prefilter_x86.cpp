@@ -300,7 +300,9 @@ struct KindTables {
             const V512 acc = all_tables(y, std::make_index_sequence<T>{});
             // Byte n of each 16-byte lane is 1 << n for the bit numbers 0 to 7.
             const V512 powers = _mm512_set1_epi64(static_cast<long long>(0x8040201008040201ull));
-            const V512 bit = _mm512_shuffle_epi8(powers, hash_512<K, K>(y, kind->bit_matrix.data()));
+            // (y[1] ^ y[K - 1]) & 7, WindowHashFilter::bit_number() of every position.
+            const V512 number = _mm512_ternarylogic_epi64(y[1], y[K - 1], _mm512_set1_epi8(7), 0x28);
+            const V512 bit = _mm512_shuffle_epi8(powers, number);
             return _mm512_test_epi8_mask(acc, bit);
         }
     }

@@ -165,10 +165,6 @@ std::optional<WindowHashFilter> WindowHashFilter::build(const std::string* words
                 kind->matrix[t][i] = i == t % kind->key_bytes ? kIdentity : matrix();
             }
         }
-        // Bits 0 to 2 of the bit number come from bytes 7 to 5 of its matrices; the rest stay 0.
-        for (std::uint64_t& m : kind->bit_matrix) {
-            m = next_random(random) & 0xFFFFFF0000000000ull;
-        }
         std::vector<std::uint8_t> entries(kMaxTables * 256, 0);
         std::size_t keys_of_kind = 0;
         for (std::size_t i = 0; i < count; ++i) {
@@ -177,7 +173,7 @@ std::optional<WindowHashFilter> WindowHashFilter::build(const std::string* words
             }
             ++keys_of_kind;
             const auto* key = reinterpret_cast<const unsigned char*>(words[order[i]].data());
-            const auto bit = static_cast<std::uint8_t>(1u << hash_of(key, kind->key_bytes, kind->bit_matrix.data()));
+            const auto bit = static_cast<std::uint8_t>(1u << bit_number(key, kind->key_bytes));
             for (std::size_t t = 0; t < kMaxTables; ++t) {
                 entries[256 * t + hash_of(key, kind->key_bytes, kind->matrix[t].data())] |= bit;
             }

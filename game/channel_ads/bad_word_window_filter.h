@@ -20,8 +20,8 @@ namespace channel_ads {
 // The words fall in two kinds by length: short ones (kShortKey to kLongKey - 1 bytes) are keyed
 // by their first kShortKey bytes, long ones by their first kLongKey bytes. Each kind has a few
 // tables of 256 bytes. A window of text (the key's length of bytes from a position) is hashed
-// once for each table and once more for a bit number from 0 to 7; the position passes for the
-// kind when that bit is set in the table entry that each table's hash picks. A word's key sets
+// once for each table, and gets a bit number from 0 to 7 (bit_number()); the position passes for
+// the kind when that bit is set in the table entry that each table's hash picks. A word's key sets
 // its bit in each of its entries, so every position where a word starts passes. The hashes are
 // linear over the bits of the window: a 64-bit matrix for each byte of it, XORed together, just
 // as the processor's GF(2) affine instruction computes them for 64 bytes at once.
@@ -39,10 +39,9 @@ public:
     struct Kind {
         std::size_t key_bytes = 0;
         std::size_t tables = 0;  // 0: the list has no word of this kind
-        // matrix[t][i] hashes byte i of the window for table t; bit_matrix[i] for the bit number.
-        // Table t takes byte t % key_bytes as it is: that matrix is the identity.
+        // matrix[t][i] hashes byte i of the window for table t. Table t takes byte t % key_bytes
+        // as it is: that matrix is the identity.
         std::array<std::array<std::uint64_t, kLongKey>, kMaxTables> matrix{};
-        std::array<std::uint64_t, kLongKey> bit_matrix{};
         // Table t is entries[256 * t .. 256 * t + 255]; bit b of an entry is set when a key with
         // bit number b hashes there.
         std::vector<std::uint8_t> entries;
@@ -66,6 +65,12 @@ public:
 
     // What share of the positions of a text unlike the keys the tables let through (both kinds).
     double pass_rate() const { return m_pass_rate; }
+
+    // The bit number of a window: the low three bits of its second and last bytes, XORed (in
+    // text, the bytes that vary most).
+    static unsigned bit_number(const unsigned char* window, std::size_t key_bytes) {
+        return (window[1] ^ window[key_bytes - 1]) & 7u;
+    }
 
     // The hash of the processor's affine instruction for one byte: bit i of the result is the
     // parity of `x` AND byte 7 - i of the matrix.
