@@ -227,26 +227,47 @@ WF_TARGET_HASH __attribute__((always_inline)) inline V512 affine_512(V512 x, con
 
 // The hash of the windows under matrices[0 .. K - 1]; the byte that the kind takes as it is for
 // table T (WindowHashFilter::kPlainByte) needs no instruction.
-template <std::size_t I, std::size_t Plain>
-WF_TARGET_HASH __attribute__((always_inline)) inline V512 term_512(const V512 (&y)[kWindowBytes],
-                                                                   const std::uint64_t* matrices) {
-    if constexpr (I == Plain) {
-        return y[I];
-    } else {
-        return affine_512(y[I], matrices + I);
-    }
-}
+// Byte i of the windows under each transform the first T tables take from it (kTransformOf);
+// those no table takes are never computed.
+template <std::size_t K, std::size_t T>
+struct Transformed {
+    V512 byte[K][WindowHashFilter::kTransforms];
 
-template <std::size_t K, std::size_t Plain>
-WF_TARGET_HASH __attribute__((always_inline)) inline V512 hash_512(const V512 (&y)[kWindowBytes],
-                                                                   const std::uint64_t* matrices) {
-    V512 h = _mm512_ternarylogic_epi64(term_512<0, Plain>(y, matrices), term_512<1, Plain>(y, matrices),
-                                       term_512<2, Plain>(y, matrices), 0x96);
-    if constexpr (K == 5) {
-        h = _mm512_ternarylogic_epi64(h, term_512<3, Plain>(y, matrices), term_512<4, Plain>(y, matrices), 0x96);
+    static constexpr bool used(std::size_t i, std::size_t which) {
+        for (std::size_t t = 0; t < T; ++t) {
+            if (WindowHashFilter::kTransformOf[t][i] == which) {
+                return true;
+            }
+        }
+        return false;
     }
-    return h;
-}
+
+    template <std::size_t I, std::size_t W>
+    WF_TARGET_HASH __attribute__((always_inline)) inline void make(const V512 (&y)[kWindowBytes], const Kind& kind) {
+        if constexpr (W == 0) {
+            byte[I][0] = y[I];
+        } else if constexpr (used(I, W)) {
+            byte[I][W] = affine_512(y[I], &kind.transform[W - 1][I]);
+        }
+    }
+
+    template <std::size_t... I>
+    WF_TARGET_HASH __attribute__((always_inline)) inline Transformed(const V512 (&y)[kWindowBytes], const Kind& kind,
+                                                                     std::index_sequence<I...>) {
+        ((make<I / WindowHashFilter::kTransforms, I % WindowHashFilter::kTransforms>(y, kind)), ...);
+    }
+
+    // Table t's hash of the windows.
+    template <std::size_t t>
+    WF_TARGET_HASH __attribute__((always_inline)) inline V512 hash() const {
+        constexpr auto& of = WindowHashFilter::kTransformOf[t];
+        V512 h = _mm512_ternarylogic_epi64(byte[0][of[0]], byte[1][of[1]], byte[2][of[2]], 0x96);
+        if constexpr (K == 5) {
+            h = _mm512_ternarylogic_epi64(h, byte[3][of[3]], byte[4][of[4]], 0x96);
+        }
+        return h;
+    }
+};
 
 WF_TARGET_HASH __attribute__((always_inline)) inline V512 lookup_256_512(V512 t0, V512 t1, V512 t2, V512 t3,
                                                                          V512 index) {
@@ -256,8 +277,10 @@ WF_TARGET_HASH __attribute__((always_inline)) inline V512 lookup_256_512(V512 t0
 }
 
 // One kind's tables: for a long text loaded once, to stay in registers (or on the stack, where
-// the compiler runs out); for a short one, where loading them all would cost more than the scan,
-// read from the filter where they are used.
+// the compiler runs out), the upper half of each XORed with the lower, so that a look-up is the
+// lower half's entry XORed with the upper half's (zero where the index's top bit is clear), which
+// folds into the AND of the tables; for a short one, where loading them all would cost more than
+// the scan, read from the filter where they are used.
 template <std::size_t K, std::size_t T, bool kLoaded>
 struct KindTables {
     V512 table[kLoaded && T != 0 ? T : 1][4];
@@ -269,26 +292,34 @@ struct KindTables {
                 for (std::size_t q = 0; q < 4; ++q) {
                     table[t][q] = _mm512_loadu_si512(k.entries.data() + 256 * t + 64 * q);
                 }
+                table[t][2] = _mm512_xor_si512(table[t][2], table[t][0]);
+                table[t][3] = _mm512_xor_si512(table[t][3], table[t][1]);
             }
         }
     }
 
+    // `acc` AND table I's entries at `index`.
     template <std::size_t I>
-    WF_TARGET_HASH __attribute__((always_inline)) inline V512 lookup(V512 index) const {
+    WF_TARGET_HASH __attribute__((always_inline)) inline V512 and_lookup(V512 acc, V512 index) const {
         if constexpr (kLoaded) {
-            return lookup_256_512(table[I][0], table[I][1], table[I][2], table[I][3], index);
+            const V512 low = _mm512_permutex2var_epi8(table[I][0], index, table[I][1]);
+            const V512 high =
+                _mm512_maskz_permutex2var_epi8(_mm512_movepi8_mask(index), table[I][2], index, table[I][3]);
+            return _mm512_ternarylogic_epi64(acc, low, high, 0x60);  // acc & (low ^ high)
         } else {
             const std::uint8_t* e = kind->entries.data() + 256 * I;
-            return lookup_256_512(_mm512_loadu_si512(e), _mm512_loadu_si512(e + 64), _mm512_loadu_si512(e + 128),
-                                  _mm512_loadu_si512(e + 192), index);
+            return _mm512_and_si512(
+                acc, lookup_256_512(_mm512_loadu_si512(e), _mm512_loadu_si512(e + 64), _mm512_loadu_si512(e + 128),
+                                    _mm512_loadu_si512(e + 192), index));
         }
     }
 
     template <std::size_t... I>
     WF_TARGET_HASH __attribute__((always_inline)) inline V512 all_tables(const V512 (&y)[kWindowBytes],
                                                                          std::index_sequence<I...>) const {
+        const Transformed<K, T> bytes(y, *kind, std::make_index_sequence<K * WindowHashFilter::kTransforms>{});
         V512 acc = _mm512_set1_epi8(-1);
-        ((acc = _mm512_and_si512(acc, lookup<I>(hash_512<K, I % K>(y, kind->matrix[I].data())))), ...);
+        ((acc = and_lookup<I>(acc, bytes.template hash<I>())), ...);
         return acc;
     }
 

@@ -160,9 +160,15 @@ std::optional<WindowHashFilter> WindowHashFilter::build(const std::string* words
     };
     double pass_rate = 0;
     for (Kind* kind : {&f.m_short, &f.m_long}) {
+        for (auto& row : kind->transform) {
+            for (std::uint64_t& m : row) {
+                m = matrix();
+            }
+        }
         for (std::size_t t = 0; t < kMaxTables; ++t) {
             for (std::size_t i = 0; i < kind->key_bytes; ++i) {
-                kind->matrix[t][i] = i == t % kind->key_bytes ? kIdentity : matrix();
+                const std::uint8_t which = kTransformOf[t][i];
+                kind->matrix[t][i] = which == 0 ? kIdentity : kind->transform[which - 1][i];
             }
         }
         std::vector<std::uint8_t> entries(kMaxTables * 256, 0);

@@ -33,15 +33,31 @@ public:
     // that let few enough positions through.
     static constexpr std::array<std::size_t, 4> kTableCounts = {0, 2, 4, 6};
     static constexpr std::size_t kMaxTables = kTableCounts.back();
+    // The tables share their matrices: byte i of every window is hashed under a few matrices of
+    // its own (one of them the identity), and table t takes byte i's hash under the one
+    // kTransformOf[t][i] names. The rows are those of an orthogonal array over GF(4) (row (a, b)
+    // is a, b, a + b, a + 2b, a + 3b), so any two tables differ in what they take from any two
+    // bytes, and a window that differs from a key in two bytes lands apart from it in each table
+    // on its own. (So a block costs up to three transforms a byte instead of one a table and byte.)
+    static constexpr std::size_t kTransforms = 4;
+    static constexpr std::array<std::array<std::uint8_t, kLongKey>, kMaxTables> kTransformOf = {{
+        {1, 0, 1, 1, 1},  // (1, 0)
+        {0, 1, 1, 2, 3},  // (0, 1)
+        {1, 1, 0, 3, 2},  // (1, 1)
+        {1, 2, 3, 2, 0},  // (1, 2)
+        {2, 1, 3, 0, 1},  // (2, 1)
+        {3, 1, 2, 1, 0},  // (3, 1)
+    }};
     // Words of a list it takes; past that, build() does not try.
     static constexpr std::size_t kMaxWords = 8192;
 
     struct Kind {
         std::size_t key_bytes = 0;
         std::size_t tables = 0;  // 0: the list has no word of this kind
-        // matrix[t][i] hashes byte i of the window for table t. Table t takes byte t % key_bytes
-        // as it is: that matrix is the identity.
+        // matrix[t][i] hashes byte i of the window for table t: the identity where
+        // kTransformOf[t][i] is 0, else transform[kTransformOf[t][i] - 1][i].
         std::array<std::array<std::uint64_t, kLongKey>, kMaxTables> matrix{};
+        std::array<std::array<std::uint64_t, kLongKey>, kTransforms - 1> transform{};
         // Table t is entries[256 * t .. 256 * t + 255]; bit b of an entry is set when a key with
         // bit number b hashes there.
         std::vector<std::uint8_t> entries;
