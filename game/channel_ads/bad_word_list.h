@@ -4,7 +4,8 @@
 // the two tests run against them. It promises exactly the answers of the plain per-entry search
 // (byte-wise, case-sensitive), but finds them in one pass: a list of up to 32 words with a vector
 // filter over the words' first bytes (bad_word_prefilter.h), a longer one with a prebuilt
-// automaton.
+// automaton, and on the avx512 path a list of up to a few thousand words of three bytes and more
+// with a vector filter over hashed windows of the text (bad_word_window_filter.h) instead.
 // Its limits: it answers only yes or no, never which entry or where; the automaton's tables grow
 // with the list (automaton_size() tells how much), and a list too large for one automaton's
 // 32-bit tables gets one automaton per part, each walked in turn.
@@ -41,7 +42,7 @@ public:
     bool equals_any(std::string_view text) const;
 
     // The automaton's shape, for the benchmark and the tests. A short list has no automaton: only
-    // table_bytes is set, for its filter.
+    // table_bytes is set, for its filter. table_bytes counts the hashed-window filter too.
     struct AutomatonSize {
         std::size_t states = 0;               // trie states, the match state and the start included
         std::size_t byte_classes = 0;         // bytes that behave alike share a class

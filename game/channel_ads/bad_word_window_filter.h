@@ -2,8 +2,8 @@
 
 // The fast path of the blocked-word list for lists of a few dozen to a few thousand words, on
 // processors with the avx512 scan path: a filter over hashed windows of the text's bytes that
-// looks at 64 positions in a few dozen vector instructions, and an exact look-up of the words at
-// the rare positions it lets through. It promises exactly the answers of the plain search; its
+// looks at 64 positions in about a hundred vector instructions, and an exact look-up of the words
+// at the rare positions it lets through. It promises exactly the answers of the plain search; its
 // limits: every word must be at least kShortKey bytes long, and past a few thousand words the
 // tables fill up and let too many positions through, so build() declines such a list (the list
 // then takes the automaton).
@@ -33,12 +33,13 @@ public:
     // that let few enough positions through.
     static constexpr std::array<std::size_t, 4> kTableCounts = {0, 2, 4, 6};
     static constexpr std::size_t kMaxTables = kTableCounts.back();
-    // The tables share their matrices: byte i of every window is hashed under a few matrices of
-    // its own (one of them the identity), and table t takes byte i's hash under the one
-    // kTransformOf[t][i] names. The rows are those of an orthogonal array over GF(4) (row (a, b)
-    // is a, b, a + b, a + 2b, a + 3b), so any two tables differ in what they take from any two
-    // bytes, and a window that differs from a key in two bytes lands apart from it in each table
-    // on its own. (So a block costs up to three transforms a byte instead of one a table and byte.)
+    // The tables share their matrices, so that a block of positions costs up to three affine
+    // instructions a byte rather than one a table and byte: byte i of every window is hashed under
+    // a few matrices of its own (number 0 the identity), and table t takes byte i's hash under the
+    // one kTransformOf[t][i] names. The rows are those of an orthogonal array over GF(4) (row
+    // (a, b) is a, b, a + b, a + 2b, a + 3b): no two tables take the same pair of matrices for any
+    // two bytes, so a window that differs from a key in two bytes meets it in one table no more
+    // often than by chance, whatever it does in the others.
     static constexpr std::size_t kTransforms = 4;
     static constexpr std::array<std::array<std::uint8_t, kLongKey>, kMaxTables> kTransformOf = {{
         {1, 0, 1, 1, 1},  // (1, 0)
