@@ -723,18 +723,14 @@ bool BadWordList::Automaton::scan_streams(const unsigned char* text, std::size_t
 }
 
 // What a list matches with: nothing, when a word is empty (it is inside every text); the
-// first-bytes filter, for a short list; else the automata, and on the avx512 path, for a list
-// that it takes, the hashed-window filter for texts of kWindowsFrom bytes and more.
+// first-bytes filter, for a short list; on the avx512 path, the hashed-window filter for a longer
+// list that it takes; else the automata.
 struct BadWordList::Matcher {
     bool matches_everything = false;
     std::optional<FirstBytesFilter> filter;
     std::unique_ptr<const WindowHashFilter> windows;  // apart, so that other lists stay small
     std::vector<Automaton> automata;
 };
-
-namespace {
-constexpr std::size_t kWindowsFrom = 0;
-}  // namespace
 
 BadWordList::BadWordList() = default;
 
@@ -764,11 +760,13 @@ BadWordList::BadWordList(std::vector<std::string> entries) : m_entries(std::move
     } else if (m_entries.size() <= FirstBytesFilter::kMaxWords) {
         matcher->filter.emplace(m_entries.data(), m_entries.size(), current_scan_path());
     } else {
-        Automaton::build(m_entries.data(), m_entries.size(), matcher->automata);
         if (current_scan_path() == ScanPath::avx512) {
             if (std::optional<WindowHashFilter> windows = WindowHashFilter::build(m_entries.data(), m_entries.size())) {
                 matcher->windows = std::make_unique<const WindowHashFilter>(std::move(*windows));
             }
+        }
+        if (!matcher->windows) {
+            Automaton::build(m_entries.data(), m_entries.size(), matcher->automata);
         }
     }
     m_matcher = std::move(matcher);
@@ -828,7 +826,7 @@ bool BadWordList::contains_any(std::string_view text) const {
     if (m_matcher->filter) {
         return m_matcher->filter->contains_any(bytes, text.size());
     }
-    if (m_matcher->windows && text.size() >= kWindowsFrom) {
+    if (m_matcher->windows) {
         return m_matcher->windows->contains_any(bytes, text.size());
     }
     return std::any_of(m_matcher->automata.begin(), m_matcher->automata.end(),

@@ -41,8 +41,9 @@ public:
     // True when the text equals some entry exactly.
     bool equals_any(std::string_view text) const;
 
-    // The automaton's shape, for the benchmark and the tests. A short list has no automaton: only
-    // table_bytes is set, for its filter. table_bytes counts the hashed-window filter too.
+    // The automaton's shape, for the benchmark and the tests. A list that takes a filter has no
+    // automaton: only table_bytes is set, for its filter (and window_filter_bytes, for the
+    // hashed-window one).
     struct AutomatonSize {
         std::size_t states = 0;               // trie states, the match state and the start included
         std::size_t byte_classes = 0;         // bytes that behave alike share a class

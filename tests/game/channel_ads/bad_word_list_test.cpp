@@ -528,7 +528,10 @@ TEST_P(BadWordListOnEachPath, ListsOfSeveralWordsToAGroupAgreeWithThePlainSearch
     EXPECT_LT(hits, texts * 4 / 5);
 }
 
+// On the portable path; the avx512 one gives a longer list of such words the hashed-window filter
+// (TheWindowFilterTakesListsOfWordsOfThreeBytesAndMore).
 TEST(BadWordListMatch, ShortListsTakeTheFilterAndLongerOnesTheAutomaton) {
+    const channel_ads::ForcedScanPath path(ScanPath::portable);
     Entries words;
     for (int i = 0; i < 33; ++i) {
         words.push_back("word-" + std::to_string(i) + "-");
@@ -706,18 +709,25 @@ TEST(BadWordListMatch, TheWindowFilterTakesListsOfWordsOfThreeBytesAndMore) {
     const channel_ads::ForcedScanPath path(ScanPath::avx512);
     Rng rng(0x5EED000C);
     Entries words = window_list(rng, 500);
-    EXPECT_NE(BadWordList(words).automaton_size().window_filter_bytes, 0u);
-    // A two-byte word: the list keeps the automaton alone.
+    const BadWordList filtered(words);
+    EXPECT_NE(filtered.automaton_size().window_filter_bytes, 0u);
+    EXPECT_EQ(filtered.automaton_size().parts, 0u);  // no automaton besides
+    EXPECT_GE(filtered.automaton_size().table_bytes, filtered.automaton_size().window_filter_bytes);
+    EXPECT_LT(filtered.automaton_size().table_bytes, 64u << 10);
+    // A two-byte word: the list takes the automaton.
     words.push_back("zz");
     const BadWordList with_short_word(words);
     EXPECT_EQ(with_short_word.automaton_size().window_filter_bytes, 0u);
+    EXPECT_EQ(with_short_word.automaton_size().parts, 1u);
     EXPECT_TRUE(with_short_word.contains_any("a zz b"));
-    // Too many words for the tables to keep positions apart: the automaton alone, too.
+    // Too many words for the tables to keep positions apart: the automaton, too.
     words.pop_back();
     while (words.size() < 20000) {
         words.push_back("w" + std::to_string(words.size() * 7919));
     }
-    EXPECT_EQ(BadWordList(words).automaton_size().window_filter_bytes, 0u);
+    const BadWordList crowded(words);
+    EXPECT_EQ(crowded.automaton_size().window_filter_bytes, 0u);
+    EXPECT_EQ(crowded.automaton_size().parts, 1u);
 }
 
 TEST(BadWordListProperty, A200000WordListAgreesWithASubstringSearch) {
