@@ -193,8 +193,8 @@ std::optional<WindowHashFilter> WindowHashFilter::build(const std::string* words
         passes.fill(1.0);
         double rate = 1.0;
         std::size_t tables = 0;
-        for (std::size_t count : kTableCounts) {
-            for (; tables < count; ++tables) {
+        for (std::size_t option : kTableCounts) {
+            for (; tables < option; ++tables) {
                 for (unsigned b = 0; b < 8; ++b) {
                     std::size_t marked = 0;
                     for (std::size_t e = 0; e < 256; ++e) {
@@ -207,7 +207,7 @@ std::optional<WindowHashFilter> WindowHashFilter::build(const std::string* words
             for (double p : passes) {
                 rate += p / 8;
             }
-            if (count != 0 && rate <= kEnoughPassRate) {
+            if (option != 0 && rate <= kEnoughPassRate) {
                 break;
             }
         }
@@ -219,7 +219,6 @@ std::optional<WindowHashFilter> WindowHashFilter::build(const std::string* words
     if (pass_rate > kMaxPassRate) {
         return std::nullopt;
     }
-    f.m_pass_rate = pass_rate;
     return f;
 }
 

@@ -80,9 +80,6 @@ public:
     // Whether a word starts at `at`.
     bool confirm(const unsigned char* text, std::size_t length, std::size_t at) const;
 
-    // What share of the positions of a text unlike the keys the tables let through (both kinds).
-    double pass_rate() const { return m_pass_rate; }
-
     // The bit number of a window: the low three bits of its second and last bytes, XORed (in
     // text, the bytes that vary most).
     static unsigned bit_number(const unsigned char* window, std::size_t key_bytes) {
@@ -110,7 +107,6 @@ private:
     Kind m_short;
     Kind m_long;
     std::size_t m_min_length = 0;
-    double m_pass_rate = 0;
     std::vector<Slot> m_slots;
     std::string m_packed;
     std::vector<std::uint32_t> m_start;  // word i is m_packed[m_start[i], m_start[i + 1])
