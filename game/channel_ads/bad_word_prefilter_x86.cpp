@@ -209,8 +209,7 @@ WF_TARGET_512 bool scan_512(const FirstBytesFilter& filter, const unsigned char*
 // Each byte of the window is a vector of the text loaded from one byte further on; the affine
 // instruction hashes all 64 of its bytes under one matrix, and the hashes of the window's bytes
 // XOR into one byte per position. A 256-entry table is two 128-entry byte permutes, the hash's top
-// bit picking between them. The tables stay in registers (or on the stack, where the compiler
-// runs out) for the whole scan; the matrices are read from the filter, broadcast as they are used.
+// bit picking between them. The matrices are read from the filter, broadcast as they are used.
 
 #define WF_TARGET_HASH __attribute__((target("avx512f,avx512bw,avx512vbmi,gfni")))
 
@@ -225,8 +224,6 @@ WF_TARGET_HASH __attribute__((always_inline)) inline V512 affine_512(V512 x, con
     return out;
 }
 
-// The hash of the windows under matrices[0 .. K - 1]; the byte that the kind takes as it is for
-// table T (WindowHashFilter::kPlainByte) needs no instruction.
 // Byte i of the windows under each transform the first T tables take from it (kTransformOf);
 // those no table takes are never computed.
 template <std::size_t K, std::size_t T>
