@@ -48,15 +48,7 @@ bool parse_trace_event(std::string_view json, engine::TraceEvent& out) {
         !field(j, "name", e.name, is_string) || !field(j, "detail", e.detail, is_string) ||
         !field(j, "ok", e.ok, is_boolean))
         return false;
-    bool known = false;
-    for (int k = 0; k <= int(engine::TraceKind::Call); ++k) {
-        if (kind == engine::trace_kind_name(engine::TraceKind(k))) {
-            e.kind = engine::TraceKind(k);
-            known = true;
-            break;
-        }
-    }
-    if (!known) return false;
+    if (!engine::parse_trace_kind(kind, e.kind)) return false;
     if (const auto a = j.find("args"); a != j.end()) {
         if (!a->is_array()) return false;
         for (const auto& s : *a) {

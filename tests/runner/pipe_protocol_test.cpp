@@ -43,6 +43,10 @@ TEST(PipeProtocol, TraceEventsRoundTripThroughTheirJsonLine) {
         event(engine::TraceKind::Mark, "start"),
         event(engine::TraceKind::Quit, ""),
         event(engine::TraceKind::Launch, "channel", {"android", "18446744073709551615"}),
+        // The kinds after the first ones: the parent must not drop them.
+        event(engine::TraceKind::Call, "BadWordTest.HaveBadWord", {"", "\"坏词\""}, "true"),
+        event(engine::TraceKind::Level, "checkpoint", {"2", "5"}),
+        event(engine::TraceKind::Ui, "tip", {"健康游戏提醒"}, "shown"),
     };
     for (const auto& e : events) {
         const std::string line = engine::format_trace_json(e);
