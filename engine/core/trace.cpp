@@ -33,7 +33,7 @@ const char* trace_kind_name(TraceKind kind) {
 }
 
 bool parse_trace_kind(std::string_view name, TraceKind& out) {
-    for (int k = 0; k <= int(TraceKind::Ui); ++k) {
+    for (int k = 0; k <= int(kLastTraceKind); ++k) {
         if (name == trace_kind_name(TraceKind(k))) {
             out = TraceKind(k);
             return true;
@@ -119,7 +119,7 @@ std::string format_trace_text(const TraceEvent& e) {
         case TraceKind::SceneUnload: line += "scene unload " + e.name; break;
         case TraceKind::SettingsWrite:
             line += "prefs " + e.name + " = " + (arg_at(e, 0) == "string" ? quoted(arg_at(e, 1)) : arg_at(e, 1)) +
-                    " (" + arg_at(e, 0) + ")";
+                    " (" + arg_at(e, 0) + ")" + (e.ok ? "" : "  [write failed: " + e.detail + "]");
             break;
         case TraceKind::TimeScale: line += "timescale " + e.name; break;
         case TraceKind::UrlOpen: line += "open  " + e.name; break;

@@ -26,7 +26,7 @@ enum class TraceKind {
     Sdk,            // name: operation or callback; args: {network, arguments...}; detail: "call" | "callback"
     SceneLoad,      // name: scene name; args: {build index, "single" | "additive"}
     SceneUnload,    // name: scene name
-    SettingsWrite,  // name: key; args: {type, value}
+    SettingsWrite,  // name: key; args: {type, value}; a failed write: ok false, detail: the reason
     TimeScale,      // name: new value
     UrlOpen,        // name: url
     VideoPlay,      // name: file; args: {background colour, control mode}
@@ -68,6 +68,9 @@ enum class TraceKind {
 //   welcome            the main menu's welcome prompt of a first launch
 //   rate               the main menu's rate prompt
 //   daily_reward       the main menu's daily-reward panel
+
+// The last kind: every value from Log to it is a kind, for readers that take a kind's number back.
+inline constexpr TraceKind kLastTraceKind = TraceKind::Ui;
 
 const char* trace_kind_name(TraceKind kind);
 // The kind whose trace_kind_name is `name`; false (and `out` left alone) when there is none.
