@@ -6,8 +6,9 @@
 # ad network layer joined the build (its persistent objects, its placements and analytics events),
 # when the session went on through the vehicle and level screens into the first level, and when
 # it went on to play that level to its end (the level's cars driving, the autopilot, the result),
-# and when the trace gained the level's milestones and the panels shown and hidden (kinds level and
-# ui, and nothing else: fixture_without_level_ui.cmake holds it to the output kept without them).
+# when the dump of a level that has ended came to read its counts as the player saw them end, and
+# when the trace gained the level's milestones and the panels shown and hidden (kinds level and ui,
+# and nothing else: fixture_without_level_ui.cmake holds it to the output kept without them).
 # The line below still takes out of a kept output from before the reshaping the host stand-in's
 # object ("HostStandIn"), which the world's message queue replaced.
 #
