@@ -7,6 +7,7 @@
 #include "engine/platform/application.h"
 #include "game/gameplay/custom_game_manager.h"
 #include "game/gameplay/health_player.h"
+#include "game/gameplay/level_milestones.h"
 #include "game/gameplay/player_car_spawner.h"
 #include "game/gameplay/ui_manager.h"
 #include "game/shared/settings_keys.h"
@@ -39,6 +40,9 @@ void GameManager::awake() {
     ActivateSelectedLevel();
     SetPlayerPosition();
     CreateAICAR();
+    const Mission* mission = current_mission();
+    milestones::started(world(), static_cast<long long>(level) + 1, mission ? mission->Enemy : 0,
+                        mission ? mission->chasepoint : 0, CustomGameManager::Instance().missionTime);
 }
 
 void GameManager::start() {
