@@ -82,10 +82,11 @@ std::string broken_copy(const json& edits) {
     for (const json& e : edits) {
         if (e.contains("set")) {
             const std::vector<json> parts = parts_of(e["set"]);
+            const json value = e.contains("value_text") ? json::parse(e["value_text"].get<std::string>()) : e["value"];
             if (parts.empty())
-                doc = e["value"];
+                doc = value;
             else
-                at_path(doc, parts, parts.size()) = e["value"];
+                at_path(doc, parts, parts.size()) = value;
         } else if (e.contains("remove") || e.contains("rename")) {
             const std::vector<json> parts = parts_of(e.contains("remove") ? e["remove"] : e["rename"]);
             json& parent = at_path(doc, parts, parts.size() - 1);
