@@ -76,6 +76,26 @@ run(2 check ${WORK}/keys.session)
 expect_printed("keys.session:2: an Android phone has no keyboard")
 run(0 check --platform desktop ${WORK}/keys.session)
 
+# A flavour or a platform is one the game has: any other name is refused with the names it has, on
+# the command line as a usage error and on a script's launch line as a script error with its line,
+# before the phone is touched.
+run(2 play --data ${WORK}/named-phone --platform windows ${WORK}/one.session)
+expect_printed("platform is android, desktop or iphone, found 'windows'")
+run(2 check --data ${WORK}/named-phone --flavor premium ${WORK}/one.session)
+expect_printed("flavor is channel or store, found 'premium'")
+run(2 dump --data ${WORK}/named-phone --platform Android)
+expect_printed("platform is android, desktop or iphone, found 'Android'")
+file(WRITE ${WORK}/launch-flavor.session "# a flavour the game does not have\nlaunch flavor=premium\nset int Ran 1\n")
+run(2 play --data ${WORK}/named-phone ${WORK}/launch-flavor.session)
+expect_printed("launch-flavor.session:2: flavor is channel or store, found 'premium'")
+file(WRITE ${WORK}/launch-platform.session "launch platform=web seed=3\nset int Ran 1\n")
+run(2 check --data ${WORK}/named-phone ${WORK}/launch-platform.session)
+expect_printed("launch-platform.session:1: platform is android, desktop or iphone, found 'web'")
+if(EXISTS ${WORK}/named-phone)
+  message(FATAL_ERROR "a refused flavour or platform touched the phone")
+endif()
+run(0 check --flavor store --platform iphone ${WORK}/one.session)
+
 # A command line that cannot be parsed is a usage error too, whatever is wrong with it; help is not.
 foreach(line "check" "bogus" "check -j 0 ${WORK}/one.session" "play --seed abc ${WORK}/one.session"
              "play --flavor nope ${WORK}/one.session" "play --screen 0x0 ${WORK}/one.session"
