@@ -26,6 +26,7 @@ struct SessionOptions {
     double frame_rate = 60;
     TraceFormat format = TraceFormat::Text;
     std::filesystem::path privacy_passphrase_file;  // in place of the build's setting; read by each launch
+    std::filesystem::path assets_folder;            // the content launched; empty: the build's
     // Pictures (runner/pictures/shots.h): where `shot NAME` and a failed step's shot go (empty: not written),
     // and the film of the levels played, a picture every film_interval seconds of game time.
     std::filesystem::path shots_folder;
