@@ -42,14 +42,21 @@ std::string fixed(double v, int decimals) {
 
 std::string n(double v) { return fixed(v, 1); }
 
-// The smallest of 1, 2, 5 × 10^k at or above `v` (1 for nothing to show).
+// A round number at or above `v` for the end of an axis of four steps (1 for nothing to show).
 double nice_ceiling(double v) {
     if (!(v > 0)) return 1;
     const double magnitude = std::pow(10.0, std::floor(std::log10(v)));
-    for (double step : {1.0, 2.0, 5.0, 10.0})
+    for (double step : {1.0, 1.2, 1.6, 2.0, 2.4, 3.0, 4.0, 5.0, 6.0, 8.0, 10.0})
         if (step * magnitude >= v * (1 - 1e-9)) return step * magnitude;
     return 10 * magnitude;
 }
+
+// What the runner's report style leaves to a page of tables this wide.
+constexpr std::string_view kBalanceStyle =
+    "/* The balance report's own rules, after report.css. */\n"
+    "table.balance td, table.balance th { white-space: nowrap; }\n"
+    "main.detail img { max-width: 100%; height: auto; display: block; margin: 6px 0 18px; }\n"
+    "main.detail .steps-table-wrap { margin-bottom: 18px; }\n";
 
 std::string svg_open(int width, int height, const std::string& title) {
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) + "\" height=\"" +
@@ -210,6 +217,7 @@ void write_balance_report(const fs::path& dir, const std::vector<PlayRow>& rows,
     write_report_file(dir / "afford.svg", afford_chart(rows));
     for (const ReportAsset& asset : report_assets())
         if (asset.name == "report.css") write_report_file(dir / "report.css", asset.bytes);
+    write_report_file(dir / "balance.css", kBalanceStyle);
 
     const auto cell = [](const std::string& v, bool number = true) {
         return std::string(number ? "<td class=\"num\">" : "<td>") + escaped(v) + "</td>";
@@ -252,7 +260,8 @@ void write_balance_report(const fs::path& dir, const std::vector<PlayRow>& rows,
         "'self' file:; base-uri 'none'; form-action 'none'\">\n"
         "<title>wreckfield balance — " +
         std::to_string(rows.size()) +
-        " plays</title>\n<link rel=\"stylesheet\" href=\"report.css\">\n</head>\n<body>\n";
+        " plays</title>\n<link rel=\"stylesheet\" href=\"report.css\">\n<link rel=\"stylesheet\" "
+        "href=\"balance.css\">\n</head>\n<body>\n";
     page +=
         "<div class=\"app\">\n<header class=\"topbar\"><div class=\"brand\"><span class=\"logo\" "
         "aria-hidden=\"true\"></span>wreckfield <span class=\"brand-command\">balance</span></div>"
@@ -273,14 +282,14 @@ void write_balance_report(const fs::path& dir, const std::vector<PlayRow>& rows,
     page +=
         "<h3>Time to afford each vehicle</h3>\n<img src=\"afford.svg\" alt=\"The minutes of play a new player "
         "needs to afford each vehicle, without and with rewarded videos\">\n";
-    page += "<h3>Levels and vehicles</h3>\n<div class=\"steps-table-wrap\"><table class=\"steps\">\n" + levels_table +
-            "</table></div>\n";
+    page += "<h3>Levels and vehicles</h3>\n<div class=\"steps-table-wrap\"><table class=\"steps balance\">\n" +
+            levels_table + "</table></div>\n";
     page += "<h3>Economy</h3>\n<p class=\"muted\">A new player (no coins, vehicle " +
             std::to_string(e.vehicles.empty() ? 1 : e.vehicles.front().vehicle) + ", level " +
             std::to_string(e.start_level) +
             ") plays on with the best vehicle they own and buys each vehicle as soon as they can pay it; every "
             "figure is an expectation over the runs (docs/designing.md).</p>\n"
-            "<div class=\"steps-table-wrap\"><table class=\"steps\">\n" +
+            "<div class=\"steps-table-wrap\"><table class=\"steps balance\">\n" +
             economy_table + "</table></div>\n";
     page +=
         "<p class=\"muted\">Every play, one row each: <a href=\"plays.csv\">plays.csv</a>.</p>\n</main>\n</div>\n"

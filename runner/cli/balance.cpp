@@ -138,10 +138,7 @@ int run_balance(const BalanceOptions& options, const Environment& getenv, std::o
             write_report_file(options.csv_file, csv);
         }
         if (!options.report_folder.empty()) {
-            std::string command = "wreckfield balance";
-            if (!options.merge.empty()) command += " --merge " + join(options.merge);
-            for (const std::string& o : options.sweep_options) command += " " + o;
-            write_balance_report(options.report_folder, rows, command);
+            write_balance_report(options.report_folder, rows, "wreckfield " + join(options.arguments));
         }
     } catch (const std::exception& e) {
         err << e.what() << '\n';

@@ -221,6 +221,7 @@ int run_command_line(int argc, const char* const* argv, const Environment& geten
     if (balance_command->parsed()) {
         for (const CLI::Option* o : sweep)
             if (o->count() > 0) balance_options.sweep_options.push_back(o->get_name());
+        balance_options.arguments.assign(argv + 1, argv + argc);
         return run_balance(balance_options, getenv, out, err);
     }
     phone.session.assets_folder = assets_folder_or_default(phone.session.assets_folder);

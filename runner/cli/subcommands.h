@@ -61,6 +61,7 @@ struct BalanceOptions {
     std::filesystem::path report_folder;     // the HTML report with its charts; empty: none
     std::vector<std::string> merge;          // CSV files of shards to make one run of, in place of playing
     std::vector<std::string> sweep_options;  // the sweep's options given, which a merge refuses
+    std::vector<std::string> arguments;      // the command line, word by word, for the report
 };
 
 // `play [SCRIPT]`: runs the script (the built-in first session when none is named), prints its
