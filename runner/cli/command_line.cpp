@@ -1,6 +1,10 @@
 #include "runner/cli/command_line.h"
 
+#include <cctype>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -47,6 +51,19 @@ bool parse_screen(const std::string& text, int& width, int& height) {
     return true;
 }
 
+// Frames per second: a plain number from 1 to 1000. More would make a second of game time cost
+// minutes; "nan" or "inf" is no rate at all.
+bool parse_frame_rate(const std::string& text, double& rate) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return false;
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(text.c_str(), &end);
+    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(value) || value < 1 || value > 1000)
+        return false;
+    rate = value;
+    return true;
+}
+
 // --assets DIR: the content to launch, checked strictly before anything runs.
 void add_assets_option(CLI::App* sub, std::filesystem::path& folder) {
     sub->add_option("--assets", folder,
@@ -64,7 +81,17 @@ void add_phone_options(CLI::App* sub, PhoneOptions& phone) {
     add_named(sub, "--flavor", "FLAVOR", "build flavour", session.flavor, flavor_named, flavor_choices());
     add_named(sub, "--platform", "PLATFORM", "platform", session.platform, platform_named, platform_choices());
     sub->add_option("--seed", session.seed, "seed of the launch's random generator");
-    sub->add_option("--frame-rate", session.frame_rate, "simulated frames per second")->check(CLI::PositiveNumber);
+    sub->add_option_function<std::string>(
+           "--frame-rate",
+           [&session](const std::string& text) {
+               if (!parse_frame_rate(text, session.frame_rate))
+                   throw CLI::ValidationError("--frame-rate",
+                                              "expected a number of frames per second from 1 to 1000, "
+                                              "found '" +
+                                                  text + "'");
+           },
+           "simulated frames per second, from 1 to 1000 (default 60)")
+        ->type_name("NUMBER");
     sub->add_option_function<std::string>(
            "--screen",
            [&session](const std::string& text) {
@@ -78,9 +105,9 @@ void add_phone_options(CLI::App* sub, PhoneOptions& phone) {
                     "per script, named after it)");
     sub->add_option("--film-interval", session.film_interval, "seconds of game time between the film's pictures")
         ->check(CLI::Range(0.01, 10.0));
-    sub->add_option("--privacy-passphrase-file", session.privacy_passphrase_file,
-                    "file holding the privacy text's passphrase, in place of the build's setting")
-        ->check(CLI::ExistingFile);
+    sub->add_option("--privacy-passphrase-file", phone.privacy_passphrase_file,
+                    "file holding the privacy text's passphrase (16 ASCII letters and digits), in place of the "
+                    "build's setting; read once, before anything runs");
     add_assets_option(sub, session.assets_folder);
 }
 

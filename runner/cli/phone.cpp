@@ -3,11 +3,17 @@
 
 #include "runner/cli/phone.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
 #include <ostream>
 #include <system_error>
 
 #include "game/build/content_check.h"
 #include "game/build/launch.h"
+#include "game/consent/privacy_passphrase.h"
 #include "runner/script/command_registry.h"
 #include "runner/session/phone_folder.h"
 
@@ -27,6 +33,49 @@ bool make_shots_folder(PhoneOptions& phone, std::ostream& err) {
     phone.session.shots_folder = phone.shots_folder;
     phone.session.failure_shots_folder = phone.shots_folder;
     return true;
+}
+
+namespace {
+
+bool read_passphrase(PhoneOptions& phone, std::ostream& err) {
+    if (phone.privacy_passphrase_file.empty()) return true;
+    consent::PassphraseResult read = consent::read_privacy_passphrase_file(phone.privacy_passphrase_file);
+    if (!read.ok()) {
+        err << "--privacy-passphrase-file: " << read.error << '\n';
+        return false;
+    }
+    phone.session.privacy_passphrase = std::make_shared<const consent::PrivacyPassphrase>(std::move(*read.passphrase));
+    return true;
+}
+
+// The film goes to FILE (or, per script and launch, beside it): its folder is made now, and a probe
+// file proves it takes files; a folder or device at FILE itself is refused now rather than after
+// the whole session.
+bool prepare_film(PhoneOptions& phone, std::ostream& err) {
+    const fs::path& film = phone.session.film_file;
+    if (film.empty()) return true;
+    const auto refuse = [&](const std::string& why) {
+        err << "cannot write the film " << film.string() << ": " << why << '\n';
+        return false;
+    };
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(film, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) return refuse("it is not a file");
+    const fs::path folder = film.parent_path().empty() ? fs::path(".") : film.parent_path();
+    fs::create_directories(folder, ec);
+    if (ec || !fs::is_directory(folder)) return refuse(ec ? ec.message() : std::string("its folder is not a folder"));
+    std::string probe = (folder / ".wreckfield-film-XXXXXX").string();
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) return refuse(std::error_code(errno, std::generic_category()).message());
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+}  // namespace
+
+bool prepare_session_inputs(PhoneOptions& phone, std::ostream& err) {
+    return make_shots_folder(phone, err) && read_passphrase(phone, err) && prepare_film(phone, err);
 }
 
 int ready_phone(PhoneOptions& phone, std::ostream& err) {

@@ -18,6 +18,12 @@ namespace runner {
 // line on `err`) when it cannot be made.
 bool make_shots_folder(PhoneOptions& phone, std::ostream& err);
 
+// Everything the command line names that the session will need, checked before anything runs so
+// that a wrong option is a usage error and not a failure found at the end: the shots folder made,
+// the passphrase file read (once, for every launch), the film's folder made and writable. False,
+// with a line on `err`, when one of them cannot be had.
+bool prepare_session_inputs(PhoneOptions& phone, std::ostream& err);
+
 // Makes the phone's data folder ready (the default one when none is named) and sets it in the
 // session's options; 0, or the exit status with a line on `err`.
 int ready_phone(PhoneOptions& phone, std::ostream& err);

@@ -16,7 +16,7 @@ namespace {
 int run_on_phone(const std::function<Script()>& read, PhoneOptions phone, TraceFormat trace, bool summary,
                  std::ostream& out, std::ostream& err) {
     if (!content_ready(phone.session.assets_folder, err)) return 2;
-    if (!make_shots_folder(phone, err)) return 2;
+    if (!prepare_session_inputs(phone, err)) return 2;
     // The script is read before the phone is touched: a script error leaves the data folder as it was.
     const std::optional<Script> script = checked_script(read, phone.session, err);
     if (!script) return 2;

@@ -23,6 +23,8 @@ struct PhoneOptions {
     bool fresh = false;                  // empty the data folder first
     SessionOptions session;              // flavour, platform, seed, frame rate, screen, film, passphrase file
     std::filesystem::path shots_folder;  // --shots: made before anything runs; empty: none
+    // --privacy-passphrase-file: read once, before anything runs, into the session's options.
+    std::filesystem::path privacy_passphrase_file;
 };
 
 struct PlayOptions {

@@ -1,5 +1,6 @@
 #include "runner/session/launch_context.h"
 
+#include <algorithm>
 #include <csignal>
 #include <exception>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "runner/pictures/shots.h"
 #include "runner/script/commands/launches.h"
 #include "runner/session/child_messages.h"
+#include "runner/session/level_view.h"
 #include "runner/session/screen_dump.h"
 
 namespace runner {
@@ -62,7 +64,7 @@ int LaunchContext::run() {
     lo.seed = m_plan.launch.seed.value_or(m_options.seed);
     lo.data_folder = m_options.data_folder;
     lo.frame_step = m_options.frame_rate > 0 ? 1.0 / m_options.frame_rate : 1.0 / 60.0;
-    lo.privacy_passphrase_file = m_options.privacy_passphrase_file;
+    lo.privacy_passphrase = m_options.privacy_passphrase;
     lo.assets_folder = m_options.assets_folder;
     try {
         m_launch = game::launch(lo, [this](engine::World& world, standins::host::HostStandIn& host) {
@@ -80,7 +82,9 @@ int LaunchContext::run() {
         send_message(m_fd, LaunchFailedMessage{std::string("the launch failed: ") + e.what()});
         return 4;
     }
+    watch_level(world());
     start_film(*this);
+    std::size_t seen = m_launch_start;
     if (m_platform == engine::PlatformKind::Desktop)
         note(
             "platform desktop: this launch has no host activity. Every host call fails as a missing host method "
@@ -96,6 +100,9 @@ int LaunchContext::run() {
             std::raise(SIGKILL);
         }
         if (!c.spec) continue;
+        // Writes lost while the game launched, or between commands, belong to the next command.
+        report_lost_writes(seen, c);
+        seen = m_events.size();
         m_command = &c;
         // The script's actions appear in the output where they happen; expectations speak only
         // when they fail.
@@ -109,11 +116,34 @@ int LaunchContext::run() {
         } catch (const CommandFailure& f) {
             report(false, f.message);
         }
+        report_lost_writes(seen, c);
+        seen = m_events.size();
     }
     m_command = nullptr;
     finish_film(*this);
     m_launch.world.reset();  // a normal end: every object gets its disable and destroy calls
+    // What the teardown lost belongs to the launch's last line, reported without a screen to show.
+    const std::size_t last = std::min(m_plan.last, m_plan.script->commands.size());
+    if (last > m_plan.first) report_lost_writes(seen, m_plan.script->commands[last - 1]);
     return 0;
+}
+
+void LaunchContext::report_lost_writes(std::size_t from, const Command& at) {
+    for (std::size_t i = from; i < m_events.size(); ++i) {
+        const engine::TraceEvent& e = m_events[i];
+        if (e.kind != engine::TraceKind::SettingsWrite || e.ok) continue;
+        const std::string message = "a settings write was lost: " + engine::format_trace_text(e);
+        if (m_launch.world) {
+            report(at, false, message);
+        } else {
+            ExpectationResult result;
+            result.file = at.file;
+            result.line = at.line;
+            result.source = at.text;
+            result.report = message;
+            send_message(m_fd, result);
+        }
+    }
 }
 
 void LaunchContext::note(const std::string& text) { send_message(m_fd, NoteMessage{text}); }

@@ -90,6 +90,8 @@ public:
 
 private:
     std::string context();
+    // A failed step at `at` for every settings write of events()[from…] that the store lost.
+    void report_lost_writes(std::size_t from, const Command& at);
 
     const LaunchPlan& m_plan;
     const SessionOptions& m_options;

@@ -7,12 +7,14 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/platform_kind.h"
 #include "engine/core/trace.h"
 #include "game/build/launch.h"
+#include "game/consent/privacy_passphrase.h"
 #include "runner/report/trace_output.h"
 #include "runner/script/script.h"
 
@@ -25,8 +27,9 @@ struct SessionOptions {
     unsigned long long seed = 0;
     double frame_rate = 60;
     TraceFormat format = TraceFormat::Text;
-    std::filesystem::path privacy_passphrase_file;  // in place of the build's setting; read by each launch
-    std::filesystem::path assets_folder;            // the content launched; empty: the build's
+    // In place of the build's setting: read once, from --privacy-passphrase-file, for every launch.
+    std::shared_ptr<const consent::PrivacyPassphrase> privacy_passphrase;
+    std::filesystem::path assets_folder;  // the content launched; empty: the build's
     // Pictures (runner/pictures/shots.h): where `shot NAME` and a failed step's shot go (empty: not written),
     // and the film of the levels played, a picture every film_interval seconds of game time.
     std::filesystem::path shots_folder;

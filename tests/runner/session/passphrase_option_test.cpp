@@ -1,6 +1,8 @@
-// The runner's --privacy-passphrase-file: each launch of the session deciphers the privacy text
-// with the file's passphrase in place of the build's, and the passphrase shows nowhere.
+// The runner's --privacy-passphrase-file: the file is read once, and each launch of the session
+// deciphers the privacy text with its passphrase in place of the build's; the passphrase shows
+// nowhere.
 
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -33,7 +35,9 @@ TEST(PassphraseOption, EachLaunchDeciphersWithTheFilesPassphrase) {
         runner::SessionOptions options;
         options.data_folder = phone.path();
         options.format = runner::TraceFormat::Text;
-        options.privacy_passphrase_file = files.path() / file;
+        consent::PassphraseResult read = consent::read_privacy_passphrase_file(files.path() / file);
+        ASSERT_TRUE(read.ok()) << read.error;
+        options.privacy_passphrase = std::make_shared<const consent::PrivacyPassphrase>(std::move(*read.passphrase));
         std::ostringstream out;
         const runner::SessionResult result =
             runner::run_session(runner::parse_script(script_text, "t.session"), options, out);
