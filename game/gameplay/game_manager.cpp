@@ -103,8 +103,8 @@ void GameManager::checkMission() {
     if (counters.destroyedCars == mission->Enemy || counters.checkPoints == mission->chasepoint) EnableCompleteDialog();
 }
 
-void GameManager::EnableCompleteDialog() { invoke("CompleteDialog", 1); }
-void GameManager::EnableFailedDialog() { invoke("FailedDialog", 1); }
+void GameManager::EnableCompleteDialog() { invoke("CompleteDialog", kResultDialogDelay); }
+void GameManager::EnableFailedDialog() { invoke("FailedDialog", kResultDialogDelay); }
 
 namespace {
 bool showing(const engine::Ref<engine::GameObject>& dialog) { return dialog && dialog->active_self(); }

@@ -21,6 +21,8 @@ namespace gameplay {
 class GameManager : public engine::Behaviour {
 public:
     static constexpr int kLevelCount = 10;
+    // Seconds of game time between the mission's end and its result dialog.
+    static constexpr double kResultDialogDelay = 1;
 
     static engine::Ref<GameManager> instance;
 
