@@ -58,6 +58,7 @@ void remember_failures(const std::vector<SessionReport>& reports, std::ostream& 
 int check(const CheckCommandOptions& options, const Environment& getenv, std::ostream& out, std::ostream& err) {
     const double started = now_since_epoch();
     PhoneOptions phone = options.phone;
+    if (!content_ready(phone.session.assets_folder, err)) return 2;
     if (!prepare_session_inputs(phone, err)) return 2;
     const std::string junit_file = options.junit_file.string();
     // A report that cannot be written, and a run that cannot be shared out, are found before

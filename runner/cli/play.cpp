@@ -24,6 +24,7 @@ struct PhoneRun {
 // Reads the script `read` gives and runs it on the options' phone.
 PhoneRun run_on_phone(const std::function<Script()>& read, PhoneOptions& phone, TraceFormat trace, Verbosity verbosity,
                       std::ostream& out, std::ostream& err) {
+    if (!content_ready(phone.session.assets_folder, err)) return {2, std::nullopt};
     if (!prepare_session_inputs(phone, err)) return {2, std::nullopt};
     // The script is read before the phone is touched: a script error leaves the data folder as it was.
     const std::optional<Script> script = checked_script(read, phone.session, err);

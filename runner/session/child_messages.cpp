@@ -176,7 +176,7 @@ public:
         std::uint8_t kind = 0;
         std::uint32_t args = 0;
         bool ok = u64(e.frame) && time(e.game_time, "its game time") && time(e.real_time, "its real time") && u8(kind);
-        if (ok && kind > std::uint8_t(engine::TraceKind::Call))
+        if (ok && kind > std::uint8_t(engine::kLastTraceKind))
             ok = fail("its kind " + std::to_string(kind) + " is none of the trace's");
         e.kind = engine::TraceKind(kind);
         ok = ok && text(e.name) && count(args, 4);

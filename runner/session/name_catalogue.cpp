@@ -65,6 +65,7 @@ int walk_build(const SessionOptions& session, const LaunchSettings& launch, cons
     lo.platform = launch.platform;
     lo.seed = session.seed;
     lo.data_folder = folder;
+    lo.assets_folder = session.assets_folder;
     lo.frame_step = session.frame_rate > 0 ? 1.0 / session.frame_rate : 1.0 / 60.0;
     lo.privacy_passphrase = session.privacy_passphrase;
     game::Launch game = game::launch(lo, [&session](engine::World& world, standins::host::HostStandIn&) {

@@ -10,9 +10,12 @@
 //   <!-- example: not run (why) -->   a synopsis or an output, not run
 //   <!-- example: session -->         a session script that starts without `launch` (one is implied)
 //   <!-- example: file NAME -->       a file the page's commands use, written as NAME before they run
-// Each page runs in a folder of its own that holds copies of docs/, assets/ and tests/sessions/ and
-// build/runner/wreckfield (the program under test), with a home folder of its own, so no example
-// writes into the tree or the user's data.
+//   <!-- example: shell -->           shell commands, the whole block run by sh in its place (exit 0)
+//   <!-- example: exits N -->         the block's command lines exit N
+// Each page runs in a folder of its own that holds copies of docs/, assets/ (also as my-assets/, the
+// content folder of one's own that examples name) and tests/sessions/ and build/runner/wreckfield
+// (the program under test), with a home folder of its own, so no example writes into the tree or
+// the user's data. The blocks of a page run in the page's order, its files written first.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, symlinkSync, writeFileSync } from 'node:fs';
@@ -84,7 +87,7 @@ function withoutComment(line) {
 // What a page asks to be run: its files, its command lines and its session scripts, in order.
 export function examplesOf(text) {
   const files = [];
-  const commands = [];
+  const commands = [];  // { command, line, status } in the page's order, shell blocks among them
   const sessions = [];
   for (const block of codeBlocks(text)) {
     const kind = block.marker ?? '';
@@ -94,6 +97,12 @@ export function examplesOf(text) {
       files.push({ name: fileMarker[1], text: block.lines.join('\n') + '\n', line: block.line });
       continue;
     }
+    if (kind === 'shell') {
+      commands.push({ command: block.lines.join('\n'), line: block.line, status: 0 });
+      continue;
+    }
+    const exits = /^exits\s+(\d+)$/.exec(kind);
+    const status = exits ? Number(exits[1]) : 0;
     const firstCommand = block.lines.find((l) => l.trim() !== '' && !l.trim().startsWith('#'));
     if (kind === 'session' || (firstCommand !== undefined && /^launch(\s|$)/.test(firstCommand.trim()))) {
       sessions.push({ text: block.lines.join('\n') + '\n', line: block.line });
@@ -106,7 +115,7 @@ export function examplesOf(text) {
       while (command.endsWith('\\') && i + 1 < block.lines.length) {
         command = command.slice(0, -1).trimEnd() + ' ' + withoutComment(block.lines[++i].trim());
       }
-      commands.push({ command, line });
+      commands.push({ command, line, status });
     }
   }
   return { files, commands, sessions };
@@ -117,6 +126,7 @@ function sandbox() {
   const folder = mkdtempSync(join(tmpdir(), 'wf-doc-examples-'));
   for (const part of ['docs', 'assets', join('tests', 'sessions')])
     cpSync(join(source, part), join(folder, part), { recursive: true });
+  cpSync(join(source, 'assets'), join(folder, 'my-assets'), { recursive: true });
   mkdirSync(join(folder, 'build', 'runner'), { recursive: true });
   symlinkSync(join(binary, 'runner', 'wreckfield'), join(folder, 'build', 'runner', 'wreckfield'));
   mkdirSync(join(folder, 'home'));
@@ -161,11 +171,15 @@ test('the reader takes blocks, comments and markers as a page shows them', () =>
                 '<!-- example: not run (a synopsis) -->', '', '    wreckfield play SCRIPT [--fresh]', '',
                 '```sh', 'wreckfield check -k \'a # b\' x.session \\', '    --junit r.xml', '```', '',
                 '<!-- example: file t.session -->', '    frames 1', '', 'A script:', '', '    # a script', '    launch seed=3', '',
-                '<!-- example: session -->', '', '    frames 2'].join('\n');
+                '<!-- example: session -->', '', '    frames 2', '', '<!-- example: exits 2 -->', '',
+                '    wreckfield lint --assets broken', '', '<!-- example: shell -->', '    cp a b',
+                '    wreckfield lint --assets b'].join('\n');
   const { files, commands, sessions } = examplesOf(page);
-  assert.deepEqual(commands.map((c) => [c.command, c.line]), [
-    ['wreckfield commands', 3],
-    ["wreckfield check -k 'a # b' x.session --junit r.xml", 11],
+  assert.deepEqual(commands.map((c) => [c.command, c.line, c.status]), [
+    ['wreckfield commands', 3, 0],
+    ["wreckfield check -k 'a # b' x.session --junit r.xml", 11, 0],
+    ['wreckfield lint --assets broken', 29, 2],
+    ['cp a b\nwreckfield lint --assets b', 32, 0],
   ]);
   assert.deepEqual(files, [{ name: 't.session', text: 'frames 1\n', line: 16 }]);
   // Indented lines after a blank line go on with the block before them, as markdown reads them.
@@ -182,9 +196,9 @@ for (const page of pages) {
       mkdirSync(dirname(join(folder, f.name)), { recursive: true });
       writeFileSync(join(folder, f.name), f.text);
     }
-    for (const { command, line } of commands) {
+    for (const { command, line, status } of commands) {
       const run = runIn(folder, command);
-      assert.equal(run.status, 0, `${page}:${line}: ${command}\nexited with ${run.status}:\n${run.output}`);
+      assert.equal(run.status, status, `${page}:${line}: ${command}\nexited with ${run.status}:\n${run.output}`);
     }
     sessions.forEach(({ text, line }, i) => {
       const name = `example-${i + 1}.session`;
