@@ -16,6 +16,7 @@
 #include "game/build/launch.h"
 #include "runner/cli/privacy_command.h"
 #include "runner/cli/subcommands.h"
+#include "runner/report/run_report.h"
 #include "runner/script/launch_settings.h"
 #include "runner/session/check_runner.h"
 
@@ -101,6 +102,24 @@ void add_phone_options(CLI::App* sub, PhoneOptions& phone) {
                     "build's setting; read once, before anything runs");
 }
 
+// --report DIR and --report-shots, for the subcommands that run scripts.
+void add_report_options(CLI::App* sub, ReportOptions& report, SessionOptions& session) {
+    CLI::Option* folder =
+        sub->add_option("--report", report.folder,
+                        "write an HTML report of the run into this folder: DIR/index.html opens in a browser from the "
+                        "file system (docs/reports.md)");
+    sub->add_option_function<std::string>(
+           "--report-shots",
+           [&session](const std::string& text) {
+               const std::optional<ReportShots> shots = report_shots_named(text);
+               if (!shots) throw CLI::ValidationError("--report-shots is full, small or off, found '" + text + "'");
+               session.report_shots = *shots;
+           },
+           "the report's screenshot after every step: full, small (a quarter of each side, the default) or off")
+        ->type_name("full|small|off")
+        ->needs(folder);
+}
+
 }  // namespace
 
 int run_command_line(int argc, const char* const* argv, const Environment& getenv, std::ostream& out,
@@ -130,6 +149,7 @@ int run_command_line(int argc, const char* const* argv, const Environment& geten
     play_command->add_option("--shots", phone.shots_folder,
                              "folder for the script's shots (shot NAME) and those of failed steps");
     add_phone_options(play_command, phone);
+    add_report_options(play_command, play_options.report, phone.session);
 
     CheckCommandOptions check_options;
     check_options.jobs = processor_count();
@@ -158,6 +178,7 @@ int run_command_line(int argc, const char* const* argv, const Environment& geten
                               "folder for the scripts' shots (each script's in a folder named after it) and those of "
                               "failed steps (default for these: the JUnit report's folder)");
     add_phone_options(check_command, phone);
+    add_report_options(check_command, check_options.report, phone.session);
 
     CLI::App* commands_command =
         cli.add_subcommand("commands", "list the commands and expectations of session scripts");
@@ -180,8 +201,10 @@ int run_command_line(int argc, const char* const* argv, const Environment& geten
     }
 
     if (commands_command->parsed()) return list_language(out);
+    const std::vector<std::string> arguments(argv, argv + argc);
     if (check_command->parsed()) {
         check_options.phone = phone;
+        check_options.report.arguments = arguments;
         check_options.jobs_given = jobs->count() > 0;
         return check(check_options, getenv, out, err);
     }
@@ -190,6 +213,7 @@ int run_command_line(int argc, const char* const* argv, const Environment& geten
         return dump(dump_options, out, err);
     }
     play_options.phone = phone;
+    play_options.report.arguments = arguments;
     return play(play_options, out, err);
 }
 
