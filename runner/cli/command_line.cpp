@@ -202,6 +202,10 @@ int run_command_line(int argc, const char* const* argv, const Environment& geten
 
     if (commands_command->parsed()) return list_language(out);
     const std::vector<std::string> arguments(argv, argv + argc);
+    // An interval given for the film is the report's film's too.
+    for (CLI::App* sub : {play_command, check_command})
+        if (sub->parsed() && sub->count("--film-interval") > 0)
+            phone.session.report_film_interval = phone.session.film_interval;
     if (check_command->parsed()) {
         check_options.phone = phone;
         check_options.report.arguments = arguments;

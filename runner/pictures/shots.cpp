@@ -205,7 +205,7 @@ void start_film(LaunchContext& launch) {
                                                            std::to_string(n) + options.film_file.extension().string());
     }
     runner::FilmOptions fo;
-    fo.interval = options.film_interval;
+    fo.interval = options.film_file.empty() ? options.report_film_interval : options.film_interval;
     fo.gif = !options.film_file.empty();
     film.recorder = std::make_unique<runner::FilmRecorder>(fo);
     if (launch.reporting())

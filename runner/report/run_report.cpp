@@ -261,7 +261,7 @@ std::optional<ReportShots> report_shots_named(const std::string& name) {
 
 json session_report_options(const SessionOptions& session) {
     json options = {{"frame_rate", session.frame_rate},
-                    {"film_interval", session.film_interval},
+                    {"film_interval", session.film_file.empty() ? session.report_film_interval : session.film_interval},
                     {"report_shots", report_shots_name(session.report_shots)}};
     options["screen"] = session.screen_width > 0
                             ? json(std::to_string(session.screen_width) + "x" + std::to_string(session.screen_height))

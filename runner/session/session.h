@@ -50,6 +50,9 @@ struct SessionOptions {
     std::filesystem::path report_folder;
     std::string report_pictures;
     ReportShots report_shots = ReportShots::Small;
+    // The report's film takes a picture every so many seconds of game time; with a film file the
+    // report holds the film's own pictures (film_interval) instead.
+    double report_film_interval = 0.25;
 
     bool reporting() const { return !report_folder.empty(); }
 };
