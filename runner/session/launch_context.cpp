@@ -1,5 +1,6 @@
 #include "runner/session/launch_context.h"
 
+#include <algorithm>
 #include <csignal>
 #include <exception>
 #include <memory>
@@ -93,7 +94,9 @@ int LaunchContext::run() {
         send_message(m_fd, LaunchFailedMessage{std::string("the launch failed: ") + e.what()});
         return 4;
     }
+    watch_level(world());
     start_film(*this);
+    std::size_t seen = m_launch_start;
     if (m_platform == engine::PlatformKind::Desktop)
         note(
             "platform desktop: this launch has no host activity. Every host call fails as a missing host method "
@@ -118,6 +121,9 @@ int LaunchContext::run() {
             std::raise(SIGKILL);
         }
         if (!c.spec) continue;
+        // Writes lost while the game launched, or between commands, belong to the next command.
+        report_lost_writes(seen, c);
+        seen = m_events.size();
         m_command = &c;
         m_step = {};
         const std::size_t begin = m_events.size();
@@ -133,13 +139,43 @@ int LaunchContext::run() {
         } catch (const CommandFailure& f) {
             report(c, false, f.message, f.expected, f.found);
         }
+        report_lost_writes(seen, c);
+        seen = m_events.size();
         if (reporting()) end_step(i, begin);
     }
     m_command = nullptr;
     finish_film(*this);
     if (reporting()) send_ad_dump(end_label, -1);
     m_launch.world.reset();  // a normal end: every object gets its disable and destroy calls
+    // What the teardown lost belongs to the launch's last line, reported without a screen to show.
+    const std::size_t last = std::min(m_plan.last, m_plan.script->commands.size());
+    if (last > m_plan.first) report_lost_writes(seen, m_plan.script->commands[last - 1]);
     return 0;
+}
+
+void LaunchContext::report_lost_writes(std::size_t from, const Command& at) {
+    for (std::size_t i = from; i < m_events.size(); ++i) {
+        const engine::TraceEvent& e = m_events[i];
+        if (e.kind != engine::TraceKind::SettingsWrite || e.ok) continue;
+        const std::string message = "a settings write was lost: " + engine::format_trace_text(e);
+        if (m_launch.world) {
+            report(at, false, message);
+        } else {
+            ExpectationResult result;
+            result.file = at.file;
+            result.line = at.line;
+            result.source = at.text;
+            result.report = message;
+            // Past its world a report knows which line it was and where in the trace.
+            if (reporting()) {
+                ResultFacts& facts = result.facts.emplace();
+                facts.command = std::int32_t(&at - m_plan.script->commands.data());
+                facts.trace_end = m_events.size();
+                facts.found = message;
+            }
+            send_message(m_fd, result);
+        }
+    }
 }
 
 void LaunchContext::note(const std::string& text) {

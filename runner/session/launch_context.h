@@ -122,6 +122,8 @@ private:
         std::string failure;
         std::vector<std::string> remarks;
     };
+    // A failed step at `at` for every settings write of events()[from…] that the store lost.
+    void report_lost_writes(std::size_t from, const Command& at);
 
     const LaunchPlan& m_plan;
     const SessionOptions& m_options;

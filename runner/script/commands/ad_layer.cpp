@@ -10,12 +10,14 @@
 #include <optional>
 
 #include "engine/core/world.h"
+#include "game/ad_networks/audience_controllers.h"
 #include "runner/report/report_text.h"
 #include "runner/script/command_registry.h"
 #include "runner/session/ad_dump.h"
 #include "runner/session/launch_context.h"
 #include "runner/session/trace_order.h"
 #include "standins/ads_sdk/applovin.h"
+#include "standins/ads_sdk/audience.h"
 #include "standins/ads_sdk/chartboost.h"
 #include "standins/ads_sdk/sdk_stand_in.h"
 #include "standins/analytics/analytics.h"
@@ -137,18 +139,97 @@ const CommandRegistration<SdkFinish> sdk_finish_command{{
         },
 }};
 
+// The audience network's current ad object of a kind, as its controller holds it; null when there
+// is none (the controller is gone, or has no object yet).
+sdk::audience::AdObject* audience_object(bool rewarded) {
+    if (rewarded) {
+        ad_networks::AdsFB_RewardVideoController* c = ad_networks::AdsFB_RewardVideoController::instance.get();
+        return c ? c->rewardedVideoAd.get() : nullptr;
+    }
+    ad_networks::AdsFBInterstitialController* c = ad_networks::AdsFBInterstitialController::instance.get();
+    return c ? c->interstitialAd.get() : nullptr;
+}
+
 const CommandRegistration<SdkEvent> sdk_event_command{{
     .name = "sdk event",
-    .synopsis = "sdk event \"TEXT\"",
+    .synopsis = "sdk event \"TEXT\" | sdk event audience interstitial|rewarded CALLBACK",
     .summary =
-        "AppLovin's event text stream delivers TEXT (\"LOADED\", \"LOADFAILED\", \"REWARDAPPROVEDINFO\", ...) in "
-        "the next frame, which runs",
-    .parse = [](ScriptReader& r) { return SdkEvent{r.quoted("the event text")}; },
+        "AppLovin's event text stream delivers TEXT (\"LOADED\", \"LOADFAILED\", \"REWARDAPPROVEDINFO\", ...); or "
+        "the audience network delivers CALLBACK to the current ad object of that kind (impression, clicked, an "
+        "interstitial's activity_destroyed, a rewarded video's completed or closed); in the next frame, which runs",
+    .parse =
+        [](ScriptReader& r) {
+            SdkEvent event;
+            if (!r.at_end() && r.peek().quoted) {
+                event.text = r.quoted("the event text");
+                return event;
+            }
+            const std::string network = r.found();
+            if (read_network(r) != sdk::Network::Audience)
+                r.fail("callbacks by name are the audience network's; AppLovin's events are a \"TEXT\", found " +
+                       network);
+            const std::string written = r.found();
+            const sdk::AdKind kind = read_kind(r);
+            if (kind == sdk::AdKind::Banner) r.fail("the audience banner has no callbacks, found " + written);
+            event.rewarded = kind == sdk::AdKind::RewardedVideo;
+            event.callback =
+                event.rewarded
+                    ? r.one_of("sdk event audience rewarded", {"impression", "clicked", "completed", "closed"})
+                    : r.one_of("sdk event audience interstitial", {"impression", "clicked", "activity_destroyed"});
+            return event;
+        },
     .execute =
         [](LaunchContext& launch, const SdkEvent& event) {
-            sdk::AppLovin::deliver_event(event.text);
+            if (event.callback.empty()) {
+                sdk::AppLovin::deliver_event(event.text);
+            } else {
+                sdk::audience::AdObject* ad = audience_object(event.rewarded);
+                if (!ad || !ad->deliver(event.callback))
+                    throw CommandFailure{std::string("the audience network has no ") +
+                                         (event.rewarded ? "rewarded video" : "interstitial") + " object to deliver " +
+                                         event.callback + " to (none made yet, or disposed)"};
+            }
             launch.world().step_frame();
         },
+}};
+
+const CommandRegistration<SdkBannerView> sdk_banner_view_command{{
+    .name = "sdk banner-view",
+    .synopsis = "sdk banner-view audience [HEIGHT]",
+    .summary = "give the audience banner controller a banner view of HEIGHT points (50 unless given), as an "
+               "integration does: the controller makes none of its own, so without one showBanner places nothing",
+    .parse =
+        [](ScriptReader& r) {
+            const std::string network = r.found();
+            if (read_network(r) != sdk::Network::Audience)
+                r.fail("only the audience banner takes a view from outside, found " + network);
+            SdkBannerView view;
+            if (!r.at_end()) view.height = r.integer("the banner's height in points");
+            if (view.height < 1 || view.height > 1000) r.fail("a banner is 1 to 1000 points high");
+            return view;
+        },
+    .execute =
+        [](LaunchContext&, const SdkBannerView& view) {
+            ad_networks::AdsFB_BannerController* banner = ad_networks::AdsFB_BannerController::instance.get();
+            if (!banner) throw CommandFailure{"there is no AdsFB_BannerController"};
+            banner->adView = std::make_unique<sdk::audience::AdView>("", view.height);
+        },
+}};
+
+const CommandRegistration<AppState> app_pause_command{{
+    .name = "app pause",
+    .synopsis = "app pause",
+    .summary = "the application goes to the background: every behaviour hears it at once",
+    .parse = [](ScriptReader&) { return AppState{true}; },
+    .execute = [](LaunchContext& launch, const AppState&) { launch.world().pause_application(); },
+}};
+
+const CommandRegistration<AppState> app_resume_command{{
+    .name = "app resume",
+    .synopsis = "app resume",
+    .summary = "the application comes back to the foreground: every behaviour hears it at once",
+    .parse = [](ScriptReader&) { return AppState{false}; },
+    .execute = [](LaunchContext& launch, const AppState&) { launch.world().resume_application(); },
 }};
 
 const CommandRegistration<SdkCached> sdk_cached_command{{

@@ -34,9 +34,22 @@ struct SdkFinish {
     standins::ads_sdk::ShowOutcome outcome;
 };
 
-// `sdk event "TEXT"`
+// `sdk event "TEXT"` (AppLovin's event text), or `sdk event audience KIND CALLBACK` (a callback of
+// the audience network's current ad object of that kind).
 struct SdkEvent {
-    std::string text;
+    std::string text;       // AppLovin's; empty for an audience callback
+    bool rewarded = false;  // the audience object: the rewarded video, else the interstitial
+    std::string callback;   // impression, clicked, activity_destroyed, completed, closed
+};
+
+// `sdk banner-view audience [HEIGHT]`: the banner controller gets a view of HEIGHT points (50).
+struct SdkBannerView {
+    int height = 50;
+};
+
+// `app pause` / `app resume`
+struct AppState {
+    bool paused = true;
 };
 
 // `sdk cached chartboost KIND ["LOCATION"]`

@@ -92,7 +92,7 @@ const ExpectationRegistration<Compared> checkpoints_expectation{
     compared("checkpoints", "checkpoints OP N", "the checkpoints the player's car has reached in this level", false,
              [](LaunchContext& launch, const Compared&) {
                  level(launch);
-                 return double(gameplay::CustomGameManager::Instance().checkPoints);
+                 return double(level_counts(launch.world()).checkpoints);
              })};
 
 const ExpectationRegistration<Compared> time_left_expectation{

@@ -60,12 +60,16 @@ void write_one(Target& target, const SettingsWrite& write) {
         target.set_string(write.key, std::get<std::string>(write.value));
 }
 
+// A write the store refuses is traced as lost (ok false, with the reason) and reported as a failed
+// step of this line from the trace, as every lost write of the game is; the session goes on.
 void set(LaunchContext& launch, const Set& set) {
     engine::SettingsStore& store = launch.world().settings();
-    if (set.writes.size() == 1) return write_one(store, set.writes.front());
-    store.transaction([&set](engine::SettingsStore::Batch& batch) {
-        for (const SettingsWrite& write : set.writes) write_one(batch, write);
-    });
+    try {
+        if (set.writes.size() == 1) return write_one(store, set.writes.front());
+        store.transaction([&set](engine::SettingsStore::Batch& batch) {
+            for (const SettingsWrite& write : set.writes) write_one(batch, write);
+        });
+    } catch (const engine::SettingsStoreError&) {}
 }
 
 const CommandRegistration<Set> set_command{{

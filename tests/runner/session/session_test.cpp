@@ -122,9 +122,16 @@ TEST_F(SessionRunner, AGroupOfWritesLandsTogether) {
             "expect prefs TotalEarning == 300\n"            // 9
             "expect prefs Vehicle2 == 1\n"                  // 10
             "set int TotalEarning 100, int Vehicle3 1\n");  // 11: refused as a whole
-    EXPECT_EQ(result.expectations.size(), 6u);
-    for (const auto& e : result.expectations) EXPECT_TRUE(e.passed) << e.line << ": " << e.report;
-    EXPECT_TRUE(result.crashed);  // the refused group stops the launch
+    // The refused group is two failed steps of its line, one per lost write; the launch goes on.
+    ASSERT_EQ(result.expectations.size(), 8u);
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_TRUE(result.expectations[i].passed) << result.expectations[i].report;
+    for (std::size_t i = 6; i < 8; ++i) {
+        EXPECT_FALSE(result.expectations[i].passed);
+        EXPECT_EQ(result.expectations[i].line, 11);
+        EXPECT_EQ(result.expectations[i].report.rfind("a settings write was lost: [", 0), 0u);
+        EXPECT_NE(result.expectations[i].report.find("[write failed: refused]"), std::string::npos);
+    }
+    EXPECT_FALSE(result.crashed);
     std::vector<std::string> writes, lost;
     for (const auto& e : result.trace)
         if (e.kind == engine::TraceKind::SettingsWrite && e.name != "GameId")
@@ -387,19 +394,41 @@ TEST_F(SessionRunner, EarlierLaunchesEventsKeepTheirBytes) {
 // A command that fails on an error of the phone itself (here a settings write the file refuses)
 // stops the launch as a crash that says why; the world still closes normally, so its last trace
 // events, the scene unload among them, reach the parent.
-TEST_F(SessionRunner, ACommandThatThrowsStopsTheLaunchAndTheWorldStillClosesCleanly) {
+// A write the store refuses, the script's or the game's, is a failed step of the line that was
+// running, naming the key and the store's reason; the session goes on and the world still closes
+// cleanly. (Before, the script's write stopped the launch as a crash and the game's lost writes
+// were only log lines, so a session whose writes were all lost could pass.)
+TEST_F(SessionRunner, EveryLostSettingsWriteIsAFailedStepAndTheSessionGoesOn) {
     ASSERT_NO_FATAL_FAILURE(refuse_inserts_of("Poison", "database or disk is full"));
     const auto result = run("launch\nframes 1\nmark before\nset int Poison 1\nexpect scene Entry\n");
-    EXPECT_TRUE(result.crashed);
-    EXPECT_NE(result.crash_report.find("the launch stopped on an error: "), std::string::npos) << result.crash_report;
-    EXPECT_NE(result.crash_report.find("\"Poison\""), std::string::npos) << result.crash_report;
-    EXPECT_TRUE(result.expectations.empty());
+    EXPECT_FALSE(result.crashed) << result.crash_report;
+    ASSERT_EQ(result.expectations.size(), 2u);
+    EXPECT_FALSE(result.expectations[0].passed);
+    EXPECT_EQ(result.expectations[0].line, 4);
+    EXPECT_EQ(result.expectations[0].report.rfind("a settings write was lost: [", 0), 0u);
+    EXPECT_NE(result.expectations[0].report.find("prefs Poison = 1 (int)  [write failed: database or disk is full]"),
+              std::string::npos)
+        << result.expectations[0].report;
+    EXPECT_TRUE(result.expectations[1].passed) << result.expectations[1].report;
+    EXPECT_FALSE(result.passed());
     bool marked = false, unloaded_after = false;
     for (const auto& e : result.trace) {
         marked = marked || (e.kind == engine::TraceKind::Mark && e.name == "before");
         unloaded_after = unloaded_after || (marked && e.kind == engine::TraceKind::SceneUnload && e.name == "Entry");
     }
     EXPECT_TRUE(unloaded_after);
+}
+
+// The game's own writes too: the music switch writes BGM_TYPE in the launch's first frame.
+TEST_F(SessionRunner, AWriteTheGameLosesIsAFailedStepOfTheLineThatRan) {
+    ASSERT_NO_FATAL_FAILURE(refuse_inserts_of("BGM_TYPE", "disk I/O error"));
+    const auto result = run("launch\nmark start\nframes 1\nexpect scene Entry\n");
+    EXPECT_FALSE(result.crashed) << result.crash_report;
+    const runner::ExpectationResult& lost = at_line(result, 3);
+    EXPECT_FALSE(lost.passed);
+    EXPECT_NE(lost.report.find("prefs BGM_TYPE = 1 (int)  [write failed: disk I/O error]"), std::string::npos)
+        << lost.report;
+    EXPECT_TRUE(at_line(result, 4).passed);
 }
 
 // A launch dies with its runner: the runner is killed while its launch child runs a long, quiet
