@@ -107,11 +107,7 @@ void write_file(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
 void BM_ReportStepShot(benchmark::State& state) {
     Standing standing(state.range(0) == 1);
     engine::World& world = standing.world();
-    engine::ShotOptions options;
-    if (state.range(1) == 1) {
-        options.width = world.screen().width() / runner::kReportShotDivisor;
-        options.height = world.screen().height() / runner::kReportShotDivisor;
-    }
+    const engine::ShotOptions options = state.range(1) == 1 ? engine::ShotOptions::reduced() : engine::ShotOptions{};
     const fs::path file = standing.folder / "step.png";
     runner::screen_with_level(world, renderer(), options);  // warms the glyph cache
     std::size_t bytes = 0;

@@ -9,7 +9,6 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "engine/platform/screen.h"
 #include "engine/ui/screenshot.h"
 #include "runner/pictures/film.h"
 #include "runner/pictures/top_down_view.h"
@@ -83,13 +82,9 @@ std::string padded(std::size_t n, int digits) {
     return text;
 }
 
-// A small shot draws the screen laid out at a quarter of each side.
-engine::ShotOptions report_shot_options(engine::World& world, ReportShots shots) {
-    engine::ShotOptions options;
-    if (shots != ReportShots::Small) return options;
-    options.width = std::max(16, world.screen().width() / kReportShotDivisor);
-    options.height = std::max(16, world.screen().height() / kReportShotDivisor);
-    return options;
+// A small shot is the whole screen drawn at a quarter of each side.
+engine::ShotOptions report_shot_options(ReportShots shots) {
+    return shots == ReportShots::Small ? engine::ShotOptions::reduced() : engine::ShotOptions{};
 }
 
 // Writes `picture` as NAME into the report's folder of this script's pictures; its name there.
@@ -161,7 +156,7 @@ std::string report_step_shot(LaunchContext& launch, std::size_t command) {
     if (!launch.reporting() || shots == ReportShots::Off) return "";
     try {
         const engine::Raster picture =
-            screen_with_level(launch.world(), renderer_of(launch), report_shot_options(launch.world(), shots));
+            screen_with_level(launch.world(), renderer_of(launch), report_shot_options(shots));
         return write_report_picture(launch, "step-" + padded(command, 4) + ".png", picture);
     } catch (const std::exception& e) {
         launch.note(std::string("screenshot not written: ") + e.what());
