@@ -182,7 +182,7 @@ test('the pictures of docs/reports.md, from the real run', async () => {
   await front.page.waitForFunction(() => document.querySelector('.failure-shot img').naturalWidth > 0);
   const opened = await front.page.screenshot();
   await front.check();
-  const step = menu().steps.findIndex((s) => s.command === 'press StartButton');
+  const step = menu().steps.findIndex((s) => s.command.startsWith('wait-for scene MainMenu'));
   const steps = await open('#script=2&tab=steps&step=' + step, { width: 1440, height: 1000 });
   await steps.page.waitForFunction(() => document.querySelector('.step-detail .step-shot img').naturalWidth > 0);
   const stepped = await steps.page.screenshot();
