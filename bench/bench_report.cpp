@@ -2,6 +2,7 @@
 //   BM_ReportStepShot   the screenshot a report takes after every step (drawn, encoded, written),
 //                       small (a quarter of each side) and full, in the main menu and in a level
 //                       (the screen with the level's view beside it)
+//   BM_ReportFirstStepShot the first one of a launch, with the launch's new renderer
 //   BM_ReportFilmPicture one picture of the level's film as the report keeps it (view, PNG, file)
 //   BM_ReportStepDump   the screen's dump a report keeps after every step, in a level
 //   BM_ProjectSessions  `check` of the project's own sessions (tests/sessions, the failing ones too),
@@ -125,6 +126,18 @@ BENCHMARK(BM_ReportStepShot)
     ->Args({0, 0})
     ->Args({1, 0})
     ->Unit(benchmark::kMillisecond);
+
+// The first screenshot of a launch: each launch is a process, so its renderer is new (the font
+// opened, the glyph cache cold).
+void BM_ReportFirstStepShot(benchmark::State& state) {
+    Standing standing(false);
+    const engine::ShotOptions options = engine::ShotOptions::reduced();
+    for (auto _ : state) {
+        engine::ScreenRenderer fresh;
+        benchmark::DoNotOptimize(runner::screen_with_level(standing.world(), fresh, options).encode_png());
+    }
+}
+BENCHMARK(BM_ReportFirstStepShot)->Unit(benchmark::kMillisecond);
 
 void BM_ReportFilmPicture(benchmark::State& state) {
     Standing standing(true);

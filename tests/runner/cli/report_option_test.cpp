@@ -148,6 +148,14 @@ TEST_F(ReportOption, AScriptErrorIsWrittenAndAFolderOfAnotherPageIsRefused) {
     EXPECT_NE(r.err.find("it holds an index.html that is not a wreckfield report"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "") << "nothing ran";
     EXPECT_EQ(read(other / "index.html"), "<html>my own page</html>");
+
+    // A file where the folder should be.
+    const fs::path file = folder.path() / "a-file";
+    std::ofstream(file) << "x";
+    r = run({"play", "--report", file.string(), passing});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("cannot make the report's folder " + file.string() + ": "), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
 }
 
 TEST_F(ReportOption, PlayWritesTheReportOfItsSessionAndItsTraceStaysJson) {
