@@ -51,6 +51,7 @@ RunFacts check_facts(const CheckCommandOptions& options, const PhoneOptions& pho
 
 int check(const CheckCommandOptions& options, const Environment& getenv, std::ostream& out, std::ostream& err) {
     PhoneOptions phone = options.phone;
+    if (!content_ready(phone.session.assets_folder, err)) return 2;
     if (!prepare_session_inputs(phone, err)) return 2;
     // The report's folder is refused before anything runs when it is not a report's.
     std::optional<RunReport> report;

@@ -35,6 +35,7 @@ RunFacts play_facts(const ReportOptions& options, const PhoneOptions& phone) {
 // options' phone, writing the HTML report when `report_options` names a folder; the exit status.
 int run_on_phone(const std::function<Script()>& read, const std::string& name, PhoneOptions phone, TraceFormat trace,
                  bool summary, const ReportOptions& report_options, std::ostream& out, std::ostream& err) {
+    if (!content_ready(phone.session.assets_folder, err)) return 2;
     if (!prepare_session_inputs(phone, err)) return 2;
     std::optional<RunReport> report;
     if (!report_options.folder.empty()) {

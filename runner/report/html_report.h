@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -67,5 +68,17 @@ std::string script_pictures_folder(std::size_t index);
 // Makes DIR's folder of the index-th script's pictures ready for a new run of it: the pictures an
 // earlier report left there (its PNG files) are removed. Returns the folder relative to DIR.
 std::string clear_script_pictures(const std::filesystem::path& dir, std::size_t index);
+
+// What the head of every page of this program's reports carries, so a report can tell its own
+// index.html from another's.
+inline constexpr std::string_view kReportGeneratorMark = "<meta name=\"generator\" content=\"wreckfield report\">";
+
+// For the program's other reports (the balance report): makes DIR when missing, and refuses it
+// (std::runtime_error naming it) when it cannot be made or holds an index.html that is not a
+// report of this program's.
+void prepare_report_folder(const std::filesystem::path& dir);
+// Writes a file of a report whole or not at all, as the writer does its own; std::runtime_error
+// naming the file when it cannot, or when a folder or device is at its name.
+void write_report_file(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace runner
