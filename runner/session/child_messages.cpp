@@ -262,8 +262,7 @@ public:
     bool picture(std::string& s, bool none_allowed) {
         if (!text(s)) return false;
         if (s.empty() && none_allowed) return true;
-        if (const std::string problem = picture_name_problem(s); !problem.empty())
-            return fail(problem);
+        if (const std::string problem = picture_name_problem(s); !problem.empty()) return fail(problem);
         return true;
     }
     bool text(std::string& s) {
