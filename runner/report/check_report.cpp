@@ -37,13 +37,13 @@ std::string counted(int n, const char* one, const char* many) {
 std::string verdict_line(const SessionReport& report) {
     const SessionResult& r = report.result;
     std::string line = (r.passed() ? "PASS " : "FAIL ") + valid_utf8(report.name) + " (" +
-                       std::to_string(r.expectations_held()) + " of " + std::to_string(r.expectations()) +
+                       std::to_string(r.expectations_held()) + " of " + std::to_string(r.expectations_total()) +
                        " expectations held";
     if (const int failed = r.failed_commands()) line += ", " + counted(failed, "command failed", "commands failed");
     return line + ")\n";
 }
 
-std::string step_text(const StepResult& step, const OutputOptions& options) {
+std::string step_text(const ExpectationResult& step, const OutputOptions& options) {
     if (options.verbosity == Verbosity::Quiet || (step.passed && step.kind != StepKind::Notice)) return "";
     const std::string where = valid_utf8(step.file) + ":" + std::to_string(step.line) + ": " + valid_utf8(step.source);
     if (step.kind == StepKind::Notice) return "  NOTE " + where + ": " + valid_utf8(step.report) + '\n';
@@ -66,7 +66,7 @@ std::string step_text(const StepResult& step, const OutputOptions& options) {
 std::string script_block(const SessionReport& report, const OutputOptions& options) {
     std::string out = verdict_line(report);
     if (options.verbosity == Verbosity::Quiet) return out;
-    for (const StepResult& step : report.result.steps) out += step_text(step, options);
+    for (const ExpectationResult& step : report.result.expectations) out += step_text(step, options);
     if (report.result.crashed) out += "  CRASH " + valid_utf8(report.result.crash_report) + '\n';
     return out;
 }

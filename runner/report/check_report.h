@@ -25,7 +25,7 @@ struct OutputOptions {
 std::string verdict_line(const SessionReport& report);
 // A failed step, or a notice, as its lines below the verdict ("  FAILED file:line: source" and
 // what follows); "" for a step that held, and for every step in quiet output.
-std::string step_text(const StepResult& step, const OutputOptions& options);
+std::string step_text(const ExpectationResult& step, const OutputOptions& options);
 // The verdict line, then each failure and notice and a crash.
 std::string script_block(const SessionReport& report, const OutputOptions& options = {});
 // "N passed, M failed".

@@ -52,13 +52,13 @@ std::string timestamp(double since_epoch) {
 }
 
 // The failed steps of a session, each in full, for a <failure> or <error> text.
-std::string failed_steps(const SessionReport& s, std::size_t& count, const StepResult*& first) {
+std::string failed_steps(const SessionReport& s, std::size_t& count, const ExpectationResult*& first) {
     OutputOptions full;
     full.verbosity = Verbosity::Verbose;
     std::string text;
     count = 0;
     first = nullptr;
-    for (const StepResult& step : s.result.steps) {
+    for (const ExpectationResult& step : s.result.expectations) {
         if (step.passed) continue;
         if (!first) first = &step;
         ++count;
@@ -67,7 +67,9 @@ std::string failed_steps(const SessionReport& s, std::size_t& count, const StepR
     return text;
 }
 
-std::string where(const StepResult& step) { return step.file + ":" + std::to_string(step.line) + ": " + step.source; }
+std::string where(const ExpectationResult& step) {
+    return step.file + ":" + std::to_string(step.line) + ": " + step.source;
+}
 
 }  // namespace
 
@@ -90,7 +92,7 @@ std::string junit_xml(const std::vector<SessionReport>& sessions, const JunitRun
         xml += "  <testcase classname=\"sessions\" name=\"" + escape(s.name) + "\" time=\"" +
                seconds_text(s.wall_seconds) + "\">\n";
         std::size_t count = 0;
-        const StepResult* first = nullptr;
+        const ExpectationResult* first = nullptr;
         const std::string steps = failed_steps(s, count, first);
         const std::string more =
             count > 1 ? " (and " + std::to_string(count - 1) + " more failed step" + (count > 2 ? "s" : "") + ")" : "";

@@ -56,12 +56,12 @@ int main() {
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     check(!result.crashed, "the session runs: " + result.crash_report);
-    check(result.steps.size() == 2, "one expectation and one failed step are reported");
-    if (result.steps.size() == 2) {
-        check(result.steps[0].line == 4 && result.steps[0].passed, "the copy is in the store");
-        check(result.steps[1].line == 5 && !result.steps[1].passed &&
-                  result.steps[1].report.starts_with("the settings store has no Missing"),
-              "a missing key is a failed step: " + result.steps[1].report);
+    check(result.expectations.size() == 2, "one expectation and one failed step are reported");
+    if (result.expectations.size() == 2) {
+        check(result.expectations[0].line == 4 && result.expectations[0].passed, "the copy is in the store");
+        check(result.expectations[1].line == 5 && !result.expectations[1].passed &&
+                  result.expectations[1].report.starts_with("the settings store has no Missing"),
+              "a missing key is a failed step: " + result.expectations[1].report);
     }
     if (failures == 0) std::printf("the example command of docs/session-scripts.md compiles and works\n");
     return failures == 0 ? 0 : 1;

@@ -15,7 +15,8 @@
 // Each page runs in a folder of its own that holds copies of docs/, assets/ (also as my-assets/, the
 // content folder of one's own that examples name) and tests/sessions/ and build/runner/wreckfield
 // (the program under test), with a home folder of its own, so no example writes into the tree or
-// the user's data. The blocks of a page run in the page's order, its files written first.
+// the user's data. The blocks of a page run in the page's order, its files written first; the
+// README's files (its `my.session`) are there for every page's examples, which may name them.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, symlinkSync, writeFileSync } from 'node:fs';
@@ -192,7 +193,8 @@ for (const page of pages) {
     const { files, commands, sessions } = examplesOf(readFileSync(join(source, page), 'utf8'));
     if (files.length + commands.length + sessions.length === 0) return;
     const folder = sandbox();
-    for (const f of files) {
+    const readmeFiles = examplesOf(readFileSync(join(source, 'README.md'), 'utf8')).files;
+    for (const f of [...readmeFiles, ...files]) {
       mkdirSync(dirname(join(folder, f.name)), { recursive: true });
       writeFileSync(join(folder, f.name), f.text);
     }

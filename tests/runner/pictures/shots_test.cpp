@@ -103,12 +103,13 @@ TEST_F(SessionPictures, ShotsAndFailedStepsGoToTheirFoldersAndTheReportNamesTheF
     options.screen_width = 320;  // a small phone: the shots take its size
     options.screen_height = 180;
     const runner::SessionResult r = play(kMenuScript, options, phone.path());
-    ASSERT_EQ(r.steps.size(), 1u);
-    EXPECT_FALSE(r.steps[0].passed);
+    ASSERT_EQ(r.expectations.size(), 1u);
+    EXPECT_FALSE(r.expectations[0].passed);
     const fs::path failed = out.path() / "failed" / "pictures-line6.png";
-    EXPECT_EQ(r.steps[0].shot, failed.string());
-    EXPECT_NE(runner::step_text(r.steps[0], {}).find("\n    screenshot: " + failed.string() + "\n"), std::string::npos)
-        << runner::step_text(r.steps[0], {});
+    EXPECT_EQ(r.expectations[0].shot, failed.string());
+    EXPECT_NE(runner::step_text(r.expectations[0], {}).find("\n    screenshot: " + failed.string() + "\n"),
+              std::string::npos)
+        << runner::step_text(r.expectations[0], {});
     EXPECT_EQ(files_in(out.path()),
               (std::vector<std::string>{"failed/pictures-line6.png", "shots/again.png", "shots/entry.png"}));
     for (const char* f : {"failed/pictures-line6.png", "shots/again.png", "shots/entry.png"}) {
@@ -123,9 +124,9 @@ TEST_F(SessionPictures, WithoutFoldersNothingIsWrittenAndTheOutputSaysSo) {
     wf_test::TemporaryFolder phone;
     const fs::path before = fs::current_path();
     const runner::SessionResult r = play(kMenuScript, {}, phone.path());
-    ASSERT_EQ(r.steps.size(), 1u);
-    EXPECT_EQ(r.steps[0].shot, "");
-    EXPECT_EQ(runner::step_text(r.steps[0], {}).find("screenshot"), std::string::npos);
+    ASSERT_EQ(r.expectations.size(), 1u);
+    EXPECT_EQ(r.expectations[0].shot, "");
+    EXPECT_EQ(runner::step_text(r.expectations[0], {}).find("screenshot"), std::string::npos);
     EXPECT_NE(m_out.str().find("  shot entry: not written (give --shots DIR to keep shots)"), std::string::npos);
     EXPECT_FALSE(fs::exists(before / "entry.png"));
 }
@@ -135,9 +136,9 @@ TEST_F(SessionPictures, ShotsOfAMissingLevelViewAreAFailedStep) {
     runner::SessionOptions options;
     options.shots_folder = out.path();
     const runner::SessionResult r = play("launch\nframes 1\nshot outside view\n", options, phone.path());
-    ASSERT_EQ(r.steps.size(), 1u);
-    EXPECT_FALSE(r.steps[0].passed);
-    EXPECT_NE(r.steps[0].report.find("no level is running"), std::string::npos) << r.steps[0].report;
+    ASSERT_EQ(r.expectations.size(), 1u);
+    EXPECT_FALSE(r.expectations[0].passed);
+    EXPECT_NE(r.expectations[0].report.find("no level is running"), std::string::npos) << r.expectations[0].report;
     EXPECT_TRUE(files_in(out.path()).empty());
 }
 

@@ -10,9 +10,9 @@ namespace {
 runner::SessionReport passing(std::string name) {
     runner::SessionReport r;
     r.name = std::move(name);
-    runner::StepResult e;
+    runner::ExpectationResult e;
     e.passed = true;
-    r.result.steps.push_back(e);
+    r.result.expectations.push_back(e);
     return r;
 }
 
@@ -20,13 +20,13 @@ TEST(JunitXml, CountsFailuresAndErrorsPerSession) {
     std::vector<runner::SessionReport> reports;
     reports.push_back(passing("a.session"));
     runner::SessionReport failed = passing("b.session");
-    runner::StepResult bad;
+    runner::ExpectationResult bad;
     bad.file = "b.session";
     bad.line = 7;
     bad.source = "expect scene MainMenu";
     bad.report = "found: active scene Entry";
-    failed.result.steps.push_back(bad);
-    failed.result.steps.push_back(bad);  // two failures, still one failing session
+    failed.result.expectations.push_back(bad);
+    failed.result.expectations.push_back(bad);  // two failures, still one failing session
     reports.push_back(failed);
     runner::SessionReport crashed = passing("c.session");
     crashed.result.crashed = true;
@@ -78,14 +78,14 @@ TEST(JunitXml, CountsFailuresAndErrorsPerSession) {
 TEST(JunitXml, EscapesMarkupAndControlCharacters) {
     runner::SessionReport r;
     r.name = "a&b <c>.session";
-    runner::StepResult bad;
+    runner::ExpectationResult bad;
     bad.file = "x";
     bad.line = 1;
     bad.source = "expect text T == \"<b>&\"";
     bad.report =
         "found: \"a\x01"
         "b\"\n  screen: 进入游戏";
-    r.result.steps.push_back(bad);
+    r.result.expectations.push_back(bad);
     const std::string xml = runner::junit_xml({r});
     EXPECT_NE(xml.find("name=\"a&amp;b &lt;c&gt;.session\""), std::string::npos) << xml;
     EXPECT_NE(xml.find("message=\"x:1: expect text T == &quot;&lt;b&gt;&amp;&quot;\""), std::string::npos) << xml;

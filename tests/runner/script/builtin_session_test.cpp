@@ -26,8 +26,8 @@ TEST(BuiltinSession, EachFlavoursSessionPassesOnANewPhone) {
             runner::parse_script(runner::builtin_session(flavor), runner::builtin_session_name(flavor));
         const runner::SessionResult result = runner::run_session(script, options, out);
         EXPECT_FALSE(result.crashed) << result.crash_report;
-        EXPECT_FALSE(result.steps.empty());
-        for (const runner::StepResult& e : result.steps)
+        EXPECT_FALSE(result.expectations.empty());
+        for (const runner::ExpectationResult& e : result.expectations)
             EXPECT_TRUE(e.passed) << e.line << ": " << e.source << "\n" << e.report;
         // The session launches the flavour it was picked for.
         ASSERT_FALSE(result.trace.empty());

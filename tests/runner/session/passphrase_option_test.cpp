@@ -42,8 +42,8 @@ TEST(PassphraseOption, EachLaunchDeciphersWithTheFilesPassphrase) {
         const runner::SessionResult result =
             runner::run_session(runner::parse_script(script_text, "t.session"), options, out);
         ASSERT_FALSE(result.crashed) << result.crash_report;
-        ASSERT_EQ(result.steps.size(), 2u);
-        for (const runner::StepResult& e : result.steps) EXPECT_EQ(e.passed, wrong) << e.line;
+        ASSERT_EQ(result.expectations.size(), 2u);
+        for (const runner::ExpectationResult& e : result.expectations) EXPECT_EQ(e.passed, wrong) << e.line;
         EXPECT_EQ(result.launches, 2);
         EXPECT_EQ(out.str().find(setting), std::string::npos);
         EXPECT_EQ(out.str().find("Zz9Zz9Zz9Zz9Zz9Z"), std::string::npos);

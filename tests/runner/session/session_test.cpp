@@ -37,10 +37,10 @@ protected:
     // The outcome of each expectation by line: a mismatch names the line and its report.
     static void expect_outcomes(const runner::SessionResult& result, const std::vector<std::pair<int, bool>>& wanted) {
         std::vector<std::pair<int, bool>> got;
-        for (const auto& e : result.steps)
+        for (const auto& e : result.expectations)
             if (e.kind != runner::StepKind::Notice) got.emplace_back(e.line, e.passed);
         EXPECT_EQ(got, wanted);
-        for (const auto& e : result.steps) {
+        for (const auto& e : result.expectations) {
             for (const auto& [line, pass] : wanted)
                 if (line == e.line && pass != e.passed)
                     ADD_FAILURE() << "line " << e.line << " (" << e.source << ") " << (e.passed ? "held" : "failed")
@@ -63,10 +63,10 @@ protected:
         ASSERT_EQ(rc, SQLITE_OK);
     }
 
-    static const runner::StepResult& at_line(const runner::SessionResult& result, int line) {
-        for (const auto& e : result.steps)
+    static const runner::ExpectationResult& at_line(const runner::SessionResult& result, int line) {
+        for (const auto& e : result.expectations)
             if (e.line == line) return e;
-        static const runner::StepResult none;
+        static const runner::ExpectationResult none;
         ADD_FAILURE() << "no expectation result for line " << line;
         return none;
     }
@@ -126,13 +126,13 @@ TEST_F(SessionRunner, AGroupOfWritesLandsTogether) {
             "expect prefs Vehicle2 == 1\n"                  // 10
             "set int TotalEarning 100, int Vehicle3 1\n");  // 11: refused as a whole
     // The refused group is two failed steps of its line, one per lost write; the launch goes on.
-    ASSERT_EQ(result.steps.size(), 8u);
-    for (std::size_t i = 0; i < 6; ++i) EXPECT_TRUE(result.steps[i].passed) << result.steps[i].report;
+    ASSERT_EQ(result.expectations.size(), 8u);
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_TRUE(result.expectations[i].passed) << result.expectations[i].report;
     for (std::size_t i = 6; i < 8; ++i) {
-        EXPECT_FALSE(result.steps[i].passed);
-        EXPECT_EQ(result.steps[i].line, 11);
-        EXPECT_EQ(result.steps[i].report.rfind("a settings write was lost: [", 0), 0u);
-        EXPECT_NE(result.steps[i].report.find("[write failed: refused]"), std::string::npos);
+        EXPECT_FALSE(result.expectations[i].passed);
+        EXPECT_EQ(result.expectations[i].line, 11);
+        EXPECT_EQ(result.expectations[i].report.rfind("a settings write was lost: [", 0), 0u);
+        EXPECT_NE(result.expectations[i].report.find("[write failed: refused]"), std::string::npos);
     }
     EXPECT_FALSE(result.crashed);
     std::vector<std::string> writes, lost;
@@ -189,7 +189,7 @@ TEST_F(SessionRunner, AFailureReportsExpectedFoundTheStateTheLastEventsAndTheScr
             "expect scene MainMenu\n"
             "expect scene Entry\n");
     expect_outcomes(result, {{4, false}, {5, true}});  // the session goes on after a failure
-    const runner::StepResult& failed = at_line(result, 4);
+    const runner::ExpectationResult& failed = at_line(result, 4);
     EXPECT_EQ(failed.kind, runner::StepKind::Expectation);
     EXPECT_EQ(failed.report, "expected scene MainMenu\n  found: active scene Entry");
     // The panels on the screen, the topmost canvas first.
@@ -359,7 +359,7 @@ TEST_F(SessionRunner, ALaunchThatCannotStartIsAnUnexpectedCrash) {
     EXPECT_TRUE(result.crashed);
     EXPECT_FALSE(result.passed());
     EXPECT_EQ(result.launches, 1);  // the session stops at the crash
-    EXPECT_TRUE(result.steps.empty());
+    EXPECT_TRUE(result.expectations.empty());
     EXPECT_NE(result.crash_report.find(store.string()), std::string::npos) << result.crash_report;
     std::ifstream in(store, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
@@ -435,14 +435,14 @@ TEST_F(SessionRunner, EveryLostSettingsWriteIsAFailedStepAndTheSessionGoesOn) {
     ASSERT_NO_FATAL_FAILURE(refuse_inserts_of("Poison", "database or disk is full"));
     const auto result = run("launch\nframes 1\nmark before\nset int Poison 1\nexpect scene Entry\n");
     EXPECT_FALSE(result.crashed) << result.crash_report;
-    ASSERT_EQ(result.steps.size(), 2u);
-    EXPECT_FALSE(result.steps[0].passed);
-    EXPECT_EQ(result.steps[0].line, 4);
-    EXPECT_EQ(result.steps[0].report.rfind("a settings write was lost: [", 0), 0u);
-    EXPECT_NE(result.steps[0].report.find("prefs Poison = 1 (int)  [write failed: database or disk is full]"),
+    ASSERT_EQ(result.expectations.size(), 2u);
+    EXPECT_FALSE(result.expectations[0].passed);
+    EXPECT_EQ(result.expectations[0].line, 4);
+    EXPECT_EQ(result.expectations[0].report.rfind("a settings write was lost: [", 0), 0u);
+    EXPECT_NE(result.expectations[0].report.find("prefs Poison = 1 (int)  [write failed: database or disk is full]"),
               std::string::npos)
-        << result.steps[0].report;
-    EXPECT_TRUE(result.steps[1].passed) << result.steps[1].report;
+        << result.expectations[0].report;
+    EXPECT_TRUE(result.expectations[1].passed) << result.expectations[1].report;
     EXPECT_FALSE(result.passed());
     bool marked = false, unloaded_after = false;
     for (const auto& e : result.trace) {
@@ -457,7 +457,7 @@ TEST_F(SessionRunner, AWriteTheGameLosesIsAFailedStepOfTheLineThatRan) {
     ASSERT_NO_FATAL_FAILURE(refuse_inserts_of("BGM_TYPE", "disk I/O error"));
     const auto result = run("launch\nmark start\nframes 1\nexpect scene Entry\n");
     EXPECT_FALSE(result.crashed) << result.crash_report;
-    const runner::StepResult& lost = at_line(result, 3);
+    const runner::ExpectationResult& lost = at_line(result, 3);
     EXPECT_FALSE(lost.passed);
     EXPECT_NE(lost.report.find("prefs BGM_TYPE = 1 (int)  [write failed: disk I/O error]"), std::string::npos)
         << lost.report;
@@ -621,7 +621,7 @@ TEST_F(SessionRunner, ObservationsReadWidgetsObjectsAudioAndRects) {
     EXPECT_NE(at_line(result, 23).report.find("reached nothing: Zelk_Canvas/HomePanel/StartButton is inactive"),
               std::string::npos);
     // The plain press is a notice in the results, not a failure.
-    const runner::StepResult& noticed = at_line(result, 19);
+    const runner::ExpectationResult& noticed = at_line(result, 19);
     EXPECT_EQ(noticed.kind, runner::StepKind::Notice);
     EXPECT_TRUE(noticed.passed);
     EXPECT_EQ(noticed.report, "reached nothing: Zelk_Canvas/LoadingPanel is inactive");
@@ -833,7 +833,7 @@ TEST_F(SessionRunner, APressReachesOnlyWhatIsOnTopWhereTheFingerLands) {
     EXPECT_NE(covered.find("by HouseFullScreenCanvas/FullInsterImage (canvas HouseFullScreenCanvas, order 30000)"),
               std::string::npos)
         << covered;
-    const runner::StepResult& noticed = at_line(result, 14);
+    const runner::ExpectationResult& noticed = at_line(result, 14);
     EXPECT_EQ(noticed.kind, runner::StepKind::Notice);
     EXPECT_NE(noticed.report.find("reached nothing: MainMenuCanvas/PopupView/HomeAdButton is covered at"),
               std::string::npos)

@@ -156,7 +156,7 @@ TEST_F(AdSession, TheStandInsFollowTheScriptAndTheStateReadsBack) {
             "expect ads sdk.analytics_initialised == false\n"                            // 19: the switch holds on
             "dump ads\n");
     std::vector<std::pair<int, bool>> got;
-    for (const auto& e : result.steps) got.emplace_back(e.line, e.passed);
+    for (const auto& e : result.expectations) got.emplace_back(e.line, e.passed);
     EXPECT_EQ(got, (std::vector<std::pair<int, bool>>{{6, true},
                                                       {7, true},
                                                       {10, true},
@@ -166,7 +166,7 @@ TEST_F(AdSession, TheStandInsFollowTheScriptAndTheStateReadsBack) {
                                                       {15, false},
                                                       {16, false},
                                                       {19, true}}));
-    for (const auto& e : result.steps) {
+    for (const auto& e : result.expectations) {
         if (e.line == 15) {
             EXPECT_NE(e.report.find("found: audience.banner.view == none"), std::string::npos) << e.report;
         }
@@ -191,7 +191,7 @@ TEST_F(AdSession, EveryFieldTheReaderKnowsIsOneTheTableHasInTheMenu) {
     const auto result = run(script);
     ASSERT_FALSE(result.crashed) << result.crash_report;
     std::size_t looked = 0;
-    for (const auto& e : result.steps) {
+    for (const auto& e : result.expectations) {
         if (e.source.rfind("expect ads ", 0) != 0) continue;
         ++looked;
         EXPECT_NE(e.report.find("found: "), std::string::npos) << e.source << ": " << e.report;

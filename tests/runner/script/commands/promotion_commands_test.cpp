@@ -249,7 +249,7 @@ TEST_F(PromotionSession, TheServerOutlivesTheLaunchesAndAFaultSetInOneHoldsInThe
             "expect file com.wreckfield.rally%fullinster.png size == 0\n");
     ASSERT_FALSE(result.crashed) << result.crash_report << m_out.str();
     std::vector<bool> outcomes;
-    for (const auto& e : result.steps) outcomes.push_back(e.passed);
+    for (const auto& e : result.expectations) outcomes.push_back(e.passed);
     EXPECT_EQ(outcomes, (std::vector<bool>{true, true, true, false})) << m_out.str();
 }
 
@@ -263,8 +263,8 @@ TEST_F(PromotionSession, AFolderThatIsNotThereEndsTheSessionBeforeAnyLaunch) {
 TEST_F(PromotionSession, FaultsAndCountsWithoutAServerAreFailedSteps) {
     const runner::SessionResult result = run("launch\nserve fault /a status 404\nexpect served /a == 0\n");
     EXPECT_FALSE(result.crashed) << result.crash_report;
-    ASSERT_EQ(result.steps.size(), 2u);
-    for (const auto& e : result.steps) {
+    ASSERT_EQ(result.expectations.size(), 2u);
+    for (const auto& e : result.expectations) {
         EXPECT_FALSE(e.passed);
         EXPECT_NE(e.report.find("the session has no loopback server"), std::string::npos) << e.report;
     }
