@@ -103,7 +103,7 @@ int check(const CheckCommandOptions& options, const Environment& getenv, std::os
     const auto finish_report = [&]() {
         if (!report) return true;
         if (!report->finish(err)) return false;
-        out << "report: " << (report->dir() / "index.html").string() << '\n';
+        if (options.verbosity != Verbosity::Quiet) out << "report: " << (report->dir() / "index.html").string() << '\n';
         return true;
     };
     const std::string junit_file = options.junit_file.string();

@@ -100,6 +100,17 @@ TEST_F(DailyUse, QuietPrintsTheVerdictLinesAloneAndVerboseTheWholeScreen) {
     const Outcome quiet_play = run({"play", "-q", "--fresh", "--data", "phone", "mixed.session"});
     EXPECT_EQ(quiet_play.status, 1);
     EXPECT_EQ(quiet_play.out, quiet.out);
+    // The reports are still written, but where they are is no verdict line.
+    for (const char* command : {"check", "play"}) {
+        SCOPED_TRACE(command);
+        std::vector<std::string> args = {command, "-q", "--report", std::string("report-") + command};
+        if (std::string(command) == "play") args.insert(args.end(), {"--fresh", "--data", "phone"});
+        args.push_back("mixed.session");
+        const Outcome reported = run(args);
+        EXPECT_EQ(reported.status, 1) << reported.err;
+        EXPECT_EQ(reported.out, quiet.out);
+        EXPECT_TRUE(fs::exists(std::string("report-") + command + "/index.html"));
+    }
 
     const Outcome normal = run({"check", "mixed.session"});
     EXPECT_NE(normal.out.find("    recent events:\n"), std::string::npos) << normal.out;
