@@ -32,13 +32,17 @@ namespace sdk = standins::ads_sdk;
 sdk::Network read_network(ScriptReader& r) {
     const std::string word = r.word("network (audience, applovin, chartboost, ironsource, vanta)");
     if (auto n = sdk::parse_network(word)) return *n;
-    r.fail("unknown network '" + word + "' (audience, applovin, chartboost, ironsource, vanta)");
+    const std::string near = engine::closest_name(word, {"audience", "applovin", "chartboost", "ironsource", "vanta"});
+    r.fail("unknown network '" + word + "'" + (near.empty() ? "" : "; did you mean '" + near + "'?") +
+           " (audience, applovin, chartboost, ironsource, vanta)");
 }
 
 sdk::AdKind read_kind(ScriptReader& r) {
     const std::string word = r.word("ad kind (interstitial, rewarded, banner)");
     if (auto k = sdk::parse_ad_kind(word)) return *k;
-    r.fail("unknown ad kind '" + word + "' (interstitial, rewarded or video, banner)");
+    const std::string near = engine::closest_name(word, {"interstitial", "rewarded", "video", "banner"});
+    r.fail("unknown ad kind '" + word + "'" + (near.empty() ? "" : "; did you mean '" + near + "'?") +
+           " (interstitial, rewarded or video, banner)");
 }
 
 int read_times(ScriptReader& r) {

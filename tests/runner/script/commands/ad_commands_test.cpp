@@ -93,8 +93,13 @@ TEST(AdCommands, ErrorsNameTheLineAndWhatWasWanted) {
     } cases[] = {
         {"sdk load admob interstitial succeed",
          "t.session:2: unknown network 'admob' (audience, applovin, chartboost, ironsource, vanta)"},
+        {"sdk load vantaa rewarded succeed",
+         "t.session:2: unknown network 'vantaa'; did you mean 'vanta'? (audience, applovin, chartboost, ironsource, "
+         "vanta)"},
         {"sdk load audience splash succeed",
          "t.session:2: unknown ad kind 'splash' (interstitial, rewarded or video, banner)"},
+        {"sdk show audience Rewarded complete",
+         "t.session:2: unknown ad kind 'Rewarded'; did you mean 'rewarded'? (interstitial, rewarded or video, banner)"},
         {"sdk load audience interstitial fail", "t.session:2: missing the error message"},
         {"sdk load audience interstitial maybe", "t.session:2: sdk load takes succeed, fail or never, found 'maybe'"},
         {"sdk load audience interstitial never after 3", "t.session:2: a load that never answers has no 'after'"},
