@@ -121,6 +121,24 @@ TEST_F(DailyUse, QuietPrintsTheVerdictLinesAloneAndVerboseTheWholeScreen) {
     EXPECT_EQ(run({"check", "-q", "-v", "mixed.session"}).status, 2);
 }
 
+// A plain press that reaches nothing does not fail, but check and play both say so below the
+// verdict (check said nothing, so the next steps failed somewhere else); quiet output leaves it out.
+TEST_F(DailyUse, APressThatReachesNothingIsANoticeBelowTheVerdict) {
+    write("missed.session", "launch\nframes 1\npress LoadingPanel\nexpect scene Entry\n");
+    const std::string block =
+        "PASS missed.session (1 of 1 expectations held)\n"
+        "  NOTE missed.session:3: press LoadingPanel: reached nothing: Zelk_Canvas/LoadingPanel is inactive\n"
+        "1 passed, 0 failed\n";
+    const Outcome checked = run({"check", "missed.session"});
+    EXPECT_EQ(checked.status, 0) << checked.err;
+    EXPECT_EQ(checked.out, block);
+    const Outcome played = run({"play", "--fresh", "--data", "phone", "missed.session"});
+    EXPECT_EQ(played.status, 0) << played.err;
+    EXPECT_TRUE(played.out.ends_with("\n" + block)) << played.out;
+    EXPECT_EQ(run({"check", "-q", "missed.session"}).out,
+              "PASS missed.session (1 of 1 expectations held)\n1 passed, 0 failed\n");
+}
+
 TEST(KeywordExpression, SubstringsWithAndOrNotAndParentheses) {
     const std::vector<std::string> scripts = {"tests/menu_to_gameplay.session", "tests/store_first_launch.session",
                                               "tests/level_lost_on_time.session", "tests/Reward_Video.session"};
