@@ -205,8 +205,11 @@ int check(const CheckCommandOptions& options, const Environment& getenv, std::os
     std::vector<Script> selected;
     for (std::size_t i : chosen) selected.push_back(std::move(scripts[i]));
 
-    if (phone.session.failure_shots_folder.empty() && !junit_file.empty())
-        phone.session.failure_shots_folder = fs::absolute(junit_file).parent_path();
+    // Failures' shots go beside the JUnit report, named as that is given, as --shots names its folder.
+    if (phone.session.failure_shots_folder.empty() && !junit_file.empty()) {
+        phone.session.failure_shots_folder = fs::path(junit_file).parent_path();
+        if (phone.session.failure_shots_folder.empty()) phone.session.failure_shots_folder = ".";
+    }
     CheckOptions check_options;
     check_options.session = phone.session;
     check_options.data_folder = phone.data_folder;

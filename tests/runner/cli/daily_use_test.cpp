@@ -112,8 +112,12 @@ TEST_F(DailyUse, QuietPrintsTheVerdictLinesAloneAndVerboseTheWholeScreen) {
         EXPECT_TRUE(fs::exists(std::string("report-") + command + "/index.html"));
     }
 
-    const Outcome normal = run({"check", "mixed.session"});
+    const Outcome normal = run({"check", "--junit", "out/report.xml", "mixed.session"});
     EXPECT_NE(normal.out.find("    recent events:\n"), std::string::npos) << normal.out;
+    // The failure's shot beside the JUnit report, both named as the report was given.
+    EXPECT_NE(normal.out.find("    screenshot: out/mixed-line4.png\n    report: out/report.xml\n"), std::string::npos)
+        << normal.out;
+    EXPECT_TRUE(fs::exists("out/mixed-line4.png"));
     EXPECT_EQ(normal.out.find("    screen:\n"), std::string::npos) << normal.out;
     const Outcome verbose = run({"check", "-v", "mixed.session"});
     EXPECT_NE(verbose.out.find("    screen:\n      screen at frame"), std::string::npos) << verbose.out;
