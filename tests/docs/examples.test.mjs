@@ -12,10 +12,13 @@
 //   <!-- example: file NAME -->       a file the page's commands use, written as NAME before they run
 //   <!-- example: shell -->           shell commands, the whole block run by sh in its place (exit 0)
 //   <!-- example: exits N -->         the block's command lines exit N
+//   <!-- example: output -->          what the command line just before it prints (its standard
+//                                     output), exactly, so a shown output cannot drift either
 // Each page runs in a folder of its own that holds copies of docs/, assets/ (also as my-assets/, the
 // content folder of one's own that examples name) and tests/sessions/ and build/runner/wreckfield
-// (the program under test), with a home folder of its own, so no example writes into the tree or
-// the user's data. The blocks of a page run in the page's order, its files written first; the
+// (the program under test), with a home folder of its own and a /tmp of its own (a command's
+// `/tmp/` stands for the folder's tmp/, in a shown output too), so no example writes into the
+// tree, the user's data or a place that another run of the suite shares. The blocks of a page run in the page's order, its files written first; the
 // README's files (its `my.session`) are there for every page's examples, which may name them.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -88,11 +91,18 @@ function withoutComment(line) {
 // What a page asks to be run: its files, its command lines and its session scripts, in order.
 export function examplesOf(text) {
   const files = [];
-  const commands = [];  // { command, line, status } in the page's order, shell blocks among them
+  const commands = [];  // { command, line, status, output } in the page's order, shell blocks among them
   const sessions = [];
   for (const block of codeBlocks(text)) {
     const kind = block.marker ?? '';
     if (kind.startsWith('not run')) continue;
+    if (kind === 'output') {
+      const before = commands[commands.length - 1];
+      if (!before || before.output !== undefined)
+        throw new Error(`line ${block.line}: an output block follows no command line of its own`);
+      before.output = block.lines.join('\n') + '\n';
+      continue;
+    }
     const fileMarker = /^file\s+(\S+)$/.exec(kind);
     if (fileMarker) {
       files.push({ name: fileMarker[1], text: block.lines.join('\n') + '\n', line: block.line });
@@ -131,6 +141,7 @@ function sandbox() {
   mkdirSync(join(folder, 'build', 'runner'), { recursive: true });
   symlinkSync(join(binary, 'runner', 'wreckfield'), join(folder, 'build', 'runner', 'wreckfield'));
   mkdirSync(join(folder, 'home'));
+  mkdirSync(join(folder, 'tmp'));
   return folder;
 }
 
@@ -149,7 +160,7 @@ function runIn(folder, command) {
   const run = spawnSync('sh', ['-c', command], { cwd: folder, env: environment(folder), encoding: 'utf8',
                                                  maxBuffer: 64 << 20 });
   const tail = (text) => (text ?? '').split('\n').slice(-30).join('\n');
-  return { status: run.status, output: `${tail(run.stdout)}\n${tail(run.stderr)}` };
+  return { status: run.status, stdout: run.stdout, output: `${tail(run.stdout)}\n${tail(run.stderr)}` };
 }
 
 const pages = ['README.md', ...readdirSync(join(source, 'docs')).filter((f) => f.endsWith('.md')).map((f) =>
@@ -173,15 +184,16 @@ test('the reader takes blocks, comments and markers as a page shows them', () =>
                 '```sh', 'wreckfield check -k \'a # b\' x.session \\', '    --junit r.xml', '```', '',
                 '<!-- example: file t.session -->', '    frames 1', '', 'A script:', '', '    # a script', '    launch seed=3', '',
                 '<!-- example: session -->', '', '    frames 2', '', '<!-- example: exits 2 -->', '',
-                '    wreckfield lint --assets broken', '', '<!-- example: shell -->', '    cp a b',
-                '    wreckfield lint --assets b'].join('\n');
+                '    wreckfield lint --assets broken', '', '<!-- example: output -->', '    1 problem', '',
+                '<!-- example: shell -->', '    cp a b', '    wreckfield lint --assets b'].join('\n');
   const { files, commands, sessions } = examplesOf(page);
-  assert.deepEqual(commands.map((c) => [c.command, c.line, c.status]), [
-    ['wreckfield commands', 3, 0],
-    ["wreckfield check -k 'a # b' x.session --junit r.xml", 11, 0],
-    ['wreckfield lint --assets broken', 29, 2],
-    ['cp a b\nwreckfield lint --assets b', 32, 0],
+  assert.deepEqual(commands.map((c) => [c.command, c.line, c.status, c.output]), [
+    ['wreckfield commands', 3, 0, undefined],
+    ["wreckfield check -k 'a # b' x.session --junit r.xml", 11, 0, undefined],
+    ['wreckfield lint --assets broken', 29, 2, '1 problem\n'],
+    ['cp a b\nwreckfield lint --assets b', 35, 0, undefined],
   ]);
+  assert.throws(() => examplesOf('<!-- example: output -->\n\n    1 problem\n'), /follows no command line/);
   assert.deepEqual(files, [{ name: 't.session', text: 'frames 1\n', line: 16 }]);
   // Indented lines after a blank line go on with the block before them, as markdown reads them.
   assert.equal(codeBlocks('    a\n\n    b\n').length, 1);
@@ -198,9 +210,12 @@ for (const page of pages) {
       mkdirSync(dirname(join(folder, f.name)), { recursive: true });
       writeFileSync(join(folder, f.name), f.text);
     }
-    for (const { command, line, status } of commands) {
-      const run = runIn(folder, command);
+    const ownTmp = (text) => text.replaceAll('/tmp/', `${join(folder, 'tmp')}/`);
+    for (const { command, line, status, output } of commands) {
+      const run = runIn(folder, ownTmp(command));
       assert.equal(run.status, status, `${page}:${line}: ${command}\nexited with ${run.status}:\n${run.output}`);
+      if (output !== undefined)
+        assert.equal(run.stdout, ownTmp(output), `${page}:${line}: ${command} prints another output`);
     }
     sessions.forEach(({ text, line }, i) => {
       const name = `example-${i + 1}.session`;
