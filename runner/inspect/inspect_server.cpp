@@ -235,7 +235,7 @@ InspectServer::InspectServer(LiveSession& session, JobQueue& jobs, std::string t
                            {"Referrer-Policy", "no-referrer"},
                            {"X-Frame-Options", "DENY"},
                            {"Content-Security-Policy",
-                            "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self' blob:; "
+                            "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self' blob: data:; "
                             "connect-src 'self'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'"}});
     s.set_payload_max_length(std::size_t(1) << 20);
     Impl* impl = m_impl.get();

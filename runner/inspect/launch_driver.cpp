@@ -39,28 +39,8 @@ public:
 
     // The page's view of the launch now, as an answer to `op`.
     bool answer_state(nlohmann::json data) {
-        engine::World& world = m_launch.world();
         if (!m_renderer) m_renderer = std::make_unique<engine::ScreenRenderer>();
-        const PictureSize picture = picture_size(world);
-        LaunchAnswer answer;
-        data["clock"] = clock_state(world);
-        data["picture"] = {{"width", picture.width}, {"height", picture.height}};
-        data["tree"] = object_tree(world, picture);
-        data["ads"] = ad_rows(world);
-        const bool in_level = level_running(world);
-        data["level"] = in_level ? nlohmann::json(describe_level(world)) : nlohmann::json(nullptr);
-        engine::ShotOptions shot;
-        shot.width = picture.width;
-        shot.height = picture.height;
-        const std::vector<std::uint8_t> png = m_renderer->render_png(world, shot);
-        answer.screen.assign(png.begin(), png.end());
-        if (in_level) {
-            TopDownView view(m_renderer->font());
-            const std::vector<std::uint8_t> top = view.render(world, kViewSide, kViewSide).encode_png();
-            answer.view.assign(top.begin(), top.end());
-        }
-        answer.data = std::move(data);
-        return write_all(m_out, encode_answer(answer));
+        return write_all(m_out, encode_answer(launch_view(m_launch.world(), *m_renderer, std::move(data))));
     }
 
     bool answer(nlohmann::json data) { return write_all(m_out, encode_answer({std::move(data), {}, {}})); }
@@ -72,6 +52,29 @@ private:
 };
 
 }  // namespace
+
+LaunchAnswer launch_view(engine::World& world, engine::ScreenRenderer& renderer, nlohmann::json data) {
+    const PictureSize picture = picture_size(world);
+    LaunchAnswer answer;
+    data["clock"] = clock_state(world);
+    data["picture"] = {{"width", picture.width}, {"height", picture.height}};
+    data["tree"] = object_tree(world, picture);
+    data["ads"] = ad_rows(world);
+    const bool in_level = level_running(world);
+    data["level"] = in_level ? nlohmann::json(describe_level(world)) : nlohmann::json(nullptr);
+    engine::ShotOptions shot;
+    shot.width = picture.width;
+    shot.height = picture.height;
+    const std::vector<std::uint8_t> png = renderer.render_png(world, shot);
+    answer.screen.assign(png.begin(), png.end());
+    if (in_level) {
+        TopDownView view(renderer.font());
+        const std::vector<std::uint8_t> top = view.render(world, kViewSide, kViewSide).encode_png();
+        answer.view.assign(top.begin(), top.end());
+    }
+    answer.data = std::move(data);
+    return answer;
+}
 
 int drive_launch(Script& script, const commands::Launch& launch, const std::vector<engine::TraceEvent>& earlier,
                  const SessionOptions& options, int requests, int out) {

@@ -9,12 +9,26 @@
 
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/trace.h"
+#include "runner/inspect/launch_stream.h"
 #include "runner/script/commands/launches.h"
 #include "runner/script/script.h"
 #include "runner/session/session.h"
 
+namespace engine {
+class ScreenRenderer;
+class World;
+}  // namespace engine
+
 namespace runner::inspector {
+
+// What the page shows of the world now, as an answer with `data`'s fields and the view's: the
+// clock, the picture's size, the object tree, the ad layer's rows, the level (null outside one),
+// the screen's PNG at the picture's size and, in a level, the level from above. This is the cost
+// of a step's update of the page (bench/bench_inspector.cpp).
+LaunchAnswer launch_view(engine::World& world, engine::ScreenRenderer& renderer, nlohmann::json data);
 
 // Runs the launch: `script` holds the session's commands so far (their set-up holds for this
 // launch) and takes this launch's commands as they run; `earlier` is the trace of the launches

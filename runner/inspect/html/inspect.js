@@ -270,7 +270,8 @@
     drawRecording(s);
     refreshExpectButtons();
     ui.controls.disabled = state.busy || state.stopped;
-    for (const [id, n] of [['trace', state.trace.length], ['console', state.console.length]])
+    for (const [id, n] of [['trace', state.trace.length], ['console', state.console.length],
+                           ['ads', s.ads && s.ads.placements ? s.ads.placements.length : 0]])
       ui.tabs.querySelector('[data-count="' + id + '"]').textContent = String(n);
     if (s.session.failure) showMessage('error', s.session.failure);
   }
