@@ -15,6 +15,7 @@
     { id: 'objects', label: 'Objects' },
     { id: 'trace', label: 'Trace' },
     { id: 'ads', label: 'Ads' },
+    { id: 'script', label: 'Script' },
     { id: 'console', label: 'Console' },
   ];
   const NETWORKS = ['audience', 'applovin', 'chartboost', 'ironsource', 'vanta'];
@@ -112,14 +113,14 @@
       h('div', { class: 'inspect-layout' },
         h('div', { class: 'left' },
           h('div', { class: 'screen-row' }, stage, levelBox),
-          controls,
-          h('section', { class: 'recording-box' },
-            h('div', { class: 'recording-head' },
-              h('h3', { text: 'Recorded script' }), recordingCount,
-              h('button', { type: 'button', class: 'save-script', onclick: saveScript, text: 'Save the script' }),
-              h('button', { type: 'button', class: 'save-trace', onclick: saveTrace, text: 'Save the trace' })),
-            recording)),
+          controls),
         h('div', { class: 'right' }, tabs, Object.values(panes))));
+    fill(panes.script,
+      h('div', { class: 'recording-head' },
+        h('h3', { text: 'The recorded script' }), recordingCount,
+        h('button', { type: 'button', class: 'save-script', onclick: saveScript, text: 'Save the script' }),
+        h('button', { type: 'button', class: 'save-trace', onclick: saveTrace, text: 'Save the trace' })),
+      recording);
     drawObjectsPane();
     drawTracePane();
     showTab('objects');
@@ -132,6 +133,7 @@
     state.tab = id;
     for (const b of ui.tabs.querySelectorAll('.tab')) b.setAttribute('aria-selected', String(b.dataset.tab === id));
     for (const [key, pane] of Object.entries(ui.panes)) pane.hidden = key !== id;
+    if (id === 'trace') followTrace();
   }
 
   function showMessage(kind, text) {
@@ -141,6 +143,9 @@
 
   function showOutcome(o) {
     if (!o) return;
+    // For tests and tools: each answer counted, so a waiter knows the message is the new one.
+    const root = document.documentElement;
+    root.dataset.outcomes = String(Number(root.dataset.outcomes || 0) + 1);
     if (o.error) return showMessage('error', o.error);
     if (o.failures.length) return showMessage('failed', o.failures.join('\n'));
     const note = o.notes.filter((n) => !n.startsWith('> ')).join(' \u00b7 ');
@@ -270,7 +275,7 @@
     drawRecording(s);
     refreshExpectButtons();
     ui.controls.disabled = state.busy || state.stopped;
-    for (const [id, n] of [['trace', state.trace.length], ['console', state.console.length],
+    for (const [id, n] of [['trace', state.trace.length], ['console', state.console.length], ['script', s.recording.commands],
                            ['ads', s.ads && s.ads.placements ? s.ads.placements.length : 0]])
       ui.tabs.querySelector('[data-count="' + id + '"]').textContent = String(n);
     if (s.session.failure) showMessage('error', s.session.failure);
@@ -363,6 +368,7 @@
 
   function drawTree() {
     if (!state.last) return;
+    showHighlight(null);  // the rows are drawn anew: the pointer enters one again to show its place
     const nodes = keyed(state.last.tree);
     const needle = state.treeSearch.trim().toLowerCase();
     let shown = null;
@@ -468,7 +474,8 @@
         h('thead', null, h('tr', null, ['#', 'Frame', 'Game time', 'Kind', 'Event', ''].map((t, k) =>
           h('th', { class: k < 3 ? 'num' : null, text: t })))),
         body));
-    ui.trace = { search, count, chips, body, wrap, rows: [], counts: {}, launch: null };
+    ui.trace = { search, count, chips, body, wrap, rows: [], counts: {}, launch: null, follow: true };
+    wrap.addEventListener('scroll', () => { ui.trace.follow = wrap.scrollHeight - wrap.scrollTop - wrap.clientHeight < 40; });
     fill(ui.panes.trace,
       h('div', { class: 'trace-tools' },
         h('div', { class: 'kind-filter', role: 'group', 'aria-label': 'Show events of these kinds' }, chips),
@@ -478,7 +485,6 @@
 
   function appendTrace(first) {
     const t = ui.trace;
-    const atEnd = t.wrap.scrollHeight - t.wrap.scrollTop - t.wrap.clientHeight < 40;
     for (let i = first; i < state.trace.length; i++) {
       const e = state.trace[i];
       if (e.launch !== t.launch) {
@@ -502,7 +508,13 @@
       t.body.append(row);
     }
     filterTrace();
-    if (atEnd) t.wrap.scrollTop = t.wrap.scrollHeight;
+    followTrace();
+  }
+
+  // The trace shows its newest events while the tester has not scrolled up from them.
+  function followTrace() {
+    const t = ui.trace;
+    if (t.follow && !ui.panes.trace.hidden) t.wrap.scrollTop = t.wrap.scrollHeight;
   }
 
   function filterTrace() {
@@ -560,7 +572,7 @@
                                                     dataset: { line: String(l.line) } },
       h('span', { class: 'line-number', text: String(l.line) }), h('code', { text: l.text }))));
     ui.recordingCount.textContent = plural(r.commands, 'line') + (failing.size ? ' \u00b7 ' + plural(failing.size, 'line') + ' failed here' : '');
-    ui.recording.scrollTop = ui.recording.scrollHeight;
+    ui.panes.script.scrollTop = ui.panes.script.scrollHeight;
   }
 
   function download(name, text) {
