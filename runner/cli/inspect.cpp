@@ -67,6 +67,7 @@ std::vector<std::string> replay_options(const PhoneOptions& phone) {
     if (s.frame_rate != 60) options.push_back("--frame-rate " + format_number(s.frame_rate));
     if (s.screen_width > 0)
         options.push_back("--screen " + std::to_string(s.screen_width) + "x" + std::to_string(s.screen_height));
+    if (s.assets_folder != assets_folder_or_default({})) options.push_back("--assets " + s.assets_folder.string());
     if (!phone.privacy_passphrase_file.empty())
         options.push_back("--privacy-passphrase-file " + phone.privacy_passphrase_file.string());
     return options;
@@ -76,6 +77,7 @@ std::vector<std::string> replay_options(const PhoneOptions& phone) {
 
 int inspect(const InspectCommandOptions& options, std::ostream& out, std::ostream& err) {
     PhoneOptions phone = options.phone;
+    if (!content_ready(phone.session.assets_folder, err)) return 2;
     if (!prepare_session_inputs(phone, err)) return 2;
     if (const int status = ready_phone(phone, err)) return status;
     phone.session.format = TraceFormat::None;
