@@ -3,16 +3,24 @@
 // the page asks, and stops on Ctrl-C (SIGINT or SIGTERM) or when the page asks, ending the launch
 // as a launch ends: the world torn down, the settings store closed. A second signal while a step
 // runs kills the launch instead of waiting for the step.
+//
+// Two processes: this one serves HTTP on threads, the session's (forked first, while this one has
+// no other thread) holds the session and forks the launches (runner/inspect/session_process.h).
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <ostream>
+#include <thread>
+
+#include <sys/wait.h>
 
 #include "runner/cli/phone.h"
 #include "runner/cli/subcommands.h"
 #include "runner/inspect/inspect_server.h"
 #include "runner/inspect/live_session.h"
 #include "runner/inspect/request_guard.h"
+#include "runner/inspect/session_process.h"
 #include "runner/report/report_text.h"
 
 namespace runner {
@@ -20,17 +28,22 @@ namespace runner {
 namespace {
 
 volatile std::sig_atomic_t g_interrupts = 0;
+volatile pid_t g_session = -1;
 
-extern "C" void count_interrupt(int) { g_interrupts = g_interrupts + 1; }
+// Each interrupt is counted and passed on to the session's process (kill is safe in a handler).
+extern "C" void count_inspector_interrupt(int) {
+    g_interrupts = g_interrupts + 1;
+    if (g_session > 0) ::kill(g_session, SIGUSR1);
+}
 
-// Counts SIGINT and SIGTERM while it lives, and ignores SIGPIPE (a launch that died leaves its
-// pipe without a reader); the earlier handlers come back when it goes.
+// Counts SIGINT and SIGTERM while it lives, and ignores SIGPIPE (a session that died leaves its
+// socket without a reader); the earlier handlers come back when it goes.
 class SignalWatch {
 public:
     SignalWatch() {
         g_interrupts = 0;
         struct sigaction count {};
-        count.sa_handler = count_interrupt;
+        count.sa_handler = count_inspector_interrupt;
         sigemptyset(&count.sa_mask);
         ::sigaction(SIGINT, &count, &m_int);
         ::sigaction(SIGTERM, &count, &m_term);
@@ -88,32 +101,59 @@ int inspect(const InspectCommandOptions& options, std::ostream& out, std::ostrea
         err << "wreckfield inspect: " << e.what() << '\n';
         return 2;
     }
-    const SignalWatch signals;
     inspector::LiveOptions live;
     live.session = phone.session;
     live.fresh_phone = new_phone(phone.session.data_folder);
     live.replay_options = replay_options(phone);
-    live.interrupts = &g_interrupts;
-    inspector::LiveSession session(live);
-    inspector::JobQueue jobs;
-    inspector::InspectServer server(session, jobs, token);
+
+    // The port first, so that one that cannot be had is a usage error before any launch.
+    int channel = -1;
+    inspector::SessionClient session;
+    inspector::InspectServer server(session, token);
     std::string error;
     if (!server.bind(options.port, error)) {
         err << "wreckfield inspect: " << error << '\n';
         return 2;
     }
+    out.flush();
+    err.flush();
+    const pid_t session_pid = inspector::start_session_process(live, channel);
+    if (session_pid < 0) {
+        err << "wreckfield inspect: cannot start the session's process\n";
+        return 2;
+    }
+    session.open(channel);
+    g_session = session_pid;
+    const SignalWatch signals;
     out << server.url() << '\n'
         << "wreckfield inspect: open the address above in a browser on this machine; Ctrl-C stops. The phone: "
         << phone.session.data_folder.string() << '\n';
     out.flush();
     server.start();
-    if (!session.start()) err << "wreckfield inspect: the launch did not start (the page says why)\n";
-    while (g_interrupts == 0 && !server.stop_requested()) jobs.serve(std::chrono::milliseconds(100));
+    int status = 0;
+    bool session_gone = false;
+    while (g_interrupts == 0 && !server.stop_requested()) {
+        if (::waitpid(session_pid, &status, WNOHANG) == session_pid) {
+            session_gone = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     // No more steps: the launch ends as a launch does, and then the server.
-    jobs.close();
-    session.stop();
+    std::size_t events = 0;
+    if (!session_gone)
+        if (const auto stopped = session.call({{"op", "stop"}}))
+            events = stopped->data["state"]["trace"].value("total", std::size_t(0));
     server.stop();
-    out << "wreckfield inspect: stopped after " << session.trace().size() << " trace events\n";
+    session.close();
+    if (!session_gone)
+        while (::waitpid(session_pid, &status, 0) < 0 && errno == EINTR) {}
+    g_session = -1;
+    if (session_gone || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        err << "wreckfield inspect: the session's process ended unexpectedly\n";
+        return 3;
+    }
+    out << "wreckfield inspect: stopped after " << events << " trace events\n";
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 #include <httplib.h>
@@ -12,48 +13,6 @@
 #include "runner/inspect/request_guard.h"
 
 namespace runner::inspector {
-
-// ---- the job queue ------------------------------------------------------------------------------
-
-bool JobQueue::run(std::function<void()> job) {
-    std::future<void> done;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_closed) return false;
-        m_jobs.emplace_back(std::move(job));
-        done = m_jobs.back().get_future();
-    }
-    m_wake.notify_all();
-    try {
-        done.get();
-        return true;
-    } catch (const std::future_error&) {
-        return false;  // the queue closed with the job still waiting
-    }
-}
-
-void JobQueue::serve(std::chrono::milliseconds wait) {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    if (m_jobs.empty()) m_wake.wait_for(lock, wait, [this] { return !m_jobs.empty() || m_closed; });
-    while (!m_jobs.empty() && !m_closed) {
-        std::packaged_task<void()> job = std::move(m_jobs.front());
-        m_jobs.pop_front();
-        lock.unlock();
-        job();
-        lock.lock();
-    }
-}
-
-void JobQueue::close() {
-    std::deque<std::packaged_task<void()>> refused;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_closed = true;
-        refused.swap(m_jobs);
-    }
-    m_wake.notify_all();
-    // Destroyed unrun, each job's waiter hears a broken promise.
-}
 
 // ---- the server ---------------------------------------------------------------------------------
 
@@ -93,15 +52,14 @@ std::size_t number_field(const nlohmann::json& body, const char* name) {
 }  // namespace
 
 struct InspectServer::Impl {
-    LiveSession& session;
-    JobQueue& jobs;
+    SessionClient& session;
     std::string token;
     httplib::Server server;
     std::thread thread;
     std::atomic<bool> stop_asked{false};
     int port = 0;
 
-    Impl(LiveSession& s, JobQueue& j, std::string t) : session(s), jobs(j), token(std::move(t)) {}
+    Impl(SessionClient& s, std::string t) : session(s), token(std::move(t)) {}
 
     void json(httplib::Response& res, const nlohmann::json& value) {
         res.set_content(json_text(value), "application/json");
@@ -112,11 +70,11 @@ struct InspectServer::Impl {
         res.set_content("refused: " + why + "\n", "text/plain; charset=utf-8");
     }
 
-    // Runs `work` on the main thread; a 503 when the inspector is stopping.
-    bool on_main(httplib::Response& res, const std::function<void()>& work) {
-        if (jobs.run(work)) return true;
-        refuse(res, 503, "the inspector is stopping");
-        return false;
+    // The session's answer to `request`; a 503 when the session's process is gone.
+    std::optional<LaunchAnswer> ask(httplib::Response& res, const nlohmann::json& request) {
+        std::optional<LaunchAnswer> answer = session.call(request);
+        if (!answer) refuse(res, 503, "the inspector's session has ended");
+        return answer;
     }
 
     void handle(const httplib::Request& req, httplib::Response& res) {
@@ -137,36 +95,35 @@ struct InspectServer::Impl {
 
     void get(const std::string& rest, const httplib::Request& req, httplib::Response& res) {
         if (rest.empty()) return res.set_redirect("/" + token + "/", 303);
-        if (rest == "/")
-            rest_file("inspect.html", res);
-        else if (rest == "/api/state") {
-            const std::size_t trace_from = number_param(req, "trace_from"),
-                              console_from = number_param(req, "console_from");
-            nlohmann::json state;
-            if (on_main(res, [&] { state = session.state(trace_from, console_from); })) json(res, state);
+        if (rest == "/") return serve_file("inspect.html", res);
+        if (rest == "/api/state") {
+            const auto answer = ask(res, {{"op", "state"},
+                                          {"trace_from", number_param(req, "trace_from")},
+                                          {"console_from", number_param(req, "console_from")}});
+            if (answer) json(res, answer->data["state"]);
         } else if (rest == "/api/screen.png" || rest == "/api/view.png") {
-            std::string png;
-            if (!on_main(res, [&] { png = rest == "/api/screen.png" ? session.screen() : session.view(); })) return;
-            if (png.empty()) return refuse(res, 404, "there is no such picture now");
-            res.set_content(png, "image/png");
+            const auto answer = ask(res, {{"op", rest == "/api/screen.png" ? "screen" : "view"}});
+            if (!answer) return;
+            if (answer->screen.empty()) return refuse(res, 404, "there is no such picture now");
+            res.set_content(answer->screen, "image/png");
         } else if (rest == "/api/script.session") {
-            std::string script;
-            if (!on_main(res, [&] { script = session.script(); })) return;
+            const auto answer = ask(res, {{"op", "script"}});
+            if (!answer) return;
             res.set_header("Content-Disposition", "attachment; filename=\"recorded.session\"");
-            res.set_content(script, "text/plain; charset=utf-8");
+            res.set_content(answer->data.value("script", ""), "text/plain; charset=utf-8");
         } else if (rest == "/api/trace.jsonl") {
-            std::string lines;
-            if (!on_main(res, [&] { lines = session.trace_lines(); })) return;
+            const auto answer = ask(res, {{"op", "trace"}});
+            if (!answer) return;
             res.set_header("Content-Disposition", "attachment; filename=\"trace.jsonl\"");
-            res.set_content(lines, "application/x-ndjson; charset=utf-8");
+            res.set_content(answer->data.value("trace", ""), "application/x-ndjson; charset=utf-8");
         } else if (rest.size() > 1 && rest.find('/', 1) == std::string::npos) {
-            rest_file(rest.substr(1), res);
+            serve_file(rest.substr(1), res);
         } else {
             refuse(res, 404, "no such page");
         }
     }
 
-    void rest_file(const std::string& name, httplib::Response& res) {
+    void serve_file(const std::string& name, httplib::Response& res) {
         const ReportAsset* file = page_file(name);
         if (!file) return refuse(res, 404, "no such file");
         res.set_content(std::string(file->bytes), content_type(name));
@@ -177,52 +134,38 @@ struct InspectServer::Impl {
         if (type.rfind("application/json", 0) != 0) return refuse(res, 415, "a request's body is JSON");
         const nlohmann::json body = nlohmann::json::parse(req.body, nullptr, false);
         if (!body.is_object()) return refuse(res, 400, "the body is not a JSON object");
-        const std::size_t trace_from = number_field(body, "trace_from"),
-                          console_from = number_field(body, "console_from");
+        nlohmann::json request = {{"trace_from", number_field(body, "trace_from")},
+                                  {"console_from", number_field(body, "console_from")}};
         if (rest == "/api/stop") {
-            // The launch ends here, on the main thread, so the answer holds the whole trace, the
-            // teardown's events last; the main thread then stops the rest.
-            nlohmann::json answer;
-            if (on_main(res, [&] {
-                    session.stop();
-                    answer = {{"stopped", true},
-                              {"state", session.state(trace_from, console_from)},
-                              {"trace", session.trace_lines()}};
-                })) {
-                stop_asked = true;
-                json(res, answer);
-            }
-            return;
-        }
-        std::function<LineOutcome()> act;
-        if (rest == "/api/run") {
+            request["op"] = "stop";
+        } else if (rest == "/api/run") {
             if (!body.contains("line") || !body["line"].is_string()) return refuse(res, 400, "run takes a line");
-            const std::string line = body["line"].get<std::string>();
-            act = [this, line] { return session.run(line); };
+            request["op"] = "run";
+            request["line"] = body["line"];
         } else if (rest == "/api/click") {
             if (!body.contains("x") || !body["x"].is_number() || !body.contains("y") || !body["y"].is_number())
                 return refuse(res, 400, "a click takes x and y");
-            const double x = body["x"].get<double>(), y = body["y"].get<double>();
-            act = [this, x, y] { return session.click(x, y); };
+            request["op"] = "click";
+            request["x"] = body["x"];
+            request["y"] = body["y"];
         } else if (rest == "/api/expect-event") {
             if (!body.contains("index") || !body["index"].is_number_unsigned())
                 return refuse(res, 400, "expect-event takes the event's index");
-            const std::size_t index = body["index"].get<std::size_t>();
-            act = [this, index] { return session.expect_event(index); };
+            request["op"] = "expect-event";
+            request["index"] = body["index"];
         } else {
             return refuse(res, 404, "no such action");
         }
-        nlohmann::json answer;
-        if (on_main(res, [&] {
-                const LineOutcome outcome = act();
-                answer = {{"outcome", outcome.to_json()}, {"state", session.state(trace_from, console_from)}};
-            }))
-            json(res, answer);
+        std::optional<LaunchAnswer> answer = ask(res, request);
+        if (!answer) return;
+        answer->data.erase("op");
+        json(res, answer->data);
+        if (request["op"] == "stop") stop_asked = true;
     }
 };
 
-InspectServer::InspectServer(LiveSession& session, JobQueue& jobs, std::string token)
-    : m_impl(std::make_unique<Impl>(session, jobs, std::move(token))) {
+InspectServer::InspectServer(SessionClient& session, std::string token)
+    : m_impl(std::make_unique<Impl>(session, std::move(token))) {
     httplib::Server& s = m_impl->server;
     // Reuse of the address after the last run's connections, but never a port another process
     // listens on as well (the library's own default, SO_REUSEPORT, would share it).

@@ -1,8 +1,8 @@
 #pragma once
 // The inspector's HTTP server (cpp-httplib, from Debian): the page and its API, on 127.0.0.1 only,
-// behind the request guard (runner/inspect/request_guard.h). The server's threads never touch the
-// session: each request that reads or drives it becomes a job that the inspector's main thread
-// runs (JobQueue), so the launches are forked, and talked to, from that one thread.
+// behind the request guard (runner/inspect/request_guard.h). The server's threads hold nothing of
+// the session: each request that reads or drives it is passed to the session's process
+// (runner/inspect/session_process.h), which answers it.
 //
 // Under http://127.0.0.1:PORT/TOKEN/:
 //   GET  ./                      the page (runner/inspect/html/), with its script and styles
@@ -14,43 +14,20 @@
 //   POST api/run {line}          run a script line; api/click {x, y}: a click on the screen's
 //                                picture; api/expect-event {index}: "expect this" on a trace event.
 //                                Each answers {outcome, state}; trace_from and console_from as above
-//   POST api/stop                stop the inspector
+//   POST api/stop                stop the inspector: the launch ends as a launch does, and the
+//                                answer holds the last state and the whole trace as JSON lines
 // A POST takes a JSON body (Content-Type application/json) only.
 
-#include <chrono>
-#include <condition_variable>
-#include <deque>
-#include <functional>
-#include <future>
 #include <memory>
-#include <mutex>
 #include <string>
 
-#include "runner/inspect/live_session.h"
+#include "runner/inspect/session_process.h"
 
 namespace runner::inspector {
 
-// Jobs that server threads hand to the main thread, each waited for by the thread that gave it.
-class JobQueue {
-public:
-    // Runs `job` on the thread that serves the queue and waits until it has run; false when the
-    // queue is closed (the inspector is stopping) before it could run.
-    bool run(std::function<void()> job);
-    // On the serving thread: runs every job waiting, or waits up to `wait` for one.
-    void serve(std::chrono::milliseconds wait);
-    // Refuses new jobs and those still waiting.
-    void close();
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<std::packaged_task<void()>> m_jobs;
-    bool m_closed = false;
-};
-
 class InspectServer {
 public:
-    InspectServer(LiveSession& session, JobQueue& jobs, std::string token);
+    InspectServer(SessionClient& session, std::string token);
     ~InspectServer();
     InspectServer(const InspectServer&) = delete;
     InspectServer& operator=(const InspectServer&) = delete;
@@ -61,10 +38,10 @@ public:
     // http://127.0.0.1:PORT/TOKEN/
     std::string url() const;
 
-    // Serves on a thread of its own until stop().
+    // Serves on threads of its own until stop().
     void start();
     void stop();
-    // The page asked the inspector to stop.
+    // The page asked the inspector to stop, and the session has stopped.
     bool stop_requested() const;
 
 private:

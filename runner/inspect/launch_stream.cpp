@@ -59,12 +59,21 @@ std::string encode_request(const nlohmann::json& request) {
     return frame + text;
 }
 
+namespace {
+
+// Drops what was read already once it is half the buffer, so a long session's pipe keeps only
+// the frames not read yet.
+void compact(std::string& buffer, std::size_t& start) {
+    if (start == 0 || start < buffer.size() / 2) return;
+    buffer.erase(0, start);
+    start = 0;
+}
+
+}  // namespace
+
 void LaunchStream::feed(std::string_view bytes) {
     if (!m_error.empty()) return;
-    if (m_start > 0 && m_start == m_buffer.size()) {
-        m_buffer.clear();
-        m_start = 0;
-    }
+    compact(m_buffer, m_start);
     m_buffer.append(bytes);
 }
 
@@ -73,8 +82,8 @@ std::optional<LaunchFrame> LaunchStream::next() {
     const std::string_view rest = std::string_view(m_buffer).substr(m_start);
     const auto tag = static_cast<unsigned char>(rest[0]);
     const std::uint32_t length = get_u32(rest.substr(1));
-    if (length > kMaxMessageBytes) {
-        m_error = "a frame of " + std::to_string(length) + " bytes, more than the " + std::to_string(kMaxMessageBytes) +
+    if (length > m_max_frame) {
+        m_error = "a frame of " + std::to_string(length) + " bytes, more than the " + std::to_string(m_max_frame) +
                   " a frame may have";
         return std::nullopt;
     }
@@ -110,10 +119,7 @@ std::optional<LaunchFrame> LaunchStream::next() {
 
 void RequestReader::feed(std::string_view bytes) {
     if (!m_error.empty()) return;
-    if (m_start > 0 && m_start == m_buffer.size()) {
-        m_buffer.clear();
-        m_start = 0;
-    }
+    compact(m_buffer, m_start);
     m_buffer.append(bytes);
 }
 

@@ -41,9 +41,11 @@ std::string encode_answer(const LaunchAnswer& answer);
 // A request as its frame.
 std::string encode_request(const nlohmann::json& request);
 
-// Reads the launch's pipe: its messages and its answers, as they arrive in pieces of any size.
+// Reads the launch's pipe: its messages and its answers, as they arrive in pieces of any size. A
+// frame longer than `max_frame` bytes is refused.
 class LaunchStream {
 public:
+    explicit LaunchStream(std::size_t max_frame = kMaxMessageBytes) : m_max_frame(max_frame) {}
     void feed(std::string_view bytes);
     // The next whole frame; nullopt when it has not all arrived, or after an error.
     std::optional<LaunchFrame> next();
@@ -51,6 +53,7 @@ public:
     std::size_t pending() const { return m_buffer.size() - m_start; }
 
 private:
+    std::size_t m_max_frame;
     std::string m_buffer;
     std::size_t m_start = 0;
     std::string m_error;

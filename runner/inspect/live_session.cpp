@@ -110,6 +110,7 @@ bool LiveSession::launch() {
     ++m_launches;
     m_launch_start = m_trace.size();
     m_crash_sent = false;
+    m_killed = false;
     m_launch_failure.clear();
     m_stream = LaunchStream();
     // Forked from the main thread while the server's threads run: the launch's process touches
@@ -202,11 +203,12 @@ std::optional<LaunchAnswer> LiveSession::ask(const nlohmann::json& request, Line
         }
         pollfd p{m_answers, POLLIN, 0};
         const int ready = ::poll(&p, 1, 100);
-        if (m_options.interrupts && *m_options.interrupts >= 2 && m_pid > 0) {
+        if (m_options.interrupts && *m_options.interrupts >= 2 && m_pid > 0 && !m_killed) {
             // Asked twice to stop: the launch is not waited for.
             m_launch_failure =
                 "launch " + std::to_string(m_launches) + " was killed: the inspector was asked twice to stop";
             ::kill(m_pid, SIGKILL);
+            m_killed = true;
         }
         if (ready <= 0) continue;
         const ssize_t n = ::read(m_answers, chunk, sizeof chunk);
@@ -218,8 +220,8 @@ std::optional<LaunchAnswer> LiveSession::ask(const nlohmann::json& request, Line
 
 void LiveSession::finish_launch(bool crash_asked) {
     if (m_pid < 0) return;
-    // What the launch still says as it ends: its teardown's notes and results.
-    if (m_stream.error().empty()) ask(nullptr, nullptr);
+    // What the launch still says as it ends, to the end of its pipe: its teardown's notes and results.
+    while (m_stream.error().empty() && ask(nullptr, nullptr)) {}
     ::close(m_requests);
     ::close(m_answers);
     m_requests = m_answers = -1;

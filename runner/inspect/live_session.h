@@ -109,6 +109,7 @@ private:
     int m_answers = -1;   // from the launch
     LaunchStream m_stream;
     bool m_crash_sent = false;
+    bool m_killed = false;         // killed on a second interrupt
     std::string m_launch_failure;  // why the last launch could not start or died
     bool m_stopped = false;
 

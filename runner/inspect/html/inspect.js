@@ -267,6 +267,12 @@
       appendConsole(first);
     }
     state.stopped = s.session.stopped;
+    if (state.launch !== s.session.launch) {
+      // A new launch: no finger of the last one is on the screen any more.
+      state.launch = s.session.launch;
+      state.pedals = {};
+      for (const b of ui.controls.querySelectorAll('.pedal')) b.setAttribute('aria-pressed', 'false');
+    }
     drawFacts(s);
     drawClock(s);
     drawScreen(s);
