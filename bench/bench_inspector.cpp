@@ -8,6 +8,9 @@
 // BM_LiveStep: a whole step as the page asks for it, through LiveSession: `frames 1` sent to the
 // launch's process and run there, the view made and sent back, read and kept, and the state the
 // page gets (with the step's new trace events) written as JSON. The frame itself is in it.
+// BM_SessionStep: the same step as the server asks for it, from the session's process over its
+// socket (runner/inspect/session_process.h): the run with the page's state, then the screen's
+// picture. Only HTTP is not in it.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +18,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -25,6 +30,7 @@
 #include "runner/autopilot/autopilot.h"
 #include "runner/inspect/launch_driver.h"
 #include "runner/inspect/live_session.h"
+#include "runner/inspect/session_process.h"
 
 namespace {
 
@@ -149,6 +155,51 @@ void BM_LiveStep(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_LiveStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_SessionStep(benchmark::State& state) {
+    const std::filesystem::path folder = temp_folder();
+    runner::inspector::LiveOptions options;
+    options.session.data_folder = folder;
+    options.fresh_phone = true;
+    int channel = -1;
+    const pid_t pid = runner::inspector::start_session_process(options, channel);
+    if (pid < 0) {
+        state.SkipWithError("the session's process did not start");
+        return;
+    }
+    runner::inspector::SessionClient session(channel);
+    const auto run = [&](const std::string& line, std::size_t trace, std::size_t console) {
+        return session.call({{"op", "run"}, {"line", line}, {"trace_from", trace}, {"console_from", console}});
+    };
+    std::size_t trace = 0, console = 0, bytes = 0;
+    std::vector<std::string> lines = kToMenu;
+    if (state.range(0) == 1) lines.insert(lines.end(), kToLevel.begin(), kToLevel.end());
+    for (const std::string& line : lines) {
+        const auto answer = run(line, trace, console);
+        if (!answer) break;
+        trace = answer->data["state"]["trace"]["total"].get<std::size_t>();
+        console = answer->data["state"]["console"]["total"].get<std::size_t>();
+    }
+    for (auto _ : state) {
+        const auto answer = run("frames 1", trace, console);
+        const auto screen = session.call({{"op", "screen"}});
+        if (!answer || !screen || !answer->data["outcome"]["failures"].empty()) {
+            state.SkipWithError("the step failed");
+            break;
+        }
+        trace = answer->data["state"]["trace"]["total"].get<std::size_t>();
+        console = answer->data["state"]["console"]["total"].get<std::size_t>();
+        bytes = screen->screen.size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["png_kB"] = double(bytes) / 1024;
+    state.SetLabel(state.range(0) == 1 ? "level" : "menu");
+    session.close();
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_SessionStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -113,10 +113,8 @@ bool LiveSession::launch() {
     m_killed = false;
     m_launch_failure.clear();
     m_stream = LaunchStream();
-    // Forked from the main thread while the server's threads run: the launch's process touches
-    // nothing of theirs (no lock they may hold, no socket: every descriptor but its two pipes is
-    // closed at once) and runs the game on its one thread, as a session's launch does. The tie
-    // that kills it with the inspector is to this thread, which lives as long as the inspector.
+    // Forked from the session's one thread (runner/inspect/session_process.h): the launch starts
+    // with no lock held by anyone, and with nothing open but its two pipes and the standard three.
     const pid_t pid = fork_child(4);
     if (pid == 0) {
         // The launch: a process group of its own, so a Ctrl-C in the terminal reaches the inspector

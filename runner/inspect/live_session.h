@@ -7,8 +7,8 @@
 // so `relaunch` and `crash` work on the same phone as in a script, and a recorded session
 // replayed by `check` gives the trace seen here.
 //
-// All of it runs on one thread (the inspector's main thread): the page's requests reach it through
-// the server's queue (runner/inspect/inspect_server.h).
+// All of it runs on one thread, in a process with no other (runner/inspect/session_process.h): the
+// launches are forked from it, which a process with more threads cannot do soundly.
 
 #include <csignal>
 #include <cstddef>
