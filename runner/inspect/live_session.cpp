@@ -185,6 +185,10 @@ std::optional<LaunchAnswer> LiveSession::ask(const nlohmann::json& request, Line
             s.console("crash", m.reason);
         }
         void operator()(ScriptEndMessage&&) {}
+        // What a launch keeps for an HTML report; the inspector's launches keep none.
+        void operator()(StepRecord&&) {}
+        void operator()(FilmPicture&&) {}
+        void operator()(AdSnapshot&&) {}
     };
     Handle handle{*this, outcome};
     char chunk[65536];
