@@ -14,8 +14,6 @@
 
 namespace runner::inspector {
 
-// ---- the server ---------------------------------------------------------------------------------
-
 namespace {
 
 const char* content_type(const std::string& name) {

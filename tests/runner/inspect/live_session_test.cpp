@@ -1,17 +1,19 @@
 // The inspector's session against the game: lines run in the launch's process as a script runs
 // them, the recorded script replayed by the session runner gives the trace seen live, lines the
 // inspector cannot take run nothing, and the ends of a session (relaunch, crash, stop, a second
-// Ctrl-C) leave the phone as a script's would.
+// Ctrl-C) leave the phone as a script's would; and the session's process answering its requests.
 
 #include "runner/inspect/live_session.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <csignal>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "runner/inspect/session_process.h"
 #include "runner/script/script.h"
 #include "runner/session/session.h"
 #include "test_world.h"
@@ -206,6 +208,57 @@ TEST(LiveSession, ASecondInterruptKillsALongStepAndTheNextLineRunsInANewLaunch) 
     interrupts = 0;
     ran(s, "expect prefs Coins == 1");  // a new launch, on the same phone
     EXPECT_EQ(s.state(0, 0)["session"]["launch"], 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SessionProcess, AnswersEachRequestAndEndsTheLaunchWhenItsChannelCloses) {
+    wf_test::TemporaryFolder phone;
+    int channel = -1;
+    const pid_t pid = runner::inspector::start_session_process(options_on(phone.path()), channel);
+    ASSERT_GT(pid, 0);
+    runner::inspector::SessionClient session(channel);
+
+    const auto state = session.call({{"op", "state"}});
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->data["op"], "state");
+    EXPECT_EQ(state->data["state"]["session"]["launch"], 1);
+    const auto run = session.call({{"op", "run"}, {"line", "set int Coins 7"}, {"trace_from", 0}});
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->data["outcome"]["recorded"], true);
+    EXPECT_EQ(run->data["state"]["trace"]["from"], 0);
+    const auto screen = session.call({{"op", "screen"}});
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->screen.substr(1, 3), "PNG");
+    const auto view = session.call({{"op", "view"}});
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->screen, "");  // no level runs
+    const auto script = session.call({{"op", "script"}});
+    ASSERT_TRUE(script);
+    EXPECT_NE(script->data["script"].get<std::string>().find("\nset int Coins 7\n"), std::string::npos);
+    const auto unknown = session.call({{"op", "dance"}});
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(unknown->data["error"], "no such request: dance");
+    const auto stopped = session.call({{"op", "stop"}});
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(stopped->data["stopped"], true);
+    EXPECT_NE(stopped->data["trace"].get<std::string>().find("\"kind\":\"scene_unload\""), std::string::npos);
+
+    session.close();
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_FALSE(session.call({{"op", "state"}}).has_value());  // the channel is closed
+
+    std::ostringstream out;
+    runner::SessionOptions next;
+    next.data_folder = phone.path();
+    next.format = runner::TraceFormat::None;
+    EXPECT_TRUE(
+        runner::run_session(runner::parse_script("expect prefs Coins == 7\n", "next.session"), next, out).passed())
+        << out.str();
 }
 
 }  // namespace
