@@ -417,3 +417,26 @@ for (const signal of ['SIGINT', 'SIGTERM']) {
     assert.match(execFileSync('ls', ['-A', inspector.phone], { encoding: 'utf8' }), /\.wreckfield-phone/);
   });
 }
+
+test('a second Ctrl-C does not wait for a long step: the launch is killed and the phone keeps what was written', async () => {
+  // At a thousand frames a second a day of game time is a step of many seconds.
+  const inspector = await startInspector(['--frame-rate', '1000']);
+  const base = '/' + inspector.token + '/';
+  const post = (line) => request(inspector.port, { path: base + 'api/run', ...json(line), headers: { Host: '127.0.0.1:' + inspector.port, ...json('').headers } });
+  const set = await post('set int Coins 42');
+  assert.equal(JSON.parse(set.text).outcome.error, '');
+  const long = post('wait 86400');
+  await new Promise((done) => setTimeout(done, 1000));
+  inspector.child.kill('SIGINT');
+  await new Promise((done) => setTimeout(done, 300));
+  inspector.child.kill('SIGINT');
+  const answer = JSON.parse((await long).text);
+  assert.match(answer.outcome.failures.join('\n'), /was killed: the inspector was asked twice to stop/);
+  const end = await inspector.exited;
+  assert.equal(end.code, 0, end.err);
+  assert.match(end.out, /stopped after \d+ trace events/);
+  const script = join(folder('after'), 'after.session');
+  writeFileSync(script, 'expect prefs Coins == 42\n');
+  const checked = spawnSync(binary, ['check', script, '--data', inspector.phone], { encoding: 'utf8' });
+  assert.equal(checked.status, 0, checked.stdout + checked.stderr);
+});
