@@ -58,14 +58,11 @@ LaunchAnswer launch_view(engine::World& world, engine::ScreenRenderer& renderer,
     LaunchAnswer answer;
     data["clock"] = clock_state(world);
     data["picture"] = {{"width", picture.width}, {"height", picture.height}};
-    data["tree"] = object_tree(world, picture);
+    data["tree"] = object_tree(world);
     data["ads"] = ad_rows(world);
     const bool in_level = level_running(world);
     data["level"] = in_level ? nlohmann::json(describe_level(world)) : nlohmann::json(nullptr);
-    engine::ShotOptions shot;
-    shot.width = picture.width;
-    shot.height = picture.height;
-    const std::vector<std::uint8_t> png = renderer.render_png(world, shot);
+    const std::vector<std::uint8_t> png = renderer.render_png(world, picture_shot(world));
     answer.screen.assign(png.begin(), png.end());
     if (in_level) {
         TopDownView view(renderer.font());
@@ -101,8 +98,8 @@ int drive_launch(Script& script, const commands::Launch& launch, const std::vect
                 return 0;
             }
             if (op == "click") {
-                const ClickLine click = click_line(context.world(), picture_size(context.world()),
-                                                   request->value("x", -1.0), request->value("y", -1.0));
+                const ClickLine click =
+                    click_line(context.world(), request->value("x", -1.0), request->value("y", -1.0));
                 if (!driver.answer({{"op", "click"}, {"line", click.line}, {"note", click.note}})) return 0;
                 continue;
             }

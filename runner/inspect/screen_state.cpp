@@ -56,19 +56,40 @@ const engine::GameObject* press_target(const engine::GameObject& go) {
     return nullptr;
 }
 
-// A rectangle on the picture (y up from its bottom) as the page draws it: from the top-left corner.
-nlohmann::json page_rect(engine::Rect r, PictureSize picture) {
-    const auto round1 = [](float v) { return std::round(double(v) * 10) / 10; };
-    return nlohmann::json::array(
-        {round1(r.x), round1(float(picture.height) - (r.y + r.height)), round1(r.width), round1(r.height)});
-}
+// The phone's screen and its picture: each side of the picture is the screen's side drawn at the
+// picture's share of it, as the renderer scales a shot.
+struct PictureMap {
+    engine::Vector2 screen;
+    PictureSize picture;
+    double fx = 1, fy = 1;  // picture pixels per screen pixel
+
+    explicit PictureMap(engine::World& world)
+        : screen{float(world.screen().width()), float(world.screen().height())},
+          picture(picture_size(world)),
+          fx(screen.x > 0 ? picture.width / double(screen.x) : 1),
+          fy(screen.y > 0 ? picture.height / double(screen.y) : 1) {}
+
+    // The point of the screen (y up from its bottom) that a point of the picture (from its
+    // top-left corner) stands for.
+    engine::Vector2 screen_point(double x, double y) const {
+        return {float(x / fx), float((double(picture.height) - y) / fy)};
+    }
+
+    // A rectangle of the screen (y up from its bottom) as the page draws it on the picture: from
+    // the picture's top-left corner.
+    nlohmann::json page_rect(engine::Rect r) const {
+        const auto round1 = [](double v) { return std::round(v * 10) / 10; };
+        return nlohmann::json::array({round1(r.x * fx), round1((double(screen.y) - (r.y + r.height)) * fy),
+                                      round1(r.width * fx), round1(r.height * fy)});
+    }
+};
 
 nlohmann::json option(const std::string& label, const std::string& line) { return {{"label", label}, {"line", line}}; }
 
 // A number as the page shows it and a script line takes it: three decimals at most.
 std::string short_number(double v) { return number_token(std::round(v * 1000) / 1000); }
 
-nlohmann::json describe(const engine::GameObject& go, const ObjectNames& names, PictureSize picture) {
+nlohmann::json describe(const engine::GameObject& go, const ObjectNames& names, const PictureMap& map) {
     nlohmann::json node = {{"name", go.name()},
                            {"active", go.active_in_hierarchy()},
                            {"self", go.active_self()},
@@ -115,21 +136,20 @@ nlohmann::json describe(const engine::GameObject& go, const ObjectNames& names, 
     }
     if (go.active_in_hierarchy())
         if (const engine::RectTransform* rect = go.rect_transform())
-            if (const std::optional<engine::ScreenPlacement> placed =
-                    engine::screen_placement(*rect, {float(picture.width), float(picture.height)}))
-                node["rect"] = page_rect(placed->rect(), picture);
+            if (const std::optional<engine::ScreenPlacement> placed = engine::screen_placement(*rect, map.screen))
+                node["rect"] = map.page_rect(placed->rect());
     node["act"] = std::move(act);
     node["expect"] = std::move(expect);
     nlohmann::json children = nlohmann::json::array();
     for (const engine::Transform* child : go.transform().children())
-        children.push_back(describe(child->game_object(), names, picture));
+        children.push_back(describe(child->game_object(), names, map));
     node["children"] = std::move(children);
     return node;
 }
 
-nlohmann::json describe_scene(engine::Scene& scene, bool active, const ObjectNames& names, PictureSize picture) {
+nlohmann::json describe_scene(engine::Scene& scene, bool active, const ObjectNames& names, const PictureMap& map) {
     nlohmann::json objects = nlohmann::json::array();
-    for (const engine::GameObject* root : scene.root_game_objects()) objects.push_back(describe(*root, names, picture));
+    for (const engine::GameObject* root : scene.root_game_objects()) objects.push_back(describe(*root, names, map));
     return {{"name", scene.name()},
             {"build_index", scene.build_index() >= 0 ? nlohmann::json(scene.build_index()) : nlohmann::json(nullptr)},
             {"active", active},
@@ -139,12 +159,20 @@ nlohmann::json describe_scene(engine::Scene& scene, bool active, const ObjectNam
 }  // namespace
 
 PictureSize picture_size(int screen_width, int screen_height) {
-    if (screen_width <= 0 || screen_height <= 0) return {1, 1};
-    const double scale = std::min({1.0, double(kPictureBox) / screen_width, double(kPictureBox) / screen_height});
-    return {std::max(1, int(std::lround(screen_width * scale))), std::max(1, int(std::lround(screen_height * scale)))};
+    if (screen_width <= 0 || screen_height <= 0) return {1, 1, 1};
+    // The sides the renderer gives a shot at this scale (engine/ui/screenshot.cpp).
+    const float scale = float(std::min({1.0, double(kPictureBox) / screen_width, double(kPictureBox) / screen_height}));
+    const auto side = [scale](int s) { return scale == 1 ? s : std::max(1, int(std::round(double(s) * scale))); };
+    return {side(screen_width), side(screen_height), scale};
 }
 
 PictureSize picture_size(engine::World& world) { return picture_size(world.screen().width(), world.screen().height()); }
+
+engine::ShotOptions picture_shot(engine::World& world) {
+    engine::ShotOptions shot;
+    shot.scale = picture_size(world).scale;
+    return shot;
+}
 
 ObjectNames::ObjectNames(engine::World& world) {
     std::vector<std::pair<const engine::GameObject*, std::vector<const std::string*>>> objects;
@@ -183,20 +211,20 @@ nlohmann::json clock_state(engine::World& world) {
             {"scene", scene ? nlohmann::json(scene->name()) : nlohmann::json(nullptr)}};
 }
 
-nlohmann::json object_tree(engine::World& world, PictureSize picture) {
+nlohmann::json object_tree(engine::World& world) {
+    const PictureMap map(world);
     const ObjectNames names(world);
     nlohmann::json scenes = nlohmann::json::array();
     for (engine::Scene* scene : world.loaded_scenes())
-        scenes.push_back(describe_scene(*scene, scene == world.active_scene(), names, picture));
-    scenes.push_back(describe_scene(world.persistent_scene(), false, names, picture));
+        scenes.push_back(describe_scene(*scene, scene == world.active_scene(), names, map));
+    scenes.push_back(describe_scene(world.persistent_scene(), false, names, map));
     return scenes;
 }
 
-ClickLine click_line(engine::World& world, PictureSize picture, double x, double y) {
-    const engine::Vector2 size{float(picture.width), float(picture.height)};
-    // The picture's pixel rows run down from its top; the screen's y runs up from its bottom.
-    const engine::Vector2 point{float(x), float(double(picture.height) - y)};
-    const std::vector<engine::UiHit> hits = engine::hits_at(world, point, size);
+ClickLine click_line(engine::World& world, double x, double y) {
+    const PictureMap map(world);
+    const engine::Vector2 point = map.screen_point(x, y);
+    const std::vector<engine::UiHit> hits = engine::hits_at(world, point, map.screen);
     if (hits.empty()) return {"", "nothing on the screen there catches a finger"};
     const engine::UiHit& hit = hits.front();
     const std::string hit_path = LaunchContext::path_of(*hit.object);
@@ -215,7 +243,7 @@ ClickLine click_line(engine::World& world, PictureSize picture, double x, double
     if (const auto* slider = target->get_component<engine::Slider>(); slider && slider->is_active_and_enabled()) {
         const engine::RectTransform* rect = target->rect_transform();
         const std::optional<engine::ScreenPlacement> placed =
-            rect ? engine::screen_placement(*rect, size) : std::nullopt;
+            rect ? engine::screen_placement(*rect, map.screen) : std::nullopt;
         double share = 0.5;
         if (placed && placed->rect().width > 0)
             share = std::clamp((double(point.x) - placed->rect().x) / placed->rect().width, 0.0, 1.0);

@@ -11,18 +11,24 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/ui/screenshot.h"
 
 namespace runner::inspector {
 
 // The picture of the screen the page shows: the phone's screen fitted into 960 × 960 pixels
-// (1920 × 1080 gives 960 × 540), never larger than the screen itself. The interface is drawn and
-// hit-tested at this size, so a click lands on what the picture shows.
+// (1920 × 1080 gives 960 × 540), never larger than the screen itself. The interface is laid out on
+// the phone's whole screen and drawn smaller, as a reduced shot is (engine/ui/screenshot.h), so the
+// picture shows what the phone shows; a point of the picture stands for the point of the screen
+// at its share of each side, where a click is hit-tested.
 struct PictureSize {
     int width = 0;
     int height = 0;
+    float scale = 1;  // the shot's scale that draws the screen at this size
 };
 PictureSize picture_size(int screen_width, int screen_height);
 PictureSize picture_size(engine::World& world);
+// The shot of the world's screen at its picture's size.
+engine::ShotOptions picture_shot(engine::World& world);
 
 // How a script names each object of the world: the shortest name or path (Parent/Child) that
 // names it alone among every object, active or not, as the runner resolves names, written as a
@@ -47,7 +53,7 @@ nlohmann::json clock_state(engine::World& world);
 // start of its slide line)}, button {interactable}, rect [x, y, width, height] on the picture
 // (pixels from its top-left corner), and `act` and `expect`: the lines that operate it and the
 // expectations that hold for it now, each {label, line}.
-nlohmann::json object_tree(engine::World& world, PictureSize picture);
+nlohmann::json object_tree(engine::World& world);
 
 // What a click at (x, y) on the picture (pixels from its top-left corner) stands for: the line a
 // finger there makes, `press NAME` on the nearest object that takes the press, `toggle NAME on|off`
@@ -58,6 +64,6 @@ struct ClickLine {
     std::string line;
     std::string note;
 };
-ClickLine click_line(engine::World& world, PictureSize picture, double x, double y);
+ClickLine click_line(engine::World& world, double x, double y);
 
 }  // namespace runner::inspector

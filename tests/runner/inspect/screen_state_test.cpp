@@ -1,7 +1,8 @@
 // What the inspector reads of a launch between steps: the names a script gives each object, the
 // line a click on the screen's picture stands for, and the object tree with the lines that
 // operate each widget and the expectations that hold for it. A small interface of buttons, a
-// toggle and a slider on a 200 × 100 screen, drawn at that size.
+// toggle and a slider on a 200 × 100 screen, drawn at that size; and a phone's screen, drawn
+// smaller.
 
 #include "runner/inspect/screen_state.h"
 
@@ -16,6 +17,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/screenshot.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
@@ -88,7 +90,7 @@ public:
         return nullptr;
     }
 
-    ClickLine click(double x, double y) { return runner::inspector::click_line(world, {200, 100}, x, y); }
+    ClickLine click(double x, double y) { return runner::inspector::click_line(world, x, y); }
 
     engine::World world{engine::WorldConfig{}};
     engine::GameObject* canvas = nullptr;
@@ -155,7 +157,7 @@ TEST_F(ScreenState, AClickStandsForTheLineAFingerThereMakes) {
 }
 
 TEST_F(ScreenState, TheTreeHoldsEachWidgetWithItsPlaceAndTheLinesThatOperateAndExpectIt) {
-    const nlohmann::json tree = runner::inspector::object_tree(world, {200, 100});
+    const nlohmann::json tree = runner::inspector::object_tree(world);
     ASSERT_FALSE(tree.empty());
     nlohmann::json objects = nlohmann::json::array();
     for (const nlohmann::json& scene : tree)
@@ -202,6 +204,36 @@ TEST_F(ScreenState, TheTreeHoldsEachWidgetWithItsPlaceAndTheLinesThatOperateAndE
     EXPECT_EQ((*hidden_node)["active"], false);
     EXPECT_FALSE(hidden_node->contains("rect"));  // an inactive object has no place on the screen
     EXPECT_EQ((*hidden_node)["expect"][0]["line"], "expect inactive Hidden");
+}
+
+// The phone's 1920 × 1080 screen is laid out at its size and drawn at 960 × 540: a widget of a
+// canvas without a scaler keeps its pixels on the phone, and the picture, the tree's rectangle and
+// a click all put it where the phone has it, at half its size.
+TEST_F(ScreenState, APhonesScreenIsLaidOutWholeAndDrawnSmaller) {
+    world.screen().set_size(1920, 1080);
+    canvas->set_active(false);
+    canvas = &world.create_ui_object("PhoneCanvas");
+    canvas->add_component<engine::Canvas>();
+    button("Centre", nullptr, {910, 490}, {100, 100});  // x 910..1010, y 490..590 on the phone
+
+    const PictureSize picture = runner::inspector::picture_size(world);
+    EXPECT_EQ(std::make_pair(picture.width, picture.height), std::make_pair(960, 540));
+    engine::ScreenRenderer renderer;
+    const engine::Raster shot = renderer.render(world, runner::inspector::picture_shot(world));
+    ASSERT_EQ(std::make_pair(shot.width(), shot.height()), std::make_pair(960, 540));
+    EXPECT_EQ(shot.pixel(480, 270), (engine::Color32{255, 255, 255, 255}));  // the button's middle
+    EXPECT_EQ(shot.pixel(520, 270), (engine::Color32{0, 0, 0, 255}));        // past its right edge
+
+    const nlohmann::json tree = runner::inspector::object_tree(world);
+    const nlohmann::json* centre = nullptr;
+    for (const nlohmann::json& scene : tree)
+        if (!centre) centre = node(scene["objects"], "PhoneCanvas/Centre");
+    ASSERT_TRUE(centre);
+    EXPECT_EQ((*centre)["rect"], nlohmann::json::array({455.0, 245.0, 50.0, 50.0}));
+
+    EXPECT_EQ(click(480, 270).line, "press Centre");
+    EXPECT_EQ(click(456, 294).line, "press Centre");  // just inside its bottom-left corner
+    EXPECT_EQ(click(520, 270).note, "nothing on the screen there catches a finger");
 }
 
 }  // namespace
