@@ -426,7 +426,8 @@ test('a second Ctrl-C does not wait for a long step: the launch is killed and th
   const set = await post('set int Coins 42');
   assert.equal(JSON.parse(set.text).outcome.error, '');
   const long = post('wait 86400');
-  await new Promise((done) => setTimeout(done, 1000));
+  // Time for the request to reach the launch, a small share of the step's seconds.
+  await new Promise((done) => setTimeout(done, 2000));
   inspector.child.kill('SIGINT');
   await new Promise((done) => setTimeout(done, 300));
   inspector.child.kill('SIGINT');
