@@ -362,8 +362,8 @@ Raster TopDownView::render(engine::World& world, int width, int height, TopDownM
     return picture;
 }
 
-Raster screen_with_level(engine::World& world, engine::ScreenRenderer& renderer) {
-    Raster screen = renderer.render(world);
+Raster screen_with_level(engine::World& world, engine::ScreenRenderer& renderer, const engine::ShotOptions& options) {
+    Raster screen = renderer.render(world, options);
     if (!level_running(world)) return screen;
     const int side = screen.height();
     Raster both(screen.width() + side, side, Color32{0, 0, 0, 255});

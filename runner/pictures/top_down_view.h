@@ -18,9 +18,9 @@
 #include "engine/media/color32.h"
 #include "engine/media/font.h"
 #include "engine/media/raster.h"
+#include "engine/ui/screenshot.h"
 
 namespace engine {
-class ScreenRenderer;
 class World;
 }  // namespace engine
 
@@ -82,7 +82,9 @@ private:
 };
 
 // The screen as a shot shows it: the interface, and in a level the top-down view beside it on the
-// right, a square as high as the screen.
-engine::Raster screen_with_level(engine::World& world, engine::ScreenRenderer& renderer);
+// right, a square as high as the screen. `options` size the screen's picture (the report's
+// reduced shot).
+engine::Raster screen_with_level(engine::World& world, engine::ScreenRenderer& renderer,
+                                 const engine::ShotOptions& options = {});
 
 }  // namespace runner

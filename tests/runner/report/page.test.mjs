@@ -2,15 +2,13 @@
 // run (a failing level, a script error, a passing menu script) opens on its failure; a step shows
 // its screenshot, its dump and its events; the trace filters by kind and searches, and its events
 // lead back to their steps; the film plays; the ad layer's table is there; texts of the data stay
-// text. No test may see a network request or a console error.
-//
-// WF_UPDATE_DOCS_PICTURES=1 also writes the pictures of docs/reports.md from the sample run.
+// text. No test may see a network request or a console error. The same checks on a real run of
+// the program are real_run.test.mjs, which also takes the pictures of docs/reports.md.
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { launchBrowser, watchedPage } from '../../node/browser.mjs';
-import { sampleData, sourceDir, writeReport } from './sample_report.mjs';
+import { sampleData, writeReport } from './sample_report.mjs';
 
 let browser;
 let sample;
@@ -130,7 +128,7 @@ test('the kind filter hides the other kinds and the search finds an event; each 
   assert.equal(found.length, 1);
   assert.match(found[0].text, /ShowADOnAnyWhere\(\)/);
   assert.equal(await page.textContent('tr.event-row:not([hidden]) mark'), 'ShowADOnAnyWhere');
-  assert.equal(await page.textContent('.trace-count'), '1 of 56 events');
+  assert.equal(await page.textContent('.trace-count'), '1 of ' + trace.length + ' events');
   await page.fill('.trace-search', 'no event says this');
   assert.equal((await visibleRows(page, 'tr.event-row')).length, 0);
   await page.fill('.trace-search', 'ShowADOnAnyWhere');
@@ -147,6 +145,28 @@ test('the kind filter hides the other kinds and the search finds an event; each 
   await page.click('.step-detail table.events tr[data-event="' + at + '"] a:text-is("trace")');
   await page.waitForSelector('tr.event-row[aria-selected="true"]');
   assert.equal(await page.getAttribute('tr.event-row[aria-selected="true"]', 'data-event'), String(at));
+  await check();
+});
+
+test('level milestones and panels have chips of their own and read as the text trace writes them', async () => {
+  const { page, check } = await open(sample.url + '#script=1&tab=trace');
+  const trace = sampleData().scripts[0].trace;
+  await page.waitForSelector('table.trace');
+  await page.click('.kind-filter button:text-is("none")');
+  await page.click('.kind-chip[data-group="level"]');
+  const level = await visibleRows(page, 'tr.event-row');
+  assert.equal(level.length, trace.filter((e) => e.kind === 'level').length);
+  assert.ok(level.length > 0 && level.every((r) => r.group === 'level'));
+  assert.ok(level.some((r) => r.text.includes('started 1: 2 rivals, 3 checkpoints, 120 s')), JSON.stringify(level));
+  assert.ok(level.some((r) => r.text.includes('checkpoint 1 of 3')), JSON.stringify(level));
+
+  await page.click('.kind-chip[data-group="level"]');
+  await page.click('.kind-chip[data-group="ui"]');
+  const ui = await visibleRows(page, 'tr.event-row');
+  assert.equal(ui.length, trace.filter((e) => e.kind === 'ui').length);
+  assert.ok(ui.every((r) => r.group === 'ui'));
+  assert.ok(ui.some((r) => r.text.includes('ad_loading shown "GP"')), JSON.stringify(ui));
+  assert.ok(ui.some((r) => r.text.includes('mission hidden')), JSON.stringify(ui));
   await check();
 });
 
@@ -243,30 +263,4 @@ test('a report of no scripts opens and says so', async () => {
   assert.equal(await page.textContent('.script-list .empty'), 'No scripts ran.');
   assert.equal(await page.textContent('.detail .notice'), 'This run ran no scripts.');
   await check();
-});
-
-test('the pictures of docs/reports.md', async () => {
-  // Taken in every run, so a broken page shows here too; written over the docs only when asked.
-  const { page, check } = await open(sample.url, { width: 1440, height: 1000 });
-  await page.waitForFunction(() => document.querySelector('.failure-shot img').naturalWidth > 0);
-  const front = await page.screenshot();
-  await check();
-  const steps = await open(sample.url + '#script=2&tab=steps&step=3', { width: 1440, height: 1000 });
-  await steps.page.waitForFunction(() => document.querySelector('.step-detail .step-shot img').naturalWidth > 0);
-  const stepped = await steps.page.screenshot();
-  await steps.check();
-  const trace = await open(sample.url + '#script=1&tab=trace', { width: 1440, height: 1000 });
-  await trace.page.waitForSelector('table.trace');
-  await trace.page.click('.kind-filter button:text-is("none")');
-  for (const group of ['host', 'sdk', 'scene', 'analytics']) await trace.page.click('.kind-chip[data-group="' + group + '"]');
-  await trace.page.fill('.trace-search', 'interstitial');
-  const traced = await trace.page.screenshot();
-  await trace.check();
-  for (const png of [front, stepped, traced]) assert.equal(png.subarray(1, 4).toString(), 'PNG');
-  if (process.env.WF_UPDATE_DOCS_PICTURES) {
-    const { writeFileSync } = await import('node:fs');
-    writeFileSync(join(sourceDir, 'docs', 'pictures', 'report.png'), front);
-    writeFileSync(join(sourceDir, 'docs', 'pictures', 'report_steps.png'), stepped);
-    writeFileSync(join(sourceDir, 'docs', 'pictures', 'report_trace.png'), traced);
-  }
 });
