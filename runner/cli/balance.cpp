@@ -46,7 +46,7 @@ std::vector<PlayRow> merged(const std::vector<std::string>& files) {
 }
 
 std::vector<PlayRow> played(const BalanceOptions& options, const fs::path& assets, const Environment& getenv,
-                            std::ostream& out, std::ostream& err) {
+                            bool& sharded, std::ostream& out, std::ostream& err) {
     const std::shared_ptr<const game::Content> content = game::load_content(assets);
     Sweep sweep;
     const int level_count = int(content->frontend.levels.size());
@@ -67,6 +67,7 @@ std::vector<PlayRow> played(const BalanceOptions& options, const fs::path& asset
     if (shard) {
         const std::size_t all = plays.size();
         plays = shard_plays(plays, shard->index, shard->count);
+        sharded = true;
         out << "shard " << shard->index << " of " << shard->count << " (" << shard->source << "): " << plays.size()
             << " of the " << all << " plays; balance --merge of every shard's --csv file gives the run's tables\n\n";
     }
@@ -115,13 +116,14 @@ int run_balance(const BalanceOptions& options, const Environment& getenv, std::o
         }
     }
     std::vector<PlayRow> rows;
+    bool shard = false;
     try {
         if (!options.merge.empty()) {
             rows = merged(options.merge);
         } else {
             const fs::path assets = assets_folder_or_default(options.assets_folder);
             if (!content_ready(assets, err)) return 2;
-            rows = played(options, assets, getenv, out, err);
+            rows = played(options, assets, getenv, shard, out, err);
         }
     } catch (const PlayFailure& e) {
         err << e.what() << '\n';
@@ -130,21 +132,28 @@ int run_balance(const BalanceOptions& options, const Environment& getenv, std::o
         err << e.what() << '\n';
         return 2;
     }
-    out << text_report(rows);
-    try {
-        if (!options.csv_file.empty()) {
+    // The plays first, so that nothing after them can lose them.
+    int status = 0;
+    if (!options.csv_file.empty()) {
+        try {
             std::string csv = csv_header();
             for (const PlayRow& row : rows) csv += csv_line(row);
             write_report_file(options.csv_file, csv);
+        } catch (const std::exception& e) {
+            err << e.what() << '\n';
+            status = 2;
         }
-        if (!options.report_folder.empty()) {
-            write_balance_report(options.report_folder, rows, "wreckfield " + join(options.arguments));
-        }
+    }
+    try {
+        const BalanceTables tables = balance_tables(rows, shard);
+        out << text_report(rows, tables);
+        if (!options.report_folder.empty())
+            write_balance_report(options.report_folder, rows, tables, "wreckfield " + join(options.arguments));
     } catch (const std::exception& e) {
         err << e.what() << '\n';
         return 2;
     }
-    return 0;
+    return status;
 }
 
 }  // namespace runner

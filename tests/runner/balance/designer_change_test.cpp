@@ -63,8 +63,8 @@ TEST_F(DesignerChange, ADearerVehicleTakesMorePlaysToAffordAndChangesNoPlay) {
         EXPECT_EQ(shipped[i].result.coins, dearer[i].result.coins);
         EXPECT_EQ(dearer[i].price, dearer[i].play.vehicle == 2 ? 6000 : 0);
     }
-    const Economy before = economy(shipped, summarize(shipped));
-    const Economy after = economy(dearer, summarize(dearer));
+    const Economy before = economy(shipped, summarize(shipped)).value();
+    const Economy after = economy(dearer, summarize(dearer)).value();
     ASSERT_TRUE(before.vehicles[1].plays && after.vehicles[1].plays);
     EXPECT_GT(*after.vehicles[1].plays, *before.vehicles[1].plays);
     EXPECT_GT(*after.vehicles[1].minutes, *before.vehicles[1].minutes);
