@@ -1,0 +1,64 @@
+// `wreckfield balance` in the program's own process: what a run that stops early leaves behind
+// (nothing of its own).
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "runner/cli/command_line.h"
+#include "test_world.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+Outcome balance(std::vector<std::string> args, const runner::Environment& getenv) {
+    args.insert(args.begin(), {"wreckfield", "balance"});
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    Outcome r;
+    r.status = runner::run_command_line(int(argv.size()), argv.data(), getenv, out, err);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
+
+const char* no_variables(const char*) { return nullptr; }
+
+TEST(BalanceCommand, ContentThatIsNotRightLeavesNoCsvFileAndNoReportFolder) {
+    wf_test::TemporaryFolder folder;
+    const fs::path assets = folder.path() / "assets";
+    fs::create_directories(assets);
+    std::ofstream(assets / "game.json") << "{\n  \"frontend\": ,\n}\n";
+    const fs::path csv = folder.path() / "plays.csv";
+    const fs::path report = folder.path() / "report";
+    const Outcome r =
+        balance({"--assets", assets.string(), "--csv", csv.string(), "--report", report.string()}, no_variables);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("nothing ran"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(csv));
+    EXPECT_FALSE(fs::exists(report));
+    // Nor a probe of the CSV's folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1) << "only assets/";
+}
+
+TEST(BalanceCommand, ACsvFileInAFolderThatIsNotThereIsAUsageError) {
+    wf_test::TemporaryFolder folder;
+    const fs::path csv = folder.path() / "absent" / "plays.csv";
+    const Outcome r = balance({"--levels", "1", "--vehicles", "1", "--runs", "1", "--csv", csv.string()}, no_variables);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("cannot write the CSV file " + csv.string()), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(folder.path() / "absent"));
+}
+
+}  // namespace
