@@ -161,6 +161,9 @@ int run_balance(const BalanceOptions& options, const Environment& getenv, std::o
     } catch (const BalanceError& e) {
         err << e.what() << '\n';
         return 2;
+    } catch (const std::exception& e) {
+        err << "balance stopped: " << e.what() << '\n';
+        return 3;
     }
     // The plays first, so that nothing after them can lose them.
     int status = 0;

@@ -1,9 +1,10 @@
 // `wreckfield balance` in the program's own process: what a run that stops early leaves behind
-// (nothing of its own).
+// (nothing of its own), and the exit status of a failure that is neither a usage error nor a play's.
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,15 @@ TEST(BalanceCommand, ACsvFileInAFolderThatIsNotThereIsAUsageError) {
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("cannot write the CSV file " + csv.string()), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(folder.path() / "absent"));
+}
+
+// Any other failure of the run is said, and ends the command with status 3, not the process.
+TEST(BalanceCommand, AnUnforeseenFailureIsSaidAndExitsWith3) {
+    const Outcome r = balance({"--levels", "1", "--vehicles", "1", "--runs", "1"}, [](const char*) -> const char* {
+        throw std::runtime_error("the environment cannot be read");
+    });
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.err.find("the environment cannot be read"), std::string::npos) << r.err;
 }
 
 }  // namespace
