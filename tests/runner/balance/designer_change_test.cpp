@@ -121,6 +121,26 @@ TEST_F(DesignerChange, ThePlaysAreTheSameAtAnyNumberOfJobs) {
     EXPECT_NE(one.find(csv_line(alone.at(0))), std::string::npos);
 }
 
+// A job's answer carries the play's numbers alone; the names come from the content, whatever
+// characters they hold.
+TEST_F(DesignerChange, ANameOfTwoLinesComesThroughWhole) {
+    const fs::path folder = m_folder.path() / "two-lines";
+    fs::copy(fs::path(WF_SOURCE_DIR) / "assets", folder, fs::copy_options::recursive);
+    std::ifstream in(folder / "game.json");
+    json doc = json::parse(in);
+    in.close();
+    doc["frontend"]["levels"][0]["name"] = "two\nlines, \"quoted\"";
+    doc["frontend"]["vehicles"][0]["name"] = "car\r\n";
+    std::ofstream(folder / "game.json", std::ios::trunc) << doc.dump(2);
+    RunOptions options;
+    options.assets_folder = folder;
+    const std::vector<PlayRow> rows = run_plays({{1, 1, 1}}, options);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].level_name, "two\nlines, \"quoted\"");
+    EXPECT_EQ(rows[0].vehicle_name, "car\r\n");
+    EXPECT_EQ(read_csv(csv_header() + csv_line(rows[0]), "x").at(0).level_name, rows[0].level_name);
+}
+
 TEST_F(DesignerChange, APlayTheGameCannotPlayIsNamed) {
     // Content the check would refuse (a vehicle with no car), played regardless.
     const fs::path folder = m_folder.path() / "no-car";
