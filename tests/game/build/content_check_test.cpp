@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -20,6 +21,7 @@
 #include "game/build/content.h"
 #include "game/build/content_check.h"
 #include "game/build/launch.h"
+#include "game/gameplay/gameplay_content_rules.h"
 #include "test_world.h"
 
 namespace {
@@ -214,6 +216,34 @@ TEST(ContentCheck, RulesBeyondTheSchemaAreProblemsToo) {
             found.push_back(p.message);
         }
         EXPECT_EQ(found, c.messages);
+    }
+}
+
+// An arena beyond the schema's corners is the schema's one problem: its walls, which are compared
+// each with each, are not looked at (nor what stands inside them), so that a file of any number
+// of corners is checked in a time in proportion to its size.
+TEST(ContentCheck, AnArenaOfTooManyCornersIsTheSchemasProblemAlone) {
+    const json schema = json::parse(game::content_schema_text());
+    ASSERT_EQ(schema["$defs"]["level"]["properties"]["arena"]["maxItems"], gameplay::kMaxArenaCorners);
+    for (const std::size_t corners : {gameplay::kMaxArenaCorners, gameplay::kMaxArenaCorners + 1}) {
+        SCOPED_TRACE(corners);
+        json doc = json::parse(shipped_text());
+        // A small circle: every spawn, waypoint and checkpoint of the level is outside it.
+        json arena = json::array();
+        for (std::size_t i = 0; i < corners; ++i) {
+            const double a = 2 * 3.14159265358979 * double(i) / double(corners);
+            arena.push_back({std::cos(a), std::sin(a)});
+        }
+        doc["gameplay"]["levels"][0]["arena"] = arena;
+        const std::vector<game::ContentProblem> problems = game::check_content_text(doc.dump(2), "game.json");
+        if (corners > gameplay::kMaxArenaCorners) {
+            ASSERT_EQ(problems.size(), 1u) << all_text(problems);
+            EXPECT_EQ(problems[0].path, "gameplay.levels[0].arena");
+        } else {
+            EXPECT_GT(problems.size(), 1u) << all_text(problems);
+            for (const game::ContentProblem& p : problems)
+                EXPECT_NE(p.message.find("outside the arena"), std::string::npos) << p.text();
+        }
     }
 }
 
