@@ -52,6 +52,34 @@ std::optional<std::string> readers_refusal(const json& document, const std::stri
     return std::nullopt;
 }
 
+// `s` with every control character written as an escape (\n, \t, \r, else \xNN, or \u00NN for
+// one of U+0080 to U+009F): a key, a value or a folder's name with a line break or an escape
+// sequence in it cannot make a problem look like two, or repaint the terminal it is shown on.
+std::string escaped(std::string_view s) {
+    static const char* const hex = "0123456789abcdef";
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) < 0xA0 &&
+            static_cast<unsigned char>(s[i + 1]) >= 0x80) {
+            const unsigned char d = static_cast<unsigned char>(s[++i]);
+            out += {'\\', 'u', '0', '0', hex[d >> 4], hex[d & 15]};
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c < 0x20 || c == 0x7F) {
+            out += {'\\', 'x', hex[c >> 4], hex[c & 15]};
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+
 ContentProblem whole_file(const std::string& file, std::string message) {
     return {file, "", std::nullopt, std::move(message)};
 }
@@ -59,8 +87,9 @@ ContentProblem whole_file(const std::string& file, std::string message) {
 }  // namespace
 
 std::string ContentProblem::text() const {
-    if (!position) return file + ": " + message;
-    return file + ":" + std::to_string(position->line) + ":" + std::to_string(position->column) + ": " + message;
+    if (!position) return escaped(file) + ": " + escaped(message);
+    return escaped(file) + ":" + std::to_string(position->line) + ":" + std::to_string(position->column) + ": " +
+           escaped(message);
 }
 
 const engine::JsonSchema& content_schema() {

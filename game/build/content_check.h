@@ -25,7 +25,8 @@ struct ContentProblem {
     std::optional<engine::TextPosition> position;  // none for a folder or a file that cannot be read
     std::string message;
 
-    // "FILE:LINE:COLUMN: MESSAGE", or "FILE: MESSAGE" without a position.
+    // "FILE:LINE:COLUMN: MESSAGE", or "FILE: MESSAGE" without a position: one line, every control
+    // character in the file's name or the message (from a key or a value) written as an escape.
     std::string text() const;
 };
 

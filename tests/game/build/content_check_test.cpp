@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -264,6 +265,23 @@ TEST(ContentCheck, NamesTheFileLineAndColumnOfEachProblemAsTheDesignerWroteIt) {
                          R"(assets/game.json:5:17: "framework.min_loding_time" is not a key the game knows; did you )"
                          R"(mean "min_loading_time"?)",
                      }));
+}
+
+// A key or a value with control characters in it is shown with them escaped: a problem is one
+// line, and nothing in the file can forge another or send the terminal an escape sequence.
+TEST(ContentCheck, ControlCharactersInAProblemAreEscaped) {
+    json doc = json::parse(shipped_text());
+    doc["frontend"]["ba\nd\x1b[2J"] = 1;
+    doc["game_id"] = "x\r\ny\t\x7f\u009b";
+    const std::vector<game::ContentProblem> problems = game::check_content_text(doc.dump(2), "game.json");
+    const std::string text = all_text(problems);
+    ASSERT_EQ(problems.size(), 2u) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
+    for (const char c : text) EXPECT_TRUE(c == '\n' || (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F)) << text;
+    EXPECT_NE(text.find(R"("game_id" is "x\r\ny\t\x7f\u009b")"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("frontend.ba\nd\x1b[2J" is not a key)"), std::string::npos) << text;
+    EXPECT_EQ((game::ContentProblem{"a\nb/game.json", "", std::nullopt, "is not a regular file"}.text()),
+              R"(a\nb/game.json: is not a regular file)");
 }
 
 TEST(ContentCheck, ASyntaxErrorIsOneProblemWithItsLineAndColumn) {
