@@ -8,6 +8,7 @@
 #include "runner/balance/balance_table.h"
 #include "runner/report/html_report.h"
 #include "runner/report/report_assets.h"
+#include "runner/report/report_text.h"
 
 namespace runner::balance {
 
@@ -17,22 +18,6 @@ namespace fs = std::filesystem;
 
 // The colours of the vehicles' bars, told apart also by those who do not see every colour.
 const char* const kPalette[] = {"#4e79a7", "#f28e2b", "#e15759", "#76b7b2", "#59a14f", "#edc948", "#b07aa1", "#9c755f"};
-
-// Text for XML and HTML: the five characters with a meaning there written as references.
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
 
 std::string n(double v) { return fixed(v, 1); }
 
@@ -55,18 +40,18 @@ constexpr std::string_view kBalanceStyle =
 std::string svg_open(int width, int height, const std::string& title) {
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) + "\" height=\"" +
            std::to_string(height) + "\" viewBox=\"0 0 " + std::to_string(width) + " " + std::to_string(height) +
-           "\" font-family=\"sans-serif\" font-size=\"12\">\n<title>" + escaped(title) + "</title>\n" +
+           "\" font-family=\"sans-serif\" font-size=\"12\">\n<title>" + markup_text(title) + "</title>\n" +
            "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
 }
 
 std::string text(double x, double y, const std::string& content, const std::string& attributes = "") {
     return "<text x=\"" + n(x) + "\" y=\"" + n(y) + "\"" + (attributes.empty() ? "" : " " + attributes) + ">" +
-           escaped(content) + "</text>\n";
+           markup_text(content) + "</text>\n";
 }
 
 std::string rect(double x, double y, double w, double h, const std::string& fill, const std::string& tip) {
     return "<rect x=\"" + n(x) + "\" y=\"" + n(y) + "\" width=\"" + n(w) + "\" height=\"" + n(h) + "\" fill=\"" + fill +
-           "\"><title>" + escaped(tip) + "</title></rect>\n";
+           "\"><title>" + markup_text(tip) + "</title></rect>\n";
 }
 
 std::string line(double x1, double y1, double x2, double y2, const std::string& stroke) {
@@ -203,10 +188,10 @@ void write_balance_report(const fs::path& dir, const std::vector<PlayRow>& rows,
     write_report_file(dir / "balance.css", kBalanceStyle);
 
     const auto cell = [](const std::string& v, bool number = true) {
-        return std::string(number ? "<td class=\"num\">" : "<td>") + escaped(v) + "</td>";
+        return std::string(number ? "<td class=\"num\">" : "<td>") + markup_text(v) + "</td>";
     };
     const auto head = [](const std::string& v, bool number = true) {
-        return std::string(number ? "<th class=\"num\">" : "<th>") + escaped(v) + "</th>";
+        return std::string(number ? "<th class=\"num\">" : "<th>") + markup_text(v) + "</th>";
     };
     std::string levels_table = "<tr>" + head("level") + head("vehicle", false) + head("plays") + head("won") +
                                head("time up") + head("wrecked") + head("won by checkpoints") + head("won by wrecks") +
@@ -239,7 +224,7 @@ void write_balance_report(const fs::path& dir, const std::vector<PlayRow>& rows,
                            "<div class=\"steps-table-wrap\"><table class=\"steps balance\">\n" +
                            economy_table + "</table></div>\n";
     } else {
-        economy_section += "<p class=\"muted\">None: " + escaped(tables.no_economy) + ".</p>\n";
+        economy_section += "<p class=\"muted\">None: " + markup_text(tables.no_economy) + ".</p>\n";
     }
 
     const std::string grid =
@@ -261,15 +246,16 @@ void write_balance_report(const fs::path& dir, const std::vector<PlayRow>& rows,
         "<div class=\"app\">\n<header class=\"topbar\"><div class=\"brand\"><span class=\"logo\" "
         "aria-hidden=\"true\"></span>wreckfield <span class=\"brand-command\">balance</span></div>"
         "<div class=\"totals\"><span class=\"pill pill-plain\">" +
-        escaped(std::to_string(rows.size()) + " plays") + "</span><span class=\"pill pill-plain\">" + escaped(sweep) +
-        "</span><span class=\"pill pill-passed\">" +
-        escaped("won " + fixed(rows.empty() ? 0 : 100.0 * wins / double(rows.size()), 0) + "%") +
+        markup_text(std::to_string(rows.size()) + " plays") + "</span><span class=\"pill pill-plain\">" +
+        markup_text(sweep) + "</span><span class=\"pill pill-passed\">" +
+        markup_text("won " + fixed(rows.empty() ? 0 : 100.0 * wins / double(rows.size()), 0) + "%") +
         "</span></div></header>\n";
     page +=
         "<section class=\"run-info\" aria-label=\"The run\"><dl class=\"facts\">"
         "<div><dt>autopilot goal</dt><dd>" +
-        escaped(goal) + "</dd></div><div><dt>content</dt><dd>" + escaped(content) +
-        "</dd></div><div><dt>command</dt><dd class=\"mono\">" + escaped(command_line) + "</dd></div></dl></section>\n";
+        markup_text(goal) + "</dd></div><div><dt>content</dt><dd>" + markup_text(content) +
+        "</dd></div><div><dt>command</dt><dd class=\"mono\">" + markup_text(command_line) +
+        "</dd></div></dl></section>\n";
     page += "<main class=\"detail\">\n";
     page +=
         "<h3>Win rate per level</h3>\n<img src=\"win_rate.svg\" alt=\"The win rate of each level, a bar per "
