@@ -25,6 +25,8 @@
 #include "game/gameplay/gameplay_content_rules.h"
 #include "test_world.h"
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -312,6 +314,44 @@ TEST(ContentCheck, AFolderOrFileThatIsNotThereOrNotAFileIsAProblemOfItsOwn) {
     fs::remove(f / "game.json");
     engine::files::write_all_text(f / "game.json", shipped_text());
     EXPECT_EQ(all_text(game::check_content(f)), "");
+    // A file of any size is not read whole: past the limit it is a problem, not the memory's end.
+    fs::resize_file(f / "game.json", game::kMaxContentBytes);
+    EXPECT_EQ(game::check_content(f).at(0).path, "");  // read, and not JSON: a syntax error
+    EXPECT_TRUE(game::check_content(f).at(0).position);
+    fs::resize_file(f / "game.json", game::kMaxContentBytes + 1);
+    EXPECT_EQ(all_text(game::check_content(f)),
+              (f / "game.json").string() +
+                  ": is more than 16 MiB, far more than any game's content: is it the right file?\n");
+}
+
+// A folder or a game.json this user may not read is said so, with its path.
+TEST(ContentCheck, WhatCannotBeReadIsPermissionDenied) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not hold for root";
+    wf_test::TemporaryFolder folder;
+    const fs::path assets = folder.path() / "assets";
+    fs::create_directory(assets);
+    engine::files::write_all_text(assets / "game.json", shipped_text());
+    const std::string file = (assets / "game.json").string();
+    struct Case {
+        fs::path target;
+        fs::perms perms;
+        std::string problem;
+    };
+    const std::vector<Case> cases = {
+        {assets / "game.json", fs::perms::none, file + ": cannot be read: permission denied\n"},
+        {assets, fs::perms::owner_read, assets.string() + ": cannot be read: permission denied\n"},
+        {assets, fs::perms::owner_exec, assets.string() + ": cannot be read: permission denied\n"},
+        {assets, fs::perms::none, assets.string() + ": cannot be read: permission denied\n"},
+        {folder.path(), fs::perms::owner_read, assets.string() + ": cannot be read: permission denied\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target.string() + " " + std::to_string(int(c.perms)));
+        const fs::perms before = fs::status(c.target).permissions();
+        fs::permissions(c.target, c.perms);
+        const std::string found = all_text(game::check_content(assets));
+        fs::permissions(c.target, before);
+        EXPECT_EQ(found, c.problem);
+    }
 }
 
 // What the check lets through, every section's reader takes: the launch never meets content the
