@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <system_error>
@@ -45,14 +46,15 @@ ContentFacts content_facts(const fs::path& assets) {
     return facts;
 }
 
-// The folder the phones go in: a new one under the shared-memory folder, or the temporary one.
+// The folder the phones go in: a new one under the shared-memory folder, or the temporary one,
+// named after the process (wf-balance-PID-XXXXXX).
 fs::path make_phones_folder() {
     std::vector<fs::path> bases;
     std::error_code ec;
     if (fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK | X_OK) == 0) bases.emplace_back("/dev/shm");
     bases.push_back(fs::temp_directory_path(ec));
     for (const fs::path& base : bases) {
-        std::string pattern = (base / "wf-balance-XXXXXX").string();
+        std::string pattern = (base / ("wf-balance-" + std::to_string(::getpid()) + "-XXXXXX")).string();
         if (::mkdtemp(pattern.data())) return pattern;
     }
     throw BalanceError("cannot make a folder for the plays' phones: " + std::string(std::strerror(errno)));
@@ -149,6 +151,44 @@ void stop(std::vector<Job>& jobs, bool kill) {
     }
 }
 
+// While the plays run, an interrupt (Ctrl-C), a hang-up or a termination is noted here rather than
+// ending the program at once, so that the jobs are stopped and the phones' folder removed (it may
+// be in memory, under /dev/shm) before the program ends of that signal after all.
+volatile std::sig_atomic_t g_stop_signal = 0;
+extern "C" void note_stop_signal(int signal) { g_stop_signal = signal; }
+
+class StopSignals {
+public:
+    StopSignals() {
+        g_stop_signal = 0;
+        struct sigaction noted {};
+        noted.sa_handler = note_stop_signal;
+        sigemptyset(&noted.sa_mask);
+        noted.sa_flags = 0;  // no SA_RESTART: the wait for the jobs is cut short
+        for (std::size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &noted, &m_before[i]);
+    }
+    ~StopSignals() {
+        for (std::size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &m_before[i], nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+    // The signal caught, 0 for none.
+    static int caught() { return g_stop_signal; }
+    // Ends the program of the signal caught, as it would have ended without this class.
+    [[noreturn]] void end_of_caught() {
+        const int signal = caught();
+        for (std::size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &m_before[i], nullptr);
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        std::_Exit(128 + signal);
+    }
+
+private:
+    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+    struct sigaction m_before[std::size(kSignals)]{};
+};
+
 std::string exit_text(pid_t pid) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
@@ -169,6 +209,7 @@ std::vector<PlayRow> run_plays(const std::vector<Play>& plays, const RunOptions&
                                std::to_string(facts.vehicles.size()) + ")");
     }
     if (plays.empty()) return {};
+    StopSignals signals;
     const fs::path phones = make_phones_folder();
     struct Cleanup {
         fs::path folder;
@@ -234,6 +275,7 @@ std::vector<PlayRow> run_plays(const std::vector<Play>& plays, const RunOptions&
     try {
         for (Job& j : jobs) hand_out(j);
         while (done < plays.size()) {
+            if (StopSignals::caught()) break;
             std::vector<pollfd> fds;
             for (const Job& j : jobs) fds.push_back({j.answers, short(j.playing ? POLLIN : 0), 0});
             if (::poll(fds.data(), fds.size(), -1) < 0) {
@@ -276,6 +318,12 @@ std::vector<PlayRow> run_plays(const std::vector<Play>& plays, const RunOptions&
     } catch (...) {
         stop(jobs, true);
         throw;
+    }
+    if (StopSignals::caught()) {
+        stop(jobs, true);
+        std::error_code ec;
+        fs::remove_all(phones, ec);
+        signals.end_of_caught();
     }
     stop(jobs, false);
     std::vector<PlayRow> out;

@@ -9,7 +9,9 @@
 // plays over runs or machines.
 // The phones live under the shared-memory folder where there is one (a play writes its settings
 // store, and a disk's flushes would cost more than the play), else under the temporary folder,
-// and go with the run.
+// in wf-balance-PID-XXXXXX, and go with the run: also when it ends in an error, or when an
+// interrupt, a hang-up or a termination stops it (the jobs are stopped, the folder removed, and
+// then the program ends of that signal).
 
 #include <cstddef>
 #include <filesystem>
