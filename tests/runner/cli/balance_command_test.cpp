@@ -10,28 +10,18 @@
 
 #include <gtest/gtest.h>
 
-#include "runner/cli/command_line.h"
+#include "run_command.h"
 #include "test_world.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
+using Outcome = wf_test::CommandOutcome;
 
 Outcome balance(std::vector<std::string> args, const runner::Environment& getenv) {
-    args.insert(args.begin(), {"wreckfield", "balance"});
-    std::vector<const char*> argv;
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    std::ostringstream out, err;
-    Outcome r;
-    r.status = runner::run_command_line(int(argv.size()), argv.data(), getenv, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
+    args.insert(args.begin(), "balance");
+    return wf_test::run_wreckfield(std::move(args), getenv);
 }
 
 const char* no_variables(const char*) { return nullptr; }

@@ -13,27 +13,15 @@
 
 #include <gtest/gtest.h>
 
+#include "run_command.h"
 #include "test_world.h"
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
+using Outcome = wf_test::CommandOutcome;
 
-Outcome run(
-    std::vector<std::string> args,
-    const runner::Environment& getenv = [](const char*) -> const char* { return nullptr; }) {
-    args.insert(args.begin(), "wreckfield");
-    std::vector<const char*> argv;
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    std::ostringstream out, err;
-    Outcome r;
-    r.status = runner::run_command_line(int(argv.size()), argv.data(), getenv, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
+Outcome run(std::vector<std::string> args, const runner::Environment& getenv = wf_test::no_environment) {
+    return wf_test::run_wreckfield(std::move(args), getenv);
 }
 
 TEST(CommandLine, FlavourAndPlatformAreNamesTheGameHas) {
@@ -166,25 +154,20 @@ TEST(CommandLine, AFailureNoSubcommandForesawIsSaidAndIsStatus3) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front());
-        std::vector<std::string> args = c.args;
-        args.insert(args.begin(), "wreckfield");
-        std::vector<const char*> argv;
-        for (const std::string& a : args) argv.push_back(a.c_str());
         FailingBuffer failing;
-        std::ostringstream fine, err;
+        std::ostringstream fine;
         std::ostream broken(&failing);
         broken.exceptions(std::ios::badbit);
-        std::ostream& out = c.failing_output ? broken : fine;
-        const int status = runner::run_command_line(
-            int(argv.size()), argv.data(),
+        const Outcome r = wf_test::run_wreckfield(
+            c.args,
             [&](const char*) -> const char* {
                 if (!c.failing_output) throw std::runtime_error("no environment");
                 return nullptr;
             },
-            out, err);
-        EXPECT_EQ(status, 3);
-        EXPECT_NE(err.str().find("wreckfield stopped: "), std::string::npos) << err.str();
-        EXPECT_NE(err.str().find(c.error), std::string::npos) << err.str();
+            c.failing_output ? broken : fine);
+        EXPECT_EQ(r.status, 3);
+        EXPECT_NE(r.err.find("wreckfield stopped: "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
     }
 }
 
