@@ -165,10 +165,21 @@ public:
         noted.sa_handler = note_stop_signal;
         sigemptyset(&noted.sa_mask);
         noted.sa_flags = 0;  // no SA_RESTART: the wait for the jobs is cut short
-        for (std::size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &noted, &m_before[i]);
+        for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+            ::sigaction(kSignals[i], &noted, &m_before[i]);
+            // A signal the program was started to ignore (nohup, a background job) stays ignored.
+            if (m_before[i].sa_handler == SIG_IGN) ::sigaction(kSignals[i], &m_before[i], nullptr);
+        }
+        // A job that is gone is found by the failed write to its pipe, in whatever program runs
+        // the plays (the command line ignores SIGPIPE throughout).
+        struct sigaction ignored {};
+        ignored.sa_handler = SIG_IGN;
+        sigemptyset(&ignored.sa_mask);
+        ::sigaction(SIGPIPE, &ignored, &m_pipe_before);
     }
     ~StopSignals() {
         for (std::size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &m_before[i], nullptr);
+        ::sigaction(SIGPIPE, &m_pipe_before, nullptr);
     }
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
@@ -187,6 +198,7 @@ public:
 private:
     static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
     struct sigaction m_before[std::size(kSignals)]{};
+    struct sigaction m_pipe_before {};
 };
 
 std::string exit_text(pid_t pid) {

@@ -43,3 +43,22 @@ for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP']) {
     assert.deepEqual(phoneFolders(child.pid), []);
   });
 }
+
+test('a hang-up the run was started to ignore (nohup) does not stop it', async () => {
+  const child = spawn('sh', ['-c', `trap '' HUP; exec "${wreckfield}" balance --runs 1000 -j 2`],
+                      { stdio: ['ignore', 'ignore', 'pipe'] });
+  const ended = new Promise((resolve) => child.on('close', (code, sig) => resolve({ code, sig })));
+  let seen = [];
+  for (let i = 0; i < 200 && seen.length === 0; ++i) {
+    await sleep(25);
+    seen = phoneFolders(child.pid);
+  }
+  assert.equal(seen.length, 1, 'the run made its phones folder');
+  child.kill('SIGHUP');
+  await sleep(200);
+  assert.equal(child.exitCode, null, 'still running after the hang-up');
+  assert.equal(phoneFolders(child.pid).length, 1);
+  child.kill('SIGTERM');
+  assert.equal((await ended).sig, 'SIGTERM');
+  assert.deepEqual(phoneFolders(child.pid), []);
+});
