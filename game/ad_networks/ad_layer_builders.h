@@ -18,6 +18,8 @@ namespace ad_networks {
 // placement ids), Chartboost and engine maker's network controllers. Then the build's constants
 // from the settings, and the start scene's AdsStart with its label on a canvas of its own.
 void build_ad_layer_objects(engine::World& world, const AdLayerSettings& settings);
+// The build's constants of the ad layer, fixed for the launch (product, package, developer page).
+void set_build_constants(const AdLayerSettings& settings);
 
 // Where the layer's part of the main menu goes: the menu's canvas, its free-coins offer panel
 // (whose "WatchVideoYesButton" the part binds) and what closes that offer once the video is

@@ -31,16 +31,19 @@ void build_ad_layer_objects(engine::World& world, const AdLayerSettings& setting
     world.create_object(AdsChartboostController::ObjectName).add_component<AdsChartboostController>();
     world.create_object(AdsVantaAdsController::ObjectName).add_component<AdsVantaAdsController>();
 
-    // The build's constants, fixed for the launch.
-    AGameUtils::PRODUCT_NAME = settings.product_name;
-    AGameUtils::PACKAGE_NAME = settings.application_identifier;
-    AGameUtils::MORE_APPS_DN = settings.more_apps_developer;
+    set_build_constants(settings);
 
     // The start scene's label and button operations; it goes with the first scene.
     engine::GameObject& canvas = shared::style::screen_canvas(world, "AdsStartCanvas");
     engine::Text& label = engine::make_text(world, "AdsStartText", canvas.transform(), "");
     label.game_object().rect_transform()->set_size(600, 60);
     canvas.add_component<AdsStart>().maintext = label;
+}
+
+void set_build_constants(const AdLayerSettings& settings) {
+    AGameUtils::PRODUCT_NAME = settings.product_name;
+    AGameUtils::PACKAGE_NAME = settings.application_identifier;
+    AGameUtils::MORE_APPS_DN = settings.more_apps_developer;
 }
 
 void build_gameplay_ads(engine::World& world) {

@@ -1,0 +1,38 @@
+#pragma once
+// Builds a scene of a scene file into a world, as the scene list's entry for it does while the
+// world authors the scene: the objects in the file's order, each with its children first and then
+// its components (whose editor set-ups run as they are added), the looks and values, and once the
+// whole scene is there the references between objects and the listener bindings. The scene's
+// templates are registered with the world, to be built the same way when they are instantiated.
+// docs/scenes.md says what a file writes.
+//
+// A value that cannot be set when the scene is built (an object that a set-up was to make and did
+// not) is logged with its file, line and column, and the rest of the scene is built.
+
+#include <memory>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
+#include "game/shared/scene_data/scene_document.h"
+
+namespace shared::scene_data {
+
+struct BuildOptions {
+    std::string flavor;  // "channel" or "store": objects "only_in" the other flavour are left out
+};
+
+// Builds the scene `name` of `library` into `scene`, which the world is authoring. False, logged,
+// when the library has no such scene.
+bool build_scene(engine::World& world, engine::Scene& scene, const std::shared_ptr<const SceneLibrary>& library,
+                 const std::string& name, const BuildOptions& options);
+
+// Builds only the top-level object `object` of the scene `name` (with all it holds), under
+// `parent` when given, and returns it; for tests that try one part of a scene. Null, logged, when
+// there is none.
+engine::GameObject* build_scene_object(engine::World& world, const std::shared_ptr<const SceneLibrary>& library,
+                                       const std::string& name, const std::string& object,
+                                       const BuildOptions& options = {}, engine::Transform* parent = nullptr);
+
+}  // namespace shared::scene_data
