@@ -1,8 +1,12 @@
 #include "game/build/scene_files.h"
 
 #include "game/ad_networks/scene_classes.h"
+#include "game/behaviours/scene_classes.h"
 #include "game/build/content.h"
 #include "game/channel_ads/scene_classes.h"
+#include "game/consent/scene_classes.h"
+#include "game/frontend/scene_classes.h"
+#include "game/gameplay/scene_classes.h"
 #include "game/promotion/scene_classes.h"
 #include "game/shared/scene_data/scene_classes.h"
 
@@ -21,6 +25,10 @@ void register_scene_classes() {
     channel_ads::register_scene_classes(classes);
     ad_networks::register_scene_classes(classes);
     promotion::register_scene_classes(classes);
+    frontend::register_scene_classes(classes);
+    gameplay::register_scene_classes(classes);
+    consent::register_scene_classes(classes);
+    behaviours::register_scene_classes(classes);
 }
 
 namespace {
@@ -57,7 +65,12 @@ nlohmann::json scene_content(const Content& content) {
                             {"speed", v.speed},
                             {"acceleration", v.acceleration},
                             {"handling", v.handling},
-                            {"armour", v.armour}});
+                            {"armour", v.armour},
+                            // The ratings as the fill of a bar out of 10.
+                            {"speed_fill", float(v.speed) / 10.0f},
+                            {"acceleration_fill", float(v.acceleration) / 10.0f},
+                            {"handling_fill", float(v.handling) / 10.0f},
+                            {"armour_fill", float(v.armour) / 10.0f}});
     nlohmann::json levels = nlohmann::json::array();
     for (const frontend::LevelContent& l : content.frontend.levels)
         levels.push_back({{"name", l.name}, {"description", l.description}});
@@ -68,9 +81,12 @@ nlohmann::json scene_content(const Content& content) {
     };
     nlohmann::json icons = nlohmann::json::array();
     for (const promotion::PromotedImage& i : p.icons) icons.push_back(image(i));
-    out["promotion"] = {{"server", p.server},           {"rotate_icons", p.rotate_icons},
-                        {"rotation_period", p.rotation_period}, {"icons", icons},
-                        {"gifs", p.gifs},               {"full_screen", image(p.full_screen)}};
+    out["promotion"] = {{"server", p.server},
+                        {"rotate_icons", p.rotate_icons},
+                        {"rotation_period", p.rotation_period},
+                        {"icons", icons},
+                        {"gifs", p.gifs},
+                        {"full_screen", image(p.full_screen)}};
     nlohmann::json player_cars = nlohmann::json::array(), rival_cars = nlohmann::json::array();
     for (const gameplay::CarSpec& car : content.gameplay.player_cars) player_cars.push_back(car.name);
     for (const gameplay::CarSpec& car : content.gameplay.rival_cars) rival_cars.push_back(car.name);

@@ -10,6 +10,7 @@
 #include "engine/ui/widget_builder.h"
 #include "game/consent/ads_consent_first_controller.h"
 #include "game/consent/initialize_panels.h"
+#include "game/consent/loading_splash_start.h"
 #include "game/consent/privacy_policy_ui_text.h"
 #include "game/consent/privacy_text_getter.h"
 #include "game/consent/privacypolicy.h"
@@ -23,16 +24,6 @@ namespace names = widget_names;
 
 // The scene text of every privacy field: what the player reads when the text cannot be shown.
 constexpr const char* PrivacyFieldCaption = "隐私政策";
-
-// Starts the loading screen's work once the scene is up.
-class LoadingSplashStart : public engine::Behaviour {
-public:
-    engine::Ref<PrivacyTextGetter> getter;
-
-    void start() override {
-        if (PrivacyTextGetter* g = getter.get()) g->onloadprivacycontent();
-    }
-};
 
 void stretch(engine::GameObject& go) {
     engine::RectTransform& rect = *go.rect_transform();

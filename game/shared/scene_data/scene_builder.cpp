@@ -189,6 +189,12 @@ public:
         return out;
     }
     engine::Color color(const nlohmann::json& value) override {
+        if (value.is_object()) {
+            // A shade of a colour: its red, green and blue times the factor.
+            const engine::Color c = color(value["color"]);
+            const float f = value["shade"].get<float>();
+            return {c.r * f, c.g * f, c.b * f, c.a};
+        }
         if (value.is_string()) {
             const auto it = m_library->style().palette.find(value.get<std::string>());
             if (it != m_library->style().palette.end()) return it->second;

@@ -175,8 +175,7 @@ std::string explain_missing(DryNode& root, DryNode& base, const std::string& pat
             for (DryNode* node : at)
                 for (const std::string& n : child_names(*node)) known.push_back(n);
             std::string message = "\"" + path + "\" names no object here";
-            if (!before.empty() && before != "/")
-                message += ": \"" + parts[i] + "\" is not under \"" + before + "\"";
+            if (!before.empty() && before != "/") message += ": \"" + parts[i] + "\" is not under \"" + before + "\"";
             if (std::string guess = engine::closest_name(parts[i], known); !guess.empty())
                 message += "; did you mean \"" + guess + "\"?";
             return message;
@@ -186,9 +185,9 @@ std::string explain_missing(DryNode& root, DryNode& base, const std::string& pat
     return "\"" + path + "\" names no object here";
 }
 
-const std::set<std::string, std::less<>> kObjectKeys = {
-    "name", "ui", "active", "tag", "layer", "style", "rect", "transform", "components", "children", "caption",
-    "sibling", "only_in", "parent", "extend"};
+const std::set<std::string, std::less<>> kObjectKeys = {"name",    "ui",      "active",    "tag",        "layer",
+                                                        "style",   "rect",    "transform", "components", "children",
+                                                        "caption", "sibling", "only_in",   "parent",     "extend"};
 const std::set<std::string, std::less<>> kRectKeys = {"anchor", "anchor_min", "anchor_max",     "pivot", "position",
                                                       "size",   "stretch",    "local_position", "scale", "rotation"};
 const std::set<std::string, std::less<>> kTransformKeys = {"position", "rotation", "local_position", "local_rotation",
@@ -214,6 +213,12 @@ public:
         : m_style(style), m_scene(scene), m_root(root), m_node(node) {}
 
     std::string check_color(const nlohmann::json& value) const override {
+        if (value.is_object()) {
+            if (value.size() != 2 || !value.contains("color") || !value.contains("shade") ||
+                !value["shade"].is_number())
+                return "is not a colour, nor {\"color\": COLOUR, \"shade\": FACTOR}";
+            return check_color(value["color"]);
+        }
         if (value.is_string() && m_style.palette.count(value.get<std::string>())) return {};
         if (parse_color(value)) return {};
         if (value.is_string() && !value.get<std::string>().empty() && value.get<std::string>()[0] != '#') {
@@ -229,6 +234,18 @@ public:
     std::string check_path(const std::string& path, bool list) const override {
         std::vector<DryNode*> found;
         dry_resolve(m_root, m_node, path, found);
+        if (found.empty() && list) {
+            // A list may be empty (no vehicles in the content): then what comes before the first
+            // wildcard must be there.
+            const std::size_t star = path.find('*');
+            const std::size_t cut = star == std::string::npos ? std::string::npos : path.rfind('/', star);
+            if (star != std::string::npos) {
+                if (cut == std::string::npos || cut == 0) return {};
+                std::vector<DryNode*> prefix;
+                dry_resolve(m_root, m_node, path.substr(0, cut), prefix);
+                if (!prefix.empty()) return {};
+            }
+        }
         if (found.empty()) return explain_missing(m_root, m_node, path);
         if (!list && path.find('*') != std::string::npos && found.size() > 1)
             return "\"" + path + "\" matches " + std::to_string(found.size()) + " objects, where one is wanted";
@@ -450,7 +467,8 @@ private:
             look.rect = v["rect"];
         }
         if (v.contains("components")) look.components = read_components(v["components"], where.at("components"));
-        if (v.contains("caption")) look.caption = std::make_unique<LookEntry>(read_look(v["caption"], where.at("caption")));
+        if (v.contains("caption"))
+            look.caption = std::make_unique<LookEntry>(read_look(v["caption"], where.at("caption")));
         return look;
     }
 
@@ -606,8 +624,8 @@ private:
             const std::string name = spec["content"].get<std::string>();
             const nlohmann::json* list = content_value(name);
             if (!list || !list->is_array())
-                return error(where.at("repeat").at("content"), "\"" + name + "\" is no list of the content" +
-                                                                   suggest_content(name));
+                return error(where.at("repeat").at("content"),
+                             "\"" + name + "\" is no list of the content" + suggest_content(name));
             for (const auto& e : *list) items.push_back(e.is_object() ? e : nlohmann::json::object({{"value", e}}));
         }
         if (spec.contains("items")) {
@@ -637,7 +655,7 @@ private:
     std::string suggest_content(const std::string& name) const {
         std::vector<std::string> known;
         std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& v,
-                                                                                   const std::string& prefix) {
+                                                                                  const std::string& prefix) {
             if (!v.is_object()) return;
             for (const auto& [k, e] : v.items()) {
                 known.push_back(prefix + k);
@@ -832,9 +850,8 @@ private:
                 entry.values.push_back({field, std::move(v), at.at(key).place});
             }
             // Values are set in the order the class lists its fields, whatever the file's order.
-            std::stable_sort(entry.values.begin(), entry.values.end(), [](const PlacedValue& a, const PlacedValue& b) {
-                return a.field < b.field;
-            });
+            std::stable_sort(entry.values.begin(), entry.values.end(),
+                             [](const PlacedValue& a, const PlacedValue& b) { return a.field < b.field; });
             out.push_back(std::move(entry));
         }
         return out;

@@ -145,14 +145,17 @@ struct ValueOf<N, std::enable_if_t<std::is_floating_point_v<N>>> {
     static void read(const nlohmann::json& v, ApplyContext&, N& out) { out = v.get<N>(); }
 };
 
+// A whole number is taken as its digits (a repeat's "{number}" as a text).
 template <>
 struct ValueOf<std::string> {
     static ValueSpec value_spec() {
         return {ValueKind::String, "a string", false, [](const nlohmann::json& v, const CheckContext&) {
-                    return v.is_string() ? std::string() : detail::not_a(v, "a string");
+                    return v.is_string() || v.is_number_integer() ? std::string() : detail::not_a(v, "a string");
                 }};
     }
-    static void read(const nlohmann::json& v, ApplyContext&, std::string& out) { out = v.get<std::string>(); }
+    static void read(const nlohmann::json& v, ApplyContext&, std::string& out) {
+        out = v.is_string() ? v.get<std::string>() : v.dump();
+    }
 };
 
 template <>
