@@ -3,7 +3,8 @@
 #include "game/ad_networks/ad_layer_builders.h"
 #include "game/build/launch.h"
 #include "game/channel_ads/ad_load_warning.h"
-#include "game/gameplay/gameplay_scenes.h"
+#include "game/gameplay/car_templates.h"
+#include "game/gameplay/level_objects.h"
 #include "game/shared/scene_data/scene_builder.h"
 
 namespace game {
@@ -19,8 +20,10 @@ struct SceneBuild {
     Flavor flavor;
 
     // The scene `name` of the content's scene files, into `scene`.
-    void from_file(engine::World& world, engine::Scene& scene, const char* name) const {
-        shared::scene_data::build_scene(world, scene, content.scenes, name, {flavor_name(flavor)});
+    void from_file(engine::World& world, engine::Scene& scene, const char* name,
+                   std::map<std::string, shared::scene_data::Generator, std::less<>> generators = {}) const {
+        shared::scene_data::build_scene(world, scene, content.scenes, name,
+                                        {flavor_name(flavor), std::move(generators)});
     }
 };
 
@@ -71,11 +74,14 @@ void level_selection_scene(engine::World& world, engine::Scene& scene, const Sce
     build.from_file(world, scene, names::LevelSelection);
 }
 
-// The level: the ad layer's placements first, whose first frames unpause the game before the
-// mission panel freezes it, then the level scene.
-void gameplay_scene(engine::World& world, engine::Scene&, const SceneBuild& build) {
-    ad_networks::build_gameplay_ads(world);
-    gameplay::build_gameplay_scene(world, build.content.gameplay);
+// The level: the cars of the content as templates, then the scene, whose "Levels" holds the ten
+// levels made from the content, which its level manager and checkpoint are then given.
+void gameplay_scene(engine::World& world, engine::Scene& scene, const SceneBuild& build) {
+    gameplay::register_car_templates(world, build.content.gameplay);
+    auto levels = std::make_shared<gameplay::LevelObjects>(build.content.gameplay);
+    build.from_file(world, scene, names::GamePlay,
+                    {{"levels", [levels](engine::World& w, engine::GameObject& root) { levels->build(w, root); }}});
+    levels->wire(scene);
 }
 
 void game_over_scene(engine::World& world, engine::Scene& scene, const SceneBuild& build) {

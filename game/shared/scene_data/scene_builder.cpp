@@ -138,6 +138,13 @@ public:
         if (!entry.transform.is_null()) apply_transform(go, entry.transform);
         if (entry.tag) go.set_tag(*entry.tag);
         if (entry.layer) go.set_layer(*entry.layer);
+        if (!entry.generate.empty()) {
+            const auto it = m_options.generators.find(entry.generate);
+            if (it == m_options.generators.end())
+                report(entry.document, entry.place, "no generator \"" + entry.generate + "\" for this scene");
+            else
+                it->second(m_world, go);
+        }
         for (const ObjectEntry& child : entry.children) make(child, &go);
 
         std::vector<std::pair<engine::Component*, const ComponentEntry*>> added;

@@ -9,6 +9,8 @@
 // A value that cannot be set when the scene is built (an object that a set-up was to make and did
 // not) is logged with its file, line and column, and the rest of the scene is built.
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -19,8 +21,13 @@
 
 namespace shared::scene_data {
 
+// What makes the children of an object with "generate": the parts of a scene that the content
+// lays out rather than the file (the levels of game.json under "Levels").
+using Generator = std::function<void(engine::World&, engine::GameObject& parent)>;
+
 struct BuildOptions {
     std::string flavor;  // "channel" or "store": objects "only_in" the other flavour are left out
+    std::map<std::string, Generator, std::less<>> generators = {};
 };
 
 // Builds the scene `name` of `library` into `scene`, which the world is authoring. False, logged,

@@ -185,9 +185,9 @@ std::string explain_missing(DryNode& root, DryNode& base, const std::string& pat
     return "\"" + path + "\" names no object here";
 }
 
-const std::set<std::string, std::less<>> kObjectKeys = {"name",    "ui",      "active",    "tag",        "layer",
-                                                        "style",   "rect",    "transform", "components", "children",
-                                                        "caption", "sibling", "only_in",   "parent",     "extend"};
+const std::set<std::string, std::less<>> kObjectKeys = {
+    "name",       "ui",       "active",  "tag",     "layer",   "style",  "rect",   "transform",
+    "components", "children", "caption", "sibling", "only_in", "parent", "extend", "generate"};
 const std::set<std::string, std::less<>> kRectKeys = {"anchor", "anchor_min", "anchor_max",     "pivot", "position",
                                                       "size",   "stretch",    "local_position", "scale", "rotation"};
 const std::set<std::string, std::less<>> kTransformKeys = {"position", "rotation", "local_position", "local_rotation",
@@ -970,6 +970,13 @@ private:
                 error(where.at("only_in"), "is not \"channel\" or \"store\"");
             else
                 entry.only_in = v["only_in"].get<std::string>();
+        }
+        if (v.contains("generate")) {
+            if (!v["generate"].is_string() || v["generate"].get<std::string>().empty())
+                error(where.at("generate"), "is not the name of a generator");
+            else
+                entry.generate = v["generate"].get<std::string>();
+            node->makes_objects = true;
         }
         if (v.contains("children")) {
             if (!v["children"].is_array())

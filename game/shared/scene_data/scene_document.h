@@ -44,10 +44,10 @@ struct LookEntry {
 };
 
 struct ObjectEntry {
-    bool extend = false;      // configures an object that is there already
-    std::string name;         // the name to make it with, or the new name of an extended one
-    std::string path;         // extend: the object; a top-level made one: the parent ("" for a root)
-    std::optional<bool> ui;   // a user-interface object (a rect transform)
+    bool extend = false;     // configures an object that is there already
+    std::string name;        // the name to make it with, or the new name of an extended one
+    std::string path;        // extend: the object; a top-level made one: the parent ("" for a root)
+    std::optional<bool> ui;  // a user-interface object (a rect transform)
     std::optional<bool> active;
     std::optional<std::string> tag;
     std::optional<int> layer;
@@ -57,8 +57,9 @@ struct ObjectEntry {
     std::vector<ComponentEntry> components;
     std::unique_ptr<LookEntry> caption;  // the object's own values for its caption
     std::vector<ObjectEntry> children;
-    std::string sibling;  // "", "first" or "last"
-    std::string only_in;  // "", "channel" or "store"
+    std::string sibling;   // "", "first" or "last"
+    std::string only_in;   // "", "channel" or "store"
+    std::string generate;  // the generator that makes its children from the content, or ""
     const engine::JsonDocument* document = nullptr;
     std::string place;
 };
