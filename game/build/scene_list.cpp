@@ -1,6 +1,6 @@
 #include "game/build/scene_list.h"
 
-#include "game/ad_networks/ad_layer_builders.h"
+#include "game/ad_networks/build_constants.h"
 #include "game/build/launch.h"
 #include "game/channel_ads/ad_load_warning.h"
 #include "game/gameplay/car_templates.h"

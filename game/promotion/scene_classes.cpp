@@ -11,7 +11,7 @@
 #include "game/promotion/mini_ad_icon.h"
 #include "game/promotion/muni_gif.h"
 #include "game/promotion/popup_view.h"
-#include "game/promotion/promotion_builders.h"
+#include "game/promotion/promotion_server.h"
 
 namespace promotion {
 
@@ -61,21 +61,37 @@ std::string complete(engine::World& world, const PromotionConfig& config, const 
 
 }  // namespace
 
+void configure_feed(PromotionIconFeed& feed, const PromotionConfig& config, engine::World& world) {
+    feed.rotation_period = config.rotation_period;
+    feed.icons.clear();
+    for (const PromotedImage& image : config.icons)
+        feed.icons.push_back({complete(world, config, image.url), image.product});
+}
+
+void configure_feed(PromotionGifFeed& feed, const PromotionConfig& config, engine::World&) {
+    feed.addresses.clear();
+    for (const std::string& path : config.gifs)
+        feed.addresses.push_back(config.server.empty() || has_scheme(path) ? path : join_address(config.server, path));
+}
+
+void configure_feed(PromotionFullScreenFeed& feed, const PromotionConfig& config, engine::World& world) {
+    if (config.full_screen.url.empty()) return;
+    feed.url = complete(world, config, config.full_screen.url);
+    feed.product = config.full_screen.product;
+}
+
 void register_scene_classes(shared::scene_data::SceneClasses& classes) {
     classes.add<MiniADdIcon_script>("MiniADdIcon_script")
         .field("switchadicon", &MiniADdIcon_script::switchadicon)
         .field("speed", &MiniADdIcon_script::speed);
     classes.add<PromotionIconFeed>("PromotionIconFeed")
-        .raw(promotion_section<PromotionIconFeed>(
-            [](PromotionIconFeed& feed, const PromotionConfig& config, engine::World& world) {
-                feed.rotation_period = config.rotation_period;
-                feed.icons.clear();
-                for (const PromotedImage& image : config.icons)
-                    feed.icons.push_back({complete(world, config, image.url), image.product});
-            }));
+        .raw(promotion_section<PromotionIconFeed>([](PromotionIconFeed& feed, const PromotionConfig& config,
+                                                     engine::World& world) { configure_feed(feed, config, world); }));
     classes.add<PopupView>("PopupView");
     classes.add<OpenPromotionGifScene>("OpenPromotionGifScene");
-    classes.add<MUni_Gif>("MUni_Gif").field("gifView", &MUni_Gif::gifView).field("switchAdicon", &MUni_Gif::switchAdicon);
+    classes.add<MUni_Gif>("MUni_Gif")
+        .field("gifView", &MUni_Gif::gifView)
+        .field("switchAdicon", &MUni_Gif::switchAdicon);
     classes.add<GifView>("GifView");
     classes.add<GifTestPanel>("GifTestPanel")
         .field("view", &GifTestPanel::view)
@@ -86,19 +102,12 @@ void register_scene_classes(shared::scene_data::SceneClasses& classes) {
     classes.add<MyGifHandler>("MyGifHandler");
     classes.add<PromotionGifFeed>("PromotionGifFeed")
         .raw(promotion_section<PromotionGifFeed>([](PromotionGifFeed& feed, const PromotionConfig& config,
-                                                    engine::World&) {
-            feed.addresses.clear();
-            for (const std::string& path : config.gifs)
-                feed.addresses.push_back(config.server.empty() || has_scheme(path) ? path
-                                                                                   : join_address(config.server, path));
-        }));
+                                                    engine::World& world) { configure_feed(feed, config, world); }));
     classes.add<FuLLInster_ImageSaver>("FuLLInster_ImageSaver");
     classes.add<PromotionFullScreenFeed>("PromotionFullScreenFeed")
         .raw(promotion_section<PromotionFullScreenFeed>(
             [](PromotionFullScreenFeed& feed, const PromotionConfig& config, engine::World& world) {
-                if (config.full_screen.url.empty()) return;
-                feed.url = complete(world, config, config.full_screen.url);
-                feed.product = config.full_screen.product;
+                configure_feed(feed, config, world);
             }));
 }
 

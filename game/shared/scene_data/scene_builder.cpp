@@ -132,6 +132,26 @@ public:
         return go;
     }
 
+    // Makes `entry` under `parent`, whatever parent the file names.
+    engine::GameObject* make_detached(const ObjectEntry& entry, engine::GameObject* parent) {
+        const bool ui = entry.ui.value_or(parent ? parent->rect_transform() != nullptr : !entry.rect.is_null());
+        engine::Transform* under = parent ? &parent->transform() : nullptr;
+        engine::GameObject& go =
+            ui ? m_world.create_ui_object(entry.name, under) : m_world.create_object(entry.name, under);
+        fill(go, entry);
+        return &go;
+    }
+    // Applies the extend `entry` to the object at `path` (absolute from the objects made).
+    void extend_at(const ObjectEntry& entry, engine::GameObject&, const std::string& path) {
+        engine::GameObject* go = find(path, nullptr);
+        if (!go) {
+            report(entry.document, entry.place, "\"" + path + "\" is not there to extend");
+            return;
+        }
+        if (!entry.name.empty()) go->set_name(entry.name);
+        fill(*go, entry);
+    }
+
     // Sets `go` up as `entry` says (a made object, an extended one, a template's root).
     void fill(engine::GameObject& go, const ObjectEntry& entry) {
         if (!entry.rect.is_null()) apply_rect(go, entry.rect);
@@ -432,29 +452,53 @@ bool build_scene(engine::World& world, engine::Scene& scene, const std::shared_p
     return true;
 }
 
+namespace {
+
+// The entry of `doc` that makes the object at `path`, searched through the entries' names.
+const ObjectEntry* entry_at(const std::vector<ObjectEntry>& entries, const std::string& prefix,
+                            const std::string& path) {
+    for (const ObjectEntry& e : entries) {
+        if (e.extend) continue;
+        std::string here =
+            (e.path.empty() ? prefix : (e.path[0] == '/' ? e.path : prefix + "/" + e.path)) + "/" + e.name;
+        if (here == path) return &e;
+        if (path.rfind(here + "/", 0) == 0)
+            if (const ObjectEntry* found = entry_at(e.children, here, path)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 engine::GameObject* build_scene_object(engine::World& world, const std::shared_ptr<const SceneLibrary>& library,
-                                       const std::string& name, const std::string& object, const BuildOptions& options,
+                                       const std::string& name, const std::string& path, const BuildOptions& options,
                                        engine::Transform* parent) {
     const SceneDocument* doc = library ? library->scene(name) : nullptr;
     if (!doc) {
         engine::log_error("there is no scene file for the scene \"" + name + "\"");
         return nullptr;
     }
-    register_templates(world, library, *doc, options);
-    engine::GameObject* made = nullptr;
-    Builder builder(world, library, *doc, options, [&made] {
-        return made ? std::vector<engine::GameObject*>{made} : std::vector<engine::GameObject*>{};
-    });
-    for (const ObjectEntry& entry : doc->objects) {
-        if (entry.extend || entry.name != object || !entry.path.empty()) continue;
-        made = builder.make(entry, parent ? &parent->game_object() : nullptr);
-        break;
-    }
-    if (!made) {
-        engine::log_error("the scene \"" + name + "\" has no object \"" + object + "\" at its top level");
+    const std::string absolute = path.empty() || path[0] == '/' ? path : "/" + path;
+    const ObjectEntry* entry = entry_at(doc->objects, "", absolute);
+    if (!entry) {
+        engine::log_error("the scene \"" + name + "\" makes no object \"" + absolute + "\"");
         return nullptr;
     }
-    builder.finish();
+    register_templates(world, library, *doc, options);
+    engine::GameObject* made = nullptr;
+    // Outside a scene build it is authored on its own, and comes to life when it is made.
+    world.author([&] {
+        Builder builder(world, library, *doc, options, [&made] {
+            return made ? std::vector<engine::GameObject*>{made} : std::vector<engine::GameObject*>{};
+        });
+        made = builder.make_detached(*entry, parent ? &parent->game_object() : nullptr);
+        // The top-level extends of what it holds, with paths from it.
+        const std::string under = absolute + "/";
+        for (const ObjectEntry& e : doc->objects)
+            if (e.extend && e.path.rfind(under, 0) == 0)
+                builder.extend_at(e, *made, "/" + made->name() + "/" + e.path.substr(under.size()));
+        builder.finish();
+    });
     return made;
 }
 

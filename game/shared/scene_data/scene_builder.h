@@ -35,11 +35,13 @@ struct BuildOptions {
 bool build_scene(engine::World& world, engine::Scene& scene, const std::shared_ptr<const SceneLibrary>& library,
                  const std::string& name, const BuildOptions& options);
 
-// Builds only the top-level object `object` of the scene `name` (with all it holds), under
-// `parent` when given, and returns it; for tests that try one part of a scene. Null, logged, when
-// there is none.
+// Builds only the object at `path` of the scene `name` ("/MainMenuCanvas/Zelk_TipTimer": an
+// object the file makes, by the names it makes it with), with all it holds and whatever the file's
+// top-level extends do to it, under `parent` when given, and returns it; for tests that try one
+// part of a scene. Values that name objects outside it are logged and left unset. Null, logged,
+// when there is no such object.
 engine::GameObject* build_scene_object(engine::World& world, const std::shared_ptr<const SceneLibrary>& library,
-                                       const std::string& name, const std::string& object,
+                                       const std::string& name, const std::string& path,
                                        const BuildOptions& options = {}, engine::Transform* parent = nullptr);
 
 }  // namespace shared::scene_data

@@ -7,9 +7,9 @@
 
 #include "channel_fixture.h"
 #include "engine/ui/canvas.h"
-#include "game/channel_ads/entry_canvas_builder.h"
 #include "game/channel_ads/show_ad_manager.h"
 #include "game/channel_ads/zelk_canvas_controller.h"
+#include "scene_files.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ engine::WorldConfig config_with_load_frames(int frames) {
 }
 
 std::vector<engine::SceneEntry> entry_and_menu() {
-    return {{"Entry", [](engine::World& w, engine::Scene&) { channel_ads::build_entry_canvas(w); }},
+    return {{"Entry", [](engine::World& w, engine::Scene&) { wf_test::scene_object(w, "Entry", "/Zelk_Canvas"); }},
             {"MainMenu", [](engine::World& w, engine::Scene&) { w.create_object("MainMenuMarker"); }}};
 }
 
@@ -223,7 +223,7 @@ protected:
 TEST_F(EntryWithDetectorTest, TheStartFlowMakesOnlyThePairedRequests) {
     std::vector<engine::SceneEntry> scenes = entry_and_menu();
     scenes[0].build = [](engine::World& w, engine::Scene&) {
-        channel_ads::build_entry_canvas(w);
+        wf_test::scene_object(w, "Entry", "/Zelk_Canvas");
         w.create_object("Zelk_ADManager").add_component<channel_ads::ShowADManager>();
     };
     tw.launch(scenes);
