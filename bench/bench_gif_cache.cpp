@@ -2,7 +2,9 @@
 // decoded per engine frame) against the synchronous one (all at once), on the same files. The
 // figure that matters is the spread-out load's longest engine frame, the stall a player could
 // see; the synchronous load's whole time is what it would be without spreading. Also the cost of
-// constructing a record whose files are all present (it writes and encodes nothing).
+// constructing a record whose files are all present (it writes and encodes nothing), and of
+// writing a GIF's whole set of files on an empty device (every frame encoded and synced, the
+// list file last).
 //
 // Two GIFs: "small", 96 × 64 in 8 frames, the size of the build's own promotion GIF; "large",
 // 256 × 256 in 24 frames of grainy pictures (the PNG codec's worst case among promotion art).
@@ -140,9 +142,38 @@ void BM_RecordOfAGifOnTheDevice(benchmark::State& state) {
     state.SetLabel(size.name);
 }
 
+// A record on a device that holds none of its files: every frame is encoded and written, then the
+// list file. The files are removed again outside the timing.
+void BM_WriteWholeSet(benchmark::State& state) {
+    const Size& size = sizes[state.range(0)];
+    Launch& l = launch();
+    l.handler->Gifs.allGifs.clear();
+    promotion::GifRecord loaded = l.handler->Gifs.Get(size.name);
+    const std::string product = std::string("write.") + size.name;
+    const std::filesystem::path persistent = l.world->data_folders().persistent;
+    auto remove_set = [&] {
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(persistent, ignored))
+            if (entry.path().filename().string().starts_with(product + "_gif_"))
+                std::filesystem::remove(entry.path(), ignored);
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        remove_set();
+        state.ResumeTiming();
+        promotion::MyGifManager record(product, loaded->ID, loaded->MyGif, loaded->LoopCount, loaded->Width,
+                                       loaded->Height);
+        benchmark::DoNotOptimize(record.MyGif.data());
+    }
+    remove_set();
+    state.counters["frames"] = double(size.frames);
+    state.SetLabel(size.name);
+}
+
 BENCHMARK(BM_SpreadOutLoad)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SynchronousLoad)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordOfAGifOnTheDevice)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteWholeSet)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,6 @@
-// The blocked-word test (BadWordList::contains_any) beside the vectorscan literal matcher, on
-// lists of 1,000, 20,000 and 200,000 mixed Chinese and ASCII words, each list with inputs of its
-// own made from the same characters:
+// The blocked-word test (BadWordList::contains_any) beside the vectorscan literal matcher, on the
+// game's own list (assets/Resources/BadWord.txt) and on lists of 1,000, 20,000 and 200,000 mixed
+// Chinese and ASCII words, each list with inputs of its own made from the same characters:
 // - a 1 MB text that holds no blocked word, and its first 16 KB;
 // - 1,000 distinct chat lines of 16 to 64 bytes, half of them holding a word somewhere, scanned
 //   one after the other as a chat would; and 100,000 such lines, too many for the processor to
@@ -9,14 +9,17 @@
 // - the 1 MB text with a word planted right after its first kilobyte;
 // - the build, repeated in one process, and the first build in a fresh process, page faults of
 //   its new memory included;
-// - memory: "bytes" is the automaton's tables, or vectorscan's database (its scratch apart).
-// The smaller lists are the first words of the larger ones. Before timing, every case checks that
-// the two matchers give the same answers.
+// - memory: "bytes" is the list's tables, or vectorscan's database (its scratch apart).
+// The larger lists begin with the words of the smaller ones. Before timing, every case checks
+// that the two matchers give the same answers. At the end a table sets each figure beside its
+// vectorscan peer, as the median of the runs made (--benchmark_repetitions=N for several).
 //
-// The first build runs in a child started as `bench_word_filter --first-build <engine> <words>`,
-// which prints the build's nanoseconds.
+// `--scan-path=portable|avx2|avx512` makes the lists take that scan path instead of the fastest
+// one the processor supports. The first build runs in a child started as
+// `bench_word_filter --first-build <engine> <words>`, which prints the build's nanoseconds.
 
 #include "game/channel_ads/bad_word_list.h"
+#include "game/channel_ads/bad_word_prefilter.h"
 #include "sample_random.h"
 
 #include <benchmark/benchmark.h>
@@ -27,8 +30,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -128,14 +135,34 @@ private:
     std::vector<char32_t> m_hanzi;
 };
 
-// The first `count` distinct words of one fixed sequence, and the generator as it stands after
-// them, which goes on to make the inputs from the same characters.
+// The words of the game's own list, as the game reads them.
+std::vector<std::string> game_words() {
+    std::ifstream in(WF_SOURCE_DIR "/assets/Resources/BadWord.txt", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<std::string> words = BadWordList::split(text.str());
+    if (words.empty()) {
+        std::fprintf(stderr, "the game's word list is missing or empty\n");
+        std::abort();
+    }
+    return words;
+}
+
+// The word count that stands for the game's own list.
+constexpr std::size_t kGameList = 0;
+
+// The first `count` distinct words of one fixed sequence (or the game's list), and the generator
+// as it stands after them, which goes on to make the inputs from the same characters.
 struct Words {
     Rng rng{20240611};
     Alphabet alphabet{rng};
     std::vector<std::string> list;
 
     explicit Words(std::size_t count) {
+        if (count == kGameList) {
+            list = game_words();
+            return;
+        }
         list.reserve(count);
         std::unordered_set<std::string> unique;
         while (list.size() < count) {
@@ -229,12 +256,12 @@ const Corpus& corpus(std::size_t word_count) {
 
 // --- The two matchers behind one face ---------------------------------------------------------
 
-struct AutomatonEngine {
-    static constexpr const char* kName = "automaton";
+struct FilterEngine {
+    static constexpr const char* kName = "filter";
     BadWordList list;
 
     // Takes the words as the game's file loader hands them over.
-    explicit AutomatonEngine(std::vector<std::string> words) : list(std::move(words)) {}
+    explicit FilterEngine(std::vector<std::string> words) : list(std::move(words)) {}
     bool contains_any(std::string_view text) const { return list.contains_any(text); }
     std::size_t bytes() const { return list.automaton_size().table_bytes; }
     std::size_t scratch_bytes() const { return 0; }
@@ -303,7 +330,7 @@ const Engine& engine(std::size_t word_count) {
     return *e;
 }
 
-// The automaton is the reference here; the tests hold it to the plain search.
+// The list is the reference here; the tests hold it to the plain search.
 template <typename Engine>
 bool agrees(benchmark::State& state, const Engine& e, std::string_view text, bool expected) {
     if (e.contains_any(text) != expected) {
@@ -458,35 +485,37 @@ using Case = void (*)(benchmark::State&);
 
 // Registers one case for both matchers, one beside the other, with the same settings.
 template <typename Configure>
-void register_case(const std::string& name, Case automaton, [[maybe_unused]] Case vectorscan, Configure configure) {
-    configure(benchmark::RegisterBenchmark((name + "/automaton").c_str(), automaton));
+void register_case(const std::string& name, Case filter, [[maybe_unused]] Case vectorscan, Configure configure) {
+    configure(benchmark::RegisterBenchmark((name + "/" + FilterEngine::kName).c_str(), filter));
 #if WF_HAVE_VECTORSCAN
     configure(benchmark::RegisterBenchmark((name + "/vectorscan").c_str(), vectorscan));
 #endif
 }
 
 #if WF_HAVE_VECTORSCAN
-#define WF_BOTH(fn) fn<AutomatonEngine>, fn<VectorscanEngine>
+#define WF_BOTH(fn) fn<FilterEngine>, fn<VectorscanEngine>
 #else
-#define WF_BOTH(fn) fn<AutomatonEngine>, nullptr
+#define WF_BOTH(fn) fn<FilterEngine>, nullptr
 #endif
+
+constexpr std::int64_t kListSizes[] = {kGameList, 1000, 20000, 200000};
 
 void register_cases() {
     register_case("CleanText", WF_BOTH(BM_CleanText), [](auto* b) {
-        for (std::int64_t words : {1000, 20000, 200000}) {
+        for (std::int64_t words : kListSizes) {
             for (std::int64_t bytes : {kMediumTextBytes, kTextBytes}) {
                 b->Args({words, bytes});
             }
         }
     });
     auto per_list = [](auto* b) {
-        for (std::int64_t words : {1000, 20000, 200000}) {
+        for (std::int64_t words : kListSizes) {
             b->Arg(words);
         }
         return b;
     };
     register_case("ChatLines", WF_BOTH(BM_ChatLines), [](auto* b) {
-        for (std::int64_t words : {1000, 20000, 200000}) {
+        for (std::int64_t words : kListSizes) {
             for (std::int64_t lines : {kLineCount, kManyLines}) {
                 b->Args({words, lines});
             }
@@ -499,13 +528,126 @@ void register_cases() {
     benchmark::RegisterBenchmark("PlainSearch16KB", BM_PlainSearch)->Arg(20000)->Unit(benchmark::kMillisecond);
 }
 
+// --- The table of ratios ----------------------------------------------------------------------
+
+// Prints the runs as the console does, keeps each one's time and bytes, and at the end sets each
+// figure of the list beside vectorscan's on the same case, as the median of the runs made.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    // Colours only for a terminal, so the output read from a pipe or file is plain text.
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) {
+                continue;
+            }
+            Figures& f = m_figures[run.run_name.function_name + "/" + run.run_name.args];
+            f.times.push_back(run.GetAdjustedRealTime());
+            f.unit = run.time_unit;
+            const auto bytes = run.counters.find("bytes");
+            if (bytes != run.counters.end()) {
+                f.bytes = bytes->second.value;
+            }
+        }
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::ostream& out = GetOutputStream();
+        out << "\nEach figure beside vectorscan's (median of the runs; scan path "
+            << channel_ads::scan_path_name(channel_ads::current_scan_path())
+            << "). Speed: vectorscan's time / the list's time, so above 1 the list is faster. Memory: the "
+               "list's bytes / vectorscan's.\n";
+        char line[256];
+        std::snprintf(line, sizeof line, "%-16s %-6s %14s %14s %8s %5s\n", "case", "list", "filter", "vectorscan",
+                      "ratio", "runs");
+        out << line;
+        for (const char* kind : {"CleanText", "ChatLines", "HitAfter1KB", "Build", "FirstBuild"}) {
+            for (const auto& [key, mine] : m_figures) {
+                const std::string prefix = std::string(kind) + "/" + FilterEngine::kName + "/";
+                if (key.rfind(prefix, 0) != 0) {
+                    continue;
+                }
+                const std::string args = key.substr(prefix.size());
+                const auto peer = m_figures.find(std::string(kind) + "/vectorscan/" + args);
+                if (peer == m_figures.end()) {
+                    continue;
+                }
+                const double a = median(mine.times);
+                const double b = median(peer->second.times);
+                std::snprintf(line, sizeof line, "%-16s %-6s %11.4g %-2s %11.4g %-2s %7.2fx %5zu\n",
+                              case_name(kind, args).c_str(), list_name(args).c_str(), a, unit(mine.unit), b,
+                              unit(peer->second.unit), b / a, mine.times.size());
+                out << line;
+            }
+        }
+        for (const auto& [key, mine] : m_figures) {
+            const std::string prefix = std::string("Build/") + FilterEngine::kName + "/";
+            if (key.rfind(prefix, 0) != 0 || mine.bytes == 0) {
+                continue;
+            }
+            const std::string args = key.substr(prefix.size());
+            const auto peer = m_figures.find("Build/vectorscan/" + args);
+            if (peer == m_figures.end() || peer->second.bytes == 0) {
+                continue;
+            }
+            std::snprintf(line, sizeof line, "%-16s %-6s %12.0f B %12.0f B %7.2fx\n", "table memory",
+                          list_name(args).c_str(), mine.bytes, peer->second.bytes, mine.bytes / peer->second.bytes);
+            out << line;
+        }
+    }
+
+private:
+    struct Figures {
+        std::vector<double> times;
+        benchmark::TimeUnit unit = benchmark::kNanosecond;
+        double bytes = 0;
+    };
+
+    static double median(std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 == 1 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    }
+    static const char* unit(benchmark::TimeUnit u) {
+        switch (u) {
+            case benchmark::kNanosecond: return "ns";
+            case benchmark::kMicrosecond: return "us";
+            case benchmark::kMillisecond: return "ms";
+            case benchmark::kSecond: return "s";
+        }
+        return "?";
+    }
+    static std::string list_name(const std::string& args) {
+        const std::size_t words = std::strtoul(args.c_str(), nullptr, 10);
+        return words == kGameList ? "game" : std::to_string(words / 1000) + "k";
+    }
+    static std::string case_name(const std::string& kind, const std::string& args) {
+        const std::size_t slash = args.find('/');
+        const std::size_t second = slash == std::string::npos ? 0 : std::strtoul(args.c_str() + slash + 1, nullptr, 10);
+        if (kind == "CleanText") {
+            return second >= kTextBytes ? "clean 1 MB" : "clean 16 KB";
+        }
+        if (kind == "ChatLines") {
+            return std::to_string(second) + " lines";
+        }
+        if (kind == "HitAfter1KB") {
+            return "hit after 1 KB";
+        }
+        return kind == "Build" ? "build" : "first build";
+    }
+
+    std::map<std::string, Figures> m_figures;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--first-build") == 0) {
         const std::size_t count = std::strtoul(argv[3], nullptr, 10);
-        if (std::strcmp(argv[2], AutomatonEngine::kName) == 0) {
-            return first_build<AutomatonEngine>(count);
+        if (std::strcmp(argv[2], FilterEngine::kName) == 0) {
+            return first_build<FilterEngine>(count);
         }
 #if WF_HAVE_VECTORSCAN
         if (std::strcmp(argv[2], VectorscanEngine::kName) == 0) {
@@ -514,12 +656,43 @@ int main(int argc, char** argv) {
 #endif
         return 2;
     }
+    // --scan-path=NAME holds every list built in this run to that path.
+    std::optional<channel_ads::ForcedScanPath> forced;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg.rfind("--scan-path=", 0) != 0) {
+            continue;
+        }
+        const std::string_view name = arg.substr(std::strlen("--scan-path="));
+        bool known = false;
+        for (auto path :
+             {channel_ads::ScanPath::portable, channel_ads::ScanPath::avx2, channel_ads::ScanPath::avx512}) {
+            if (name == channel_ads::scan_path_name(path)) {
+                if (!channel_ads::scan_path_supported(path)) {
+                    std::fprintf(stderr, "this processor cannot run the %s scan path\n", argv[i]);
+                    return 1;
+                }
+                forced.emplace(path);
+                known = true;
+            }
+        }
+        if (!known) {
+            std::fprintf(stderr, "unknown scan path: %s (portable, avx2 or avx512)\n", argv[i]);
+            return 1;
+        }
+        for (int j = i; j + 1 < argc; ++j) {
+            argv[j] = argv[j + 1];
+        }
+        --argc;
+        --i;
+    }
     register_cases();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -22,14 +22,24 @@ std::string class_name_of(const Component& component) {
     return name;
 }
 
-void report_callback_error(const Component& component, const std::string& callback, std::exception_ptr error) {
-    std::string what = "an exception that is no std::exception";
+namespace {
+std::string what_of(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        what = e.what();
+        return e.what();
     } catch (...) {}
-    log_error(class_name_of(component) + "." + callback + " on '" + component.name() + "' threw: " + what);
+    return "an exception that is no std::exception";
+}
+}  // namespace
+
+void report_callback_error(const Component& component, const std::string& callback, std::exception_ptr error) {
+    log_error(class_name_of(component) + "." + callback + " on '" + component.name() + "' threw: " + what_of(error));
+}
+
+void report_handler_error(const Component* owner, const char* callback, std::exception_ptr error) {
+    if (owner) return report_callback_error(*owner, callback, std::move(error));
+    log_error(std::string("a handler of ") + callback + " threw: " + what_of(error));
 }
 
 void report_callback_error(const Component& component, const char* callback, std::exception_ptr error) {

@@ -19,7 +19,16 @@
 // object and member, or a tag the caller picks), so the same handler connected twice is called
 // twice and disconnect(identity) ends one copy, the first, as game code that subscribes and
 // unsubscribes by handler expects. A handler on a runtime Object that has been freed while still
-// connected is skipped with a log line, never called, and dropped from the list.
+// connected is skipped with a log line, never called, and dropped from the list; disconnecting by
+// identity never ends it in place of a live object that took its address since.
+//
+// What a handler throws leaves raise() to its caller, whose own call is guarded (callback_guard.h)
+// when it is game code the frame loop runs. The runtime's own events (the world's physics step,
+// late step, scene loads and unloads, an asynchronous load's completion) are raised with
+// raise_guarded(): there each handler is a callback of its own, what it throws is logged and the
+// other handlers are called all the same. The line names a behaviour's member as its callbacks
+// are named ("Radio.scene_loaded on 'Zelk_BGM' threw: ...") and a plain function by its event
+// ("a handler of scene_loaded threw: ...").
 // Limit: an Event is neither copyable nor movable; its connections outlive it safely (they end).
 
 #include <array>
@@ -32,6 +41,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/callback_guard.h"
 #include "engine/core/object.h"
 
 namespace engine {
@@ -142,6 +152,7 @@ private:
         const void* object = nullptr;
         Key key{};
         std::shared_ptr<bool> alive;
+        const Component* owner = nullptr;  // a component whose member the handler is, for error lines
         Handler call;
     };
     struct State final : detail::EventCore {
@@ -173,6 +184,7 @@ private:
         e.object = object;
         e.key = key_of(method);
         if constexpr (std::is_base_of_v<Object, T>) e.alive = object->life_token();
+        if constexpr (std::is_base_of_v<Component, T>) e.owner = object;
         e.call = [object, method](Args... args) { (object->*method)(args...); };
         return add(std::move(e));
     }
@@ -185,6 +197,8 @@ private:
     void remove_first(const void* object, const Key& key) {
         auto& entries = m_state->entries;
         for (auto it = entries.begin(); it != entries.end(); ++it) {
+            // A dead subscriber's entry is not the live one that may have taken its address since.
+            if (it->alive && !*it->alive) continue;
             if (it->object == object && it->key == key) {
                 entries.erase(it);
                 return;
@@ -206,20 +220,19 @@ public:
     EventSink<Args...> sink() const { return EventSink<Args...>(m_state); }
 
     void raise(Args... args) const {
-        if (m_state->entries.empty()) return;
-        // A copy: handlers may connect and disconnect while the list is read.
-        const std::vector<Entry> snapshot = m_state->entries;
-        bool dead_found = false;
-        for (const Entry& e : snapshot) {
-            if (e.alive && !*e.alive) {
-                log_dead_handler_skipped(m_state->name);
-                dead_found = true;
-                continue;
+        each([&](const Entry& e) { e.call(args...); });
+    }
+    // The same with every handler guarded: what one throws is logged naming `callback` (the
+    // event as its subscribers know it, "scene_loaded") and the next one is called.
+    void raise_guarded(const char* callback, Args... args) const {
+        each([&](const Entry& e) {
+            try {
+                e.call(args...);
+            } catch (...) {
+                const bool owner_lives = e.owner && !(e.alive && !*e.alive);
+                report_handler_error(owner_lives ? e.owner : nullptr, callback, std::current_exception());
             }
-            e.call(args...);
-        }
-        // A dead handler is dropped once skipped, so it is neither logged nor counted again.
-        if (dead_found) std::erase_if(m_state->entries, [](const Entry& e) { return e.alive && !*e.alive; });
+        });
     }
 
     std::size_t subscriber_count() const { return m_state->entries.size(); }
@@ -230,6 +243,24 @@ public:
 private:
     using State = typename EventSink<Args...>::State;
     using Entry = typename EventSink<Args...>::Entry;
+
+    template <typename Call>
+    void each(const Call& call) const {
+        if (m_state->entries.empty()) return;
+        // A copy: handlers may connect and disconnect while the list is read.
+        const std::vector<Entry> snapshot = m_state->entries;
+        bool dead_found = false;
+        for (const Entry& e : snapshot) {
+            if (e.alive && !*e.alive) {
+                log_dead_handler_skipped(m_state->name);
+                dead_found = true;
+                continue;
+            }
+            call(e);
+        }
+        // A dead handler is dropped once skipped, so it is neither logged nor counted again.
+        if (dead_found) std::erase_if(m_state->entries, [](const Entry& e) { return e.alive && !*e.alive; });
+    }
     std::shared_ptr<State> m_state;
 };
 

@@ -54,8 +54,10 @@ public:
     Ref(T* object)
         : m_ptr(object), m_id(object ? object->instance_id() : 0), m_alive(object ? object->life_token() : nullptr) {}
     Ref(T& object) : Ref(&object) {}
+    // A handle to a base class names the same object, and keeps naming it once it is gone: made
+    // from a dead handle it is dead too, with the object's id (its pointer is not kept).
     template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    Ref(const Ref<U>& other) : m_ptr(other.get()), m_id(other.m_id), m_alive(other.m_alive) {}
 
     bool alive() const { return m_ptr && m_alive && *m_alive; }
     explicit operator bool() const { return alive(); }
@@ -80,7 +82,8 @@ public:
     // With a pointer: the live object it points to; a dead or empty handle equals nullptr only.
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
-    // Casting keeps the liveness flag.
+    // Casting keeps the liveness flag. A dead handle casts to an empty one: what its object was
+    // can no longer be asked.
     template <typename U>
     Ref<U> as() const {
         Ref<U> out;
@@ -89,6 +92,8 @@ public:
     }
 
 private:
+    template <typename U>
+    friend class Ref;
     T* checked() const;
     T* m_ptr = nullptr;
     ObjectId m_id = 0;

@@ -23,15 +23,30 @@
 // which destroys the coroutine frame and everything it holds (an awaited web request included).
 // A stop asked for while the routine itself is running takes effect at its next wait. An
 // exception that leaves a routine ends it and the routines awaiting it, and is logged naming the
-// behaviour. Limit: a Routine object owns its frame and is move-only; a routine must not be
-// awaited twice.
+// behaviour.
+//
+// A routine may also be a member of another runtime object than the behaviour it runs on (a
+// routine of a behaviour on object B, awaited by a routine of A or started on A). It ends with
+// that object: when B is destroyed, the frame of B's routine (and of whatever it awaits) goes
+// with B, after B's destroy calls and before B is freed, and is never resumed. The routine that
+// awaited it goes on at the routine point of the next frame, as after the awaited routine's end,
+// and may test its handle to B to tell the two apart; a routine of B started on A is simply over.
+// Only B's destruction ends it: while B is inactive it runs on, as part of the routine that
+// awaits it. A routine counts as a member of the object its first parameter is (`this` for a
+// member function), so a free function whose first parameter is a behaviour ends with that
+// behaviour too; a lambda's first parameter is the lambda itself, so a lambda routine is no
+// object's member.
+// Limit: a Routine object owns its frame and is move-only; a routine must not be awaited twice.
 
 #include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
+
+#include "engine/core/object.h"
 
 namespace engine {
 
@@ -50,10 +65,25 @@ class Routine {
 public:
     struct promise_type {
         WaitState wait;
+        // The routine this one awaits, owned by it until the awaited one ends (or ends with its
+        // object); null while it waits on its own.
         std::coroutine_handle<promise_type> child;
         std::coroutine_handle<promise_type> continuation;
         bool finished = false;
-        std::exception_ptr error;  // what left the routine's body, if anything did
+        std::exception_ptr error;       // what left the routine's body, if anything did
+        const Object* owner = nullptr;  // the runtime object the routine is a member of, if any
+
+        promise_type() = default;
+        // The coroutine's parameters, `this` first for a member function.
+        template <typename First, typename... Rest>
+        explicit promise_type(First& first, Rest&...) {
+            if constexpr (std::is_base_of_v<Object, std::remove_cvref_t<First>>) owner = &first;
+        }
+        ~promise_type() {
+            if (child) child.destroy();
+        }
+        promise_type(const promise_type&) = delete;
+        promise_type& operator=(const promise_type&) = delete;
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -106,19 +136,39 @@ private:
 
 struct Routine::ChildAwaiter {
     Routine child;
+    Handle parent;
     bool await_ready() const noexcept { return child.done(); }
-    std::coroutine_handle<> await_suspend(Handle parent) noexcept {
-        parent.promise().child = child.handle();
+    std::coroutine_handle<> await_suspend(Handle awaiting) noexcept {
+        parent = awaiting;
+        Handle c = child.release();  // the parent's promise owns it while it is awaited
+        parent.promise().child = c;
         parent.promise().wait.kind = WaitKind::Child;
-        child.handle().promise().continuation = parent;
-        return child.handle();
+        c.promise().continuation = parent;
+        return c;
     }
-    // A child that ended on an exception passes it on, so its parent ends too.
-    void await_resume() const {
-        if (child.handle() && child.handle().promise().error) std::rethrow_exception(child.handle().promise().error);
+    // The child's frame goes here, after its end. A child that ended on an exception passes it
+    // on, so its parent ends too; one that ended with its object (the scheduler took it out)
+    // has nothing to pass on.
+    void await_resume() {
+        if (!parent) {
+            if (child.handle() && child.handle().promise().error)
+                std::rethrow_exception(child.handle().promise().error);
+            return;
+        }
+        Handle c = std::exchange(parent.promise().child, {});
+        if (!c) return;
+        std::exception_ptr error = c.promise().error;
+        c.destroy();
+        if (error) std::rethrow_exception(error);
+    }
+    // A parent destroyed while it awaits takes the child's frame with it here, before its own
+    // older locals, which the child may refer to.
+    ~ChildAwaiter() {
+        if (parent)
+            if (Handle c = std::exchange(parent.promise().child, {})) c.destroy();
     }
 };
-inline Routine::ChildAwaiter operator co_await(Routine&& r) { return Routine::ChildAwaiter{std::move(r)}; }
+inline Routine::ChildAwaiter operator co_await(Routine&& r) { return Routine::ChildAwaiter{std::move(r), {}}; }
 
 // The frame and clock values the awaitables read; defined by the frame loop.
 std::uint64_t routine_clock_frame();
@@ -130,8 +180,6 @@ struct WaitAwaiter {
     WaitState state;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) {
-        // A Child wait set by an earlier await is cleared here, the routine waits on its own again.
-        h.promise().child = {};
         state.since_frame = routine_clock_frame();
         h.promise().wait = std::move(state);
     }

@@ -81,6 +81,31 @@ void RoutineScheduler::stop_all_of(const Behaviour& owner) {
         if (e.owner == &owner) mark_stopped(e);
 }
 
+void RoutineScheduler::end_members_of(const std::vector<const Object*>& going) {
+    if (going.empty()) return;
+    const auto is_going = [&going](const Object* owner) {
+        return owner && std::find(going.begin(), going.end(), owner) != going.end();
+    };
+    for (Entry& e : m_entries) {
+        if (e.stopped) continue;
+        Routine::Handle parent;
+        for (Routine::Handle h = e.handle; h; parent = h, h = h.promise().child) {
+            if (!is_going(h.promise().owner)) continue;
+            // A chain that is running now cannot be cut; it ends as a whole once it has suspended.
+            if (!parent || e.running) {
+                mark_stopped(e);
+                break;
+            }
+            parent.promise().child = {};
+            m_ended_frames.push_back(h);
+            m_some_stopped = true;
+            parent.promise().wait = WaitState{WaitKind::NextFrame, m_time.frame_count(), 0, {}};
+            after_resume(e);
+            break;
+        }
+    }
+}
+
 std::size_t RoutineScheduler::running_count() const {
     return std::size_t(std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return !e.stopped; }));
 }
@@ -145,15 +170,20 @@ void RoutineScheduler::destroy_stopped() {
         return true;
     });
     m_some_stopped = kept_running;
+    frames.insert(frames.end(), m_ended_frames.begin(), m_ended_frames.end());
+    m_ended_frames.clear();
     for (Routine::Handle h : frames) h.destroy();
 }
 
 void RoutineScheduler::destroy_all() {
     std::vector<Entry> entries;
     entries.swap(m_entries);
+    std::vector<Routine::Handle> ended;
+    ended.swap(m_ended_frames);
     m_some_stopped = false;
     for (auto& e : entries)
         if (e.handle) e.handle.destroy();
+    for (Routine::Handle h : ended) h.destroy();
 }
 
 }  // namespace engine

@@ -35,6 +35,12 @@ public:
     void stop(const Behaviour& owner, RoutineHandle handle);
     void stop_named(const Behaviour& owner, std::string_view name);
     void stop_all_of(const Behaviour& owner);
+    // These objects are going (with their behaviours' own routines stopped already): every
+    // routine that is a member of one of them ends too. One awaited by a routine of another
+    // behaviour is taken out of it, and the awaiting one goes on at the next frame's routine
+    // point; one at the root of an entry ends the entry. Their frames go at the next
+    // destroy_stopped(), which the world runs before it frees the objects.
+    void end_members_of(const std::vector<const Object*>& going);
     std::size_t running_count() const;
 
     // The routine point: resumes every routine whose wait is over (next frame, seconds, a
@@ -76,6 +82,8 @@ private:
     std::vector<Entry> m_entries;
     std::uint64_t m_next_id = 1;
     bool m_some_stopped = false;  // some entry is stopped and waits for its frame to go
+    // Frames taken out of a running routine by end_members_of, to go with the stopped ones.
+    std::vector<Routine::Handle> m_ended_frames;
     // Some entry may wait for the end of the frame, or for a physics step: without one, those
     // points cost nothing.
     bool m_some_wait_end_of_frame = false;

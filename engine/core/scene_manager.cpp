@@ -185,7 +185,7 @@ std::unique_ptr<Scene> SceneManager::close_scene(Scene& scene) {
 void SceneManager::complete(AsyncOperation& operation) {
     operation.m_progress = 1;
     operation.m_done = true;
-    operation.m_completed.raise(operation);
+    operation.m_completed.raise_guarded("completed", operation);
 }
 
 }  // namespace engine

@@ -85,7 +85,7 @@ std::string format_trace_text(const TraceEvent& e) {
         case TraceKind::SceneUnload: line += "scene unload " + e.name; break;
         case TraceKind::SettingsWrite:
             line += "prefs " + e.name + " = " + (arg_at(e, 0) == "string" ? quoted(arg_at(e, 1)) : arg_at(e, 1)) +
-                    " (" + arg_at(e, 0) + ")";
+                    " (" + arg_at(e, 0) + ")" + (e.ok ? "" : "  [write failed: " + e.detail + "]");
             break;
         case TraceKind::TimeScale: line += "timescale " + e.name; break;
         case TraceKind::UrlOpen: line += "open  " + e.name; break;

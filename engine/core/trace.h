@@ -24,7 +24,7 @@ enum class TraceKind {
     Sdk,            // name: operation or callback; args: {network, arguments...}; detail: "call" | "callback"
     SceneLoad,      // name: scene name; args: {build index, "single" | "additive"}
     SceneUnload,    // name: scene name
-    SettingsWrite,  // name: key; args: {type, value}
+    SettingsWrite,  // name: key; args: {type, value}; a failed write: ok false, detail: the reason
     TimeScale,      // name: new value
     UrlOpen,        // name: url
     VideoPlay,      // name: file; args: {background colour, control mode}

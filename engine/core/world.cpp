@@ -54,9 +54,24 @@ World::World(WorldConfig config)
 
 World::~World() {
     // Teardown as at quit: every object goes with its disable and destroy calls, then the
-    // routine frames, then the launch's statics and services.
+    // routine frames, then the launch's statics and services. Destroy calls may make new objects
+    // (in the scene being unloaded, or in the persistent scene once no other is left); they go
+    // too, with their calls, until none come.
     for (Scene* scene : m_scenes.loaded_scenes()) unload_now(*scene);
-    for (GameObject* root : std::vector<GameObject*>(m_scenes.persistent_scene().m_roots)) destroy_now(*root);
+    std::vector<GameObject*>& persistent = m_scenes.persistent_scene().m_roots;
+    for (int pass = 0; !persistent.empty(); ++pass) {
+        if (pass == 64) {
+            std::fprintf(stderr,
+                         "fatal: the launch never ends: its objects keep making new ones in their destroy calls\n");
+            std::abort();
+        }
+        const std::vector<GameObject*> roots = persistent;
+        std::vector<std::shared_ptr<bool>> alive;
+        alive.reserve(roots.size());
+        for (GameObject* root : roots) alive.push_back(root->life_token());
+        for (std::size_t i = 0; i < roots.size(); ++i)
+            if (*alive[i]) destroy_now(*roots[i]);
+    }
     flush_destroyed();
     m_routines.destroy_all();
     m_objects.clear();
@@ -98,7 +113,7 @@ void World::step_frame() {
     // 7. The kits' late step, then the late per-frame calls. Tweens move here, after everything
     //    that may start or cancel one this frame, and before the late calls, so those see this
     //    frame's animated values and may still have the last word on them.
-    m_late_update.raise();
+    m_late_update.raise_guarded("late_update");
     flush_late_per_frame_calls();
 
     // 8. End of frame: routines waiting for it resume, synchronous scene loads asked for this
@@ -167,7 +182,7 @@ void World::flush_physics_steps() {
             Behaviour* b = m_behaviours[i];
             if (b && b->runs_frames()) call_guarded(*b, "fixed_update", [b] { b->fixed_update(); });
         }
-        m_physics_step.raise(fixed);
+        m_physics_step.raise_guarded("physics_step", fixed);
         m_routines.resume_waiting_for(WaitKind::FixedStep);
     }
     m_time.m_delta = frame_delta;
@@ -317,7 +332,7 @@ void World::load_now(int build_index, LoadSceneMode mode) {
     // Every object of the scene turns active first, then every behaviour of it is created and
     // enabled, so creation calls find the whole scene; first frames come later.
     finish_authoring(mark);
-    m_scene_loaded.raise(scene, mode);
+    m_scene_loaded.raise_guarded("scene_loaded", scene, mode);
 }
 
 void World::unload_now(Scene& scene) {
@@ -342,7 +357,7 @@ void World::unload_now(Scene& scene) {
     std::unique_ptr<Scene> closed = m_scenes.close_scene(scene);
     if (!closed) return;
     m_trace.record(TraceKind::SceneUnload, closed->name());
-    m_scene_unloaded.raise(*closed);
+    m_scene_unloaded.raise_guarded("scene_unloaded", *closed);
 }
 
 // ---- time -----------------------------------------------------------------------------------

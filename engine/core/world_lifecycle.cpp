@@ -127,7 +127,15 @@ void World::destroy_now(GameObject& root) {
         }
     }
     if (!*alive[0]) return;
-    // Routine frames may refer to their owners, so they go before the objects do.
+    // Routine frames may refer to their owners, so they go before the objects do: the routines
+    // of the going behaviours, and the routines of the going objects that others await.
+    std::vector<const Object*> going;
+    for (std::size_t i = 0; i < doomed.size(); ++i) {
+        if (!*alive[i]) continue;
+        going.push_back(doomed[i]);
+        for (const auto& c : doomed[i]->m_components) going.push_back(c.get());
+    }
+    m_routines.end_members_of(going);
     m_routines.destroy_stopped();
     // Unhook each object from what stays: its parent, or its scene's roots. A destroy call may
     // have moved one out of the subtree; it goes all the same, having had its calls.
@@ -155,6 +163,7 @@ void World::destroy_component_now(Component& c) {
         b->m_connections.clear();
         if (b->m_awoken) call_guarded(*b, "on_destroy", [b] { b->on_destroy(); });
         release_behaviour(*b);
+        m_routines.end_members_of({b});
         m_routines.destroy_stopped();
     }
     std::erase_if(go.m_components, [&c](const std::unique_ptr<Component>& p) { return p.get() == &c; });

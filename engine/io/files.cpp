@@ -92,6 +92,55 @@ void sync_folder(const std::filesystem::path& folder) {
 
 }  // namespace
 
+bool is_temporary_name(std::string_view name) {
+    // "." + at least one character + "." + six random characters + ".tmp"
+    constexpr std::size_t random_length = 6;
+    const std::size_t tail = 1 + random_length + temporary_suffix.size();
+    if (name.size() < 1 + 1 + tail || name.front() != '.' || !name.ends_with(temporary_suffix)) {
+        return false;
+    }
+    if (name[name.size() - tail] != '.') {
+        return false;
+    }
+    const std::string_view random = name.substr(name.size() - tail + 1, random_length);
+    for (const char c : random) {
+        const bool letter_or_digit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!letter_or_digit) {
+            return false;
+        }
+    }
+    const std::string_view target = name.substr(1, name.size() - tail - 1);
+    return target != "." && target != "..";
+}
+
+std::size_t remove_leftover_temporaries(const std::filesystem::path& folder) {
+    std::size_t removed = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        // symlink_status: a link named like a temporary is not one of ours.
+        std::error_code status_error;
+        if (!is_temporary_name(name) || !entry.is_regular_file(status_error) || entry.is_symlink(status_error)) {
+            continue;
+        }
+        if (::unlink(entry.path().c_str()) == 0) {
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+bool remove_durably(const std::filesystem::path& path) {
+    if (::unlink(path.c_str()) != 0) {
+        if (errno == ENOENT) {
+            return false;
+        }
+        fail("cannot remove file", path, errno);
+    }
+    sync_folder(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."));
+    return true;
+}
+
 bool exists(const std::filesystem::path& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);

@@ -16,9 +16,23 @@ namespace engine {
 
 namespace files {
 
-// A temporary of an atomic write is named "." + target name + "." + six random characters +
-// ".tmp", so it is hidden and can never equal the name of a file the game asks for.
+// A temporary of an atomic write is named "." + target name + "." + six random letters or digits
+// + ".tmp", so it is hidden and can never equal the name of a file the game asks for. A process
+// killed during a write leaves its temporary behind; remove_leftover_temporaries clears them.
 inline constexpr std::string_view temporary_suffix = ".tmp";
+
+// Whether a file name has exactly the form of an atomic write's temporary (see above).
+bool is_temporary_name(std::string_view name);
+
+// Removes the regular files directly in `folder` whose names are temporaries of atomic writes,
+// as left by a process killed while writing; nothing else is touched (links, folders and other
+// names stay). Meant for the start of a launch, before anything writes there. A missing folder is
+// fine. The number of files removed.
+std::size_t remove_leftover_temporaries(const std::filesystem::path& folder);
+
+// Removes a file, durably: once it returns, a power loss does not bring the file back. A missing
+// file is fine (false); a failure throws std::runtime_error. True when a file was removed.
+bool remove_durably(const std::filesystem::path& path);
 
 bool exists(const std::filesystem::path& path);
 

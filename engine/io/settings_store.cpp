@@ -110,7 +110,9 @@ bool is_environment_failure(int rc) {
 
 Connection open_connection(const std::string& file, int flags, const std::string& shown) {
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
+    // No following of a symbolic link at the path: a link in its place is refused before opening,
+    // and this closes the gap between that check and the open.
+    int rc = sqlite3_open_v2(file.c_str(), &raw, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
     Connection db(raw);
     if (rc != SQLITE_OK) throw SettingsStoreError(cannot_open(shown, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
     sqlite3_extended_result_codes(db.get(), 1);
@@ -251,7 +253,11 @@ SettingsStore::SettingsStore(std::string path) : m_path(std::move(path)) {
             throw SettingsStoreError(cannot_open(
                 m_path, "its folder " + file.parent_path().string() + " cannot be created: " + ec.message()));
     }
-    const fs::file_status status = fs::status(file, ec);
+    // The link itself, not what it names: a store that is a link (to a store elsewhere, or to
+    // nothing) is refused and left as it is, rather than written through or replaced.
+    const fs::file_status status = fs::symlink_status(file, ec);
+    if (fs::is_symlink(status))
+        throw SettingsStoreError(cannot_open(m_path, "it is a symbolic link; the store must be a file of its own"));
     const bool exists = fs::exists(status);
     if (exists && !fs::is_regular_file(status))
         throw SettingsStoreError(cannot_open(m_path, "something other than a file is in its place"));
@@ -479,7 +485,12 @@ void SettingsStore::write(std::string_view key, Value value) {
         throw std::logic_error("settings store " + m_path + ": key \"" + std::string(key) +
                                "\" written on the store inside a transaction; write it through the Batch");
     // Outside an explicit transaction the statement is its own transaction: one commit, one fsync.
-    bind_and_step(key, value, "write");
+    try {
+        bind_and_step(key, value, "write");
+    } catch (const SettingsStoreError& error) {
+        notify_failure(key, value, error.reason());
+        throw;
+    }
     apply(key, std::move(value));
     notify(key, *find(key));
 }
@@ -491,16 +502,22 @@ void SettingsStore::begin_group() {
 
 void SettingsStore::commit_group(Batch& batch) {
     if (batch.m_writes.empty()) return;
-    exec_stmt(m_begin.get(), "begin a transaction");
     try {
-        for (const Batch::Pending& pending : batch.m_writes) bind_and_step(pending.key, pending.value, "write");
-        exec_stmt(m_commit.get(), "commit a transaction");
-    } catch (...) {
-        // A failed COMMIT may leave the transaction open; a failed I/O may already have ended it.
-        if (!sqlite3_get_autocommit(m_db.get())) {
-            sqlite3_step(m_rollback.get());
-            sqlite3_reset(m_rollback.get());
+        exec_stmt(m_begin.get(), "begin a transaction");
+        try {
+            for (const Batch::Pending& pending : batch.m_writes) bind_and_step(pending.key, pending.value, "write");
+            exec_stmt(m_commit.get(), "commit a transaction");
+        } catch (...) {
+            // A failed COMMIT may leave the transaction open; a failed I/O may already have ended it.
+            if (!sqlite3_get_autocommit(m_db.get())) {
+                sqlite3_step(m_rollback.get());
+                sqlite3_reset(m_rollback.get());
+            }
+            throw;
         }
+    } catch (const SettingsStoreError& error) {
+        // The whole group is lost: each of its writes is reported as failed.
+        for (const Batch::Pending& pending : batch.m_writes) notify_failure(pending.key, pending.value, error.reason());
         throw;
     }
     for (const Batch::Pending& pending : batch.m_writes) apply(pending.key, pending.value);
@@ -524,21 +541,28 @@ void SettingsStore::bind_and_step(std::string_view key, const Value& value, cons
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     if (rc != SQLITE_DONE)
-        throw SettingsStoreError("settings store " + m_path + ": could not " + what + " key \"" + std::string(key) +
-                                 "\": " + error);
+        throw SettingsStoreError(
+            "settings store " + m_path + ": could not " + what + " key \"" + std::string(key) + "\": " + error, error);
 }
 
 void SettingsStore::exec_stmt(sqlite3_stmt* stmt, const char* what) {
     int rc = sqlite3_step(stmt);
     std::string error = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(m_db.get());
     sqlite3_reset(stmt);
-    if (rc != SQLITE_DONE) throw SettingsStoreError("settings store " + m_path + ": could not " + what + ": " + error);
+    if (rc != SQLITE_DONE)
+        throw SettingsStoreError("settings store " + m_path + ": could not " + what + ": " + error, error);
 }
 
 void SettingsStore::apply(std::string_view key, Value value) { m_values.assign(key, std::move(value)); }
 
 void SettingsStore::notify(std::string_view key, const Value& value) const {
-    if (m_observer) m_observer(SettingsWrite{std::string(key), type_of_value(value), value_text(value)});
+    if (m_observer) m_observer(SettingsWrite{std::string(key), type_of_value(value), value_text(value), true, {}});
+}
+
+void SettingsStore::notify_failure(std::string_view key, const Value& value, const std::string& reason) const {
+    if (m_observer)
+        m_observer(SettingsWrite{std::string(key), type_of_value(value), value_text(value), false,
+                                 reason.empty() ? std::string("the write failed") : reason});
 }
 
 // Batch: pending writes shadow the store's values until the group commits.

@@ -35,14 +35,24 @@ enum class SettingsType { Int, Float, String };
 // The text names the file and, where the player can do something about it, says what.
 class SettingsStoreError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit SettingsStoreError(const std::string& message, std::string reason = {})
+        : std::runtime_error(message), m_reason(std::move(reason)) {}
+
+    // For a failed write: the database's own words ("database is locked", "attempt to write a
+    // readonly database"), without the path; empty for other failures.
+    const std::string& reason() const { return m_reason; }
+
+private:
+    std::string m_reason;
 };
 
-// One durable write, as reported to the write observer.
+// One write, as reported to the write observer: durable, or failed (and not in memory either).
 struct SettingsWrite {
     std::string key;
     SettingsType type;
     std::string value_text;  // floats use the shortest text that reads back to the same float
+    bool ok = true;
+    std::string error;  // when !ok: why, without the path (SettingsStoreError::reason)
 };
 
 class SettingsStore {
@@ -78,6 +88,8 @@ public:
 
     // Opens the store at `path`, creating the file and its parent folders if missing. An existing
     // file is validated first (integrity, schema, every row) and never modified if it is refused.
+    // A symbolic link at the path, whether or not it leads anywhere, is refused and left alone.
+    // A file that may be read but not written (read-only storage) opens; its writes then fail.
     explicit SettingsStore(std::string path);
     ~SettingsStore();
 
@@ -96,7 +108,8 @@ public:
     std::optional<SettingsType> type_of(std::string_view key) const;
 
     // Each write is one committed transaction. A write of another type replaces the key's type.
-    // Throws SettingsStoreError if the commit fails; memory is then unchanged.
+    // Throws SettingsStoreError if the commit fails; memory is then unchanged, and the write
+    // observer hears of the failed write first.
     void set_int(std::string_view key, std::int32_t value);
     void set_float(std::string_view key, float value);
     void set_string(std::string_view key, std::string_view value);
@@ -114,7 +127,9 @@ public:
         commit_group(batch);
     }
 
-    // Called after each durable write; for a group, once per write after the commit.
+    // Called after each durable write; for a group, once per write after the commit. A write that
+    // fails is reported too (ok false, with the reason), before the error is thrown; for a group
+    // that fails, each of its writes is.
     void set_write_observer(std::function<void(const SettingsWrite&)> observer);
 
     const std::string& path() const { return m_path; }
@@ -146,6 +161,7 @@ private:
     void exec_stmt(sqlite3_stmt* stmt, const char* what);
     void apply(std::string_view key, Value value);
     void notify(std::string_view key, const Value& value) const;
+    void notify_failure(std::string_view key, const Value& value, const std::string& reason) const;
 
     std::string m_path;
     DbHandle m_db;  // declared before the statements, so they are finalized first

@@ -41,10 +41,15 @@ void install_launch_services(World& world) {
     if (!config.data_folder.empty()) {
         auto store = std::make_unique<SettingsStore>((config.data_folder / "settings.db").string());
         Trace& trace = world.trace();
+        // A write that failed is the same event, marked failed, with the reason as its detail.
         store->set_write_observer([&trace](const SettingsWrite& w) {
-            trace.record(TraceKind::SettingsWrite, w.key, {settings_type_name(w.type), w.value_text});
+            trace.record(TraceKind::SettingsWrite, w.key, {settings_type_name(w.type), w.value_text}, w.error,
+                         w.ok ? TraceOutcome::Ok : TraceOutcome::Failed);
         });
         room.add(std::move(store));
+        // Temporaries of file writes cut off when an earlier launch was killed; nothing of this
+        // launch writes there yet.
+        files::remove_leftover_temporaries(room.get<DataFolders>("data folders").persistent);
     }
     room.add(std::make_unique<Resources>(config.assets_folder / "Resources"));
     const DataFolders folders = room.get<DataFolders>("data folders");

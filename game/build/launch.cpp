@@ -50,8 +50,12 @@ Launch launch(const LaunchOptions& options,
     world.trace().record(engine::TraceKind::Launch, flavor_name(options.flavor),
                          {engine::platform_kind_name(options.platform), std::to_string(options.seed)});
     std::shared_ptr<const Content> content = load_content(config.assets_folder);
-    consent::set_launch_privacy_passphrase(
-        world, consent::resolve_privacy_passphrase(content->json, options.privacy_passphrase_file));
+    consent::PassphraseResult passphrase;
+    if (options.privacy_passphrase)
+        passphrase.passphrase = options.privacy_passphrase->copy();
+    else
+        passphrase = consent::resolve_privacy_passphrase(content->json, options.privacy_passphrase_file);
+    consent::set_launch_privacy_passphrase(world, std::move(passphrase));
     world.set_build_list(build_scene_list(options.flavor, std::move(content)));
     world.load_first_scene();
     return out;

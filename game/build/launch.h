@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/world.h"
+#include "game/consent/privacy_passphrase.h"
 #include "standins/host/host_stand_in.h"
 
 namespace game {
@@ -25,8 +26,9 @@ struct LaunchOptions {
     std::filesystem::path data_folder;
     std::filesystem::path assets_folder;  // empty: the build's assets folder
     double frame_step = 1.0 / 60.0;
-    // A file holding the privacy text's passphrase, in place of the build's setting; empty: the
-    // setting.
+    // The privacy text's passphrase in place of the build's setting: given, or read from a file
+    // (the passphrase wins when both are set); neither: the setting.
+    std::shared_ptr<const consent::PrivacyPassphrase> privacy_passphrase;
     std::filesystem::path privacy_passphrase_file;
 };
 

@@ -1,10 +1,13 @@
 #include "game/channel_ads/bad_word_list.h"
 
+#include "game/channel_ads/bad_word_prefilter.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -718,6 +721,14 @@ bool BadWordList::Automaton::scan_streams(const unsigned char* text, std::size_t
     return walk_streams(table.data(), shallow_value, match_value, p, span, std::make_index_sequence<kStreams>{});
 }
 
+// What a list matches with: nothing, when a word is empty (it is inside every text); the
+// first-bytes filter, for a short list; else the automata.
+struct BadWordList::Matcher {
+    bool matches_everything = false;
+    std::optional<FirstBytesFilter> filter;
+    std::vector<Automaton> automata;
+};
+
 BadWordList::BadWordList() = default;
 
 BadWordList::BadWordList(std::vector<std::string> entries) : m_entries(std::move(entries)) {
@@ -740,9 +751,15 @@ BadWordList::BadWordList(std::vector<std::string> entries) : m_entries(std::move
         }
         m_exact_slots[h] = static_cast<std::uint32_t>(i + 1);
     }
-    auto automata = std::make_shared<std::vector<Automaton>>();
-    Automaton::build(m_entries.data(), m_entries.size(), *automata);
-    m_automata = std::move(automata);
+    auto matcher = std::make_shared<Matcher>();
+    if (std::any_of(m_entries.begin(), m_entries.end(), [](const std::string& e) { return e.empty(); })) {
+        matcher->matches_everything = true;
+    } else if (m_entries.size() <= FirstBytesFilter::kMaxWords) {
+        matcher->filter.emplace(m_entries.data(), m_entries.size(), current_scan_path());
+    } else {
+        Automaton::build(m_entries.data(), m_entries.size(), matcher->automata);
+    }
+    m_matcher = std::move(matcher);
 }
 
 void BadWordList::Automaton::build(const std::string* entries, std::size_t count, std::vector<Automaton>& out) {
@@ -789,11 +806,17 @@ std::vector<std::string> BadWordList::split(std::string_view file_text) {
 }
 
 bool BadWordList::contains_any(std::string_view text) const {
-    if (m_automata == nullptr) {
+    if (m_matcher == nullptr) {
         return false;
     }
+    if (m_matcher->matches_everything) {
+        return true;
+    }
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    return std::any_of(m_automata->begin(), m_automata->end(),
+    if (m_matcher->filter) {
+        return m_matcher->filter->contains_any(bytes, text.size());
+    }
+    return std::any_of(m_matcher->automata.begin(), m_matcher->automata.end(),
                        [&](const Automaton& a) { return a.scan(bytes, text.size()); });
 }
 
@@ -812,17 +835,23 @@ bool BadWordList::equals_any(std::string_view text) const {
 
 BadWordList::AutomatonSize BadWordList::automaton_size() const {
     AutomatonSize size;
-    if (m_automata == nullptr) {
+    if (m_matcher == nullptr) {
         return size;
     }
-    size.parts = m_automata->size();
-    for (const Automaton& a : *m_automata) {
+    size.table_bytes = sizeof(Matcher);
+    if (m_matcher->filter) {
+        size.table_bytes += m_matcher->filter->bytes() - sizeof(FirstBytesFilter);
+    }
+    size.parts = m_matcher->automata.size();
+    for (const Automaton& a : m_matcher->automata) {
         size.states += a.states;
         size.byte_classes = std::max<std::size_t>(size.byte_classes, a.classes);
         size.shallow_rows += a.shallow_rows;
         size.slots += a.slot_count;
         size.table_bytes += a.bytes();
     }
+    size.table_bytes +=
+        m_matcher->automata.capacity() * sizeof(Automaton) - m_matcher->automata.size() * sizeof(Automaton);
     return size;
 }
 

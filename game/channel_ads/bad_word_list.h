@@ -2,10 +2,12 @@
 
 // The blocked-word list of the sensitive-word filter: the entries of the "BadWord" text file and
 // the two tests run against them. It promises exactly the answers of the plain per-entry search
-// (byte-wise, case-sensitive), but finds them with one pass of a prebuilt automaton.
-// Its limits: it answers only yes or no, never which entry or where; its tables take about
-// 1.5 MB for 20,000 mixed Chinese and ASCII words and grow with the list, and a list too large
-// for one automaton's 32-bit tables gets one automaton per part, each walked in turn.
+// (byte-wise, case-sensitive), but finds them in one pass: a list of up to 32 words with a vector
+// filter over the words' first bytes (bad_word_prefilter.h), a longer one with a prebuilt
+// automaton.
+// Its limits: it answers only yes or no, never which entry or where; the automaton's tables grow
+// with the list (automaton_size() tells how much), and a list too large for one automaton's
+// 32-bit tables gets one automaton per part, each walked in turn.
 
 #include <cstddef>
 #include <cstdint>
@@ -38,7 +40,8 @@ public:
     // True when the text equals some entry exactly.
     bool equals_any(std::string_view text) const;
 
-    // The automaton's shape, for the benchmark and the tests.
+    // The automaton's shape, for the benchmark and the tests. A short list has no automaton: only
+    // table_bytes is set, for its filter.
     struct AutomatonSize {
         std::size_t states = 0;        // trie states, the match state and the start included
         std::size_t byte_classes = 0;  // bytes that behave alike share a class
@@ -51,13 +54,14 @@ public:
 
 private:
     struct Automaton;
+    struct Matcher;
 
     std::vector<std::string> m_entries;
     // Open-addressing hash set over m_entries: a slot holds an entry's index + 1, 0 when free.
     // One flat allocation, so a long list builds it quickly.
     std::vector<std::uint32_t> m_exact_slots;
-    // Immutable once built, so copies of the list share them.
-    std::shared_ptr<const std::vector<Automaton>> m_automata;
+    // Immutable once built, so copies of the list share it.
+    std::shared_ptr<const Matcher> m_matcher;
 };
 
 }  // namespace channel_ads

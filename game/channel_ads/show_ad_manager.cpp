@@ -130,16 +130,16 @@ void ShowADManager::wire(engine::Toggle& toggle) {
 
 void ShowADManager::ClickEvent(const std::string& btn_name) {
     // 1. Editor assignment keys; a device without a keyboard never holds them.
-    AdAddBtn("a", "n", ADType::OV都弹广告按钮, btn_name);
-    AdAddBtn("a", "o", ADType::OPPO广告的按钮, btn_name);
-    AdAddBtn("a", "v", ADType::VIVO广告的按钮, btn_name);
-    AdAddBtn("t", "n", ADType::测试原生的按钮, btn_name);
-    AdAddBtn("t", "i", ADType::测试插屏的按钮, btn_name);
-    AdAddBtn("t", "p", ADType::游戏操作的按钮, btn_name);
-    AdAddBtn("t", "v", ADType::激励广告的按钮, btn_name);
-    AdAddBtn("h", "d", ADType::不接广告的按钮, btn_name);
-    AdAddBtn("t", "c", ADType::更新列表的按钮, btn_name);
-    AdRemoveBtn("t", "d", btn_name);
+    AdAddBtn("A", "N", ADType::OV都弹广告按钮, btn_name);
+    AdAddBtn("A", "O", ADType::OPPO广告的按钮, btn_name);
+    AdAddBtn("A", "V", ADType::VIVO广告的按钮, btn_name);
+    AdAddBtn("T", "N", ADType::测试原生的按钮, btn_name);
+    AdAddBtn("T", "I", ADType::测试插屏的按钮, btn_name);
+    AdAddBtn("T", "P", ADType::游戏操作的按钮, btn_name);
+    AdAddBtn("T", "V", ADType::激励广告的按钮, btn_name);
+    AdAddBtn("H", "D", ADType::不接广告的按钮, btn_name);
+    AdAddBtn("T", "C", ADType::更新列表的按钮, btn_name);
+    AdRemoveBtn("T", "D", btn_name);
 
     // 2. Every matching action, each on its own.
     checkButton(ADType::OV都弹广告按钮, btn_name, [] { ZelkADManager::ShowOV(); });

@@ -1,7 +1,11 @@
 #include "game/consent/privacy_passphrase.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
 #include <iterator>
 
 #include <nlohmann/json.hpp>
@@ -28,7 +32,7 @@ PassphraseResult failure(std::string error) {
 }
 
 // A passphrase file is a few bytes; anything much larger is the wrong file.
-constexpr std::streamsize MaxFileBytes = 1024;
+constexpr std::size_t MaxFileBytes = 1024;
 
 }  // namespace
 
@@ -80,15 +84,33 @@ PassphraseResult privacy_passphrase_setting(const nlohmann::json& build_settings
 }
 
 PassphraseResult read_privacy_passphrase_file(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return failure("cannot read the passphrase file " + file.string());
-    std::string text(MaxFileBytes + 1, '\0');
-    in.read(text.data(), MaxFileBytes + 1);
-    if (in.bad()) {
-        wipe(text);
-        return failure("cannot read the passphrase file " + file.string());
+    // Opened without blocking and checked before a byte is read: a pipe or device at the name would
+    // hang the reader or hand it a different text on each read.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return failure("cannot read the passphrase file " + file.string());
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return failure("the passphrase file " + file.string() + " is not a regular file");
     }
-    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (st.st_size > static_cast<off_t>(MaxFileBytes)) {
+        ::close(fd);
+        return failure("the passphrase file " + file.string() + " must hold 16 ASCII letters and digits");
+    }
+    std::string text(MaxFileBytes + 1, '\0');
+    std::size_t got = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            wipe(text);
+            return failure("cannot read the passphrase file " + file.string());
+        }
+        if (n == 0 || (got += static_cast<std::size_t>(n)) == text.size()) break;
+    }
+    ::close(fd);
+    text.resize(got);
     // One line break may follow the passphrase, as editors and `echo` leave one.
     if (text.ends_with("\r\n"))
         text.resize(text.size() - 2);

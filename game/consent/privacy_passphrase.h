@@ -32,6 +32,9 @@ public:
     PrivacyPassphrase& operator=(const PrivacyPassphrase&) = delete;
     ~PrivacyPassphrase();
 
+    // Another holder of the same passphrase, for a second owner (each launch of a session).
+    PrivacyPassphrase copy() const { return *from_text(bytes()); }
+
     // The passphrase's bytes (its UTF-8 form, which for letters and digits is ASCII). Empty after
     // a move. Hand them only to the key derivation; never to a log or the trace.
     std::string_view bytes() const { return {m_bytes.data(), m_size}; }
@@ -55,7 +58,8 @@ struct PassphraseResult {
 // The build's setting: "privacy": { "passphrase": "..." } in the parsed assets/game.json.
 PassphraseResult privacy_passphrase_setting(const nlohmann::json& build_settings);
 
-// A passphrase file: the passphrase alone, optionally followed by one line break.
+// A passphrase file: the passphrase alone, optionally followed by one line break. Only a regular
+// file is read (a pipe or device is refused without waiting on it), and only a small one.
 PassphraseResult read_privacy_passphrase_file(const std::filesystem::path& file);
 
 // The passphrase a launch or a command uses: the file when one is named, else the build's setting.

@@ -30,7 +30,7 @@ struct carTheme {
 class carAddons : public engine::Behaviour {
 public:
     // The key that steps to the next theme when the themes do not run on the timer.
-    static constexpr const char* NextThemeKey = "a";
+    static constexpr const char* NextThemeKey = "A";
     static constexpr int ChangeParticles = 30;
     static constexpr int FlashParticles = 2;
 

@@ -27,9 +27,3 @@ std::string wreck_template(const std::string& car);
 void register_car_templates(engine::World& world, const GameplayContent& content);
 
 }  // namespace gameplay
-
-// The session runner's pictures name these from the build's namespace.
-namespace game {
-namespace car_parts = ::gameplay::car_parts;
-using ::gameplay::wreck_template;
-}  // namespace game

@@ -88,8 +88,3 @@ inline std::string glow(const char* what, int index) { return std::string(what) 
 inline std::string controls_button(int option) { return "ControlsButton" + std::to_string(option); }
 
 }  // namespace gameplay::objects
-
-// The session runner's pictures name these from the build's namespace.
-namespace game {
-namespace gameplay_objects = ::gameplay::objects;
-}  // namespace game

@@ -18,11 +18,7 @@
 
 namespace promotion {
 
-namespace {
-
-// The name as a log line may show it: printable ASCII as is, other bytes as \xNN, since it comes
-// from an outside address.
-std::string printable(std::string_view text) {
+std::string printable_text(std::string_view text) {
     std::string out;
     for (unsigned char c : text) {
         if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
@@ -36,12 +32,10 @@ std::string printable(std::string_view text) {
     return out;
 }
 
-}  // namespace
-
 std::optional<std::filesystem::path> cache_file(engine::World& world, std::string_view product,
                                                 std::string_view suffix) {
     if (!is_safe_product_name(product)) {
-        engine::log_warning("Promotion cache: the product name \"" + printable(product) +
+        engine::log_warning("Promotion cache: the product name \"" + printable_text(product) +
                             "\" is not a safe file name (letters, digits, '.', '_' and '-' only); nothing is "
                             "read from or written to the device for it");
         return std::nullopt;

@@ -29,6 +29,10 @@ class Sprite;
 
 namespace promotion {
 
+// The text as a log line may show it: printable ASCII as is, other bytes (and '"', '\\') as \xNN,
+// for names that come from outside.
+std::string printable_text(std::string_view text);
+
 // persistent folder / (product + suffix), or nothing (and a warning line) for an unsafe name.
 std::optional<std::filesystem::path> cache_file(engine::World& world, std::string_view product,
                                                 std::string_view suffix);

@@ -1,8 +1,11 @@
 #include "game/promotion/gif_cache.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <charconv>
 #include <exception>
+#include <limits>
 #include <system_error>
 
 #include "engine/core/log.h"
@@ -12,6 +15,20 @@
 #include "game/promotion/cache_files.h"
 
 namespace promotion {
+
+namespace {
+
+// The size of a regular file, or nothing (as engine::files::exists, a link counts as what it
+// names).
+std::optional<std::uintmax_t> regular_file_size(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return std::uintmax_t(info.st_size);
+}
+
+std::string mib(std::uintmax_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
+
+}  // namespace
 
 std::optional<GifFiles> GifFiles::of(std::string_view product) {
     std::optional<std::filesystem::path> base = cache_file(engine::current_world(), product, gif_key);
@@ -54,70 +71,161 @@ std::size_t gif_frame_limit(int width, int height) {
     return gif_pixel_budget / area;
 }
 
-std::shared_ptr<engine::Texture2D> load_gif_frame(const std::filesystem::path& path, int width, int height) {
-    std::vector<std::uint8_t> bytes;
-    try {
-        bytes = engine::files::read_all_bytes(path);
-    } catch (const std::exception& e) {
-        engine::log_warning(std::string("MyGifs: ") + e.what());
-        return nullptr;
-    }
-    auto texture = std::make_shared<engine::Texture2D>(width, height);
-    texture->load_image(bytes);
-    return texture;
+std::uintmax_t gif_cache_bytes(std::uintmax_t size) {
+    return std::max<std::uintmax_t>(1, (size + gif_cache_block - 1) / gif_cache_block) * gif_cache_block;
 }
 
-void GifFrameCollector::take(std::size_t index) {
-    const std::filesystem::path path = m_files.frame(index);
-    if (!engine::files::exists(path)) return;
-    std::shared_ptr<engine::Texture2D> texture = load_gif_frame(path, m_list.width, m_list.height);
-    if (!texture) return;
-    const float delay = m_next_delay < m_list.delays.size() ? m_list.delays[m_next_delay] : 0.0f;
-    ++m_next_delay;
-    frames.push_back({std::move(texture), delay});
-}
-
-std::size_t GifFrameCollector::index_count() const {
-    const std::vector<std::size_t> present = m_files.frames_present(gif_frame_limit(m_list.width, m_list.height));
-    return present.empty() ? 0 : present.back() + 1;
-}
-
-std::optional<GifListFile> read_gif_list(const GifFiles& files) {
-    if (!engine::files::exists(files.list())) return std::nullopt;
+std::optional<GifListFile> whole_gif_set(const GifFiles& files, std::string_view product, GifSetProblem* problem) {
+    auto refuse = [problem](GifSetProblem::Kind kind, std::string reason) -> std::optional<GifListFile> {
+        if (problem) *problem = {kind, std::move(reason)};
+        return std::nullopt;
+    };
+    const std::string list_name = files.list().filename().string();
+    const std::optional<std::uintmax_t> list_size = regular_file_size(files.list());
+    if (!list_size) return refuse(GifSetProblem::NoList, "there is no list file " + list_name);
+    if (*list_size > gif_max_list_bytes)
+        return refuse(GifSetProblem::Damaged,
+                      "the list file " + list_name + " is damaged: it is larger than " + mib(gif_max_list_bytes));
     std::vector<std::string> lines;
     try {
         lines = engine::files::read_all_lines(files.list());
     } catch (const std::exception& e) {
-        engine::log_error(std::string("MyGifs: ") + e.what());
-        return std::nullopt;
+        return refuse(GifSetProblem::Damaged, e.what());
     }
     GifListError error;
     std::optional<GifListFile> list = parse_gif_list(lines, &error);
-    if (!list)
-        engine::log_error("MyGifs: the list file " + files.list().filename().string() + " is damaged: " + error.reason);
+    if (!list) return refuse(GifSetProblem::Damaged, "the list file " + list_name + " is damaged: " + error.reason);
+    if (list->name != product)
+        return refuse(GifSetProblem::OtherProduct, "the list file " + list_name + " names the product \"" +
+                                                       printable_text(list->name) + "\"; it is not used for " +
+                                                       std::string(product));
+    const std::size_t count = list->delays.size();
+    if (count > gif_max_frames)
+        return refuse(GifSetProblem::TooLarge, "the list file " + list_name + " names " + std::to_string(count) +
+                                                   " frames, more than the cache keeps (" +
+                                                   std::to_string(gif_max_frames) + ")");
+    if (count > gif_frame_limit(list->width, list->height))
+        return refuse(GifSetProblem::TooLarge, "the list file " + list_name + " names " + std::to_string(count) +
+                                                   " frames of " + std::to_string(list->width) + "x" +
+                                                   std::to_string(list->height) + ", more pixels than a load holds");
+    std::uintmax_t bytes = gif_cache_bytes(*list_size);
+    for (std::size_t index = 0; index < count; ++index) {
+        const std::optional<std::uintmax_t> size = regular_file_size(files.frame(index));
+        if (!size)
+            return refuse(GifSetProblem::Cut, "the cached GIF of " + std::string(product) + " is cut: frame file " +
+                                                  files.frame(index).filename().string() + " of the " +
+                                                  std::to_string(count) + " its list file names is missing");
+        bytes += gif_cache_bytes(*size);
+        if (bytes > gif_max_bytes)
+            return refuse(GifSetProblem::TooLarge, "the cached GIF of " + std::string(product) + " takes more than " +
+                                                       mib(gif_max_bytes) + " on the device");
+    }
     return list;
+}
+
+std::optional<GifListFile> read_gif_set(const GifFiles& files, std::string_view product) {
+    GifSetProblem problem;
+    std::optional<GifListFile> list = whole_gif_set(files, product, &problem);
+    if (list) return list;
+    switch (problem.kind) {
+        case GifSetProblem::NoList: break;
+        // What a kill while its files were written leaves (by an older program: a list file
+        // written after the kill for the frames that were there).
+        case GifSetProblem::Cut: engine::log_warning("MyGifs: " + problem.reason + "; it is not used"); break;
+        default: engine::log_error("MyGifs: " + problem.reason); break;
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<engine::Texture2D> load_gif_frame(const std::filesystem::path& path, int width, int height) {
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = engine::files::read_all_bytes(path);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    auto texture = std::make_shared<engine::Texture2D>(width, height);
+    if (!texture->load_image(bytes)) return nullptr;
+    return texture;
+}
+
+bool GifFrameCollector::take(std::size_t index) {
+    const std::filesystem::path path = m_files.frame(index);
+    std::shared_ptr<engine::Texture2D> texture = load_gif_frame(path, m_list.width, m_list.height);
+    if (!texture) {
+        // Without its list file the set is written anew by the GIF's next record, rather than
+        // found whole again by the next launch and refused here once more.
+        try {
+            engine::files::remove_durably(m_files.list());
+        } catch (const std::exception& e) {
+            engine::log_warning(std::string("MyGifs: ") + e.what());
+        }
+        engine::log_warning("MyGifs: frame file " + path.filename().string() + " of the cached GIF of " + m_list.name +
+                            " is missing or not a picture; the cached GIF is not used");
+        return false;
+    }
+    frames.push_back({std::move(texture), m_list.delays[index]});
+    return true;
 }
 
 MyGifManager::MyGifManager(std::string name, int id, std::vector<kit::gif::GifFrame> frames, int loop_count, int width,
                            int height)
     : Name(std::move(name)), ID(id), MyGif(std::move(frames)), LoopCount(loop_count), Width(width), Height(height) {
-    write_files();
+    m_written = write_files();
 }
 
-void MyGifManager::write_files() const {
+GifFilesWritten MyGifManager::write_files() const {
     const std::optional<GifFiles> files = GifFiles::of(Name);
-    if (!files) return;
+    if (!files) return GifFilesWritten::Unsafe;
+    if (whole_gif_set(*files, Name)) return GifFilesWritten::AlreadyWhole;
+
+    // The set as it will be on the device: the frames that have a picture, in order.
+    std::vector<const kit::gif::GifFrame*> kept;
+    for (const kit::gif::GifFrame& frame : MyGif)
+        if (frame.texture) kept.push_back(&frame);
+    auto too_large = [this](const std::string& what) {
+        engine::log_error("MyGifs: the GIF of " + Name + " is not kept on the device: " + what);
+        return GifFilesWritten::TooLarge;
+    };
+    if (kept.size() > gif_max_frames)
+        return too_large("its " + std::to_string(kept.size()) + " frames are more than the cache keeps (" +
+                         std::to_string(gif_max_frames) + ")");
     std::string text = format_gif_list_head(Name, ID, LoopCount, Width, Height);
-    std::size_t index = 0;
-    for (const kit::gif::GifFrame& frame : MyGif) {
-        const std::filesystem::path path = files->frame(index);
-        if (!engine::files::exists(path) && frame.texture) {
-            const std::vector<std::uint8_t> png = frame.texture->encode_to_png();
-            if (write_cache_file(path, png)) ++index;
+    for (const kit::gif::GifFrame* frame : kept) text += "\n" + format_delay(frame->delay);
+    // Every frame is encoded before the first file is written, so a GIF above the byte limit
+    // leaves nothing on the device.
+    std::uintmax_t bytes = gif_cache_bytes(text.size());
+    std::vector<std::vector<std::uint8_t>> pngs;
+    pngs.reserve(kept.size());
+    for (const kit::gif::GifFrame* frame : kept) {
+        pngs.push_back(frame->texture->encode_to_png());
+        if (pngs.back().empty()) {
+            engine::log_warning("Promotion cache: a frame of the GIF of " + Name + " could not be encoded as PNG");
+            return GifFilesWritten::Failed;
         }
-        text += "\n" + format_delay(frame.delay);
+        bytes += gif_cache_bytes(pngs.back().size());
+        if (bytes > gif_max_bytes)
+            return too_large("its frames take more than " + mib(gif_max_bytes) + " as PNG files");
     }
-    if (!engine::files::exists(files->list())) write_cache_file(files->list(), text);
+
+    // Whatever set was there is cut or damaged: without its list file first, it is no longer
+    // whole while its frames are replaced, and a kill from here on leaves a set no load takes.
+    try {
+        engine::files::create_folders(files->base.parent_path());
+        engine::files::remove_durably(files->list());
+    } catch (const std::exception& e) {
+        engine::log_warning(std::string("Promotion cache: ") + e.what());
+        return GifFilesWritten::Failed;
+    }
+    for (std::size_t index = 0; index < pngs.size(); ++index)
+        if (!write_cache_file(files->frame(index), pngs[index])) return GifFilesWritten::Failed;
+    // Frame files beyond this set belong to an older one; they are not part of it.
+    for (std::size_t index : files->frames_present(std::numeric_limits<std::size_t>::max())) {
+        if (index < pngs.size()) continue;
+        std::error_code ignored;
+        std::filesystem::remove(files->frame(index), ignored);
+    }
+    return write_cache_file(files->list(), text) ? GifFilesWritten::Written : GifFilesWritten::Failed;
 }
 
 bool MyGifs::Exists(std::string_view name) const {
@@ -146,11 +254,13 @@ GifRecord MyGifs::Get(std::string_view name) {
     }
     const std::optional<GifFiles> files = GifFiles::of(name);
     if (!files) return nullptr;
-    const std::optional<GifListFile> list = read_gif_list(*files);
+    std::optional<GifListFile> list = read_gif_set(*files, name);
     if (!list) return nullptr;
-    GifFrameCollector collector(*files, *list);
-    for (std::size_t index : files->frames_present(gif_frame_limit(list->width, list->height))) collector.take(index);
-    return AddGif(list->name, list->id, std::move(collector.frames), list->loop_count, list->width, list->height);
+    GifFrameCollector collector(*files, std::move(*list));
+    for (std::size_t index = 0; index < collector.count(); ++index)
+        if (!collector.take(index)) return nullptr;
+    const GifListFile& read = collector.list();
+    return AddGif(read.name, read.id, std::move(collector.frames), read.loop_count, read.width, read.height);
 }
 
 }  // namespace promotion

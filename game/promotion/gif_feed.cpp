@@ -20,13 +20,13 @@ engine::Routine PromotionGifFeed::run(MyGifHandler& handler) {
     for (const std::string& address : addresses) {
         const std::string product = product_name_of(address);
         if (handler.ExistInArray(product)) continue;
-        const std::size_t before = handler.Gifs.allGifs.size();
-        if (handler.SaveInListFromPersistantData(product)) {
-            // The record comes after one engine frame per frame file.
-            co_await engine::wait_until([&handler, before] { return handler.Gifs.allGifs.size() > before; });
-        } else {
-            co_await handler.GetFromOuterSpace(address);
+        if (std::optional<engine::Routine> rebuild = handler.rebuild_from_device(product)) {
+            // One engine frame per frame file; a frame file found cut on the way ends it without
+            // a record, and the GIF is downloaded again.
+            co_await std::move(*rebuild);
+            if (handler.ExistInArray(product)) continue;
         }
+        co_await handler.GetFromOuterSpace(address);
     }
     m_done = true;
     co_await handler.LoadNSaveAll(addresses);

@@ -1,11 +1,12 @@
 #pragma once
 // The GIF feed fills the GIF service (MyGifHandler on the same object) at the start of a launch:
 // each promoted GIF is rebuilt from the device when its files are there (spread over engine
-// frames), and otherwise downloaded and decoded, which also writes its files for the next launch.
-// One GIF is done before the next begins. Then a pass over the list shows a random GIF on a view
-// that asked while none was loaded. Addresses are complete ("http...") or files of the build's
-// streaming assets; a GIF's product name is cut from its address.
-// Limit: a GIF whose list file is damaged is downloaded again at every launch.
+// frames) when the device holds a whole set of them, and otherwise downloaded and decoded, which
+// also writes its files anew for the next launch (a cut or damaged set is replaced). One GIF is
+// done before the next begins. Then a pass over the list shows a random GIF on a view that asked
+// while none was loaded. Addresses are complete ("http...") or files of the build's streaming
+// assets; a GIF's product name is cut from its address.
+// Limit: a GIF the cache refuses as too large is downloaded again at every launch.
 
 #include <string>
 #include <vector>

@@ -36,21 +36,26 @@ bool MyGifHandler::Exist(std::string_view packageName) const {
 GifRecord MyGifHandler::GetFromArray(std::string_view PackageName) const { return Gifs.find(PackageName); }
 
 bool MyGifHandler::SaveInListFromPersistantData(std::string_view PackageName) {
+    std::optional<engine::Routine> rebuild = rebuild_from_device(PackageName);
+    return rebuild && bool(start_routine(std::move(*rebuild)));
+}
+
+std::optional<engine::Routine> MyGifHandler::rebuild_from_device(std::string_view PackageName) {
     const std::optional<GifFiles> files = GifFiles::of(PackageName);
-    if (!files || !engine::files::exists(files->frame(0)) || !engine::files::exists(files->list())) return false;
-    std::optional<GifListFile> list = read_gif_list(*files);
-    if (!list) return false;
-    return bool(start_routine(SetTextureTo(*files, std::move(*list))));
+    if (!files) return std::nullopt;
+    std::optional<GifListFile> list = read_gif_set(*files, PackageName);
+    if (!list) return std::nullopt;
+    return SetTextureTo(*files, std::move(*list));
 }
 
 engine::Routine MyGifHandler::SetTextureTo(GifFiles files, GifListFile list) {
-    GifFrameCollector collector(files, list);
-    const std::size_t count = collector.index_count();
-    for (std::size_t index = 0; index < count; ++index) {
-        collector.take(index);
+    GifFrameCollector collector(std::move(files), std::move(list));
+    for (std::size_t index = 0; index < collector.count(); ++index) {
+        if (!collector.take(index)) co_return;
         co_await engine::next_frame();
     }
-    Gifs.AddGif(list.name, list.id, std::move(collector.frames), list.loop_count, list.width, list.height);
+    const GifListFile& read = collector.list();
+    Gifs.AddGif(read.name, read.id, std::move(collector.frames), read.loop_count, read.width, read.height);
 }
 
 GifRecord MyGifHandler::GetRandomGif() {
@@ -98,6 +103,7 @@ engine::Routine MyGifHandler::GetFromOuterSpace(std::string uRL) {
     options.filter = engine::FilterMode::Point;
     options.wrap = engine::WrapMode::Clamp;
     options.log = kit::gif::DecoderLog::Off;
+    options.max_frames = gif_max_frames;  // more would not be kept; refused before they are composed
     kit::gif::DecodedGif gif;
     co_await kit::gif::decode_gif_routine(request->bytes(), options, gif);
     request.reset();
@@ -107,7 +113,11 @@ engine::Routine MyGifHandler::GetFromOuterSpace(std::string uRL) {
     }
     const std::string name = product_name_of(uRL);
     if (ExistInArray(name)) co_return;
-    Gifs.AddGif(name, int(Gifs.allGifs.size()), std::move(gif.frames), gif.loop_count, gif.width, gif.height);
+    auto record = std::make_shared<MyGifManager>(name, int(Gifs.allGifs.size()), std::move(gif.frames), gif.loop_count,
+                                                 gif.width, gif.height);
+    // Refused by the cache (logged there): a GIF that large is not shown either.
+    if (record->files_written() == GifFilesWritten::TooLarge) co_return;
+    Gifs.allGifs.push_back(std::move(record));
 }
 
 const engine::MethodTable& MyGifHandler::methods() const {

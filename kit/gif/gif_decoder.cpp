@@ -250,6 +250,10 @@ private:
             fail("image " + std::to_string(frame_number) + " has no colour table");
             return 0;
         }
+        if (m_result.frames.size() >= m_options.max_frames) {
+            fail("more than " + std::to_string(m_options.max_frames) + " frames");
+            return 0;
+        }
         if ((m_result.frames.size() + 1) > m_options.max_total_pixels / screen_pixels()) {
             fail(std::to_string(frame_number) + " frames of " + size_text(m_result.width, m_result.height) +
                  " exceed the decode limit of " + std::to_string(m_options.max_total_pixels) + " pixels");

@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -57,6 +58,9 @@ struct GifDecodeOptions {
     // RGBA, far above any promotion GIF, so a small file of many frames on a large screen is
     // refused instead of exhausting memory.
     std::size_t max_total_pixels = std::size_t{1} << 27;
+    // The most frames accepted; a file with more is refused at the first frame past the limit,
+    // before its pixels are composed. No limit by default.
+    std::size_t max_frames = std::numeric_limits<std::size_t>::max();
     // decode_gif_routine only: composed pixels per engine frame before it waits for the next.
     std::size_t pixels_per_frame = std::size_t{1} << 20;
 };

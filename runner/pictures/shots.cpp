@@ -11,6 +11,7 @@
 #include "engine/ui/screenshot.h"
 #include "runner/pictures/film.h"
 #include "runner/pictures/top_down_view.h"
+#include "runner/script/commands/launches.h"
 #include "runner/session/launch_context.h"
 
 namespace fs = std::filesystem;
@@ -67,8 +68,8 @@ int launch_number(LaunchContext& launch) {
     int n = 1;
     const LaunchPlan& plan = launch.plan();
     for (std::size_t i = 0; i < plan.first && i < plan.script->commands.size(); ++i) {
-        const CommandKind k = plan.script->commands[i].kind;
-        if (k == CommandKind::Relaunch || k == CommandKind::Crash) ++n;
+        const Command& c = plan.script->commands[i];
+        if (c.is<commands::Relaunch>() || c.is<commands::Crash>()) ++n;
     }
     return n;
 }

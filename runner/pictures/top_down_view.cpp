@@ -67,7 +67,7 @@ std::vector<Vector2> arena_of(const gameplay::Mission& mission) {
     std::vector<Vector2> loop;
     const engine::GameObject* root = mission.LevelNo.get();
     if (!root) return loop;
-    const engine::Transform* walls = root->transform().find(game::gameplay_objects::ArenaWalls);
+    const engine::Transform* walls = root->transform().find(gameplay::objects::ArenaWalls);
     if (!walls) return loop;
     const auto* collider = walls->game_object().get_component<kit::vehicle::ArenaWallCollider>();
     if (!collider) return loop;
@@ -103,7 +103,7 @@ CarShape car_shape(engine::GameObject& go, Color32 role) {
 // A wreck: a body of the level that is no car, with the smoke of a wreck on it.
 bool is_wreck(const engine::GameObject& go) {
     if (go.get_component<kit::vehicle::CarController>() || !go.get_component<engine::Collider>()) return false;
-    return go.transform().find(game::car_parts::Smoke) != nullptr;
+    return go.transform().find(gameplay::car_parts::Smoke) != nullptr;
 }
 
 LevelPicture read_level(engine::World& world) {

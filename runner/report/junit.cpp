@@ -1,11 +1,19 @@
 #include "runner/report/junit.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <ostream>
+
+#include "runner/report/report_text.h"
 
 namespace runner {
 
 namespace {
-std::string escape(const std::string& s) {
+// Markup escaped, and the text made valid UTF-8 as the document's encoding says it is.
+std::string escape(const std::string& text) {
+    const std::string s = valid_utf8(text);
     std::string out;
     for (char c : s) {
         switch (c) {
@@ -58,6 +66,17 @@ std::string junit_xml(const std::vector<SessionReport>& sessions) {
     }
     xml += "</testsuite>\n";
     return xml;
+}
+
+bool write_junit(const std::string& file, const std::vector<SessionReport>& sessions, std::ostream& err) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << junit_xml(sessions);
+    out.close();
+    if (!out) {
+        err << "cannot write the JUnit report " << file << ": " << std::strerror(errno) << '\n';
+        return false;
+    }
+    return true;
 }
 
 }  // namespace runner

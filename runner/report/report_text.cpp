@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 namespace runner {
 
 namespace {
@@ -51,6 +53,16 @@ std::string quote_bytes(std::string_view s) {
         i += n;
     }
     return out + '"';
+}
+
+std::string valid_utf8(std::string_view s) {
+    bool valid = true;
+    for (std::size_t i = 0, n = 0; valid && i < s.size(); i += n) valid = (n = utf8_sequence(s.substr(i))) > 0;
+    if (valid) return std::string(s);
+    // The JSON writer's own replacement, so that both outputs show a text alike.
+    const std::string json =
+        nlohmann::json(std::string(s)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return nlohmann::json::parse(json).get<std::string>();
 }
 
 std::string format_number(double v) {

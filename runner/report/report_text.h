@@ -11,6 +11,10 @@ namespace runner {
 // A text in double quotes for a report, byte for byte: texts from scripts, the game and the host
 // need not be UTF-8, and a byte that is not part of a valid sequence shows as \xNN.
 std::string quote_bytes(std::string_view s);
+// The text as valid UTF-8 for an output that must be (the text trace, the reports): each byte
+// that is not part of a valid sequence becomes U+FFFD, as the JSON trace writes it; a valid text
+// comes back as it is.
+std::string valid_utf8(std::string_view s);
 // "%g": 1, 0.25, 1e-45.
 std::string format_number(double v);
 // The items with ", " between them ("" for none).

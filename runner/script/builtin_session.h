@@ -5,7 +5,7 @@
 // store build, the consent screen, the
 // menu's privacy view and withdrawing consent.
 
-#include <string_view>
+#include "game/build/launch.h"
 
 namespace runner {
 
@@ -200,12 +200,12 @@ press WithdrawButton
 expect prefs ConsentAd == 0
 )";
 
-// The built-in session of a flavour ("store", else the channel one), and its name.
-inline const char* builtin_session(std::string_view flavor) {
-    return flavor == "store" ? kBuiltinStoreSession : kBuiltinSession;
+// The built-in session of a flavour, and its name.
+inline const char* builtin_session(game::Flavor flavor) {
+    return flavor == game::Flavor::Store ? kBuiltinStoreSession : kBuiltinSession;
 }
-inline const char* builtin_session_name(std::string_view flavor) {
-    return flavor == "store" ? kBuiltinStoreSessionName : kBuiltinSessionName;
+inline const char* builtin_session_name(game::Flavor flavor) {
+    return flavor == game::Flavor::Store ? kBuiltinStoreSessionName : kBuiltinSessionName;
 }
 
 }  // namespace runner

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "runner/report/report_text.h"
+#include "runner/script/commands/launches.h"
 
 namespace runner {
 
@@ -50,24 +51,24 @@ private:
 };
 
 // Function statics: the registrations run while the program's statics are made, in any order.
-Registry<CommandSpec>& commands() {
+Registry<CommandSpec>& command_registry() {
     static Registry<CommandSpec> registry;
     return registry;
 }
-Registry<ExpectationSpec>& expectations() {
+Registry<ExpectationSpec>& expectation_registry() {
     static Registry<ExpectationSpec> registry;
     return registry;
 }
 
 }  // namespace
 
-CommandRegistration::CommandRegistration(CommandSpec def) { commands().add(std::move(def)); }
-ExpectationRegistration::ExpectationRegistration(ExpectationSpec def) { expectations().add(std::move(def)); }
+void register_command(CommandSpec spec) { command_registry().add(std::move(spec)); }
+void register_expectation(ExpectationSpec spec) { expectation_registry().add(std::move(spec)); }
 
-const CommandSpec* find_command(std::string_view name) { return commands().find(name); }
-const ExpectationSpec* find_expectation(std::string_view name) { return expectations().find(name); }
-std::vector<const CommandSpec*> all_commands() { return commands().all(); }
-std::vector<const ExpectationSpec*> all_expectations() { return expectations().all(); }
+const CommandSpec* find_command(std::string_view name) { return command_registry().find(name); }
+const ExpectationSpec* find_expectation(std::string_view name) { return expectation_registry().find(name); }
+std::vector<const CommandSpec*> all_commands() { return command_registry().all(); }
+std::vector<const ExpectationSpec*> all_expectations() { return expectation_registry().all(); }
 
 std::vector<std::string> group_words(std::string_view group) {
     std::vector<std::string> out;
@@ -137,36 +138,42 @@ Command parse_command(const std::string& text, const std::string& file, int line
                    (near.empty() ? "" : "; did you mean '" + near + "'?"));
         }
     }
-    c.def = def;
-    c.kind = def->kind;
-    if (def->parse) def->parse(r, c);
+    c.spec = def;
+    c.data = def->parse(r);
     r.done();
     return c;
 }
 
 void check_script(const Script& script, const LaunchSettings& defaults) {
     LaunchSettings settings = defaults;
-    if (!script.commands.empty()) {
-        const LaunchOptions& launch = script.commands.front().launch;
-        settings.platform = launch.platform.value_or(settings.platform);
-        settings.flavor = launch.flavor.value_or(settings.flavor);
+    if (const auto* launch = script.commands.empty() ? nullptr : script.commands.front().get<commands::Launch>()) {
+        settings.platform = launch->platform.value_or(settings.platform);
+        settings.flavor = launch->flavor.value_or(settings.flavor);
     }
     std::map<const CommandSpec*, int> first_line;
     for (const Command& c : script.commands) {
-        if (c.def && c.def->once_per_session) {
-            const auto [first, inserted] = first_line.emplace(c.def, c.line);
+        if (!c.spec) continue;
+        const std::string where = c.file + ":" + std::to_string(c.line) + ": ";
+        if (c.spec->once_per_session) {
+            const auto [first, inserted] = first_line.emplace(c.spec, c.line);
             if (!inserted)
-                throw ScriptError(c.file + ":" + std::to_string(c.line) + ": " + c.def->name +
-                                  " comes once in a session, and line " + std::to_string(first->second) +
-                                  " has it already");
+                throw ScriptError(where + c.spec->name + " comes once in a session, and line " +
+                                  std::to_string(first->second) + " has it already");
         }
-        if (c.def && c.def->validate) c.def->validate(c, settings);
+        if (c.spec->validate)
+            if (const std::string problem = c.spec->validate(c, settings); !problem.empty())
+                throw ScriptError(where + problem);
     }
 }
 
 const std::string& Command::name() const {
     static const std::string none;
-    return def ? def->name : none;
+    return spec ? spec->name : none;
+}
+
+const std::string& Expectation::name() const {
+    static const std::string none;
+    return spec ? spec->name : none;
 }
 
 }  // namespace runner

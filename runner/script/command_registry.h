@@ -1,28 +1,31 @@
 #pragma once
 // The registry of script commands and expectations. An entry keeps together what a command is:
-// its name, its documentation, how its line is parsed and what it does in a launch. Each lives in
-// a file of app/commands/ and registers itself when the program starts, so a new command is a new
-// file there and nothing else changes:
+// its name, its documentation, how its line is parsed, into a type of its own, and what it does in
+// a launch with what was parsed. Each lives in a file of runner/script/commands/ and registers
+// itself when the program starts, so a new command is a new file there and nothing else changes:
 //
-//     const runner::CommandRegistration reset_command{{
+//     struct Reset { std::string key; };
+//     const runner::CommandRegistration<Reset> reset_command{{
 //         .name = "reset",
 //         .synopsis = "reset KEY",
 //         .summary = "delete KEY from the settings store",
-//         .parse = [](runner::ScriptReader& r, runner::Command& c) { c.args.push_back(r.word("settings key")); },
-//         .execute = [](runner::LaunchContext& launch, const runner::Command& c) { ... },
+//         .parse = [](runner::ScriptReader& r) { return Reset{r.word("settings key")}; },
+//         .execute = [](runner::LaunchContext& launch, const Reset& reset) { ... },
 //     }};
 //
-// An expectation registers an ExpectationSpec the same way; `expect` and `wait-for` read it. The
+// An expectation registers an ExpectationEntry the same way; `expect` and `wait-for` read it. The
 // parser reads the first word and looks it up; a name with a blank ("host video") is a word of a
 // group ("host"), whose unknown words are reported with the group's list. After `parse` the
 // parser requires the end of the line. docs/session-scripts.md explains it for developers.
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "runner/script/launch_settings.h"
 #include "runner/script/script.h"
 #include "runner/script/script_reader.h"
 
@@ -51,68 +54,156 @@ struct SessionResources {
     std::vector<std::shared_ptr<void>> held;
 };
 
-// What a script is checked against before anything runs: the launch's platform and flavour, as
-// the script's `launch` or the command line chose them.
-struct LaunchSettings {
-    std::string platform = "android";
-    std::string flavor = "channel";
-};
-
 // Entries list in `order`, then by name: the built-in ones have small numbers in the order the
 // documentation gives them; an entry that does not say comes after them.
 constexpr int kDefaultOrder = 1000;
 
-struct CommandSpec {
+// A command as its file writes it; `Data` is the type its line parses into.
+template <typename Data>
+struct CommandEntry {
     std::string name{};      // "press"; "host video" is the word `video` of the group `host`
     std::string synopsis{};  // as the documentation shows it: "press NAME"
     std::string summary{};   // what it does
-    CommandKind kind = CommandKind::Other;
     int order = kDefaultOrder;
     // Whether the runner echoes the line ("> press StartButton") when it runs: actions are
     // echoed; expectations speak only when they fail.
     bool echo = true;
-    // Reads the rest of the line into the command (the name is already read).
-    std::function<void(ScriptReader&, Command&)> parse{};
-    // Runs the command in its launch. A CommandFailure it throws is reported as a failed step of
-    // the script and the session goes on; any other exception stops the launch.
-    std::function<void(LaunchContext&, const Command&)> execute{};
+    // Reads the rest of the line (the name is already read); without it the command takes
+    // nothing more and its data is a Data{}.
+    std::function<Data(ScriptReader&)> parse{};
+    // Runs the command in its launch (launch.command() is the line running). A CommandFailure it
+    // throws is reported as a failed step of the script and the session goes on; any other
+    // exception stops the launch.
+    std::function<void(LaunchContext&, const Data&)> execute{};
     // Set-up that holds for the rest of the session (the host's answers): applied when the command
     // runs, and again at the start of every later launch, before game code runs.
-    std::function<void(LaunchSetup&, const Command&)> setup{};
+    std::function<void(LaunchSetup&, const Data&)> setup{};
     // With `session_wide`, the set-up holds for the whole session wherever the command stands:
     // it is applied at the start of every launch, the first one included, and not again when the
     // command's line is reached.
     bool session_wide = false;
     // Runs in the runner's process before the session's first launch, for every such command of
     // the script, in script order; what it starts lives in `resources` until the session ends. A
-    // std::exception it throws ends the session before any launch, reported as a crash.
-    std::function<void(SessionResources&, const Command&)> prepare{};
-    // Checks the command against the launch it will run in, before anything runs; fails with a
-    // ScriptError (file and line) where that launch cannot do what the command asks.
-    std::function<void(const Command&, const LaunchSettings&)> validate{};
+    // std::exception it throws ends the session before any launch, reported as a crash with the
+    // command's file and line.
+    std::function<void(SessionResources&, const Data&)> prepare{};
+    // Checks the command against the launch it will run in, before anything runs: why that launch
+    // cannot do what the command asks, or "" when it can. A reason is a script error with the
+    // command's file and line.
+    std::function<std::string(const Data&, const LaunchSettings&)> validate{};
     // At most once in a script: a second one is a script error naming the first one's line.
     bool once_per_session = false;
 };
 
-struct ExpectationSpec {
+// An expectation as its file writes it; `Data` is the type its text parses into.
+template <typename Data>
+struct ExpectationEntry {
     std::string name{};      // the word after `expect`: "prefs"
     std::string synopsis{};  // "prefs KEY == VALUE"
     std::string summary{};
-    ExpectKind kind = ExpectKind::Other;
     int order = kDefaultOrder;
     // Reads the rest of the expectation (the name is already read); the parser requires the end.
-    std::function<void(ScriptReader&, Expectation&)> parse{};
+    std::function<Data(ScriptReader&)> parse{};
     // Whether the expectation holds now; `found` tells what was there, for a report. It may throw
     // CommandFailure when it cannot look (no such object): `expect` reports that as a failure and
     // `wait-for` waits on.
-    std::function<bool(LaunchContext&, const Expectation&, std::string& found)> check{};
+    std::function<bool(LaunchContext&, const Data&, std::string& found)> check{};
 };
 
-struct CommandRegistration {
-    explicit CommandRegistration(CommandSpec def);
+// What the registry keeps of an entry: its words, and its functions over the parsed command.
+struct CommandSpec {
+    std::string name;
+    std::string synopsis;
+    std::string summary;
+    int order = kDefaultOrder;
+    bool echo = true;
+    bool session_wide = false;
+    bool once_per_session = false;
+    std::function<EntryData(ScriptReader&)> parse;
+    // Each of these is empty when the entry has none.
+    std::function<void(LaunchContext&, const Command&)> execute;
+    std::function<void(LaunchSetup&, const Command&)> setup;
+    std::function<void(SessionResources&, const Command&)> prepare;
+    std::function<std::string(const Command&, const LaunchSettings&)> validate;
 };
+
+struct ExpectationSpec {
+    std::string name;
+    std::string synopsis;
+    std::string summary;
+    int order = kDefaultOrder;
+    std::function<EntryData(ScriptReader&)> parse;
+    std::function<bool(LaunchContext&, const Expectation&, std::string& found)> check;
+};
+
+// Adds an entry; a second entry of one name stops the program at its start.
+void register_command(CommandSpec spec);
+void register_expectation(ExpectationSpec spec);
+
+namespace detail {
+
+// The data of a command or expectation of the entry that parsed it: a mismatch is a fault of the
+// program, not of the script.
+template <typename Data, typename Parsed>
+const Data& data_of(const Parsed& parsed) {
+    if (const Data* data = parsed.template get<Data>()) return *data;
+    throw std::logic_error("'" + parsed.name() + "' holds data of another entry");
+}
+
+template <typename Data>
+CommandSpec command_spec(CommandEntry<Data> entry) {
+    CommandSpec spec;
+    spec.name = std::move(entry.name);
+    spec.synopsis = std::move(entry.synopsis);
+    spec.summary = std::move(entry.summary);
+    spec.order = entry.order;
+    spec.echo = entry.echo;
+    spec.session_wide = entry.session_wide;
+    spec.once_per_session = entry.once_per_session;
+    spec.parse = [parse = std::move(entry.parse)](ScriptReader& r) {
+        return EntryData::of<Data>(parse ? parse(r) : Data{});
+    };
+    if (auto f = std::move(entry.execute))
+        spec.execute = [f](LaunchContext& launch, const Command& c) { f(launch, data_of<Data>(c)); };
+    if (auto f = std::move(entry.setup))
+        spec.setup = [f](LaunchSetup& setup, const Command& c) { f(setup, data_of<Data>(c)); };
+    if (auto f = std::move(entry.prepare))
+        spec.prepare = [f](SessionResources& resources, const Command& c) { f(resources, data_of<Data>(c)); };
+    if (auto f = std::move(entry.validate))
+        spec.validate = [f](const Command& c, const LaunchSettings& launch) { return f(data_of<Data>(c), launch); };
+    return spec;
+}
+
+template <typename Data>
+ExpectationSpec expectation_spec(ExpectationEntry<Data> entry) {
+    ExpectationSpec spec;
+    spec.name = std::move(entry.name);
+    spec.synopsis = std::move(entry.synopsis);
+    spec.summary = std::move(entry.summary);
+    spec.order = entry.order;
+    spec.parse = [parse = std::move(entry.parse)](ScriptReader& r) {
+        return EntryData::of<Data>(parse ? parse(r) : Data{});
+    };
+    if (auto f = std::move(entry.check))
+        spec.check = [f](LaunchContext& launch, const Expectation& x, std::string& found) {
+            return f(launch, data_of<Data>(x), found);
+        };
+    return spec;
+}
+
+}  // namespace detail
+
+// Registers a command when the program starts: `const CommandRegistration<Data> c{{...}};`.
+template <typename Data>
+struct CommandRegistration {
+    explicit CommandRegistration(CommandEntry<Data> entry) { register_command(detail::command_spec(std::move(entry))); }
+};
+
+template <typename Data>
 struct ExpectationRegistration {
-    explicit ExpectationRegistration(ExpectationSpec def);
+    explicit ExpectationRegistration(ExpectationEntry<Data> entry) {
+        register_expectation(detail::expectation_spec(std::move(entry)));
+    }
 };
 
 // nullptr when there is none of that name.
@@ -127,8 +218,6 @@ std::vector<std::string> group_words(std::string_view group);
 // The known word at most two edits from `word` (the closest, the first of equals), or "".
 std::string closest_word(const std::string& word, const std::vector<std::string>& known);
 
-// Parses one command line (comment stripped, trimmed, not empty).
-Command parse_command(const std::string& text, const std::string& file, int line);
 // Checks every command of the script against its launch (the script's launch options over
 // `defaults`); throws the first ScriptError.
 void check_script(const Script& script, const LaunchSettings& defaults);

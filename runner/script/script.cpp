@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "runner/script/command_registry.h"
+#include "runner/script/commands/launches.h"
 #include "runner/script/script_reader.h"
 
 namespace runner {
@@ -25,9 +26,8 @@ Expectation read_expectation(ScriptReader& r, const std::string& source) {
         r.fail("unknown expectation '" + what + "'" + (near.empty() ? "" : "; did you mean '" + near + "'?") + " (" +
                list + ")");
     }
-    e.def = def;
-    e.kind = def->kind;
-    if (def->parse) def->parse(r, e);
+    e.spec = def;
+    e.data = def->parse(r);
     r.done();
     return e;
 }
@@ -52,16 +52,16 @@ Script parse_script(const std::string& text, const std::string& file) {
         script.commands.push_back(parse_command(body, file, line));
     }
     // A session begins with a launch; one is implied when the script does not start with one.
-    if (script.commands.empty() || script.commands.front().kind != CommandKind::Launch) {
+    if (script.commands.empty() || !script.commands.front().is<commands::Launch>()) {
         Command launch;
-        launch.kind = CommandKind::Launch;
-        launch.def = find_command("launch");
+        launch.spec = find_command("launch");
+        launch.data = EntryData::of(commands::Launch{});
         launch.file = file;
         launch.text = "launch";
-        script.commands.insert(script.commands.begin(), launch);
+        script.commands.insert(script.commands.begin(), std::move(launch));
     }
     for (std::size_t i = 1; i < script.commands.size(); ++i)
-        if (script.commands[i].kind == CommandKind::Launch)
+        if (script.commands[i].is<commands::Launch>())
             throw ScriptError(file + ":" + std::to_string(script.commands[i].line) +
                               ": launch may only start a session; use relaunch");
     return script;

@@ -3,16 +3,18 @@
 // commands with their file and line, and reports the first error with file and line before
 // anything runs. The language is documented in docs/session-scripts.md.
 //
-// Each command and expectation is an entry of the registry (app/command_registry.h) that keeps
-// its parser, its execution and its documentation together; a parsed command points at its entry.
-// The kinds below name the commands and expectations of the first language, which the session's
-// structure (launch, relaunch, crash) and older code tell apart by kind; every entry added since
-// has the kind Other and is known by its name.
+// Each command and expectation is an entry of the registry (runner/script/command_registry.h)
+// that keeps its parser, its execution and its documentation together. A parsed command points at
+// its entry and holds what the entry's parser read, as the entry's own type (the types are in the
+// headers of runner/script/commands/). The session's structure is told by those types: a script
+// starts with a commands::Launch, and a commands::Relaunch or commands::Crash ends a launch.
 
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace runner {
@@ -20,104 +22,70 @@ namespace runner {
 struct CommandSpec;
 struct ExpectationSpec;
 
-// What a command or expectation parsed beyond the common fields: each entry that needs more
-// derives its own type from this and reads it back with data_as<T>().
-struct ScriptData {
-    virtual ~ScriptData() = default;
-};
-
 struct ScriptError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// One item of an `expect calls ==` list: a method, with its arguments when they were given.
+// What an entry's parser read, kept as the entry's own type and given back only as that type.
+class EntryData {
+public:
+    EntryData() = default;
+    template <typename T>
+    static EntryData of(T value) {
+        EntryData data;
+        data.m_value = std::make_shared<const T>(std::move(value));
+        data.m_type = &typeid(T);
+        return data;
+    }
+    // The data when it is a T; nullptr when it is of another type or there is none.
+    template <typename T>
+    const T* get() const {
+        return m_type && *m_type == typeid(T) ? static_cast<const T*>(m_value.get()) : nullptr;
+    }
+
+private:
+    std::shared_ptr<const void> m_value;
+    const std::type_info* m_type = nullptr;
+};
+
+// One item of a list of calls (`expect calls ==`, `expect sdk ... order`): a name, with its
+// arguments when they were given.
 struct CallPattern {
     std::string method;
     std::optional<std::vector<std::string>> args;
 };
 
-enum class ExpectKind {
-    PrefsEquals,     // prefs KEY == VALUE
-    PrefsAbsent,     // prefs KEY absent
-    TextEquals,      // text NAME == "TEXT"
-    Active,          // active NAME
-    Inactive,        // inactive NAME
-    Scene,           // scene NAME
-    TimeScale,       // timescale VALUE
-    CallsEqual,      // calls [since L] == M1, M2(...)
-    CallsCount,      // calls [since L] count M == N
-    LogHas,          // log [since L] has "TEXT"
-    LogLacks,        // log [since L] lacks "TEXT"
-    AnalyticsEqual,  // analytics [since L] == E1, E2
-    Other,           // an expectation known by its name (def->name)
-};
-
+// An expectation as `expect` and `wait-for` read it.
 struct Expectation {
-    ExpectKind kind = ExpectKind::Scene;
-    std::string subject;  // key, object name, scene name, method, text
-    std::string value;    // expected value
-    std::string since;    // label, or "" for the current launch
-    std::vector<CallPattern> calls;
-    std::vector<std::string> names;
-    int count = 0;
-    std::string source;  // the expectation as written
-    const ExpectationSpec* def = nullptr;
-    std::shared_ptr<const ScriptData> data;
+    std::string source;  // as written, for reports
+    const ExpectationSpec* spec = nullptr;
+    EntryData data;
 
+    const std::string& name() const;
     template <typename T>
-    const T& data_as() const {
-        return static_cast<const T&>(*data);
+    const T* get() const {
+        return data.get<T>();
     }
 };
 
-enum class CommandKind {
-    Launch,
-    Relaunch,
-    Crash,
-    Frames,
-    Wait,
-    WaitGame,
-    WaitFor,
-    Press,
-    Toggle,
-    Slide,
-    Key,
-    HostVideo,
-    HostAnswer,
-    HostLacks,
-    HostHas,
-    Message,
-    Set,
-    Mark,
-    Dump,
-    Expect,
-    Other,  // a command known by its name (def->name)
-};
-
-struct LaunchOptions {
-    std::optional<std::string> flavor;
-    std::optional<std::string> platform;
-    std::optional<unsigned long long> seed;
-};
-
 struct Command {
-    CommandKind kind = CommandKind::Frames;
     std::string file;
     int line = 0;
-    std::string text;               // the line as written, without comment
-    std::vector<std::string> args;  // names, keys, values (set: type, key, value for each write)
-    double number = 0;              // frames, seconds, slider value, delay
-    bool flag = false;              // toggle on, video complete, has `after`
-    LaunchOptions launch;
-    Expectation expect;
-    const CommandSpec* def = nullptr;
-    std::shared_ptr<const ScriptData> data;
+    std::string text;  // the line as written, without comment
+    const CommandSpec* spec = nullptr;
+    EntryData data;
 
     // The command's name as the registry knows it ("press", "host video").
     const std::string& name() const;
+    // What the line parsed into, when its entry parses into a T; nullptr otherwise.
     template <typename T>
-    const T& data_as() const {
-        return static_cast<const T&>(*data);
+    const T* get() const {
+        return data.get<T>();
+    }
+    // Whether the entry parses into a T: `c.is<commands::Relaunch>()`.
+    template <typename T>
+    bool is() const {
+        return get<T>() != nullptr;
     }
 };
 
@@ -128,6 +96,8 @@ struct Script {
 
 Script parse_script(const std::string& text, const std::string& file);
 Script load_script(const std::string& path);
+// Parses one command line (comment stripped, trimmed, not empty).
+Command parse_command(const std::string& text, const std::string& file, int line);
 // Parses the text of an expectation (without the word `expect`); throws ScriptError.
 Expectation parse_expectation(const std::string& text, const std::string& file, int line);
 

@@ -4,10 +4,10 @@
 // gives what was asked for or fails with a ScriptError naming the file, the line, what was found
 // and what was expected, so a command's parser is a straight run of reads:
 //
-//     c.args.push_back(r.word("object name"));
-//     c.number = r.number("slider value");
+//     slide.object = r.word("object name");
+//     slide.value = r.number("slider value");
 //
-// The reader does not know the commands; app/command_registry.h does.
+// The reader does not know the commands; runner/script/command_registry.h does.
 
 #include <cstddef>
 #include <initializer_list>

@@ -14,6 +14,8 @@
 #include <unistd.h>
 
 #include "runner/pictures/shots.h"
+#include "runner/report/check_report.h"
+#include "runner/session/child_messages.h"
 #include "runner/session/child_process.h"
 #include "runner/session/phone_folder.h"
 
@@ -41,131 +43,13 @@ SessionReport run_one(const Script& script, SessionOptions options, const fs::pa
     return report;
 }
 
-// ---- a report through a pipe, byte for byte -----------------------------------------------------
-
-// Length-prefixed fields: the texts of a report need not be UTF-8 and must arrive unchanged.
-class Encoder {
-public:
-    void text(const std::string& s) { m_out += std::to_string(s.size()) + ':' + s; }
-    void number(double v) {
-        char buf[40];
-        std::snprintf(buf, sizeof buf, "%.17g", v);
-        text(buf);
-    }
-    const std::string& bytes() const { return m_out; }
-
-private:
-    std::string m_out;
-};
-
-class Decoder {
-public:
-    explicit Decoder(const std::string& in) : m_in(in) {}
-    bool text(std::string& s) {
-        const std::size_t colon = m_in.find(':', m_pos);
-        if (colon == std::string::npos || colon == m_pos || colon - m_pos > 12) return false;
-        std::size_t n = 0;
-        for (std::size_t i = m_pos; i < colon; ++i) {
-            if (m_in[i] < '0' || m_in[i] > '9') return false;
-            n = n * 10 + std::size_t(m_in[i] - '0');
-        }
-        if (colon + 1 + n > m_in.size()) return false;
-        s = m_in.substr(colon + 1, n);
-        m_pos = colon + 1 + n;
-        return true;
-    }
-    template <typename N>
-    bool number(N& v) {
-        std::string s;
-        if (!text(s)) return false;
-        char* end = nullptr;
-        const double d = std::strtod(s.c_str(), &end);
-        if (end != s.c_str() + s.size()) return false;
-        v = N(d);
-        return true;
-    }
-    bool at_end() const { return m_pos == m_in.size(); }
-
-private:
-    const std::string& m_in;
-    std::size_t m_pos = 0;
-};
-
-std::string encode(const SessionReport& r) {
-    Encoder e;
-    e.text(r.name);
-    e.number(r.wall_seconds);
-    const SessionResult& s = r.result;
-    e.number(s.crashed);
-    e.text(s.crash_report);
-    e.number(s.launches);
-    e.number(double(s.expectations.size()));
-    for (const ExpectationResult& x : s.expectations) {
-        e.text(x.file);
-        e.number(x.line);
-        e.text(x.source);
-        e.number(x.passed);
-        e.text(x.report);
-    }
-    e.number(double(s.trace.size()));
-    for (const engine::TraceEvent& t : s.trace) {
-        e.number(double(t.frame));
-        e.number(t.game_time);
-        e.number(t.real_time);
-        e.number(int(t.kind));
-        e.text(t.name);
-        e.number(double(t.args.size()));
-        for (const std::string& a : t.args) e.text(a);
-        e.text(t.detail);
-        e.number(t.ok);
-    }
-    return e.bytes();
-}
-
-bool decode(const std::string& bytes, SessionReport& r) {
-    Decoder d(bytes);
-    SessionResult& s = r.result;
-    std::size_t count = 0;
-    int flag = 0;
-    if (!d.text(r.name) || !d.number(r.wall_seconds) || !d.number(flag) || !d.text(s.crash_report) ||
-        !d.number(s.launches) || !d.number(count))
-        return false;
-    s.crashed = flag != 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        ExpectationResult x;
-        if (!d.text(x.file) || !d.number(x.line) || !d.text(x.source) || !d.number(flag) || !d.text(x.report))
-            return false;
-        x.passed = flag != 0;
-        s.expectations.push_back(std::move(x));
-    }
-    if (!d.number(count)) return false;
-    for (std::size_t i = 0; i < count; ++i) {
-        engine::TraceEvent t;
-        int kind = 0;
-        std::size_t args = 0;
-        if (!d.number(t.frame) || !d.number(t.game_time) || !d.number(t.real_time) || !d.number(kind) ||
-            !d.text(t.name) || !d.number(args))
-            return false;
-        t.kind = engine::TraceKind(kind);
-        for (std::size_t a = 0; a < args; ++a) {
-            std::string arg;
-            if (!d.text(arg)) return false;
-            t.args.push_back(std::move(arg));
-        }
-        if (!d.text(t.detail) || !d.number(flag)) return false;
-        t.ok = flag != 0;
-        s.trace.push_back(std::move(t));
-    }
-    return d.at_end();
-}
-
 // ---- parallel processes ---------------------------------------------------------------------
 
 struct Worker {
     pid_t pid = -1;
     int fd = -1;
     std::size_t index = 0;
-    std::string bytes;
+    ScriptReportReader report;
 };
 
 // Starts the process that runs script `index` on a new phone and writes its report to a pipe.
@@ -189,10 +73,10 @@ bool start_worker(const std::vector<Script>& scripts, std::size_t index, const C
         if (folder.empty()) {
             status = 5;
         } else {
-            const std::string bytes = encode(run_one(scripts[index], options.session, folder));
+            const SessionReport report = run_one(scripts[index], options.session, folder);
             std::error_code ec;
             fs::remove_all(folder, ec);
-            write_all(fds[1], bytes);
+            write_all(fds[1], encode_report(report));
         }
         ::close(fds[1]);
         ::_exit(status);
@@ -212,12 +96,15 @@ SessionReport lost_report(const Script& script, const std::string& why) {
 }
 
 SessionReport finish_worker(const std::vector<Script>& scripts, Worker& w) {
+    // A process that sent what cannot be read is not listened to any more, nor waited for.
+    if (!w.report.error().empty()) ::kill(w.pid, SIGKILL);
     ::close(w.fd);
     int status = 0;
     while (::waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {}
-    SessionReport r;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && decode(w.bytes, r)) return r;
     const Script& script = scripts[w.index];
+    if (!w.report.error().empty())
+        return lost_report(script, "the process that ran this script sent " + w.report.error());
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && w.report.complete()) return w.report.take();
     if (WIFSIGNALED(status))
         return lost_report(script, "the process that ran this script died on signal " +
                                        std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")");
@@ -261,8 +148,8 @@ void run_parallel(const std::vector<Script>& scripts, const CheckOptions& option
                 const ssize_t n = ::read(running[i].fd, chunk, sizeof chunk);
                 if (n < 0 && errno == EINTR) continue;
                 if (n > 0) {
-                    running[i].bytes.append(chunk, std::size_t(n));
-                    continue;
+                    running[i].report.feed(std::string_view(chunk, std::size_t(n)));
+                    if (running[i].report.error().empty()) continue;
                 }
                 finished[running[i].index] = finish_worker(scripts, running[i]);
                 running.erase(running.begin() + std::ptrdiff_t(i));
@@ -278,16 +165,40 @@ void run_parallel(const std::vector<Script>& scripts, const CheckOptions& option
 
 }  // namespace
 
-std::string script_block(const SessionReport& report) {
-    std::ostringstream out;
-    int ok = 0, bad = 0;
-    for (const auto& e : report.result.expectations) (e.passed ? ok : bad)++;
-    out << (report.result.passed() ? "PASS " : "FAIL ") << report.name << " (" << ok << " of " << ok + bad
-        << " expectations held)\n";
-    for (const auto& e : report.result.expectations)
-        if (!e.passed) out << "  FAILED " << e.file << ":" << e.line << ": " << e.source << "\n  " << e.report << '\n';
-    if (report.result.crashed) out << "  CRASH " << report.result.crash_report << '\n';
-    return out.str();
+std::string encode_report(const SessionReport& r) {
+    std::string bytes;
+    for (const ExpectationResult& x : r.result.expectations) bytes += encode_message(x);
+    for (const engine::TraceEvent& e : r.result.trace) bytes += encode_message(e);
+    bytes += encode_message(ScriptEndMessage{r.name, r.wall_seconds, r.result.crashed, r.result.crash_report,
+                                             std::int32_t(r.result.launches)});
+    return bytes;
+}
+
+void ScriptReportReader::feed(std::string_view bytes) {
+    if (!m_error.empty()) return;
+    m_reader.feed(bytes);
+    while (std::optional<ChildMessage> m = m_reader.next()) {
+        if (m_ended) {
+            m_error = "a message after the script's end";
+            return;
+        }
+        if (auto* x = std::get_if<ExpectationResult>(&*m)) {
+            m_report.result.expectations.push_back(std::move(*x));
+        } else if (auto* e = std::get_if<engine::TraceEvent>(&*m)) {
+            m_report.result.trace.push_back(std::move(*e));
+        } else if (auto* end = std::get_if<ScriptEndMessage>(&*m)) {
+            m_report.name = std::move(end->name);
+            m_report.wall_seconds = end->wall_seconds;
+            m_report.result.crashed = end->crashed;
+            m_report.result.crash_report = std::move(end->crash_report);
+            m_report.result.launches = end->launches;
+            m_ended = true;
+        } else {
+            m_error = "a message that only a launch sends";
+            return;
+        }
+    }
+    if (!m_reader.error().empty()) m_error = m_reader.error();
 }
 
 CheckRun run_checks(const std::vector<Script>& scripts, const CheckOptions& options, std::ostream& out,
@@ -328,7 +239,7 @@ CheckRun run_checks(const std::vector<Script>& scripts, const CheckOptions& opti
             }
         }
     }
-    out << run.passed << " passed, " << run.failed << " failed\n";
+    out << check_summary(run.passed, run.failed);
     run.status = run.crashed ? 3 : run.failed ? 1 : 0;
     return run;
 }

@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "runner/report/junit.h"
+#include "runner/report/session_report.h"
 #include "runner/script/script.h"
+#include "runner/session/child_messages.h"
 #include "runner/session/session.h"
 
 namespace runner {
@@ -35,9 +37,27 @@ struct CheckRun {
 // The trace events a report keeps of a session: the last ones, for the JUnit report.
 constexpr std::size_t kReportTraceTail = 40;
 
-// The lines `check` prints for one script: PASS or FAIL with the count of expectations that held,
-// then each failure and a crash.
-std::string script_block(const SessionReport& report);
+// A script's report as its process sends it to the check that started it: the messages of the
+// launches' pipe (runner/session/child_messages.h), its results and the tail of its trace first,
+// and its end last.
+std::string encode_report(const SessionReport& report);
+
+// Gathers a script's report from the bytes its process sent, as they arrive. A malformed frame, a
+// message after the end, or one that only a launch sends is an error, and nothing more is read.
+class ScriptReportReader {
+public:
+    void feed(std::string_view bytes);
+    // The end has come and no frame is left half read.
+    bool complete() const { return m_ended && m_error.empty() && m_reader.pending() == 0; }
+    const std::string& error() const { return m_error; }
+    SessionReport take() { return std::move(m_report); }
+
+private:
+    MessageReader m_reader;
+    SessionReport m_report;
+    bool m_ended = false;
+    std::string m_error;
+};
 
 // Runs the scripts; each script's block goes to `out` in script order, then the summary line.
 // A data folder that cannot be prepared stops the run (its message on `err`, its status in the

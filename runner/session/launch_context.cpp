@@ -1,15 +1,16 @@
 #include "runner/session/launch_context.h"
 
+#include <algorithm>
 #include <csignal>
 #include <exception>
 #include <memory>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/platform/screen.h"
 #include "runner/pictures/shots.h"
-#include "runner/session/pipe_protocol.h"
+#include "runner/script/commands/launches.h"
+#include "runner/session/child_messages.h"
+#include "runner/session/level_view.h"
 #include "runner/session/screen_dump.h"
 
 namespace runner {
@@ -22,19 +23,13 @@ public:
     PipeSink(int fd, std::vector<engine::TraceEvent>& events) : m_fd(fd), m_events(events) {}
     void write(const engine::TraceEvent& e) override {
         m_events.push_back(e);
-        send_record(m_fd, 'T', engine::format_trace_json(e));
+        send_message(m_fd, e);
     }
 
 private:
     int m_fd;
     std::vector<engine::TraceEvent>& m_events;
 };
-
-// Notes and reports echo script lines and object names, which need not be valid UTF-8; the strict
-// dump would throw and stop the launch.
-std::string dump_lenient(const nlohmann::json& j) {
-    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
 
 bool matches(const engine::GameObject& go, const std::string& name) {
     std::vector<std::string> parts;
@@ -63,15 +58,13 @@ LaunchContext::LaunchContext(const LaunchPlan& plan, const SessionOptions& optio
 
 int LaunchContext::run() {
     game::LaunchOptions lo;
-    if (!game::parse_flavor(m_plan.launch.flavor.value_or(m_options.flavor), lo.flavor))
-        lo.flavor = game::Flavor::Channel;
-    if (!engine::parse_platform_kind(m_plan.launch.platform.value_or(m_options.platform), lo.platform))
-        lo.platform = engine::PlatformKind::Android;
+    lo.flavor = m_plan.launch.flavor.value_or(m_options.flavor);
+    lo.platform = m_plan.launch.platform.value_or(m_options.platform);
     m_platform = lo.platform;
     lo.seed = m_plan.launch.seed.value_or(m_options.seed);
     lo.data_folder = m_options.data_folder;
     lo.frame_step = m_options.frame_rate > 0 ? 1.0 / m_options.frame_rate : 1.0 / 60.0;
-    lo.privacy_passphrase_file = m_options.privacy_passphrase_file;
+    lo.privacy_passphrase = m_options.privacy_passphrase;
     try {
         m_launch = game::launch(lo, [this](engine::World& world, standins::host::HostStandIn& host) {
             world.trace().add_sink(std::make_shared<PipeSink>(m_fd, m_events));
@@ -81,14 +74,16 @@ int LaunchContext::run() {
             // and session-wide ones wherever they stand.
             for (std::size_t i = 0; i < m_plan.script->commands.size(); ++i) {
                 const Command& c = m_plan.script->commands[i];
-                if (c.def && c.def->setup && (i < m_plan.first || c.def->session_wide)) c.def->setup(setup, c);
+                if (c.spec && c.spec->setup && (i < m_plan.first || c.spec->session_wide)) c.spec->setup(setup, c);
             }
         });
     } catch (const std::exception& e) {
-        send_record(m_fd, 'F', dump_lenient(std::string("the launch failed: ") + e.what()));
+        send_message(m_fd, LaunchFailedMessage{std::string("the launch failed: ") + e.what()});
         return 4;
     }
+    watch_level(world());
     start_film(*this);
+    std::size_t seen = m_launch_start;
     if (m_platform == engine::PlatformKind::Desktop)
         note(
             "platform desktop: this launch has no host activity. Every host call fails as a missing host method "
@@ -96,44 +91,71 @@ int LaunchContext::run() {
             "answers nothing; send and message still deliver their object messages.");
     for (std::size_t i = m_plan.first; i < m_plan.last; ++i) {
         const Command& c = m_plan.script->commands[i];
-        if (c.kind == CommandKind::Relaunch) break;
-        if (c.kind == CommandKind::Crash) {
+        if (c.is<commands::Relaunch>()) break;
+        if (c.is<commands::Crash>()) {
             finish_film(*this);
-            send_record(m_fd, 'C', "{}");
+            send_message(m_fd, CrashMessage{});
             // As the system killing the app: no destroy calls, no clean close of anything.
             std::raise(SIGKILL);
         }
-        if (!c.def) continue;
+        if (!c.spec) continue;
+        // Writes lost while the game launched, or between commands, belong to the next command.
+        report_lost_writes(seen, c);
+        seen = m_events.size();
+        m_command = &c;
         // The script's actions appear in the output where they happen; expectations speak only
         // when they fail.
-        if (c.def->echo) note("> " + c.text);
+        if (c.spec->echo) note("> " + c.text);
         try {
-            if (c.def->execute) c.def->execute(*this, c);
-            if (c.def->setup && !c.def->session_wide) {
+            if (c.spec->execute) c.spec->execute(*this, c);
+            if (c.spec->setup && !c.spec->session_wide) {
                 LaunchSetup here = setup();
-                c.def->setup(here, c);
+                c.spec->setup(here, c);
             }
         } catch (const CommandFailure& f) {
-            report(c, false, f.message);
+            report(false, f.message);
         }
+        report_lost_writes(seen, c);
+        seen = m_events.size();
     }
+    m_command = nullptr;
     finish_film(*this);
     m_launch.world.reset();  // a normal end: every object gets its disable and destroy calls
+    // What the teardown lost belongs to the launch's last line, reported without a screen to show.
+    const std::size_t last = std::min(m_plan.last, m_plan.script->commands.size());
+    if (last > m_plan.first) report_lost_writes(seen, m_plan.script->commands[last - 1]);
     return 0;
 }
 
-void LaunchContext::note(const std::string& text) { send_record(m_fd, 'O', dump_lenient(text)); }
+void LaunchContext::report_lost_writes(std::size_t from, const Command& at) {
+    for (std::size_t i = from; i < m_events.size(); ++i) {
+        const engine::TraceEvent& e = m_events[i];
+        if (e.kind != engine::TraceKind::SettingsWrite || e.ok) continue;
+        const std::string message = "a settings write was lost: " + engine::format_trace_text(e);
+        if (m_launch.world) {
+            report(at, false, message);
+        } else {
+            ExpectationResult result;
+            result.file = at.file;
+            result.line = at.line;
+            result.source = at.text;
+            result.report = message;
+            send_message(m_fd, result);
+        }
+    }
+}
+
+void LaunchContext::note(const std::string& text) { send_message(m_fd, NoteMessage{text}); }
 
 void LaunchContext::report(const Command& c, bool passed, const std::string& message) {
-    nlohmann::json j;
-    j["file"] = c.file;
-    j["line"] = c.line;
-    j["source"] = c.text;
-    j["passed"] = passed;
-    std::string full = message;
-    if (!passed) full += failure_shot(*this, c) + context();
-    j["report"] = full;
-    send_record(m_fd, 'R', dump_lenient(j));
+    ExpectationResult result;
+    result.file = c.file;
+    result.line = c.line;
+    result.source = c.text;
+    result.passed = passed;
+    result.report = message;
+    if (!passed) result.report += failure_shot(*this, c) + context();
+    send_message(m_fd, result);
 }
 
 std::string LaunchContext::context() {
@@ -190,14 +212,14 @@ engine::GameObject& LaunchContext::resolve(const std::string& name) {
     throw CommandFailure{message};
 }
 
-bool LaunchContext::operate(const Command& c, engine::GameObject& go, std::function<bool(engine::GameObject&)> action) {
+bool LaunchContext::operate(engine::GameObject& go, std::function<bool(engine::GameObject&)> action) {
     auto reached = std::make_shared<bool>(false);
     engine::Ref<engine::GameObject> ref(go);
     world().queue_input([ref, reached, action = std::move(action)] {
         if (ref) *reached = action(*ref.get());
     });
     world().step_frame();
-    if (!*reached) note("  " + c.text + ": reached nothing (inactive, disabled or not interactable)");
+    if (!*reached) note("  " + command().text + ": reached nothing (inactive, disabled or not interactable)");
     return *reached;
 }
 
@@ -211,11 +233,11 @@ std::size_t LaunchContext::since_index(const std::string& label) const {
 }
 
 bool LaunchContext::holds(const Expectation& x, std::string& found) {
-    if (!x.def || !x.def->check) {
+    if (!x.spec || !x.spec->check) {
         found = "the expectation '" + x.source + "' has nothing to check it";
         return false;
     }
-    return x.def->check(*this, x, found);
+    return x.spec->check(*this, x, found);
 }
 
 }  // namespace runner

@@ -41,12 +41,16 @@ public:
     // The platform this launch runs on, as the script or the command line chose it.
     engine::PlatformKind platform() const { return m_platform; }
 
+    // The command running now, for the messages of its file and line.
+    const Command& command() const { return *m_command; }
+
     // ---- speaking ------------------------------------------------------------------------
     // A line of the runner's own in the output (not in the trace).
     void note(const std::string& text);
-    // The result of a step: an expectation's outcome, or a command that failed. A failure carries
-    // the last trace events and the screen.
-    void report(const Command& c, bool passed, const std::string& message);
+    // The result of a step, the running command's unless another is named: an expectation's
+    // outcome, or a failure. A failure carries the last trace events and the screen.
+    void report(bool passed, const std::string& message) { report(command(), passed, message); }
+    void report(const Command& at, bool passed, const std::string& message);
 
     // ---- objects -------------------------------------------------------------------------
     // The one object, active or not, that NAME or the path Parent/Child names; a CommandFailure
@@ -61,7 +65,7 @@ public:
 
     // An interface event as a finger gives it: `action` runs at the input step of the next frame,
     // which runs. False, with a note, when it reached nothing (inactive, disabled, not interactable).
-    bool operate(const Command& c, engine::GameObject& go, std::function<bool(engine::GameObject&)> action);
+    bool operate(engine::GameObject& go, std::function<bool(engine::GameObject&)> action);
 
     // ---- the trace -----------------------------------------------------------------------
     // Every event of the session so far: the earlier launches' and this one's.
@@ -86,10 +90,13 @@ public:
 
 private:
     std::string context();
+    // A failed step at `at` for every settings write of events()[from…] that the store lost.
+    void report_lost_writes(std::size_t from, const Command& at);
 
     const LaunchPlan& m_plan;
     const SessionOptions& m_options;
     int m_fd;
+    const Command* m_command = nullptr;
     engine::PlatformKind m_platform = engine::PlatformKind::Android;
     // The world's pipe sink appends to m_events up to the world's last unload, so the events are
     // declared first and outlive the launch, however run() is left.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/trace.h"
+#include "runner/script/commands/launches.h"
 #include "runner/script/script.h"
 #include "runner/session/session.h"
 
@@ -14,9 +15,9 @@ namespace runner {
 
 struct LaunchPlan {
     const Script* script = nullptr;
-    std::size_t first = 0;  // first command of this launch (after its launch/relaunch/crash)
-    std::size_t last = 0;   // one past the last
-    LaunchOptions launch;   // options of the session's launch command
+    std::size_t first = 0;    // first command of this launch (after its launch/relaunch/crash)
+    std::size_t last = 0;     // one past the last
+    commands::Launch launch;  // options of the session's launch command
     // Trace events of the launches before this one, for `since` labels that lie there.
     const std::vector<engine::TraceEvent>* earlier = nullptr;
 };

@@ -2,11 +2,15 @@
 
 #include <cstdio>
 
+#include "engine/core/launch_local.h"
+#include "engine/core/service_room.h"
+
 #include "game/gameplay/checkpoint.h"
 #include "game/gameplay/countdown.h"
 #include "game/gameplay/custom_game_manager.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/health_player.h"
+#include "game/gameplay/result_dialogs.h"
 #include "game/shared/tags.h"
 #include "kit/vehicle/car_controller.h"
 #include "kit/vehicle/ground_plane.h"
@@ -46,15 +50,57 @@ std::string car_line(const char* role, engine::GameObject& car) {
 
 }  // namespace
 
+namespace {
+
+// The counts of the last frame that ended with the level still running.
+engine::LaunchLocal<LevelCounts> last_running_counts;
+
+bool a_result_dialog_holds(engine::World& world) {
+    for (gameplay::ResultDialog* dialog : world.find_objects_of_type<gameplay::ResultDialog>())
+        if (dialog->holds_level()) return true;
+    return false;
+}
+
+}  // namespace
+
+void watch_level(engine::World& world) {
+    engine::World* w = &world;
+    world.services().call_at_end_of_frame([w] {
+        if (!gameplay::GameManager::instance.get()) {
+            *last_running_counts = {};
+            return;
+        }
+        if (a_result_dialog_holds(*w)) {
+            last_running_counts->ended = true;
+            return;
+        }
+        const gameplay::CustomGameManager& counters = gameplay::CustomGameManager::Instance();
+        *last_running_counts = {counters.checkPoints, counters.destroyedCars, false};
+    });
+}
+
+LevelCounts level_counts(engine::World& world) {
+    if (!gameplay::GameManager::instance.get()) return {};
+    // The frame a dialog opens in has zeroed the counters before its end: the counts of the frame
+    // before are the level's.
+    if (last_running_counts->ended || a_result_dialog_holds(world)) {
+        LevelCounts counts = *last_running_counts;
+        counts.ended = true;
+        return counts;
+    }
+    const gameplay::CustomGameManager& counters = gameplay::CustomGameManager::Instance();
+    return {counters.checkPoints, counters.destroyedCars, false};
+}
+
 std::string describe_level(engine::World& world) {
     const gameplay::GameManager* manager = gameplay::GameManager::instance.get();
     if (!manager) return "";
     const gameplay::Mission* mission = manager->current_mission();
-    const gameplay::CustomGameManager& counters = gameplay::CustomGameManager::Instance();
+    const LevelCounts counts = level_counts(world);
     std::string out = printf_text("level %lld:", static_cast<long long>(manager->level) + 1);
     if (mission)
         out += printf_text(" %d of %d rivals left, %d of %d checkpoints reached", manager->RemainingCars,
-                           mission->Enemy, counters.checkPoints, mission->chasepoint);
+                           mission->Enemy, counts.checkpoints, mission->chasepoint);
     if (const gameplay::Countdown* timer = gameplay::Countdown::instance.get())
         out += printf_text(", time left %.2f s%s", double(timer->timeLeft), timer->stop ? " (stopped)" : "");
     out += "\n";

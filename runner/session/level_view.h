@@ -19,6 +19,20 @@ class LaunchContext;
 // with a car controller. A CommandFailure when there is none.
 kit::vehicle::CarController& script_car(LaunchContext& launch, const std::string& name);
 
+// The mission's counts as the player sees them: on the HUD while the level runs, and once it has
+// ended (a result dialog holds it) as they stood at its end, which the dialog shows, though the
+// game zeroes its counters when the dialog opens. Zero when no level is running.
+struct LevelCounts {
+    int checkpoints = 0;     // reached in this level
+    int rivals_wrecked = 0;  // by the player
+    bool ended = false;      // a result dialog holds the level
+};
+LevelCounts level_counts(engine::World& world);
+
+// Keeps the counts of every frame of a level until it ends, for level_counts; the launch calls it
+// once, before its first frame.
+void watch_level(engine::World& world);
+
 // The level section of `dump`: one line for the mission, one for the checkpoint, one per car;
 // empty when no level is running.
 std::string describe_level(engine::World& world);

@@ -1,7 +1,7 @@
 #pragma once
 // The screen as text: the loaded scenes, then each scene's hierarchy with its active state and
 // widget state (texts, images, buttons and whether they can be pressed), and the level being
-// played, if any (app/level_view.h).
+// played, if any (runner/session/level_view.h).
 
 #include <string>
 

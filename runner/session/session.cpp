@@ -2,19 +2,15 @@
 
 #include <cerrno>
 #include <csignal>
-#include <map>
 #include <ostream>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/io/settings_store.h"
-#include "game/shared/settings_keys.h"
+#include "runner/report/trace_output.h"
 #include "runner/script/command_registry.h"
+#include "runner/session/child_messages.h"
 #include "runner/session/child_process.h"
 #include "runner/session/launch_runner.h"
-#include "runner/session/pipe_protocol.h"
 
 namespace runner {
 
@@ -24,79 +20,39 @@ struct LaunchOutcome {
     bool crash_requested = false;
     bool failed_to_start = false;
     std::string failure;
-    int status = 0;
+    ReadEnd end;
 };
 
-void print_note(std::ostream& out, TraceFormat format, const std::string& text) {
-    if (format == TraceFormat::Json) {
-        nlohmann::ordered_json j;
-        j["kind"] = "runner";
-        j["text"] = text;
-        out << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    } else if (format == TraceFormat::Text) {
-        out << text;
-        if (text.empty() || text.back() != '\n') out << '\n';
-    }
-}
-
-// Reads the child's records until it closes the pipe, handling each one as it arrives.
+// Reads the child's messages until it closes the pipe (or sends one that is malformed), handling
+// each one as it arrives.
 LaunchOutcome read_launch(int fd, SessionResult& result, const SessionOptions& options, std::ostream& out) {
     LaunchOutcome outcome;
-    std::string buffer;
-    char chunk[65536];
-    auto handle = [&](const std::string& line) {
-        if (line.empty()) return;
-        const char tag = line[0];
-        const std::string payload = line.substr(1);
-        switch (tag) {
-            case 'T': {
-                engine::TraceEvent e;
-                if (!parse_trace_event(payload, e)) return;
-                result.trace.push_back(e);
-                if (options.format == TraceFormat::Text) out << engine::format_trace_text(e) << '\n';
-                if (options.format == TraceFormat::Json) out << payload << '\n';
-                break;
-            }
-            case 'O': {
-                const auto j = nlohmann::json::parse(payload, nullptr, false);
-                if (j.is_string()) print_note(out, options.format, j.get<std::string>());
-                break;
-            }
-            case 'R': {
-                const auto j = nlohmann::json::parse(payload, nullptr, false);
-                if (!j.is_object()) return;
-                ExpectationResult r;
-                r.file = j.value("file", "");
-                r.line = j.value("line", 0);
-                r.source = j.value("source", "");
-                r.passed = j.value("passed", false);
-                r.report = j.value("report", "");
-                if (!r.passed)
-                    print_note(out, options.format,
-                               "FAILED " + r.file + ":" + std::to_string(r.line) + ": " + r.source + "\n  " + r.report);
-                result.expectations.push_back(std::move(r));
-                break;
-            }
-            case 'C': outcome.crash_requested = true; break;
-            case 'F': {
-                const auto j = nlohmann::json::parse(payload, nullptr, false);
-                outcome.failed_to_start = true;
-                outcome.failure = j.is_string() ? j.get<std::string>() : payload;
-                break;
-            }
-            default: break;
+    struct Handle {
+        LaunchOutcome& outcome;
+        SessionResult& result;
+        const SessionOptions& options;
+        std::ostream& out;
+        void operator()(engine::TraceEvent&& e) {
+            print_event(out, options.format, e);
+            result.trace.push_back(std::move(e));
         }
+        void operator()(NoteMessage&& m) { print_note(out, options.format, m.text); }
+        void operator()(ExpectationResult&& r) {
+            if (!r.passed)
+                print_note(out, options.format,
+                           "FAILED " + r.file + ":" + std::to_string(r.line) + ": " + r.source + "\n  " + r.report);
+            result.expectations.push_back(std::move(r));
+        }
+        void operator()(CrashMessage&&) { outcome.crash_requested = true; }
+        void operator()(LaunchFailedMessage&& m) {
+            outcome.failed_to_start = true;
+            outcome.failure = std::move(m.reason);
+        }
+        // Sent only by a script's process under check; a launch has no business sending it.
+        void operator()(ScriptEndMessage&&) {}
     };
-    while (true) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        buffer.append(chunk, std::size_t(n));
-        std::size_t start = 0;
-        for (std::size_t nl; (nl = buffer.find('\n', start)) != std::string::npos; start = nl + 1)
-            handle(buffer.substr(start, nl - start));
-        buffer.erase(0, start);
-    }
+    Handle handle{outcome, result, options, out};
+    outcome.end = read_messages(fd, [&handle](ChildMessage&& m) { std::visit(handle, std::move(m)); });
     out.flush();
     return outcome;
 }
@@ -106,21 +62,26 @@ LaunchOutcome read_launch(int fd, SessionResult& result, const SessionOptions& o
 SessionResult run_session(const Script& script, const SessionOptions& options, std::ostream& out) {
     SessionResult result;
     SessionResources resources;
-    try {
-        for (const Command& c : script.commands)
-            if (c.def && c.def->prepare) c.def->prepare(resources, c);
-    } catch (const std::exception& e) {
-        result.crashed = true;
-        result.crash_report = std::string("the session could not be prepared: ") + e.what();
-        print_note(out, options.format, "CRASH " + result.crash_report);
-        return result;
+    for (const Command& c : script.commands) {
+        if (!c.spec || !c.spec->prepare) continue;
+        try {
+            c.spec->prepare(resources, c);
+        } catch (const std::exception& e) {
+            result.crashed = true;
+            result.crash_report =
+                "the session could not be prepared: " + c.file + ":" + std::to_string(c.line) + ": " + e.what();
+            print_note(out, options.format, "CRASH " + result.crash_report);
+            return result;
+        }
     }
-    const LaunchOptions launch_options = script.commands.front().launch;
+    const commands::Launch* launch =
+        script.commands.empty() ? nullptr : script.commands.front().get<commands::Launch>();
+    const commands::Launch launch_options = launch ? *launch : commands::Launch{};
     std::size_t first = 1;
     while (first <= script.commands.size()) {
         std::size_t last = first;
-        while (last < script.commands.size() && script.commands[last].kind != CommandKind::Relaunch &&
-               script.commands[last].kind != CommandKind::Crash)
+        while (last < script.commands.size() && !script.commands[last].is<commands::Relaunch>() &&
+               !script.commands[last].is<commands::Crash>())
             ++last;
         const std::size_t end =
             last < script.commands.size() ? last + 1 : last;  // the ending command runs in the child
@@ -148,9 +109,7 @@ SessionResult run_session(const Script& script, const SessionOptions& options, s
             try {
                 status = run_launch(plan, options, fds[1]);
             } catch (const std::exception& e) {
-                send_record(fds[1], 'F',
-                            nlohmann::json(std::string("the launch stopped on an error: ") + e.what())
-                                .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+                send_message(fds[1], LaunchFailedMessage{std::string("the launch stopped on an error: ") + e.what()});
             }
             ::close(fds[1]);
             ::_exit(status);
@@ -158,13 +117,23 @@ SessionResult run_session(const Script& script, const SessionOptions& options, s
         ::close(fds[1]);
         ++result.launches;
         LaunchOutcome outcome = read_launch(fds[0], result, options, out);
+        // A child that sent what cannot be read is not listened to any more, nor waited for.
+        if (!outcome.end.error.empty()) ::kill(pid, SIGKILL);
         ::close(fds[0]);
         int status = 0;
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
         const bool killed_as_asked = outcome.crash_requested && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-        if (!killed_as_asked && (outcome.failed_to_start || !WIFEXITED(status) || WEXITSTATUS(status) != 0)) {
+        // A frame cut short by a death the script asked for, or by any other death, is explained by it.
+        const bool cut_short = outcome.end.cut_short && WIFEXITED(status);
+        if (!outcome.end.error.empty() || cut_short ||
+            (!killed_as_asked && (outcome.failed_to_start || !WIFEXITED(status) || WEXITSTATUS(status) != 0))) {
             result.crashed = true;
-            if (outcome.failed_to_start)
+            if (!outcome.end.error.empty())
+                result.crash_report = "launch " + std::to_string(result.launches) + " sent " + outcome.end.error;
+            else if (cut_short)
+                result.crash_report =
+                    "launch " + std::to_string(result.launches) + " ended in the middle of a message to the runner";
+            else if (outcome.failed_to_start)
                 result.crash_report = outcome.failure;
             else if (WIFSIGNALED(status))
                 result.crash_report = "launch " + std::to_string(result.launches) + " died on signal " +
@@ -179,31 +148,6 @@ SessionResult run_session(const Script& script, const SessionOptions& options, s
         first = last + 1;
     }
     return result;
-}
-
-void print_summary(const SessionResult& result, const std::filesystem::path& data_folder, std::ostream& out) {
-    std::map<std::string, int> calls, analytics;
-    for (const auto& e : result.trace) {
-        if (e.kind == engine::TraceKind::HostCall) ++calls[e.name];
-        if (e.kind == engine::TraceKind::Analytics) ++analytics[e.name];
-    }
-    out << "\nsummary\n";
-    try {
-        engine::SettingsStore store((data_folder / "settings.db").string());
-        out << "  money: " << store.get_int(shared::keys::TotalEarning) << '\n';
-        out << "  unlocked level: " << store.get_int(shared::keys::UnlockedLevel) << '\n';
-    } catch (const std::exception& e) {
-        out << "  settings store unreadable: " << e.what() << '\n';
-    }
-    out << "  launches: " << result.launches << '\n';
-    out << "  host calls:";
-    if (calls.empty()) out << " none";
-    out << '\n';
-    for (const auto& [method, n] : calls) out << "    " << method << " × " << n << '\n';
-    out << "  analytics events:";
-    if (analytics.empty()) out << " none";
-    out << '\n';
-    for (const auto& [name, n] : analytics) out << "    " << name << " × " << n << '\n';
 }
 
 }  // namespace runner

@@ -7,26 +7,29 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/platform_kind.h"
 #include "engine/core/trace.h"
+#include "game/build/launch.h"
+#include "game/consent/privacy_passphrase.h"
+#include "runner/report/trace_output.h"
 #include "runner/script/script.h"
 
 namespace runner {
 
-enum class TraceFormat { Text, Json, None };
-
 struct SessionOptions {
     std::filesystem::path data_folder;
-    std::string flavor = "channel";
-    std::string platform = "android";
+    game::Flavor flavor = game::Flavor::Channel;
+    engine::PlatformKind platform = engine::PlatformKind::Android;
     unsigned long long seed = 0;
     double frame_rate = 60;
     TraceFormat format = TraceFormat::Text;
-    bool print_summary = false;
-    std::filesystem::path privacy_passphrase_file;  // in place of the build's setting; read by each launch
-    // Pictures (app/shots.h): where `shot NAME` and a failed step's shot go (empty: not written),
+    // In place of the build's setting: read once, from --privacy-passphrase-file, for every launch.
+    std::shared_ptr<const consent::PrivacyPassphrase> privacy_passphrase;
+    // Pictures (runner/pictures/shots.h): where `shot NAME` and a failed step's shot go (empty: not written),
     // and the film of the levels played, a picture every film_interval seconds of game time.
     std::filesystem::path shots_folder;
     std::filesystem::path failure_shots_folder;
@@ -61,9 +64,5 @@ struct SessionResult {
 
 // Runs the script; trace lines and runner notes go to `out` as they arrive.
 SessionResult run_session(const Script& script, const SessionOptions& options, std::ostream& out);
-
-// The summary printed at the end of `play`: money, unlocked level, host calls by method,
-// analytics events by name.
-void print_summary(const SessionResult& result, const std::filesystem::path& data_folder, std::ostream& out);
 
 }  // namespace runner

@@ -122,6 +122,19 @@ bool AdObject::disposed() const { return m_state->disposed; }
 
 bool AdObject::busy() const { return !m_state->disposed && m_state->pending > 0; }
 
+bool AdObject::deliver(const std::string& callback) {
+    if (m_state->disposed) return false;
+    if (callback == "impression") {
+        callback_after_frames(1, "impression", [](AdObject& ad) { run(ad.on_impression); });
+        return true;
+    }
+    if (callback == "clicked") {
+        callback_after_frames(1, "clicked", [](AdObject& ad) { run(ad.on_clicked); });
+        return true;
+    }
+    return deliver_own(callback);
+}
+
 void AdObject::callback_after_frames(int frames, const char* name, std::function<void(AdObject&)> callback,
                                      std::string argument) {
     std::weak_ptr<detail::AdObjectState> weak = m_state;
@@ -161,7 +174,27 @@ void InterstitialAd::schedule_end(int kind_of_outcome, double) {
                           [](AdObject& ad) { run(static_cast<InterstitialAd&>(ad).on_activity_destroyed); });
 }
 
+bool InterstitialAd::deliver_own(const std::string& callback) {
+    if (callback != "activity_destroyed") return false;
+    callback_after_frames(1, "activity_destroyed",
+                          [](AdObject& ad) { run(static_cast<InterstitialAd&>(ad).on_activity_destroyed); });
+    return true;
+}
+
 RewardedVideoAd::RewardedVideoAd(std::string placement_id) : AdObject("rewarded", std::move(placement_id)) {}
+
+bool RewardedVideoAd::deliver_own(const std::string& callback) {
+    if (callback == "completed") {
+        callback_after_frames(1, "completed",
+                              [](AdObject& ad) { run(static_cast<RewardedVideoAd&>(ad).on_completed); });
+        return true;
+    }
+    if (callback == "closed") {
+        callback_after_frames(1, "closed", [](AdObject& ad) { run(static_cast<RewardedVideoAd&>(ad).on_closed); });
+        return true;
+    }
+    return false;
+}
 
 void RewardedVideoAd::schedule_end(int kind_of_outcome, double seconds) {
     const auto kind = static_cast<ShowOutcome::Kind>(kind_of_outcome);

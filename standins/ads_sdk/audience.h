@@ -51,6 +51,12 @@ public:
     bool disposed() const;
     // Whether callbacks of this object are still on their way (a load's answer, a shown ad's end).
     bool busy() const;
+    // The SDK delivers the callback CALLBACK of this object in the next frame, as it would have on
+    // its own: "impression" or "clicked", an interstitial's "activity_destroyed", a rewarded
+    // video's "completed" or "closed". False, delivering nothing, for another name or a disposed
+    // object. For tests and scripts: the game disposes a shown interstitial at once to load the
+    // next, so the shown one's own callbacks never come.
+    bool deliver(const std::string& callback);
 
     std::function<void()> on_loaded;
     std::function<void(const std::string& error)> on_failed_to_load;
@@ -59,6 +65,8 @@ public:
 
 protected:
     AdObject(const char* kind, std::string placement_id);
+    // The callbacks of this kind that deliver() knows beyond the impression and the click.
+    virtual bool deliver_own(const std::string& callback) = 0;
     // The end of a shown ad by its outcome; each kind reports it its own way.
     virtual void schedule_end(int kind_of_outcome, double seconds) = 0;
     // Schedules one callback of this object, by name, for `frames` from now or after `seconds`.
@@ -78,6 +86,7 @@ public:
 
 private:
     void schedule_end(int kind_of_outcome, double seconds) override;
+    bool deliver_own(const std::string& callback) override;
 };
 
 class RewardedVideoAd final : public AdObject {
@@ -89,6 +98,7 @@ public:
 
 private:
     void schedule_end(int kind_of_outcome, double seconds) override;
+    bool deliver_own(const std::string& callback) override;
 };
 
 // A banner view; the game disposes it when done.

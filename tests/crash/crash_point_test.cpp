@@ -166,6 +166,7 @@ Outcome play_and_kill(const Session& session, const std::filesystem::path& folde
     for (std::string line; std::getline(lines, line);) {
         const auto j = nlohmann::json::parse(line, nullptr, false);
         if (!j.is_object() || j.value("kind", "") != "settings" || !keys.count(j.value("name", ""))) continue;
+        if (!j.value("ok", true)) continue;  // a write the store lost is not reported as written
         const auto args = j.value("args", nlohmann::json::array());
         reported.emplace_back(j.value("name", ""),
                               args.size() == 2 && args[1].is_string() ? args[1].get<std::string>() : "");

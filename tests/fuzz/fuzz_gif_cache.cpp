@@ -1,9 +1,11 @@
 // The GIF cache's files and downloads: the first byte picks what the rest of the input is.
 //   0  a list file: refused, or read into fields that write back to a file reading the same;
-//   1  a list file and frame files on the device: both loads give the same frames (each a
-//      texture, a delay that is a finite number of at least 0), or neither gives a record and
-//      nothing is written; a rebuild with frame file 0 present (and the product's own name on
-//      the list file's first line) writes nothing;
+//   1  a list file and frame files on the device: a load gives a record exactly when the set is
+//      whole (its list file reads, names the product, and every frame it names is there) and
+//      each of those frames is a picture; the record holds those frames (each a texture, a delay
+//      that is a finite number of at least 0) and the load wrote nothing. A failed load writes
+//      nothing either; it only takes away the list file of a set whose frame is no picture.
+//      Both loads agree;
 //   2  a downloaded GIF: refused, or its record written to the device and rebuilt from there with
 //      the same frames, pixels and delays.
 // Product names are fuzzed too: an unsafe one keeps everything off the device.
@@ -11,7 +13,9 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -117,30 +121,39 @@ void device(wf_fuzz::Reader& in) {
             wf_fuzz::write_file(base.string() + std::to_string(index) + ".png", in.take(length));
         }
     }
-    const bool frame_zero = engine::files::exists(base.string() + "0.png");
+    const std::string list_file = (product + "_gif_.txt");
+    const std::optional<promotion::GifFiles> files = promotion::GifFiles::of(product);
+    const std::optional<promotion::GifListFile> whole =
+        files ? promotion::whole_gif_set(*files, product) : std::optional<promotion::GifListFile>();
     const std::set<std::string> before = files_in(launch.persistent());
+    std::set<std::string> without_list = before;
+    for (auto it = without_list.begin(); it != without_list.end();)
+        it = it->rfind(list_file + ":", 0) == 0 ? without_list.erase(it) : std::next(it);
+
     promotion::MyGifs& gifs = launch.handler->Gifs;
     const promotion::GifRecord sync = gifs.Get(product);
-    if (!sync) {
-        wf_fuzz::check(files_in(launch.persistent()) == before, "a failed load writes nothing");
-    } else {
+    const std::set<std::string> after = files_in(launch.persistent());
+    if (sync) {
+        wf_fuzz::check(whole.has_value(), "only a whole set is loaded");
+        wf_fuzz::check(sync->Name == product, "the record is the product's own");
+        wf_fuzz::check(sync->MyGif.size() == whole->delays.size(), "the record holds the frames the list file names");
         check_delays(sync->MyGif);
-        // The record takes the name on the list file's first line, and writes that name's files;
-        // under its own name, with frame file 0 there, it writes none.
-        if (frame_zero && sync->Name == product)
-            wf_fuzz::check(files_in(launch.persistent()) == before, "a rebuild over frame file 0 writes nothing");
+        wf_fuzz::check(after == before, "a load from a whole set writes nothing");
+    } else {
+        wf_fuzz::check(after == before || (whole && after == without_list),
+                       "a failed load writes nothing, or takes away the list file of a set found cut");
     }
-    // The spread-out load over the same files gives the same frames.
+    // The spread-out load over the same files starts exactly when the first one could read them,
+    // and gives the same frames.
     gifs.allGifs.clear();
-    if (!launch.handler->SaveInListFromPersistantData(product)) return;
+    const bool started = launch.handler->SaveInListFromPersistantData(product);
+    wf_fuzz::check(started == (sync != nullptr), "a set one load reads, the other reads too");
+    if (!started) return;
     for (int i = 0; i < 16 && gifs.allGifs.empty(); ++i) launch.world->step_frame();
     wf_fuzz::check(gifs.allGifs.size() == 1, "the spread-out load ends with its record");
     check_delays(gifs.allGifs[0]->MyGif);
-    // With frame file 0 there before, neither load changed the files, so both saw the same ones.
-    if (frame_zero) {
-        wf_fuzz::check(sync != nullptr, "a list file one load reads, the other reads too");
-        wf_fuzz::check(gifs.allGifs[0]->MyGif.size() == sync->MyGif.size(), "both loads give the same frames");
-    }
+    wf_fuzz::check(gifs.allGifs[0]->MyGif.size() == sync->MyGif.size(), "both loads give the same frames");
+    wf_fuzz::check(files_in(launch.persistent()) == before, "the spread-out load writes nothing");
 }
 
 void download(const std::string& bytes) {

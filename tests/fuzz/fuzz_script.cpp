@@ -1,14 +1,27 @@
 // Session scripts: any text either parses or is refused with a ScriptError that names the file
 // and line; nothing else may escape. What parses keeps the promises the runner relies on: one
-// launch, at the start, and every time and count finite and within its bound.
+// launch, at the start, every command holding data of its own entry, and every time and count
+// finite and within its bound.
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
+#include <variant>
 
+#include "runner/script/command_registry.h"
+#include "runner/script/commands/host.h"
+#include "runner/script/commands/launches.h"
+#include "runner/script/commands/state.h"
+#include "runner/script/commands/time.h"
 #include "runner/script/script.h"
+#include "runner/script/script_reader.h"
 #include "support.h"
+
+namespace {
+
+bool bounded_seconds(double s) { return std::isfinite(s) && s >= 0 && s <= runner::kMaxScriptSeconds; }
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
@@ -19,39 +32,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         wf_fuzz::check(std::string(e.what()).rfind("fuzz.session:", 0) == 0, "a script error names the file", e.what());
         return 0;
     }
-    wf_fuzz::check(!script.commands.empty() && script.commands.front().kind == runner::CommandKind::Launch,
+    namespace commands = runner::commands;
+    wf_fuzz::check(!script.commands.empty() && script.commands.front().is<commands::Launch>(),
                    "a session starts with a launch");
     for (std::size_t i = 0; i < script.commands.size(); ++i) {
         const runner::Command& c = script.commands[i];
-        wf_fuzz::check(i == 0 || c.kind != runner::CommandKind::Launch, "launch only starts a session", c.text);
-        wf_fuzz::check(std::isfinite(c.number), "numbers are finite", c.text);
-        switch (c.kind) {
-            case runner::CommandKind::Frames:
-                wf_fuzz::check(c.number >= 0 && c.number <= 86400.0 * 60, "frame counts are bounded", c.text);
-                break;
-            case runner::CommandKind::Wait:
-            case runner::CommandKind::WaitGame:
-            case runner::CommandKind::WaitFor:
-                wf_fuzz::check(c.number >= 0 && c.number <= 86400, "waits are bounded", c.text);
-                break;
-            case runner::CommandKind::HostVideo:
-                wf_fuzz::check(c.number == -1 || (c.number >= 0 && c.number <= 86400), "delays are bounded", c.text);
-                break;
-            case runner::CommandKind::Set:
-                wf_fuzz::check(!c.args.empty() && c.args.size() % 3 == 0, "set has a type, a key and a value per write",
-                               c.text);
-                for (std::size_t w = 0; w + 2 < c.args.size(); w += 3) {
-                    const std::string& value = c.args[w + 2];
-                    if (c.args[w] == "string") continue;
-                    char* end = nullptr;
-                    std::strtod(value.c_str(), &end);
-                    wf_fuzz::check(!value.empty() && end == value.c_str() + value.size(), "a number is the whole value",
-                                   c.text);
-                }
-                break;
-            case runner::CommandKind::Press:
-            case runner::CommandKind::Mark: wf_fuzz::check(c.args.size() == 1, "one name", c.text); break;
-            default: break;
+        wf_fuzz::check(c.spec != nullptr, "a command has its entry", c.text);
+        wf_fuzz::check(i == 0 || !c.is<commands::Launch>(), "launch only starts a session", c.text);
+        if (const auto* frames = c.get<commands::Frames>())
+            wf_fuzz::check(frames->count >= 0 && frames->count <= runner::kMaxScriptFrames, "frame counts are bounded",
+                           c.text);
+        if (const auto* wait = c.get<commands::Wait>())
+            wf_fuzz::check(bounded_seconds(wait->seconds), "waits are bounded", c.text);
+        if (const auto* wait = c.get<commands::WaitGame>())
+            wf_fuzz::check(bounded_seconds(wait->seconds), "waits are bounded", c.text);
+        if (const auto* wait = c.get<commands::WaitFor>()) {
+            wf_fuzz::check(bounded_seconds(wait->within), "waits are bounded", c.text);
+            wf_fuzz::check(wait->expectation.spec != nullptr, "a wait has its expectation", c.text);
+        }
+        if (const auto* expect = c.get<commands::Expect>())
+            wf_fuzz::check(expect->expectation.spec != nullptr, "an expect has its expectation", c.text);
+        if (const auto* video = c.get<commands::HostVideo>())
+            wf_fuzz::check(!video->after || bounded_seconds(*video->after), "delays are bounded", c.text);
+        if (const auto* set = c.get<commands::Set>()) {
+            wf_fuzz::check(!set->writes.empty(), "set has a write", c.text);
+            for (const commands::SettingsWrite& w : set->writes)
+                if (const float* f = std::get_if<float>(&w.value))
+                    wf_fuzz::check(std::isfinite(*f), "a float value is finite", c.text);
         }
     }
     return 0;

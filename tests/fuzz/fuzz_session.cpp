@@ -9,13 +9,14 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "runner/script/commands/launches.h"
+#include "runner/script/commands/time.h"
 #include "runner/script/script.h"
+#include "runner/session/child_messages.h"
 #include "runner/session/launch_runner.h"
-#include "runner/session/pipe_protocol.h"
 #include "runner/session/session.h"
 #include "support.h"
 
@@ -25,11 +26,11 @@ namespace {
 double simulated_seconds(const runner::Script& script) {
     double total = 0;
     for (const runner::Command& c : script.commands) {
-        if (c.kind == runner::CommandKind::Frames) total += c.number / 60;
-        if (c.kind == runner::CommandKind::Wait || c.kind == runner::CommandKind::WaitGame ||
-            c.kind == runner::CommandKind::WaitFor)
-            total += c.number;
-        if (c.kind == runner::CommandKind::WaitGame) total += 600;  // it may wait for a frozen game
+        if (const auto* frames = c.get<runner::commands::Frames>()) total += double(frames->count) / 60;
+        if (const auto* wait = c.get<runner::commands::Wait>()) total += wait->seconds;
+        if (const auto* wait = c.get<runner::commands::WaitFor>()) total += wait->within;
+        if (const auto* wait = c.get<runner::commands::WaitGame>())
+            total += wait->seconds + 600;  // it may wait for a frozen game
     }
     return total;
 }
@@ -45,33 +46,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (simulated_seconds(script) > 1200) return 0;
     for (runner::Command& c : script.commands)
-        if (c.kind == runner::CommandKind::Crash) c.kind = runner::CommandKind::Relaunch;
+        if (c.is<runner::commands::Crash>()) c = runner::parse_command("relaunch", c.file, c.line);
 
     wf_fuzz::ScratchFolder phone;
     runner::SessionOptions options;
     options.data_folder = phone.path() / "phone";
     const std::string records = (phone.path() / "records").string();
     std::vector<engine::TraceEvent> earlier;
-    const runner::LaunchOptions launch_options = script.commands.front().launch;
+    const runner::commands::Launch launch_options = *script.commands.front().get<runner::commands::Launch>();
     for (std::size_t first = 1; first <= script.commands.size();) {
         std::size_t last = first;
-        while (last < script.commands.size() && script.commands[last].kind != runner::CommandKind::Relaunch) ++last;
+        while (last < script.commands.size() && !script.commands[last].is<runner::commands::Relaunch>()) ++last;
         const std::size_t end = last < script.commands.size() ? last + 1 : last;
         const int fd = ::open(records.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         wf_fuzz::check(fd >= 0, "the harness opens its record file");
         const runner::LaunchPlan plan{&script, first, end, launch_options, &earlier};
         const int status = runner::run_launch(plan, options, fd);
         ::close(fd);
-        std::istringstream lines(wf_fuzz::read_file(records));
-        for (std::string line; std::getline(lines, line);) {
-            wf_fuzz::check(!line.empty() && line[0] != 'F', "a launch on a new phone starts", line);
-            engine::TraceEvent e;
-            if (line[0] == 'T') {
-                wf_fuzz::check(runner::parse_trace_event(line.substr(1), e), "the pipe reads what the launch wrote",
-                               line);
-                earlier.push_back(std::move(e));
-            }
+        runner::MessageReader reader;
+        reader.feed(wf_fuzz::read_file(records));
+        while (std::optional<runner::ChildMessage> m = reader.next()) {
+            if (const auto* failed = std::get_if<runner::LaunchFailedMessage>(&*m))
+                wf_fuzz::fail("a launch on a new phone starts", failed->reason);
+            if (auto* e = std::get_if<engine::TraceEvent>(&*m)) earlier.push_back(std::move(*e));
         }
+        wf_fuzz::check(reader.error().empty() && reader.pending() == 0, "the pipe reads what the launch wrote",
+                       reader.error());
         wf_fuzz::check(status == 0, "a launch ends normally");
         if (last >= script.commands.size()) break;
         first = last + 1;

@@ -5,7 +5,8 @@
 # The kept output was first recorded before the runtime was reshaped, and recorded again when the
 # ad network layer joined the build (its persistent objects, its placements and analytics events),
 # when the session went on through the vehicle and level screens into the first level, and when
-# it went on to play that level to its end (the level's cars driving, the autopilot, the result).
+# it went on to play that level to its end (the level's cars driving, the autopilot, the result),
+# and when the dump of a level that has ended came to read its counts as the player saw them end.
 # The line below still takes out of a kept output from before the reshaping the host stand-in's
 # object ("HostStandIn"), which the world's message queue replaced.
 #

@@ -61,12 +61,13 @@ run(2 play pictures/menu_failure.session --fresh --data ${WORK}/phone --shots ${
 run(2 play pictures/menu_failure.session --fresh --data ${WORK}/phone --film ${WORK}/f.gif --film-interval 0)
 run(2 play pictures/menu_failure.session --fresh --data ${WORK}/phone --screen 12x5)
 
-# A film that cannot be written fails the session, and what stands at its name is left alone.
+# A film that cannot be written is a usage error before anything runs, and what stands at its name
+# is left alone.
 file(MAKE_DIRECTORY ${WORK}/film-folder.gif/inside)
-run(1 play level_won_by_autopilot.session --fresh --data ${WORK}/phone --film ${WORK}/film-folder.gif)
-string(FIND "${out}" "film not written: cannot write ${WORK}/film-folder.gif: it is there and is not a file" at)
+run(2 play level_won_by_autopilot.session --fresh --data ${WORK}/phone --film ${WORK}/film-folder.gif)
+string(FIND "${out}" "cannot write the film ${WORK}/film-folder.gif: it is not a file" at)
 if(at EQUAL -1)
-  message(FATAL_ERROR "play did not fail on a film it could not write:\n${out}")
+  message(FATAL_ERROR "play did not refuse a film it could not write:\n${out}")
 endif()
 if(NOT IS_DIRECTORY ${WORK}/film-folder.gif/inside)
   message(FATAL_ERROR "the film replaced the folder at its name")

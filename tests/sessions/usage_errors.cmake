@@ -76,6 +76,26 @@ run(2 check ${WORK}/keys.session)
 expect_printed("keys.session:2: an Android phone has no keyboard")
 run(0 check --platform desktop ${WORK}/keys.session)
 
+# A flavour or a platform is one the game has: any other name is refused with the names it has, on
+# the command line as a usage error and on a script's launch line as a script error with its line,
+# before the phone is touched.
+run(2 play --data ${WORK}/named-phone --platform windows ${WORK}/one.session)
+expect_printed("platform is android, desktop or iphone, found 'windows'")
+run(2 check --data ${WORK}/named-phone --flavor premium ${WORK}/one.session)
+expect_printed("flavor is channel or store, found 'premium'")
+run(2 dump --data ${WORK}/named-phone --platform Android)
+expect_printed("platform is android, desktop or iphone, found 'Android'")
+file(WRITE ${WORK}/launch-flavor.session "# a flavour the game does not have\nlaunch flavor=premium\nset int Ran 1\n")
+run(2 play --data ${WORK}/named-phone ${WORK}/launch-flavor.session)
+expect_printed("launch-flavor.session:2: flavor is channel or store, found 'premium'")
+file(WRITE ${WORK}/launch-platform.session "launch platform=web seed=3\nset int Ran 1\n")
+run(2 check --data ${WORK}/named-phone ${WORK}/launch-platform.session)
+expect_printed("launch-platform.session:1: platform is android, desktop or iphone, found 'web'")
+if(EXISTS ${WORK}/named-phone)
+  message(FATAL_ERROR "a refused flavour or platform touched the phone")
+endif()
+run(0 check --flavor store --platform iphone ${WORK}/one.session)
+
 # A command line that cannot be parsed is a usage error too, whatever is wrong with it; help is not.
 foreach(line "check" "bogus" "check -j 0 ${WORK}/one.session" "play --seed abc ${WORK}/one.session"
              "play --flavor nope ${WORK}/one.session" "play --screen 0x0 ${WORK}/one.session"
@@ -103,3 +123,63 @@ expect_printed("serve-twice.session:4: serve folder comes once in a session, and
 if(EXISTS ${WORK}/serve-twice-phone/settings.db)
   message(FATAL_ERROR "a script serving two folders ran")
 endif()
+
+# A frame rate is a number of frames per second from 1 to 1000: more would make a second of game
+# time last minutes, and what is not a number is no rate.
+foreach(rate 1e9 1001 0 0.5 -60 nan inf abc "" 60fps " 60")
+  run(2 play --data ${WORK}/rate-phone --frame-rate "${rate}" ${WORK}/one.session)
+  expect_printed("--frame-rate")
+endforeach()
+if(EXISTS ${WORK}/rate-phone)
+  message(FATAL_ERROR "a refused frame rate touched the phone")
+endif()
+run(0 play --data ${WORK}/rate-phone --frame-rate 1000 ${WORK}/one.session)
+run(0 check --frame-rate 1 ${WORK}/one.session)
+
+# The privacy passphrase file is read once, before anything runs: it must be a regular file with
+# 16 ASCII letters and digits (and at most a line break); anything else is a usage error for play
+# and check alike, the phone untouched. A pipe nobody writes is refused without waiting on it.
+file(WRITE ${WORK}/pass-empty.txt "")
+file(WRITE ${WORK}/pass-short.txt "Abc123Abc123Abc\n")
+file(WRITE ${WORK}/pass-long.txt "Abc123Abc123Abc12\n")
+file(WRITE ${WORK}/pass-blank.txt "Abc123Abc123 bc1\n")
+file(WRITE ${WORK}/pass-wide.txt "Abc123Abc123Abcé\n")
+file(WRITE ${WORK}/pass-lines.txt "Abc123Abc123Abc1\n\n")
+foreach(bad empty short long blank wide lines)
+  run(2 play --data ${WORK}/pass-phone --privacy-passphrase-file ${WORK}/pass-${bad}.txt ${WORK}/one.session)
+  expect_printed("must hold 16 ASCII letters and digits")
+  run(2 check --privacy-passphrase-file ${WORK}/pass-${bad}.txt ${WORK}/one.session)
+endforeach()
+run(2 check --privacy-passphrase-file ${WORK}/no-such-passphrase.txt ${WORK}/one.session)
+expect_printed("cannot read the passphrase file")
+run(2 check --privacy-passphrase-file ${WORK}/a-folder ${WORK}/one.session)
+find_program(MKFIFO mkfifo)
+if(MKFIFO)
+  execute_process(COMMAND ${MKFIFO} ${WORK}/pass-fifo)
+  execute_process(COMMAND ${PROGRAM} check --privacy-passphrase-file ${WORK}/pass-fifo ${WORK}/one.session
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 20)
+  if(NOT status STREQUAL "2")
+    message(FATAL_ERROR "a passphrase pipe nobody writes: exit ${status}, expected 2 at once\n${out}${err}")
+  endif()
+  set(printed "${out}${err}")
+  expect_printed("is not a regular file")
+endif()
+if(EXISTS ${WORK}/pass-phone)
+  message(FATAL_ERROR "a refused passphrase file touched the phone")
+endif()
+file(WRITE ${WORK}/pass-good.txt "Abc123Abc123Abc1\r\n")
+run(0 check --privacy-passphrase-file ${WORK}/pass-good.txt ${WORK}/one.session)
+
+# A film that cannot be written is found before anything runs, like a shots folder.
+file(WRITE ${WORK}/a-file "not a folder")
+run(2 play --data ${WORK}/film-phone --film ${WORK}/a-file/level.gif ${WORK}/one.session)
+expect_printed("cannot write the film")
+run(2 check --film ${WORK}/a-folder ${WORK}/one.session)
+expect_printed("it is not a file")
+if(EXISTS /dev/null)
+  run(2 check --film /dev/null ${WORK}/one.session)
+endif()
+if(EXISTS ${WORK}/film-phone)
+  message(FATAL_ERROR "a refused film touched the phone")
+endif()
+run(0 check --film ${WORK}/films/new/level.gif ${WORK}/one.session)

@@ -1,6 +1,8 @@
 // Driving the player's car: an input held in the kit's own units, the fingers and the tilt of each
 // on-screen control mode, and the autopilot that finishes a level without driving by hand.
 
+#include "runner/script/commands/driving.h"
+
 #include <cmath>
 #include <memory>
 
@@ -17,11 +19,8 @@
 #include "runner/session/launch_context.h"
 #include "runner/session/level_view.h"
 
-namespace runner {
+namespace runner::commands {
 namespace {
-
-// `release`, the form of drive, wheel and stick that lets go; sets the command's flag.
-bool released(ScriptReader& r, Command& c) { return c.flag = r.accept("release"); }
 
 // `value`, read for `what`; a failure when it lies outside [low, high].
 double in_range(ScriptReader& r, const std::string& what, double value, double low, double high) {
@@ -35,55 +34,42 @@ double ranged(ScriptReader& r, const char* what, double low, double high) {
     return in_range(r, what, r.number(what), low, high);
 }
 
-struct DriveData : ScriptData {
-    kit::vehicle::DriveInput input;
-    double hold_for = -1;  // real seconds; < 0 until released
-};
-
-void parse_drive(ScriptReader& r, Command& c) {
-    auto data = std::make_shared<DriveData>();
-    if (released(r, c)) {
-        c.data = data;
-        return;
-    }
+Drive parse_drive(ScriptReader& r) {
+    Drive drive;
+    if ((drive.release = r.accept("release"))) return drive;
     bool any = false;
     while (!r.at_end()) {
         const std::string part = r.word("throttle, brake, steer or for");
         if (part == "for") {
-            data->hold_for = r.seconds("seconds to hold the input");
+            drive.hold_for = r.seconds("seconds to hold the input");
             continue;
         }
         const double value = r.number(part.c_str());
         const double low = part == "brake" ? 0 : -1;
         if (part != "throttle" && part != "brake" && part != "steer")
             r.fail("drive takes throttle, brake, steer and for, found '" + part + "'");
-        (part == "throttle" ? data->input.throttle
-         : part == "brake"  ? data->input.brake
-                            : data->input.steer) = float(in_range(r, part, value, low, 1));
+        (part == "throttle" ? drive.input.throttle
+         : part == "brake"  ? drive.input.brake
+                            : drive.input.steer) = float(in_range(r, part, value, low, 1));
         any = true;
     }
     if (!any) r.fail("drive takes at least one of throttle, brake and steer, or release");
-    c.data = data;
+    return drive;
 }
 
-void drive(LaunchContext& launch, const Command& c) {
+void drive(LaunchContext& launch, const Drive& d) {
     kit::vehicle::CarController& car = script_car(launch, "player");
-    if (c.flag) return car.release_input();
-    const DriveData& d = c.data_as<DriveData>();
+    if (d.release) return car.release_input();
     car.hold_input(d.input);
-    if (d.hold_for < 0) return;
-    launch.world().run_seconds(d.hold_for);
+    if (!d.hold_for) return;
+    launch.world().run_seconds(*d.hold_for);
     // The car may have been wrecked while it was driven.
     if (kit::vehicle::CarController* still = kit::vehicle::player_car(launch.world()); still == &car)
         car.release_input();
 }
 
-struct StickData : ScriptData {
-    float x = 0, y = 0;
-};
-
 // The fingers the controls commands put on the screen, one per control.
-enum Finger { Gas = 1, Brake, Left, Right, Wheel, Stick };
+enum Finger { GasFinger = 1, BrakeFinger, LeftFinger, RightFinger, WheelFinger, StickFinger };
 
 const kit::vehicle::MobileControlLayout& layout(LaunchContext& launch) {
     return kit::vehicle::VehicleKit::of(launch.world()).controls().layout;
@@ -93,29 +79,40 @@ engine::Vector2 centre(LaunchContext& launch, engine::Rect area) {
     return kit::vehicle::centre_in_pixels(area, launch.world().screen());
 }
 
-void touch(LaunchContext& launch, const Command& c) {
-    const std::string& button = c.args[0];
+void touch(LaunchContext& launch, const Touch& t) {
     const kit::vehicle::MobileControlLayout& l = layout(launch);
-    const int finger = button == "gas" ? Gas : button == "brake" ? Brake : button == "left" ? Left : Right;
-    const engine::Rect area = button == "gas"     ? l.gas
-                              : button == "brake" ? l.brake
-                              : button == "left"  ? l.left
-                                                  : l.right;
+    int finger = GasFinger;
+    engine::Rect area = l.gas;
+    switch (t.button) {
+        case DrivingButton::Gas: break;
+        case DrivingButton::Brake:
+            finger = BrakeFinger;
+            area = l.brake;
+            break;
+        case DrivingButton::Left:
+            finger = LeftFinger;
+            area = l.left;
+            break;
+        case DrivingButton::Right:
+            finger = RightFinger;
+            area = l.right;
+            break;
+    }
     engine::Input& input = launch.world().input();
-    if (c.flag)
+    if (t.down)
         input.touch_down(finger, centre(launch, area));
     else
         input.touch_up(finger);
     launch.world().step_frame();
 }
 
-// A finger on a round control (`area` of the layout): lifted when the command says release;
-// otherwise it lands at `landing` (as shares of the control's radius from its centre) if it is
-// not down yet, and moves to `to`.
-void finger_on(LaunchContext& launch, const Command& c, Finger finger, engine::Rect area, engine::Vector2 landing,
+// A finger on a round control (`area` of the layout): lifted on release; otherwise it lands at
+// `landing` (as shares of the control's radius from its centre) if it is not down yet, and moves
+// to `to`.
+void finger_on(LaunchContext& launch, bool release, Finger finger, engine::Rect area, engine::Vector2 landing,
                engine::Vector2 to) {
     engine::Input& input = launch.world().input();
-    if (c.flag) {
+    if (release) {
         input.touch_up(finger);
         return launch.world().step_frame();
     }
@@ -129,26 +126,25 @@ void finger_on(LaunchContext& launch, const Command& c, Finger finger, engine::R
 
 // A finger that landed at the top of the wheel, half way out, turned `degrees` clockwise about
 // its centre (negative: anticlockwise).
-void wheel(LaunchContext& launch, const Command& c) {
-    const float a = float(c.number) * 3.14159265f / 180;
-    finger_on(launch, c, Wheel, layout(launch).wheel, {0, 0.5f}, {0.5f * std::sin(a), 0.5f * std::cos(a)});
+void wheel(LaunchContext& launch, const Wheel& w) {
+    const float a = float(w.degrees) * 3.14159265f / 180;
+    finger_on(launch, w.release, WheelFinger, layout(launch).wheel, {0, 0.5f},
+              {0.5f * std::sin(a), 0.5f * std::cos(a)});
 }
 
 // A finger that landed on the stick's centre, pushed by x (right) and y (up) of its radius.
-void stick(LaunchContext& launch, const Command& c) {
-    const engine::Vector2 push =
-        c.flag ? engine::Vector2{} : engine::Vector2{c.data_as<StickData>().x, c.data_as<StickData>().y};
-    finger_on(launch, c, Stick, layout(launch).joystick, {0, 0}, push);
+void stick(LaunchContext& launch, const Stick& s) {
+    finger_on(launch, s.release, StickFinger, layout(launch).joystick, {0, 0}, {s.x, s.y});
 }
 
 // The phone turned about its long axis by `x` g of the accelerometer (positive: the right edge dips).
-void tilt(LaunchContext& launch, const Command& c) {
-    const float x = float(c.number);
+void tilt(LaunchContext& launch, const Tilt& t) {
+    const float x = float(t.x);
     launch.world().input().set_acceleration({x, 0, -std::sqrt(std::max(0.0f, 1 - x * x))});
     launch.world().step_frame();
 }
 
-const CommandRegistration drive_command{{
+const CommandRegistration<Drive> drive_command{{
     .name = "drive",
     .synopsis = "drive [throttle T] [brake B] [steer S] [for S] | drive release",
     .summary = "hold an input on the player's car in the kit's units (throttle -1 to 1, negative backwards; "
@@ -158,73 +154,83 @@ const CommandRegistration drive_command{{
     .execute = drive,
 }};
 
-const CommandRegistration touch_command{{
+const CommandRegistration<Touch> touch_command{{
     .name = "touch",
     .synopsis = "touch gas|brake|left|right down|up",
     .summary = "a finger on an on-screen driving button (the on-screen buttons; gas and brake in the wheel and "
                "tilt modes too), or lifted off it; runs one frame",
     .parse =
-        [](ScriptReader& r, Command& c) {
-            c.args.push_back(r.one_of("touch", {"gas", "brake", "left", "right"}));
-            c.flag = r.one_of("touch", {"down", "up"}) == "down";
+        [](ScriptReader& r) {
+            const std::string button = r.one_of("touch", {"gas", "brake", "left", "right"});
+            Touch t;
+            t.button = button == "gas"     ? DrivingButton::Gas
+                       : button == "brake" ? DrivingButton::Brake
+                       : button == "left"  ? DrivingButton::Left
+                                           : DrivingButton::Right;
+            t.down = r.one_of("touch", {"down", "up"}) == "down";
+            return t;
         },
     .execute = touch,
 }};
 
-const CommandRegistration wheel_command{{
+const CommandRegistration<Wheel> wheel_command{{
     .name = "wheel",
     .synopsis = "wheel DEGREES | wheel release",
     .summary = "a finger on the on-screen steering wheel, turned DEGREES clockwise from where it landed (a "
                "quarter turn is full lock), or lifted; runs one frame",
     .parse =
-        [](ScriptReader& r, Command& c) {
-            if (!released(r, c)) c.number = ranged(r, "wheel angle", -180, 180);
+        [](ScriptReader& r) {
+            Wheel w;
+            if (!(w.release = r.accept("release"))) w.degrees = ranged(r, "wheel angle", -180, 180);
+            return w;
         },
     .execute = wheel,
 }};
 
-const CommandRegistration stick_command{{
+const CommandRegistration<Stick> stick_command{{
     .name = "stick",
     .synopsis = "stick X Y | stick release",
     .summary = "a finger on the on-screen joystick pushed X to the right and Y up, in shares of its radius "
                "(-1 to 1; up is gas, down brake), or lifted; runs one frame",
     .parse =
-        [](ScriptReader& r, Command& c) {
-            if (released(r, c)) return;
-            auto push = std::make_shared<StickData>();
-            push->x = float(ranged(r, "stick x", -1, 1));
-            push->y = float(ranged(r, "stick y", -1, 1));
-            c.data = push;
+        [](ScriptReader& r) {
+            Stick s;
+            if ((s.release = r.accept("release"))) return s;
+            s.x = float(ranged(r, "stick x", -1, 1));
+            s.y = float(ranged(r, "stick y", -1, 1));
+            return s;
         },
     .execute = stick,
 }};
 
-const CommandRegistration tilt_command{{
+const CommandRegistration<Tilt> tilt_command{{
     .name = "tilt",
     .synopsis = "tilt X",
     .summary = "the phone tilted about its long axis: the accelerometer reads X g across the screen (-1 to 1; "
                "positive when the right edge dips, 0.5 is full lock in the tilt mode); runs one frame",
-    .parse = [](ScriptReader& r, Command& c) { c.number = ranged(r, "tilt", -1, 1); },
+    .parse = [](ScriptReader& r) { return Tilt{ranged(r, "tilt", -1, 1)}; },
     .execute = tilt,
 }};
 
-const CommandRegistration autopilot_command{{
+const CommandRegistration<Autopilot> autopilot_command{{
     .name = "autopilot",
     .synopsis = "autopilot checkpoints|ram|off",
     .summary = "let the autopilot drive the player's car: to the checkpoint where it stands, or at the nearest "
                "rival; off gives the car back to its controls",
     .parse =
-        [](ScriptReader& r, Command& c) {
-            c.args.push_back(r.one_of("autopilot", {"checkpoints", "ram", "off"}));
+        [](ScriptReader& r) {
+            const std::string goal = r.one_of("autopilot", {"checkpoints", "ram", "off"});
+            Autopilot a;
+            if (goal != "off") a.goal = goal == "ram" ? AutopilotGoal::Ram : AutopilotGoal::Checkpoints;
+            return a;
         },
     .execute =
-        [](LaunchContext& launch, const Command& c) {
-            if (c.args[0] == "off") return runner::disengage_autopilot(launch.world());
+        [](LaunchContext& launch, const Autopilot& a) {
+            if (!a.goal) return runner::disengage_autopilot(launch.world());
             script_car(launch, "player");  // fails when there is none
-            runner::engage_autopilot(
-                launch.world(), c.args[0] == "ram" ? runner::AutopilotGoal::Ram : runner::AutopilotGoal::Checkpoints);
+            runner::engage_autopilot(launch.world(), *a.goal);
         },
 }};
 
 }  // namespace
-}  // namespace runner
+}  // namespace runner::commands

@@ -1,12 +1,14 @@
 // Expectations on the trace: host calls, log lines and analytics events, in this launch or since
 // a mark.
 
+#include "runner/script/commands/expect_trace.h"
+
 #include "runner/report/report_text.h"
 #include "runner/script/command_registry.h"
 #include "runner/session/launch_context.h"
 #include "runner/session/trace_order.h"
 
-namespace runner {
+namespace runner::expectations {
 namespace {
 
 std::string describe_call(const engine::TraceEvent& e) {
@@ -15,31 +17,31 @@ std::string describe_call(const engine::TraceEvent& e) {
     return s + ")";
 }
 
-void parse_calls(ScriptReader& r, Expectation& e) {
+Calls parse_calls(ScriptReader& r) {
+    Calls e;
     e.since = r.since();
     if (r.accept("count")) {
-        e.kind = ExpectKind::CallsCount;
-        e.subject = r.word("method name");
+        e.counted = r.word("method name");
         // `count SetEmail() == 1` reads like a call; the count takes the name alone.
         if (r.peek_punct("("))
-            r.fail("a method name takes no parentheses after count: write calls count " + e.subject + " == N");
+            r.fail("a method name takes no parentheses after count: write calls count " + *e.counted + " == N");
         r.expect_word("==");
         e.count = r.integer("count");
     } else {
         r.expect_word("==");
-        e.kind = ExpectKind::CallsEqual;
         e.calls = r.call_list();
     }
+    return e;
 }
 
-bool calls_hold(LaunchContext& launch, const Expectation& x, std::string& found) {
+bool calls_hold(LaunchContext& launch, const Calls& x, std::string& found) {
     const auto& events = launch.events();
     const std::size_t from = launch.since_index(x.since);
-    if (x.kind == ExpectKind::CallsCount) {
+    if (x.counted) {
         int n = 0;
         for (std::size_t i = from; i < events.size(); ++i)
-            if (events[i].kind == engine::TraceKind::HostCall && events[i].name == x.subject) ++n;
-        found = std::to_string(n) + " calls of " + x.subject;
+            if (events[i].kind == engine::TraceKind::HostCall && events[i].name == *x.counted) ++n;
+        found = std::to_string(n) + " calls of " + *x.counted;
         return n == x.count;
     }
     std::vector<const engine::TraceEvent*> calls;
@@ -56,44 +58,44 @@ bool calls_hold(LaunchContext& launch, const Expectation& x, std::string& found)
     return equal;
 }
 
-const ExpectationRegistration calls_expectation{{
+const ExpectationRegistration<Calls> calls_expectation{{
     .name = "calls",
     .synopsis = "calls [since LABEL] == M1, M2, ... | calls [since LABEL] count M == N",
     .summary = "exactly these host calls, in order (an item is a method name, or Method(\"a\",\"b\",\"\") to match "
                "its arguments too; nothing after == means no calls at all), or N calls of method M",
-    .kind = ExpectKind::CallsEqual,
     .order = 40,
     .parse = parse_calls,
     .check = calls_hold,
 }};
 
-const ExpectationRegistration log_expectation{{
+const ExpectationRegistration<Log> log_expectation{{
     .name = "log",
     .synopsis = "log [since LABEL] has \"TEXT\" | log [since LABEL] lacks \"TEXT\"",
     .summary = "a log line contains TEXT, or none does",
-    .kind = ExpectKind::LogHas,
     .order = 41,
     .parse =
-        [](ScriptReader& r, Expectation& e) {
+        [](ScriptReader& r) {
+            Log e;
             e.since = r.since();
             const std::string mode = r.word("'has' or 'lacks'");
             if (mode != "has" && mode != "lacks")
                 r.fail("expected 'has' or 'lacks' after 'expect log', found '" + mode + "'");
-            e.kind = mode == "has" ? ExpectKind::LogHas : ExpectKind::LogLacks;
-            e.subject = r.quoted(("a quoted text after " + mode).c_str());
+            e.has = mode == "has";
+            e.text = r.quoted(("a quoted text after " + mode).c_str());
+            return e;
         },
     .check =
-        [](LaunchContext& launch, const Expectation& x, std::string& found) {
+        [](LaunchContext& launch, const Log& x, std::string& found) {
             const auto& events = launch.events();
             for (std::size_t i = launch.since_index(x.since); i < events.size(); ++i) {
                 const auto& e = events[i];
-                if (e.kind == engine::TraceKind::Log && e.name.find(x.subject) != std::string::npos) {
+                if (e.kind == engine::TraceKind::Log && e.name.find(x.text) != std::string::npos) {
                     found = "log line " + quote_bytes(e.name) + " at frame " + std::to_string(e.frame);
-                    return x.kind == ExpectKind::LogHas;
+                    return x.has;
                 }
             }
-            found = "no log line contains " + quote_bytes(x.subject);
-            return x.kind == ExpectKind::LogLacks;
+            found = "no log line contains " + quote_bytes(x.text);
+            return !x.has;
         },
 }};
 
@@ -103,12 +105,12 @@ bool analytics_item_matches(const engine::TraceEvent& e, const std::string& item
     return item == e.name || (!e.args.empty() && item == e.args[0] + ":" + e.name);
 }
 
-bool analytics_count_or_order_hold(const std::vector<const engine::TraceEvent*>& events, const Expectation& x,
+bool analytics_count_or_order_hold(const std::vector<const engine::TraceEvent*>& events, const Analytics& x,
                                    std::string& found) {
-    if (x.value == "count") {
+    if (x.form == Analytics::Form::Count) {
         int n = 0;
-        for (const engine::TraceEvent* e : events) n += analytics_item_matches(*e, x.subject);
-        found = std::to_string(n) + " events " + quote_bytes(x.subject);
+        for (const engine::TraceEvent* e : events) n += analytics_item_matches(*e, x.counted);
+        found = std::to_string(n) + " events " + quote_bytes(x.counted);
         return n == x.count;
     }
     const std::size_t matched = matched_in_order(events, x.names, analytics_item_matches);
@@ -123,7 +125,14 @@ bool analytics_count_or_order_hold(const std::vector<const engine::TraceEvent*>&
     return ok;
 }
 
-const ExpectationRegistration analytics_expectation{{
+// The names of a list of items (their methods: the list's reader reads them as calls).
+std::vector<std::string> names_of(const std::vector<CallPattern>& items) {
+    std::vector<std::string> names;
+    for (const CallPattern& c : items) names.push_back(c.method);
+    return names;
+}
+
+const ExpectationRegistration<Analytics> analytics_expectation{{
     .name = "analytics",
     .synopsis =
         "analytics [since LABEL] == E1, E2, ... | analytics [since LABEL] count E == N | analytics [since LABEL] "
@@ -131,31 +140,32 @@ const ExpectationRegistration analytics_expectation{{
     .summary = "exactly these analytics events, in order (one per service that took it); or N events named E; or "
                "these events in this order with any others between them. An item may be SERVICE:NAME "
                "(\"flurry:Video Reward\") for one service's events; quote names with blanks",
-    .kind = ExpectKind::AnalyticsEqual,
     .order = 42,
     .parse =
-        [](ScriptReader& r, Expectation& e) {
+        [](ScriptReader& r) {
+            Analytics e;
             e.since = r.since();
             if (r.accept("count")) {
-                e.value = "count";
-                e.subject = r.word("event name");
+                e.form = Analytics::Form::Count;
+                e.counted = r.word("event name");
                 r.expect_word("==");
                 e.count = r.integer("count");
-                return;
+                return e;
             }
             if (r.accept("order")) {
-                e.value = "order";
-                for (auto& c : r.call_list()) e.names.push_back(c.method);
+                e.form = Analytics::Form::Order;
+                e.names = names_of(r.call_list());
                 if (e.names.empty()) r.fail("order needs at least one event name");
-                return;
+                return e;
             }
             r.expect_word("==");
-            for (auto& c : r.call_list()) e.names.push_back(c.method);
+            e.names = names_of(r.call_list());
+            return e;
         },
     .check =
-        [](LaunchContext& launch, const Expectation& x, std::string& found) {
+        [](LaunchContext& launch, const Analytics& x, std::string& found) {
             const auto& events = launch.events();
-            if (!x.value.empty()) {
+            if (x.form != Analytics::Form::Exactly) {
                 std::vector<const engine::TraceEvent*> analytics;
                 for (std::size_t i = launch.since_index(x.since); i < events.size(); ++i)
                     if (events[i].kind == engine::TraceKind::Analytics) analytics.push_back(&events[i]);
@@ -170,4 +180,4 @@ const ExpectationRegistration analytics_expectation{{
 }};
 
 }  // namespace
-}  // namespace runner
+}  // namespace runner::expectations

@@ -12,6 +12,8 @@
 //     expect listener volume == V            expect listener [not] paused
 //     expect rect NAME position == X, Y      expect rect NAME scale == X, Y[, Z]
 
+#include "runner/script/commands/expect_widgets.h"
+
 #include <cmath>
 #include <functional>
 
@@ -27,7 +29,7 @@
 #include "runner/script/command_registry.h"
 #include "runner/session/launch_context.h"
 
-namespace runner {
+namespace runner::expectations {
 namespace {
 
 // One property an expectation can check: a flag (`not` turns it around) or values after `==`.
@@ -37,12 +39,6 @@ struct Property {
     bool whole = false;  // the values are whole numbers
 };
 
-struct StateData : ScriptData {
-    std::string property;
-    bool negated = false;
-    std::vector<double> values;
-};
-
 std::string property_list(const std::vector<Property>& properties) {
     std::string list;
     for (std::size_t i = 0; i < properties.size(); ++i)
@@ -50,13 +46,9 @@ std::string property_list(const std::vector<Property>& properties) {
     return list;
 }
 
-// Reads `[not] FLAG` or `PROPERTY == V[, V...]`.
-std::shared_ptr<StateData> read_state(ScriptReader& r, const std::string& what,
-                                      const std::vector<Property>& properties) {
-    auto data = std::make_shared<StateData>();
-    if (r.accept("not")) {
-        data->negated = true;
-    }
+// Reads `[not] FLAG` or `PROPERTY == V[, V...]` into `data`.
+void read_state(ScriptReader& r, const std::string& what, const std::vector<Property>& properties, Observation& data) {
+    data.negated = r.accept("not");
     const std::string word = r.at_end() ? std::string() : r.peek().text;
     const Property* found = nullptr;
     for (const Property& p : properties)
@@ -66,33 +58,32 @@ std::shared_ptr<StateData> read_state(ScriptReader& r, const std::string& what,
         r.fail("expect " + what + " takes " + property_list(properties) + ", found '" + word + "'");
     }
     r.next();
-    data->property = found->name;
-    if (found->values == 0) return data;
-    if (data->negated) r.fail("'not' goes with a flag, not with " + data->property + " == VALUE");
+    data.property = found->name;
+    if (found->values == 0) return;
+    if (data.negated) r.fail("'not' goes with a flag, not with " + data.property + " == VALUE");
     r.expect_word("==");
     const bool parens = r.peek_punct("(");
     if (parens) r.next();
     const char* number_what = found->whole ? "whole number" : "number";
     while (true) {
         if (found->whole)
-            data->values.push_back(r.integer(data->property.c_str()));
+            data.values.push_back(r.integer(data.property.c_str()));
         else
-            data->values.push_back(r.number(data->property.c_str()));
+            data.values.push_back(r.number(data.property.c_str()));
         if (!r.peek_punct(",")) break;
         r.next();
     }
     if (parens) {
-        if (!r.peek_punct(")")) r.fail("expected ')' after the values of " + data->property + ", found " + r.found());
+        if (!r.peek_punct(")")) r.fail("expected ')' after the values of " + data.property + ", found " + r.found());
         r.next();
     }
-    const std::size_t n = data->values.size();
-    const bool scale = data->property == "scale";
+    const std::size_t n = data.values.size();
+    const bool scale = data.property == "scale";
     if (scale ? (n != 2 && n != 3) : n != std::size_t(found->values))
-        r.fail(data->property + " takes " +
+        r.fail(data.property + " takes " +
                (scale ? std::string("2 or 3 numbers")
                       : std::to_string(found->values) + " " + number_what + (found->values == 1 ? "" : "s")) +
                ", found " + std::to_string(n));
-    return data;
 }
 
 bool near(double a, double b) { return std::fabs(a - b) < 1e-4; }
@@ -105,39 +96,40 @@ std::string interactable_state(const engine::Selectable& s) {
 }
 
 // A flag's answer, turned around by `not`.
-bool answer(const StateData& d, bool value) { return value != d.negated; }
+bool answer(const Observation& d, bool value) { return value != d.negated; }
 
 // The component T on the named object; nullptr (with `found` saying so) when it has none.
 template <typename T>
-T* component(LaunchContext& launch, const Expectation& x, const char* what, std::string& found) {
-    engine::GameObject& go = launch.resolve(x.subject);
+T* component(LaunchContext& launch, const Observation& x, const char* what, std::string& found) {
+    engine::GameObject& go = launch.resolve(x.object);
     T* t = go.get_component<T>();
     if (!t) found = LaunchContext::path_of(go) + " has no " + what;
     return t;
 }
 
-using Check = std::function<bool(LaunchContext&, const Expectation&, const StateData&, std::string&)>;
+using Check = std::function<bool(LaunchContext&, const Observation&, std::string&)>;
 
 void register_state(const char* name, const char* synopsis, const char* summary, int order,
                     std::vector<Property> properties, Check check, bool named = true) {
-    static std::vector<std::unique_ptr<ExpectationRegistration>> registrations;
-    registrations.push_back(std::make_unique<ExpectationRegistration>(ExpectationSpec{
+    static std::vector<std::unique_ptr<ExpectationRegistration<Observation>>> registrations;
+    registrations.push_back(std::make_unique<ExpectationRegistration<Observation>>(ExpectationEntry<Observation>{
         .name = name,
         .synopsis = synopsis,
         .summary = summary,
         .order = order,
         .parse =
-            [name = std::string(name), properties, named](ScriptReader& r, Expectation& e) {
-                if (named) e.subject = r.word((name + " name").c_str());
-                e.data = read_state(r, name, properties);
+            [name = std::string(name), properties, named](ScriptReader& r) {
+                Observation e;
+                if (named) e.object = r.word((name + " name").c_str());
+                read_state(r, name, properties, e);
+                return e;
             },
-        .check = [check](LaunchContext& launch, const Expectation& x,
-                         std::string& found) { return check(launch, x, x.data_as<StateData>(), found); },
+        .check = std::move(check),
     }));
 }
 
-bool check_slider(LaunchContext& launch, const Expectation& x, const StateData& d, std::string& found) {
-    const engine::Slider* s = component<engine::Slider>(launch, x, "slider", found);
+bool check_slider(LaunchContext& launch, const Observation& d, std::string& found) {
+    const engine::Slider* s = component<engine::Slider>(launch, d, "slider", found);
     if (!s) return false;
     found = "slider value " + format_number(s->value()) + " (" + format_number(s->min_value()) + ".." +
             format_number(s->max_value()) + "), " + interactable_state(*s);
@@ -145,8 +137,8 @@ bool check_slider(LaunchContext& launch, const Expectation& x, const StateData& 
     return answer(d, s->enabled() && s->is_interactable());
 }
 
-bool check_toggle(LaunchContext& launch, const Expectation& x, const StateData& d, std::string& found) {
-    const engine::Toggle* t = component<engine::Toggle>(launch, x, "toggle", found);
+bool check_toggle(LaunchContext& launch, const Observation& d, std::string& found) {
+    const engine::Toggle* t = component<engine::Toggle>(launch, d, "toggle", found);
     if (!t) return false;
     found = std::string("toggle ") + (t->is_on() ? "on" : "off") + ", " + interactable_state(*t);
     if (d.property == "on") return answer(d, t->is_on());
@@ -154,15 +146,15 @@ bool check_toggle(LaunchContext& launch, const Expectation& x, const StateData& 
     return answer(d, t->enabled() && t->is_interactable());
 }
 
-bool check_button(LaunchContext& launch, const Expectation& x, const StateData& d, std::string& found) {
-    const engine::Button* b = component<engine::Button>(launch, x, "button", found);
+bool check_button(LaunchContext& launch, const Observation& d, std::string& found) {
+    const engine::Button* b = component<engine::Button>(launch, d, "button", found);
     if (!b) return false;
     found = "button " + interactable_state(*b);
     return answer(d, b->enabled() && b->is_interactable());
 }
 
-bool check_image(LaunchContext& launch, const Expectation& x, const StateData& d, std::string& found) {
-    const engine::Image* i = component<engine::Image>(launch, x, "image", found);
+bool check_image(LaunchContext& launch, const Observation& d, std::string& found) {
+    const engine::Image* i = component<engine::Image>(launch, d, "image", found);
     if (!i) return false;
     found = "image " + std::string(i->enabled() ? "enabled" : "disabled") + ", fill " +
             format_number(i->fill_amount()) + ", alpha " + format_number(i->alpha());
@@ -171,30 +163,30 @@ bool check_image(LaunchContext& launch, const Expectation& x, const StateData& d
     return answer(d, i->enabled());
 }
 
-bool check_canvas(LaunchContext& launch, const Expectation& x, const StateData& d, std::string& found) {
-    const engine::Canvas* c = component<engine::Canvas>(launch, x, "canvas", found);
+bool check_canvas(LaunchContext& launch, const Observation& d, std::string& found) {
+    const engine::Canvas* c = component<engine::Canvas>(launch, d, "canvas", found);
     if (!c) return false;
     found = "canvas sorting order " + std::to_string(c->sorting_order());
     return c->sorting_order() == int(d.values[0]);
 }
 
-bool check_object(LaunchContext& launch, const Expectation& x, const StateData& d, std::string& found) {
-    const std::vector<engine::GameObject*> objects = launch.find_objects(x.subject);
+bool check_object(LaunchContext& launch, const Observation& d, std::string& found) {
+    const std::vector<engine::GameObject*> objects = launch.find_objects(d.object);
     if (d.property == "exists" || d.property == "absent") {
         found = objects.empty()
-                    ? "no object is named '" + x.subject + "'"
+                    ? "no object is named '" + d.object + "'"
                     : std::to_string(objects.size()) + (objects.size() == 1 ? " object: " : " objects, the first: ") +
                           LaunchContext::path_of(*objects.front());
         return answer(d, objects.empty() == (d.property == "absent"));
     }
-    engine::GameObject& go = launch.resolve(x.subject);
+    engine::GameObject& go = launch.resolve(d.object);
     found = LaunchContext::path_of(go) + (go.active_in_hierarchy() ? " is active" : " is inactive");
     if (!go.active_in_hierarchy() && go.active_self()) found += " (a parent is inactive)";
     return answer(d, go.active_in_hierarchy() == (d.property == "active"));
 }
 
-bool check_audio(LaunchContext& launch, const Expectation& x, const StateData& d, std::string& found) {
-    const engine::AudioSource* a = component<engine::AudioSource>(launch, x, "audio source", found);
+bool check_audio(LaunchContext& launch, const Observation& d, std::string& found) {
+    const engine::AudioSource* a = component<engine::AudioSource>(launch, d, "audio source", found);
     if (!a) return false;
     const bool stopped = !a->is_started() && !a->is_paused();
     found = std::string("audio ") +
@@ -211,15 +203,15 @@ bool check_audio(LaunchContext& launch, const Expectation& x, const StateData& d
     return answer(d, a->mute());
 }
 
-bool check_listener(LaunchContext&, const Expectation&, const StateData& d, std::string& found) {
+bool check_listener(LaunchContext&, const Observation& d, std::string& found) {
     found = "listener volume " + format_number(engine::AudioListener::volume()) + ", " +
             flag(engine::AudioListener::pause(), "paused");
     if (d.property == "volume") return near(engine::AudioListener::volume(), d.values[0]);
     return answer(d, engine::AudioListener::pause());
 }
 
-bool check_rect(LaunchContext& launch, const Expectation& x, const StateData& d, std::string& found) {
-    engine::GameObject& go = launch.resolve(x.subject);
+bool check_rect(LaunchContext& launch, const Observation& d, std::string& found) {
+    engine::GameObject& go = launch.resolve(d.object);
     const engine::RectTransform* rect = go.rect_transform();
     const engine::Vector3 s = go.transform().local_scale();
     const std::string scale =
@@ -265,4 +257,4 @@ const bool registered = [] {
 }();
 
 }  // namespace
-}  // namespace runner
+}  // namespace runner::expectations

@@ -1,6 +1,8 @@
 // Expectations on the files of the phone's persistent folder: there or not, their size, their
 // SHA-256.
 
+#include "runner/script/commands/files.h"
+
 #include <openssl/evp.h>
 
 #include <cstdio>
@@ -12,16 +14,10 @@
 #include "runner/script/command_registry.h"
 #include "runner/session/launch_context.h"
 
-namespace runner {
+namespace runner::expectations {
 namespace {
 
-enum class FileCheck { Exists, Absent, Size, Sha256 };
-
-struct FileData : ScriptData {
-    FileCheck check = FileCheck::Exists;
-    long long size = 0;
-    std::string sha256;  // lower-case hex
-};
+using FileCheck = File::Check;
 
 std::string sha256_hex(const std::vector<std::uint8_t>& bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];
@@ -37,51 +33,50 @@ std::string sha256_hex(const std::vector<std::uint8_t>& bytes) {
     return hex;
 }
 
-const ExpectationRegistration file_expectation{{
+const ExpectationRegistration<File> file_expectation{{
     .name = "file",
     .synopsis = "file NAME exists|absent | file NAME size == N | file NAME sha256 == HEX",
     .summary = "a file of the phone's persistent folder (NAME inside it) is there or not, has N bytes, or has that "
                "SHA-256",
     .parse =
-        [](ScriptReader& r, Expectation& e) {
-            e.subject = r.word("file name in the persistent folder");
+        [](ScriptReader& r) {
+            File file;
+            file.name = r.word("file name in the persistent folder");
             try {
-                engine::files::resolve_inside("persistent", e.subject);
+                engine::files::resolve_inside("persistent", file.name);
             } catch (const std::exception&) {
-                r.fail("expected a file name inside the persistent folder, found '" + e.subject + "'");
+                r.fail("expected a file name inside the persistent folder, found '" + file.name + "'");
             }
-            auto data = std::make_shared<FileData>();
             const std::string what = r.word("exists, absent, size or sha256");
             if (what == "exists") {
-                data->check = FileCheck::Exists;
+                file.check = FileCheck::Exists;
             } else if (what == "absent") {
-                data->check = FileCheck::Absent;
+                file.check = FileCheck::Absent;
             } else if (what == "size") {
                 r.expect_word("==");
-                data->check = FileCheck::Size;
-                data->size = r.integer("size in bytes");
+                file.check = FileCheck::Size;
+                file.size = r.integer("size in bytes");
             } else if (what == "sha256") {
                 r.expect_word("==");
-                data->check = FileCheck::Sha256;
-                data->sha256 = r.word("SHA-256 in hex");
-                bool hex = data->sha256.size() == 64;
-                for (char& ch : data->sha256) {
+                file.check = FileCheck::Sha256;
+                file.sha256 = r.word("SHA-256 in hex");
+                bool hex = file.sha256.size() == 64;
+                for (char& ch : file.sha256) {
                     if (ch >= 'A' && ch <= 'F') ch = char(ch - 'A' + 'a');
                     hex = hex && ((ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f'));
                 }
-                if (!hex) r.fail("expected a SHA-256 of 64 hex digits, found '" + data->sha256 + "'");
+                if (!hex) r.fail("expected a SHA-256 of 64 hex digits, found '" + file.sha256 + "'");
             } else {
                 r.fail("expected exists, absent, size or sha256, found '" + what + "'");
             }
-            e.data = data;
+            return file;
         },
     .check =
-        [](LaunchContext& launch, const Expectation& e, std::string& found) {
-            const FileData& d = e.data_as<FileData>();
+        [](LaunchContext& launch, const File& d, std::string& found) {
             const std::filesystem::path file =
-                engine::files::resolve_inside(launch.world().data_folders().persistent, e.subject);
+                engine::files::resolve_inside(launch.world().data_folders().persistent, d.name);
             if (!engine::files::exists(file)) {
-                found = e.subject + " is not there";
+                found = d.name + " is not there";
                 return d.check == FileCheck::Absent;
             }
             std::vector<std::uint8_t> bytes;
@@ -91,14 +86,14 @@ const ExpectationRegistration file_expectation{{
                 throw CommandFailure{error.what()};
             }
             switch (d.check) {
-                case FileCheck::Exists: found = e.subject + " is there"; return true;
-                case FileCheck::Absent: found = e.subject + " is there"; return false;
+                case FileCheck::Exists: found = d.name + " is there"; return true;
+                case FileCheck::Absent: found = d.name + " is there"; return false;
                 case FileCheck::Size:
-                    found = e.subject + " has " + std::to_string(bytes.size()) + " bytes";
+                    found = d.name + " has " + std::to_string(bytes.size()) + " bytes";
                     return (long long)(bytes.size()) == d.size;
                 case FileCheck::Sha256: {
                     const std::string hex = sha256_hex(bytes);
-                    found = e.subject + " has SHA-256 " + hex;
+                    found = d.name + " has SHA-256 " + hex;
                     return hex == d.sha256;
                 }
             }
@@ -107,4 +102,4 @@ const ExpectationRegistration file_expectation{{
 }};
 
 }  // namespace
-}  // namespace runner
+}  // namespace runner::expectations

@@ -1,110 +1,113 @@
 // The host activity: how the stand-in answers (set-up that holds for the rest of the session) and
 // object messages sent as the host sends them.
 
+#include "runner/script/commands/host.h"
+
 #include "engine/core/world.h"
 #include "runner/script/command_registry.h"
 #include "runner/session/launch_context.h"
-#include "standins/host/host_stand_in.h"
 
-namespace runner {
+namespace runner::commands {
 namespace {
 
 // Method names, blanks or commas between them.
-void parse_methods(ScriptReader& r, Command& c, const std::string& sub) {
+std::vector<std::string> parse_methods(ScriptReader& r, const std::string& sub) {
+    std::vector<std::string> methods;
     while (!r.at_end()) {
         Token t = r.next();
         if (t.punct && t.text == ",") continue;
-        c.args.push_back(t.text);
+        methods.push_back(t.text);
     }
-    if (c.args.empty()) r.fail("host " + sub + " needs at least one method");
+    if (methods.empty()) r.fail("host " + sub + " needs at least one method");
+    return methods;
 }
 
-const CommandRegistration host_video_command{{
+const CommandRegistration<HostVideo> host_video_command{{
     .name = "host video",
     .synopsis = "host video complete|skip [after S]",
     .summary = "how the host answers the next rewarded videos",
-    .kind = CommandKind::HostVideo,
     .order = 40,
     .parse =
-        [](ScriptReader& r, Command& c) {
+        [](ScriptReader& r) {
             const std::string outcome = r.one_of("host video", {"complete", "skip"});
-            c.flag = outcome == "complete";
-            c.number = -1;
+            HostVideo video;
+            video.outcome =
+                outcome == "complete" ? standins::host::VideoOutcome::Complete : standins::host::VideoOutcome::Skip;
             if (!r.at_end()) {
                 if (!r.accept("after"))
                     r.fail("host video " + outcome + " takes 'after S' for its delay, found " + r.found());
-                c.number = r.seconds("seconds");
+                video.after = r.seconds("seconds");
             }
+            return video;
         },
     .setup =
-        [](LaunchSetup& s, const Command& c) {
-            s.host.set_video_outcome(
-                c.flag ? standins::host::VideoOutcome::Complete : standins::host::VideoOutcome::Skip,
-                c.number >= 0 ? c.number : standins::host::HostStandIn::kDefaultVideoDelay);
+        [](LaunchSetup& s, const HostVideo& video) {
+            s.host.set_video_outcome(video.outcome,
+                                     video.after.value_or(standins::host::HostStandIn::kDefaultVideoDelay));
         },
 }};
 
-const CommandRegistration host_answer_command{{
+const CommandRegistration<HostAnswer> host_answer_command{{
     .name = "host answer",
     .synopsis = "host answer METHOD VALUE",
     .summary = "what SetEmail, SetPolicy or SetMoreGame answer",
-    .kind = CommandKind::HostAnswer,
     .order = 41,
     .parse =
-        [](ScriptReader& r, Command& c) {
-            c.args.push_back(r.word("method"));
-            c.args.push_back(r.value("the answer's value"));
+        [](ScriptReader& r) {
+            HostAnswer answer;
+            answer.method = r.word("method");
+            answer.value = r.value("the answer's value");
+            return answer;
         },
-    .setup = [](LaunchSetup& s, const Command& c) { s.host.set_answer(c.args[0], c.args[1]); },
+    .setup = [](LaunchSetup& s, const HostAnswer& answer) { s.host.set_answer(answer.method, answer.value); },
 }};
 
-const CommandRegistration host_lacks_command{{
+const CommandRegistration<HostLacks> host_lacks_command{{
     .name = "host lacks",
     .synopsis = "host lacks METHOD...",
     .summary = "the host has no such method: calls to it fail",
-    .kind = CommandKind::HostLacks,
     .order = 42,
-    .parse = [](ScriptReader& r, Command& c) { parse_methods(r, c, "lacks"); },
+    .parse = [](ScriptReader& r) { return HostLacks{parse_methods(r, "lacks")}; },
     .setup =
-        [](LaunchSetup& s, const Command& c) {
-            for (const auto& m : c.args) s.host.remove_method(m);
+        [](LaunchSetup& s, const HostLacks& lacks) {
+            for (const auto& m : lacks.methods) s.host.remove_method(m);
         },
 }};
 
-const CommandRegistration host_has_command{{
+const CommandRegistration<HostHas> host_has_command{{
     .name = "host has",
     .synopsis = "host has METHOD...",
     .summary = "the host has the method again",
-    .kind = CommandKind::HostHas,
     .order = 43,
-    .parse = [](ScriptReader& r, Command& c) { parse_methods(r, c, "has"); },
+    .parse = [](ScriptReader& r) { return HostHas{parse_methods(r, "has")}; },
     .setup =
-        [](LaunchSetup& s, const Command& c) {
-            for (const auto& m : c.args) s.host.add_method(m);
+        [](LaunchSetup& s, const HostHas& has) {
+            for (const auto& m : has.methods) s.host.add_method(m);
         },
 }};
 
-const CommandRegistration message_command{{
+const CommandRegistration<Message> message_command{{
     .name = "message",
     .synopsis = "message OBJECT METHOD [VALUE]",
     .summary = "the host sends an object message (delivered next frame)",
-    .kind = CommandKind::Message,
     .order = 44,
     .parse =
-        [](ScriptReader& r, Command& c) {
-            c.args.push_back(r.word("object name"));
-            c.args.push_back(r.word("method"));
+        [](ScriptReader& r) {
+            Message message;
+            message.object = r.word("object name");
+            message.method = r.word("method");
             if (r.peek_punct("("))
                 r.fail(
                     "a method name takes no parentheses: write message OBJECT METHOD VALUE, the value after a blank");
-            c.args.push_back(r.at_end() ? std::string() : r.value("the message's value"));
+            if (!r.at_end()) message.value = r.value("the message's value");
+            return message;
         },
     .execute =
-        [](LaunchContext& launch, const Command& c) {
-            launch.world().send_message(c.args[0], c.args[1], c.args[2]);
+        [](LaunchContext& launch, const Message& message) {
+            launch.world().send_message(message.object, message.method, message.value);
             launch.world().step_frame();
         },
 }};
 
 }  // namespace
-}  // namespace runner
+}  // namespace runner::commands

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <functional>
 
+#include "runner/script/commands/input.h"
+
 #include "engine/core/world.h"
 #include "engine/platform/input.h"
 #include "engine/ui/selectable.h"
@@ -11,7 +13,7 @@
 #include "runner/script/command_registry.h"
 #include "runner/session/launch_context.h"
 
-namespace runner {
+namespace runner::commands {
 namespace {
 
 // Why a press on `go` reached nothing, for the strict forms of the commands.
@@ -28,38 +30,40 @@ std::string why_unreached(engine::GameObject& go) {
 }
 
 // The strict forms (press!, toggle!, slide!) fail when the event reached nothing.
-void operate_strictly(LaunchContext& launch, const Command& c, engine::GameObject& go,
-                      std::function<bool(engine::GameObject&)> action) {
+void operate_strictly(LaunchContext& launch, engine::GameObject& go, std::function<bool(engine::GameObject&)> action) {
     engine::Ref<engine::GameObject> ref(go);
-    if (launch.operate(c, go, std::move(action))) return;
-    throw CommandFailure{c.text + " reached nothing: " + (ref ? why_unreached(*ref.get()) : "the object is gone")};
+    if (launch.operate(go, std::move(action))) return;
+    throw CommandFailure{launch.command().text +
+                         " reached nothing: " + (ref ? why_unreached(*ref.get()) : "the object is gone")};
 }
 
 using Operate = std::function<bool(engine::GameObject&)>;
 
-// The plain and the strict form of an input command: the strict one's name ends in '!'.
+// The plain and the strict form of an input command: the strict one's name ends in '!'. Both
+// parse into Data, whose `object` names what the finger goes to.
+template <typename Data>
 struct InputForms {
-    CommandRegistration plain, strict;
-    InputForms(CommandSpec def, const std::function<Operate(const Command&)>& event)
-        : plain(with(def, event, false)), strict(with(def, event, true)) {}
-    static CommandSpec with(CommandSpec def, const std::function<Operate(const Command&)>& event, bool strict) {
+    using Event = std::function<Operate(const Data&)>;
+    CommandRegistration<Data> plain, strict;
+    InputForms(CommandEntry<Data> entry, const Event& event)
+        : plain(with(entry, event, false)), strict(with(entry, event, true)) {}
+    static CommandEntry<Data> with(CommandEntry<Data> entry, const Event& event, bool strict) {
         if (strict) {
-            def.name += "!";
-            def.synopsis.insert(def.synopsis.find(' '), "!");
-            def.summary = "as " + def.name.substr(0, def.name.size() - 1) +
-                          ", and a failure (saying why) when it "
-                          "reaches nothing";
-            def.kind = CommandKind::Other;
-            def.order += 5;
+            entry.name += "!";
+            entry.synopsis.insert(entry.synopsis.find(' '), "!");
+            entry.summary = "as " + entry.name.substr(0, entry.name.size() - 1) +
+                            ", and a failure (saying why) when it "
+                            "reaches nothing";
+            entry.order += 5;
         }
-        def.execute = [event, strict](LaunchContext& launch, const Command& c) {
-            engine::GameObject& go = launch.resolve(c.args[0]);
+        entry.execute = [event, strict](LaunchContext& launch, const Data& data) {
+            engine::GameObject& go = launch.resolve(data.object);
             if (strict)
-                operate_strictly(launch, c, go, event(c));
+                operate_strictly(launch, go, event(data));
             else
-                launch.operate(c, go, event(c));
+                launch.operate(go, event(data));
         };
-        return def;
+        return entry;
     }
 };
 
@@ -71,7 +75,7 @@ std::string key_list() {
     return list;
 }
 
-void parse_key(ScriptReader& r, Command& c) {
+Key parse_key(ScriptReader& r) {
     const std::string name = r.word("key");
     if (!engine::Input::is_key_name(name)) {
         std::string hint;
@@ -85,31 +89,32 @@ void parse_key(ScriptReader& r, Command& c) {
         }
         r.fail("unknown key '" + name + "'" + hint + " (the keys: " + key_list() + ")");
     }
-    c.args.push_back(name);
-    c.args.push_back(r.one_of("key", {"down", "up", "tap"}));
+    const std::string action = r.one_of("key", {"down", "up", "tap"});
+    return {name, action == "down" ? KeyAction::Down : action == "up" ? KeyAction::Up : KeyAction::Tap};
 }
 
 // Why a key cannot reach the game on `platform`, or "" when it can. A phone has no keyboard: on
 // Android only the back button comes through, as "Escape"; an iPhone has no back button either.
-std::string key_refusal(const std::string& platform, const std::string& key) {
-    if (platform == "android" && key != "Escape")
+std::string key_refusal(engine::PlatformKind platform, const std::string& key) {
+    if (platform == engine::PlatformKind::Android && key != "Escape")
         return "an Android phone has no keyboard, so '" + key +
                "' never reaches the game there; only its back button does, as the key Escape "
                "(launch platform=desktop for a keyboard)";
-    if (platform == "iphone")
+    if (platform == engine::PlatformKind::IPhone)
         return "an iPhone has no keyboard and no back button, so no key reaches the game there "
                "(launch platform=desktop for a keyboard)";
     return {};
 }
 
-void key(LaunchContext& launch, const std::string& key, const std::string& action) {
-    if (const std::string why = key_refusal(engine::platform_kind_name(launch.platform()), key); !why.empty())
+void key(LaunchContext& launch, const Key& k) {
+    const std::string& key = k.key;
+    if (const std::string why = key_refusal(launch.platform(), key); !why.empty())
         throw CommandFailure{"key " + key + ": " + why};
     engine::World& world = launch.world();
     engine::Input& input = world.input();
-    if (action == "down" || action == "tap") input.press(key);
-    if (action == "down") return world.step_frame();
-    if (action == "up") {
+    if (k.action == KeyAction::Down || k.action == KeyAction::Tap) input.press(key);
+    if (k.action == KeyAction::Down) return world.step_frame();
+    if (k.action == KeyAction::Up) {
         input.release(key);
         return world.step_frame();
     }
@@ -118,66 +123,62 @@ void key(LaunchContext& launch, const std::string& key, const std::string& actio
     world.step_frame();
 }
 
-const InputForms press_commands{
+const InputForms<Press> press_commands{
     {
         .name = "press",
         .synopsis = "press NAME",
         .summary = "press a button (or anything with a click handler); runs one frame",
-        .kind = CommandKind::Press,
         .order = 30,
-        .parse = [](ScriptReader& r, Command& c) { c.args.push_back(r.word("object name")); },
+        .parse = [](ScriptReader& r) { return Press{r.word("object name")}; },
     },
-    [](const Command&) -> Operate { return [](engine::GameObject& g) { return engine::press(g); }; }};
+    [](const Press&) -> Operate { return [](engine::GameObject& g) { return engine::press(g); }; }};
 
-const InputForms toggle_commands{{
-                                     .name = "toggle",
-                                     .synopsis = "toggle NAME on|off",
-                                     .summary = "set a toggle as a finger would; runs one frame",
-                                     .kind = CommandKind::Toggle,
-                                     .order = 31,
-                                     .parse =
-                                         [](ScriptReader& r, Command& c) {
-                                             c.args.push_back(r.word("object name"));
-                                             c.flag = r.one_of("toggle", {"on", "off"}) == "on";
+const InputForms<Toggle> toggle_commands{{
+                                             .name = "toggle",
+                                             .synopsis = "toggle NAME on|off",
+                                             .summary = "set a toggle as a finger would; runs one frame",
+                                             .order = 31,
+                                             .parse =
+                                                 [](ScriptReader& r) {
+                                                     Toggle toggle{r.word("object name")};
+                                                     toggle.on = r.one_of("toggle", {"on", "off"}) == "on";
+                                                     return toggle;
+                                                 },
                                          },
-                                 },
-                                 [](const Command& c) -> Operate {
-                                     const bool on = c.flag;
-                                     return [on](engine::GameObject& g) { return engine::set_toggle(g, on); };
-                                 }};
+                                         [](const Toggle& toggle) -> Operate {
+                                             return [on = toggle.on](engine::GameObject& g) {
+                                                 return engine::set_toggle(g, on);
+                                             };
+                                         }};
 
-const InputForms slide_commands{{
-                                    .name = "slide",
-                                    .synopsis = "slide NAME VALUE",
-                                    .summary = "drag a slider; runs one frame",
-                                    .kind = CommandKind::Slide,
-                                    .order = 32,
-                                    .parse =
-                                        [](ScriptReader& r, Command& c) {
-                                            c.args.push_back(r.word("object name"));
-                                            c.number = r.number("slider value");
-                                        },
-                                },
-                                [](const Command& c) -> Operate {
-                                    const float value = float(c.number);
-                                    return [value](engine::GameObject& g) { return engine::set_slider(g, value); };
-                                }};
+const InputForms<Slide> slide_commands{{
+                                           .name = "slide",
+                                           .synopsis = "slide NAME VALUE",
+                                           .summary = "drag a slider; runs one frame",
+                                           .order = 32,
+                                           .parse =
+                                               [](ScriptReader& r) {
+                                                   Slide slide{r.word("object name")};
+                                                   slide.value = r.number("slider value");
+                                                   return slide;
+                                               },
+                                       },
+                                       [](const Slide& slide) -> Operate {
+                                           return [value = float(slide.value)](engine::GameObject& g) {
+                                               return engine::set_slider(g, value);
+                                           };
+                                       }};
 
-const CommandRegistration key_command{{
+const CommandRegistration<Key> key_command{{
     .name = "key",
     .synopsis = "key KEY down|up|tap",
     .summary = "a key of the runtime's (\"Escape\" is the phone's back button); tap holds it a frame; a phone "
                "has no keyboard: on Android only Escape, on an iPhone no key reaches the game",
-    .kind = CommandKind::Key,
     .order = 33,
     .parse = parse_key,
-    .execute = [](LaunchContext& launch, const Command& c) { key(launch, c.args[0], c.args[1]); },
-    .validate =
-        [](const Command& c, const LaunchSettings& launch) {
-            if (const std::string why = key_refusal(launch.platform, c.args[0]); !why.empty())
-                throw ScriptError(c.file + ":" + std::to_string(c.line) + ": " + why);
-        },
+    .execute = key,
+    .validate = [](const Key& k, const LaunchSettings& launch) { return key_refusal(launch.platform, k.key); },
 }};
 
 }  // namespace
-}  // namespace runner
+}  // namespace runner::commands

@@ -2,6 +2,8 @@
 // does, `call` runs an operation of a behaviour's name table at once, as a scene's binding would,
 // and `expect result` checks what the last call returned.
 
+#include "runner/script/commands/reach.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -17,23 +19,13 @@
 #include "runner/session/launch_context.h"
 #include "standins/host/host_stand_in.h"
 
-namespace runner {
+namespace runner::commands {
 namespace {
 
 constexpr const char* kArgumentForms = "5, 0.5, true, \"text\", object(NAME) or action(KEY)";
 constexpr const char* kResultForms = "5, 0.5, true, \"text\" or nothing";
 
 // ---- typed values -----------------------------------------------------------------------------
-
-// A value as a script writes it: 5 is an int, 0.5 and 5.0 floats, true a bool, "5" a string.
-struct Value {
-    enum class Type { Int, Float, Bool, String, Object, Action, Nothing } type = Type::Nothing;
-    int i = 0;
-    float f = 0;
-    bool b = false;
-    std::string text;     // the string, or the object's name, or the action's settings key
-    std::string written;  // as the script wrote it, for the trace and reports
-};
 
 // Reads one value; `what` names it in messages. Objects and actions only where `operands` allows.
 Value read_value(ScriptReader& r, const char* what, bool operands) {
@@ -112,9 +104,9 @@ std::string message_list(engine::GameObject& go) {
     return list;
 }
 
-void send(LaunchContext& launch, const Command& c) {
-    const std::string& object = c.args[0];
-    const std::string& method = c.args[1];
+void send(LaunchContext& launch, const Send& s) {
+    const std::string& object = s.object;
+    const std::string& method = s.method;
     engine::GameObject* target = launch.world().find(object);
     if (!target) {
         std::string message = "no active object is named '" + object + "'";
@@ -134,52 +126,40 @@ void send(LaunchContext& launch, const Command& c) {
         throw CommandFailure{"no behaviour of '" + object + "' takes the message '" + method + "'" +
                              (list.empty() ? " (it takes no messages)" : "; it takes:" + list)};
     }
-    launch.host().schedule_answer(object, method, c.args[2]);
+    launch.host().schedule_answer(object, method, s.value);
     launch.world().step_frame();
 }
 
-void parse_send(ScriptReader& r, Command& c) {
-    c.args.push_back(r.word("object name"));
-    c.args.push_back(r.word("method name"));
+Send parse_send(ScriptReader& r) {
+    Send s;
+    s.object = r.word("object name");
+    s.method = r.word("method name");
     if (r.peek_punct("("))
         r.fail("a method name takes no parentheses: write send OBJECT METHOD VALUE, the value after a blank");
-    if (r.at_end()) {
-        c.args.emplace_back();
-        return;
-    }
+    if (r.at_end()) return s;
     const Token v = r.next();
     if (v.punct) r.fail("expected the message's value (a word or a quoted text), found '" + v.text + "'");
-    c.args.push_back(v.text);
+    s.value = v.text;
+    return s;
 }
 
 // ---- call -------------------------------------------------------------------------------------
 
-struct CallData : ScriptData {
-    std::string target;
-    std::string class_name;  // from Class.Method, or "" for any behaviour of the target
-    std::string method;
-    std::vector<Value> arguments;
-};
-
-void parse_call(ScriptReader& r, Command& c) {
-    auto data = std::make_shared<CallData>();
-    data->target = r.word("object or class name");
-    data->method = r.word("method name");
+Call parse_call(ScriptReader& r) {
+    Call call;
+    call.target = r.word("object or class name");
+    call.method = r.word("method name");
     if (r.peek_punct("("))
-        r.fail("a method name takes no parentheses: write call " + data->target + " " + data->method +
+        r.fail("a method name takes no parentheses: write call " + call.target + " " + call.method +
                " and its arguments after it, separated by blanks (" + kArgumentForms + ")");
-    if (const std::size_t dot = data->method.rfind('.'); dot != std::string::npos) {
-        data->class_name = data->method.substr(0, dot);
-        data->method = data->method.substr(dot + 1);
-        if (data->class_name.empty() || data->method.empty())
-            r.fail("expected METHOD or Class.Method, found '" + data->class_name + "." + data->method + "'");
+    if (const std::size_t dot = call.method.rfind('.'); dot != std::string::npos) {
+        call.class_name = call.method.substr(0, dot);
+        call.method = call.method.substr(dot + 1);
+        if (call.class_name.empty() || call.method.empty())
+            r.fail("expected METHOD or Class.Method, found '" + call.class_name + "." + call.method + "'");
     }
-    c.args = {data->target, data->method};
-    while (!r.at_end()) {
-        data->arguments.push_back(read_value(r, "an argument", true));
-        c.args.push_back(data->arguments.back().written);
-    }
-    c.data = std::move(data);
+    while (!r.at_end()) call.arguments.push_back(read_value(r, "an argument", true));
+    return call;
 }
 
 // An entry that may take the call, with the behaviour it belongs to (null through a class).
@@ -197,7 +177,7 @@ std::string operation_list(const std::vector<Candidate>& all) {
 
 // Every operation of the target: the behaviours of the one object it names, or else the static
 // operations of the class it names.
-std::vector<Candidate> operations_of(LaunchContext& launch, const CallData& d, std::string& target_path) {
+std::vector<Candidate> operations_of(LaunchContext& launch, const Call& d, std::string& target_path) {
     std::vector<Candidate> all;
     const std::vector<engine::GameObject*> objects = launch.find_objects(d.target);
     if (objects.size() > 1) launch.resolve(d.target);  // throws: several objects, with their paths
@@ -246,8 +226,7 @@ struct LastCall {
     engine::MethodArgument result;
 };
 
-void call(LaunchContext& launch, const Command& c) {
-    const CallData& d = c.data_as<CallData>();
+void call(LaunchContext& launch, const Call& d) {
     std::string target_path;
     const std::vector<Candidate> all = operations_of(launch, d, target_path);
     std::vector<Candidate> named;
@@ -286,10 +265,12 @@ void call(LaunchContext& launch, const Command& c) {
         last.made = true;
         last.result = outcome.result;
         std::string written;
-        for (std::size_t i = 2; i < c.args.size(); ++i) written += (i > 2 ? ", " : "") + c.args[i];
-        last.described = k.class_name + "." + d.method + "(" + written + ")";
         std::vector<std::string> trace_args{target_path};
-        trace_args.insert(trace_args.end(), c.args.begin() + 2, c.args.end());
+        for (std::size_t i = 0; i < d.arguments.size(); ++i) {
+            written += (i > 0 ? ", " : "") + d.arguments[i].written;
+            trace_args.push_back(d.arguments[i].written);
+        }
+        last.described = k.class_name + "." + d.method + "(" + written + ")";
         launch.world().trace().record(engine::TraceKind::Call, k.class_name + "." + d.method, std::move(trace_args),
                                       k.entry->result ? describe_result(outcome.result) : std::string());
         return;
@@ -298,10 +279,6 @@ void call(LaunchContext& launch, const Command& c) {
 }
 
 // ---- expect result ----------------------------------------------------------------------------
-
-struct ResultData : ScriptData {
-    Value want;
-};
 
 bool same_value(const Value& want, const engine::MethodArgument& got) {
     switch (want.type) {
@@ -335,7 +312,7 @@ std::string type_of(const engine::MethodArgument& got) {
     return "nothing";
 }
 
-const CommandRegistration send_command{{
+const CommandRegistration<Send> send_command{{
     .name = "send",
     .synopsis = "send OBJECT METHOD [VALUE]",
     .summary = "deliver an object message as the host activity does: to the first active object of that name, "
@@ -346,7 +323,7 @@ const CommandRegistration send_command{{
     .execute = send,
 }};
 
-const CommandRegistration call_command{{
+const CommandRegistration<Call> call_command{{
     .name = "call",
     .synopsis = "call OBJECT|CLASS METHOD [ARGUMENT...]",
     .summary = "run an operation of a behaviour's name table at once, as a scene's binding would; arguments "
@@ -358,23 +335,26 @@ const CommandRegistration call_command{{
     .execute = call,
 }};
 
-const ExpectationRegistration result_expectation{{
+}  // namespace
+}  // namespace runner::commands
+
+namespace runner::expectations {
+namespace {
+
+const ExpectationRegistration<Result> result_expectation{{
     .name = "result",
     .synopsis = "result == VALUE",
     .summary = "what the last `call` of this launch returned: true, 5, 0.5, \"text\", or nothing; the type "
                "counts (the string \"5\" is not the int 5)",
     .order = 45,
     .parse =
-        [](ScriptReader& r, Expectation& e) {
+        [](ScriptReader& r) {
             r.expect_word("==");
-            auto data = std::make_shared<ResultData>();
-            data->want = read_value(r, "a value", false);
-            e.value = data->want.written;
-            e.data = std::move(data);
+            return Result{commands::read_value(r, "a value", false)};
         },
     .check =
-        [](LaunchContext& launch, const Expectation& x, std::string& found) {
-            const LastCall& last = launch.local<LastCall>();
+        [](LaunchContext& launch, const Result& x, std::string& found) {
+            const commands::LastCall& last = launch.local<commands::LastCall>();
             if (!last.made) {
                 found = "no call has returned in this launch";
                 return false;
@@ -382,10 +362,10 @@ const ExpectationRegistration result_expectation{{
             found = last.described + " returned " +
                     (std::holds_alternative<std::monostate>(last.result)
                          ? std::string("nothing")
-                         : describe_result(last.result) + " (" + type_of(last.result) + ")");
-            return same_value(x.data_as<ResultData>().want, last.result);
+                         : commands::describe_result(last.result) + " (" + commands::type_of(last.result) + ")");
+            return commands::same_value(x.want, last.result);
         },
 }};
 
 }  // namespace
-}  // namespace runner
+}  // namespace runner::expectations

@@ -6,6 +6,8 @@
 // (a silent path, a delay), so a download takes the same frames whatever the machine's load, and
 // a session replays as the script reads.
 
+#include "runner/script/commands/serve.h"
+
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -18,7 +20,7 @@
 #include "runner/serve/loopback_server.h"
 #include "runner/session/launch_context.h"
 
-namespace runner {
+namespace runner::commands {
 namespace {
 
 // The session's server as the runner's process started it; a launch process, forked from that
@@ -45,10 +47,6 @@ std::string request_path_word(ScriptReader& r) {
     return path;
 }
 
-struct FaultData : ScriptData {
-    PathFault fault;
-};
-
 void settle_transfers(engine::World& world, const LoopbackTable& table) {
     engine::WebClient* web = world.services().find_made<engine::WebClient>();
     if (!web) return;
@@ -60,18 +58,18 @@ void settle_transfers(engine::World& world, const LoopbackTable& table) {
     }
 }
 
-const CommandRegistration serve_folder_command{{
+const CommandRegistration<ServeFolder> serve_folder_command{{
     .name = "serve folder",
     .synopsis = "serve folder DIR",
     .summary = "serve DIR (beside the script) on a loopback HTTP server for the whole session; the launches' "
                "promotion images come from it",
     .parse =
-        [](ScriptReader& r, Command& c) {
+        [](ScriptReader& r) {
             const std::filesystem::path dir = r.word("folder");
-            c.args.push_back((std::filesystem::path(r.file()).parent_path() / dir).lexically_normal().string());
+            return ServeFolder{(std::filesystem::path(r.file()).parent_path() / dir).lexically_normal()};
         },
     .setup =
-        [](LaunchSetup& s, const Command&) {
+        [](LaunchSetup& s, const ServeFolder&) {
             LoopbackSession& session = session_for("serve folder");
             s.world.services().add(
                 std::make_unique<promotion::PromotionServerOverride>(promotion::PromotionServerOverride{session.url}));
@@ -82,15 +80,12 @@ const CommandRegistration serve_folder_command{{
         },
     .session_wide = true,
     .prepare =
-        [](SessionResources& resources, const Command& c) {
-            if (t_session)
-                throw std::runtime_error("a session serves one folder; " + c.file + ":" + std::to_string(c.line) +
-                                         " names a second");
-            const std::filesystem::path folder = c.args[0];
+        [](SessionResources& resources, const ServeFolder& serve) {
+            if (t_session) throw std::runtime_error("a session serves one folder, and this is a second");
+            const std::filesystem::path& folder = serve.folder;
             std::error_code error;
             if (!std::filesystem::is_directory(folder, error))
-                throw std::runtime_error(c.file + ":" + std::to_string(c.line) + ": " + folder.string() +
-                                         " is not a folder");
+                throw std::runtime_error(folder.string() + " is not a folder");
             auto session = std::shared_ptr<LoopbackSession>(new LoopbackSession, [](LoopbackSession* s) {
                 if (t_session == s) t_session = nullptr;
                 delete s;
@@ -103,77 +98,81 @@ const CommandRegistration serve_folder_command{{
         },
     // A mistyped folder is the script's fault: said with its line before anything runs.
     .validate =
-        [](const Command& c, const LaunchSettings&) {
+        [](const ServeFolder& serve, const LaunchSettings&) {
             std::error_code error;
-            if (!std::filesystem::is_directory(c.args[0], error))
-                throw ScriptError(c.file + ":" + std::to_string(c.line) +
-                                  ": serve folder takes a folder beside the "
-                                  "script, and " +
-                                  c.args[0] + " is not a folder");
+            if (std::filesystem::is_directory(serve.folder, error)) return std::string();
+            return "serve folder takes a folder beside the script, and " + serve.folder.string() + " is not a folder";
         },
     .once_per_session = true,
 }};
 
-const CommandRegistration serve_fault_command{{
+const CommandRegistration<ServeFault> serve_fault_command{{
     .name = "serve fault",
     .synopsis = "serve fault PATH status CODE|reset|delay S|truncate BYTES|silent|none",
     .summary = "how the loopback server answers PATH from now on: that HTTP status, a reset connection, a delay, "
                "a body cut after BYTES, no answer at all, or the file again",
     .parse =
-        [](ScriptReader& r, Command& c) {
-            c.args.push_back(request_path_word(r));
-            auto data = std::make_shared<FaultData>();
+        [](ScriptReader& r) {
+            ServeFault serve;
+            serve.path = request_path_word(r);
+            PathFault& fault = serve.fault;
             const std::string kind = r.word("status, reset, delay, truncate, silent or none");
             if (kind == "status") {
                 const int code = r.integer("HTTP status");
                 if (code < 100 || code > 599)
                     r.fail("expected an HTTP status from 100 to 599, found '" + std::to_string(code) + "'");
-                data->fault = {FaultKind::Status, code};
+                fault = {FaultKind::Status, code};
             } else if (kind == "reset") {
-                data->fault = {FaultKind::Reset, 0};
+                fault = {FaultKind::Reset, 0};
             } else if (kind == "delay") {
                 const std::string written = r.at_end() ? std::string() : r.peek().text;
                 const double seconds = r.seconds("seconds of delay");
                 if (seconds > 600) r.fail("expected a delay of at most 600 seconds, found '" + written + "'");
-                data->fault = {FaultKind::Delay, int(seconds * 1000 + 0.5)};
+                fault = {FaultKind::Delay, int(seconds * 1000 + 0.5)};
             } else if (kind == "truncate") {
                 const int bytes = r.integer("bytes");
                 if (bytes < 0)
                     r.fail("expected a number of bytes of at least 0 after truncate, found '" + std::to_string(bytes) +
                            "'");
-                data->fault = {FaultKind::Truncate, bytes};
+                fault = {FaultKind::Truncate, bytes};
             } else if (kind == "silent") {
-                data->fault = {FaultKind::Silent, 0};
+                fault = {FaultKind::Silent, 0};
             } else if (kind == "none") {
-                data->fault = {FaultKind::None, 0};
+                fault = {FaultKind::None, 0};
             } else {
                 r.fail("expected status, reset, delay, truncate, silent or none, found '" + kind + "'");
             }
-            c.data = data;
+            return serve;
         },
-    .execute =
-        [](LaunchContext&, const Command& c) {
-            session_for("serve fault").table->set_fault(c.args[0], c.data_as<FaultData>().fault);
-        },
+    .execute = [](LaunchContext&,
+                  const ServeFault& serve) { session_for("serve fault").table->set_fault(serve.path, serve.fault); },
 }};
 
-const ExpectationRegistration served_expectation{{
+}  // namespace
+}  // namespace runner::commands
+
+namespace runner::expectations {
+namespace {
+
+const ExpectationRegistration<Served> served_expectation{{
     .name = "served",
     .synopsis = "served PATH == N",
     .summary = "the loopback server got N requests for PATH in the whole session",
     .parse =
-        [](ScriptReader& r, Expectation& e) {
-            e.subject = request_path_word(r);
+        [](ScriptReader& r) {
+            Served served;
+            served.path = commands::request_path_word(r);
             r.expect_word("==");
-            e.count = r.integer("request count");
+            served.count = r.integer("request count");
+            return served;
         },
     .check =
-        [](LaunchContext&, const Expectation& e, std::string& found) {
-            const int n = session_for("expect served").table->requests(e.subject);
-            found = e.subject + " was requested " + std::to_string(n) + (n == 1 ? " time" : " times");
+        [](LaunchContext&, const Served& e, std::string& found) {
+            const int n = commands::session_for("expect served").table->requests(e.path);
+            found = e.path + " was requested " + std::to_string(n) + (n == 1 ? " time" : " times");
             return n == e.count;
         },
 }};
 
 }  // namespace
-}  // namespace runner
+}  // namespace runner::expectations

@@ -1,5 +1,7 @@
 // Set-up of the phone's state, bookmarks, the screen and `expect`.
 
+#include "runner/script/commands/state.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -12,18 +14,19 @@
 #include "runner/session/launch_context.h"
 #include "runner/session/screen_dump.h"
 
-namespace runner {
+namespace runner::commands {
 namespace {
 
 // One write, or several separated by commas that land together in one transaction.
-void parse_set(ScriptReader& r, Command& c) {
+Set parse_set(ScriptReader& r) {
+    Set set;
     while (true) {
         const std::string type = r.word("int, float or string");
         if (type != "int" && type != "float" && type != "string")
             r.fail("set takes int, float or string before each key, found '" + type + "'");
-        c.args.push_back(type);
-        c.args.push_back(r.word("key"));
-        if (r.at_end()) r.fail("missing the " + type + " value of " + c.args.back());
+        SettingsWrite write;
+        write.key = r.word("key");
+        if (r.at_end()) r.fail("missing the " + type + " value of " + write.key);
         Token v = r.next();
         // The store holds 32-bit ints and floats; a value out of their range is a script error
         // here rather than a wrapped value or a stopped launch later.
@@ -33,90 +36,94 @@ void parse_set(ScriptReader& r, Command& c) {
             (type == "float" && (!parse_finite(v.text, f) || std::fabs(f) > double(std::numeric_limits<float>::max()))))
             r.fail(std::string(type == "int" ? "expected an " : "expected a ") + type + " value, found '" + v.text +
                    "'");
-        c.args.push_back(v.text);
+        if (type == "int")
+            write.value = std::int32_t(i);
+        else if (type == "float")
+            write.value = float(f);
+        else
+            write.value = v.text;
+        set.writes.push_back(std::move(write));
         if (r.at_end()) break;
         if (!r.peek_punct(",")) r.fail("expected ',' before the next write of the group, found " + r.found());
         r.next();
     }
+    return set;
 }
 
-// The parser has checked the value against its type and range.
 template <typename Target>
-void write_one(Target& target, const std::string& type, const std::string& key, const std::string& value) {
-    if (type == "int")
-        target.set_int(key, std::int32_t(std::strtol(value.c_str(), nullptr, 10)));
-    else if (type == "float")
-        target.set_float(key, float(std::strtod(value.c_str(), nullptr)));
+void write_one(Target& target, const SettingsWrite& write) {
+    if (const std::int32_t* i = std::get_if<std::int32_t>(&write.value))
+        target.set_int(write.key, *i);
+    else if (const float* f = std::get_if<float>(&write.value))
+        target.set_float(write.key, *f);
     else
-        target.set_string(key, value);
+        target.set_string(write.key, std::get<std::string>(write.value));
 }
 
-void set(LaunchContext& launch, const Command& c) {
+// A write the store refuses is traced as lost (ok false, with the reason) and reported as a failed
+// step of this line from the trace, as every lost write of the game is; the session goes on.
+void set(LaunchContext& launch, const Set& set) {
     engine::SettingsStore& store = launch.world().settings();
-    if (c.args.size() == 3) return write_one(store, c.args[0], c.args[1], c.args[2]);
-    store.transaction([&c](engine::SettingsStore::Batch& batch) {
-        for (std::size_t i = 0; i + 2 < c.args.size(); i += 3)
-            write_one(batch, c.args[i], c.args[i + 1], c.args[i + 2]);
-    });
+    try {
+        if (set.writes.size() == 1) return write_one(store, set.writes.front());
+        store.transaction([&set](engine::SettingsStore::Batch& batch) {
+            for (const SettingsWrite& write : set.writes) write_one(batch, write);
+        });
+    } catch (const engine::SettingsStoreError&) {}
 }
 
-const CommandRegistration set_command{{
+const CommandRegistration<Set> set_command{{
     .name = "set",
     .synopsis = "set int|float|string KEY VALUE [, TYPE KEY VALUE…]",
     .summary = "write the settings store; a group of writes separated by commas lands in one transaction, "
                "together or not at all (as paying for a vehicle and unlocking it)",
-    .kind = CommandKind::Set,
     .order = 50,
     .parse = parse_set,
     .execute = set,
 }};
 
-const CommandRegistration mark_command{{
+const CommandRegistration<Mark> mark_command{{
     .name = "mark",
     .synopsis = "mark LABEL",
     .summary = "a bookmark in the trace, for `since LABEL`",
-    .kind = CommandKind::Mark,
     .order = 51,
-    .parse = [](ScriptReader& r, Command& c) { c.args.push_back(r.word("label")); },
+    .parse = [](ScriptReader& r) { return Mark{r.word("label")}; },
     .execute = [](LaunchContext& launch,
-                  const Command& c) { launch.world().trace().record(engine::TraceKind::Mark, c.args[0]); },
+                  const Mark& mark) { launch.world().trace().record(engine::TraceKind::Mark, mark.label); },
 }};
 
-const CommandRegistration dump_command{{
+const CommandRegistration<Dump> dump_command{{
     .name = "dump",
     .synopsis = "dump [ads]",
     .summary = "print the screen: loaded scenes, the hierarchy with active state (+ active, - inactive) and "
-               "widget state; `dump ads` prints the ad layer's state instead (app/ad_dump.h)",
-    .kind = CommandKind::Dump,
+               "widget state; `dump ads` prints the ad layer's state instead (runner/session/ad_dump.h)",
     .order = 52,
     .echo = false,
     .parse =
-        [](ScriptReader& r, Command& c) {
-            if (r.at_end()) return;
-            c.args.push_back(r.word("what to dump"));
-            if (c.args[0] != "ads") r.fail("dump takes nothing (the screen) or 'ads', found '" + c.args[0] + "'");
+        [](ScriptReader& r) {
+            if (r.at_end()) return Dump{};
+            const std::string what = r.word("what to dump");
+            if (what != "ads") r.fail("dump takes nothing (the screen) or 'ads', found '" + what + "'");
+            return Dump{true};
         },
-    .execute =
-        [](LaunchContext& launch, const Command& c) {
-            launch.note(c.args.empty() ? dump_screen(launch.world()) : dump_ads(launch.world()));
-        },
+    .execute = [](LaunchContext& launch,
+                  const Dump& dump) { launch.note(dump.ads ? dump_ads(launch.world()) : dump_screen(launch.world())); },
 }};
 
-const CommandRegistration expect_command{{
+const CommandRegistration<Expect> expect_command{{
     .name = "expect",
     .synopsis = "expect EXPECTATION",
     .summary = "check an expectation now; a failure is reported and the session goes on",
-    .kind = CommandKind::Expect,
     .order = 60,
     .echo = false,
-    .parse = [](ScriptReader& r, Command& c) { c.expect = read_expectation(r, r.rest()); },
+    .parse = [](ScriptReader& r) { return Expect{read_expectation(r, r.rest())}; },
     .execute =
-        [](LaunchContext& launch, const Command& c) {
+        [](LaunchContext& launch, const Expect& expect) {
             std::string found;
-            const bool ok = launch.holds(c.expect, found);
-            launch.report(c, ok, ok ? "" : "expected " + c.expect.source + "\n  found: " + found);
+            const bool ok = launch.holds(expect.expectation, found);
+            launch.report(ok, ok ? "" : "expected " + expect.expectation.source + "\n  found: " + found);
         },
 }};
 
 }  // namespace
-}  // namespace runner
+}  // namespace runner::commands

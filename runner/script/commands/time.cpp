@@ -1,21 +1,24 @@
 // Time: every wait runs simulated frames; a frame is 1/60 s of real time unless --frame-rate says
 // otherwise.
 
+#include "runner/script/commands/time.h"
+
 #include "engine/core/world.h"
 #include "runner/report/report_text.h"
 #include "runner/script/command_registry.h"
 #include "runner/session/launch_context.h"
 
-namespace runner {
+namespace runner::commands {
 namespace {
 
-void parse_frames(ScriptReader& r, Command& c) {
-    c.number = r.integer("frame count");
+Frames parse_frames(ScriptReader& r) {
+    const Frames frames{r.integer("frame count")};
     const std::string written = r.tokens()[r.position() - 1].text;
-    if (c.number < 0) r.fail("frame count is not negative, found '" + written + "'");
-    if (c.number > double(kMaxScriptFrames))
+    if (frames.count < 0) r.fail("frame count is not negative, found '" + written + "'");
+    if (frames.count > kMaxScriptFrames)
         r.fail("frame count is at most " + std::to_string(kMaxScriptFrames) +
                " (a day at 60 frames a second), found '" + written + "'");
+    return frames;
 }
 
 void wait_game(LaunchContext& launch, double seconds) {
@@ -44,84 +47,81 @@ void wait_game(LaunchContext& launch, double seconds) {
 
 // The expectation runs up to an optional trailing `within S`, found among the tokens so that a
 // quoted text holding the word is left alone.
-void parse_wait_for(ScriptReader& r, Command& c) {
+WaitFor parse_wait_for(ScriptReader& r) {
     const std::vector<Token>& tokens = r.tokens();
     const std::string& text = r.text();
     std::size_t stop = text.size();
-    c.number = 30;
+    WaitFor wait;
     const auto is_within = [](const Token& t) { return !t.quoted && !t.punct && t.text == "within"; };
     if (tokens.size() >= 2 && is_within(tokens.back()))
         r.fail("expected seconds after 'within', found the end of the line");
     if (tokens.size() >= 3 && is_within(tokens[tokens.size() - 2])) {
-        if (!parse_finite(tokens.back().text, c.number) || c.number < 0)
+        if (!parse_finite(tokens.back().text, wait.within) || wait.within < 0)
             r.fail("expected seconds after 'within', found '" + tokens.back().text + "'");
-        if (c.number > kMaxScriptSeconds)
+        if (wait.within > kMaxScriptSeconds)
             r.fail("seconds after 'within' are at most 86400 (a day), found '" + tokens.back().text + "'");
         stop = tokens[tokens.size() - 2].pos;
     }
     if (tokens.size() < 2 || tokens[1].pos >= stop) r.fail("missing the expectation to wait for");
-    c.expect = parse_expectation(text.substr(tokens[1].pos, stop - tokens[1].pos), r.file(), r.line());
+    wait.expectation = parse_expectation(text.substr(tokens[1].pos, stop - tokens[1].pos), r.file(), r.line());
     while (!r.at_end()) r.next();
+    return wait;
 }
 
-void wait_for(LaunchContext& launch, const Command& c) {
+void wait_for(LaunchContext& launch, const WaitFor& wait) {
     engine::World& world = launch.world();
-    const double until = world.time().realtime_since_startup() + c.number;
+    const double until = world.time().realtime_since_startup() + wait.within;
     std::string found;
     while (true) {
         // An object that is not there yet (its scene still loading) is something to wait for.
         try {
-            if (launch.holds(c.expect, found)) return;
+            if (launch.holds(wait.expectation, found)) return;
         } catch (const CommandFailure& f) {
             found = f.message;
         }
         if (world.time().realtime_since_startup() >= until) break;
         world.step_frame();
     }
-    throw CommandFailure{"wait-for " + c.expect.source + ": still not true after " + format_number(c.number) +
-                         " s of real time\n  found: " + found};
+    throw CommandFailure{"wait-for " + wait.expectation.source + ": still not true after " +
+                         format_number(wait.within) + " s of real time\n  found: " + found};
 }
 
-const CommandRegistration frames_command{{
+const CommandRegistration<Frames> frames_command{{
     .name = "frames",
     .synopsis = "frames N",
     .summary = "run N frames",
-    .kind = CommandKind::Frames,
     .order = 20,
     .parse = parse_frames,
-    .execute = [](LaunchContext& launch, const Command& c) { launch.world().run_frames(int(c.number)); },
+    .execute = [](LaunchContext& launch, const Frames& frames) { launch.world().run_frames(int(frames.count)); },
 }};
 
-const CommandRegistration wait_command{{
+const CommandRegistration<Wait> wait_command{{
     .name = "wait",
     .synopsis = "wait S",
     .summary = "run frames for S seconds of real time",
-    .kind = CommandKind::Wait,
     .order = 21,
-    .parse = [](ScriptReader& r, Command& c) { c.number = r.seconds("seconds"); },
-    .execute = [](LaunchContext& launch, const Command& c) { launch.world().run_seconds(c.number); },
+    .parse = [](ScriptReader& r) { return Wait{r.seconds("seconds")}; },
+    .execute = [](LaunchContext& launch, const Wait& wait) { launch.world().run_seconds(wait.seconds); },
 }};
 
-const CommandRegistration wait_game_command{{
+const CommandRegistration<WaitGame> wait_game_command{{
     .name = "wait-game",
     .synopsis = "wait-game S",
     .summary = "run frames for S seconds of game time; an error (not a hang) when the time scale stays 0 for "
                "600 s of real time, or the wait has taken a day of real time",
-    .kind = CommandKind::WaitGame,
     .order = 22,
-    .parse = [](ScriptReader& r, Command& c) { c.number = r.seconds("seconds"); },
-    .execute = [](LaunchContext& launch, const Command& c) { wait_game(launch, c.number); },
+    .parse = [](ScriptReader& r) { return WaitGame{r.seconds("seconds")}; },
+    .execute = [](LaunchContext& launch, const WaitGame& wait) { wait_game(launch, wait.seconds); },
 }};
 
-const CommandRegistration wait_for_command{{
+const CommandRegistration<WaitFor> wait_for_command{{
     .name = "wait-for",
     .synopsis = "wait-for EXPECTATION [within S]",
     .summary = "run frames until the expectation holds; a failure after S seconds of real time (default 30)",
-    .kind = CommandKind::WaitFor,
     .order = 23,
     .parse = parse_wait_for,
     .execute = wait_for,
 }};
 
 }  // namespace
-}  // namespace runner
+}  // namespace runner::commands

@@ -181,4 +181,34 @@ TEST(Event, AHandlerKeptPastItsObjectsEndIsSkippedWithALogLineAndDropped) {
     EXPECT_FALSE(world.logged("was skipped"));
 }
 
+// A runtime object that is not a behaviour, so its life can be ended and a new one made in the
+// very same storage.
+struct Bell : engine::Object {
+    explicit Bell(int* rings) : rings(rings) {}
+    void ring() { ++*rings; }
+    int* rings;
+};
+
+// A subscriber by identity whose connection was let go dies; a new one at the same address
+// subscribes and then unsubscribes by identity. Its own subscription ends, not the dead one's.
+TEST(Event, DisconnectByIdentityNeverTakesADeadSubscriberForALiveOneAtItsAddress) {
+    TestWorld world({}, wf_test::DataFolder::None);
+    Event<> event("test_event");
+    alignas(Bell) unsigned char storage[sizeof(Bell)];
+    int old_rings = 0, new_rings = 0;
+    Bell* old_bell = new (storage) Bell(&old_rings);
+    event.sink().connect(old_bell, &Bell::ring).release();
+    old_bell->~Bell();
+    Bell* new_bell = new (storage) Bell(&new_rings);
+    ASSERT_EQ(static_cast<void*>(new_bell), static_cast<void*>(old_bell));
+    event.sink().connect(new_bell, &Bell::ring).release();
+    event.sink().disconnect(new_bell, &Bell::ring);
+    event.raise();
+    EXPECT_EQ(new_rings, 0) << "the live subscriber unsubscribed";
+    EXPECT_EQ(old_rings, 0);
+    EXPECT_TRUE(world.logged("a handler of test_event belongs to a destroyed object and was skipped"));
+    EXPECT_EQ(event.subscriber_count(), 0u);
+    new_bell->~Bell();
+}
+
 }  // namespace

@@ -99,6 +99,27 @@ TEST_F(HandleTest, ADeadHandleNeverEqualsALiveOneEvenAtTheSameAddress) {
     RecordProperty("address_reused", address_reused ? "yes" : "no");
 }
 
+// A handle converted to a base class names the same object, whether it was converted while the
+// object lived or after its end: it keeps the object's id and equals every other handle to it.
+TEST_F(HandleTest, ABaseHandleOfADeadObjectKeepsItsIdentity) {
+    GameObject& go = world->create_object("Target");
+    const Ref<Recorder> derived(go.add_component<Recorder>(log, "T"));
+    const Ref<engine::Behaviour> made_alive = derived;
+    world->destroy(go);
+    world.frames(1);
+    const Ref<engine::Behaviour> made_dead = derived;
+    const Ref<engine::Object> made_dead_twice = made_dead;
+    EXPECT_FALSE(made_dead);
+    EXPECT_EQ(made_dead.get(), nullptr);
+    EXPECT_EQ(made_dead.id(), derived.id());
+    EXPECT_EQ(made_dead_twice.id(), derived.id());
+    EXPECT_TRUE(made_dead == made_alive);
+    EXPECT_TRUE(made_alive == derived) << "a base and a derived handle compare by id too";
+    EXPECT_TRUE(made_dead == derived);
+    EXPECT_FALSE(made_dead == Ref<engine::Behaviour>()) << "a dead handle is not an empty one";
+    EXPECT_TRUE(made_dead == nullptr) << "yet it counts as absent";
+}
+
 // destroy() takes what a lookup gives: a missed find, an empty or a dead handle destroy nothing.
 TEST_F(HandleTest, DestroyTakesWhatALookupGives) {
     world->destroy(world->find("Nobody"));

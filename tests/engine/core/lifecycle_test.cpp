@@ -262,4 +262,28 @@ TEST(WorldTeardown, DestroysEveryObjectWithItsCalls) {
     EXPECT_TRUE(engine::has_current_world());
 }
 
+// What a destroy call makes while the launch ends goes too, with its calls: an object made by a
+// persistent object's destroy call (into the persistent scene, the only one left) and one made
+// by a scene object's destroy call (into that scene, while it unloads).
+TEST(WorldTeardown, WhatDestroyCallsMakeAtTheEndGoesWithItsCalls) {
+    CallLog log;
+    {
+        TestWorld world;
+        world.launch({SceneEntry{"Main", [&log](World& w, Scene&) {
+                                     w.create_object("A").add_component<Recorder>(log, "A").on(
+                                         "on_destroy", [&log](Recorder& r) {
+                                             r.world().create_object("FromA").add_component<Recorder>(log, "a");
+                                         });
+                                 }}});
+        GameObject& kept = world->create_object("Kept");
+        world->dont_destroy_on_load(kept);
+        kept.add_component<Recorder>(log, "K").on(
+            "on_destroy", [&log](Recorder& r) { r.world().create_object("FromK").add_component<Recorder>(log, "k"); });
+        world.frames(1);
+        log.clear();
+    }
+    EXPECT_THAT(calls_of(log, "a."), ElementsAre("a.awake", "a.on_enable", "a.on_disable", "a.on_destroy"));
+    EXPECT_THAT(calls_of(log, "k."), ElementsAre("k.awake", "k.on_enable", "k.on_disable", "k.on_destroy"));
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // Routines: coroutines run by the frame loop on a behaviour, with every awaitable; stopped (their
-// frame destroyed) when their object is deactivated or destroyed; started and stopped by name.
+// frame destroyed) when their object is deactivated or destroyed; started and stopped by name; a
+// routine of another object's behaviour, awaited or started here, ends with that object.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -23,6 +24,29 @@ using wf_test::TestWorld;
 struct FrameGuard {
     bool* destroyed;
     ~FrameGuard() { *destroyed = true; }
+};
+
+// Runs `at_exit` when the frame that holds it is destroyed.
+struct OnExit {
+    std::function<void()> at_exit;
+    ~OnExit() { at_exit(); }
+};
+
+// A behaviour on another object whose routine the runner awaits. Its routine reads the behaviour's
+// own members after its wait, so resuming it once the behaviour is freed reads freed memory.
+class Producer : public Behaviour {
+public:
+    explicit Producer(CallLog& log) : m_log(&log) {}
+    Routine Produce(std::function<void()> at_exit) {
+        OnExit watch{std::move(at_exit)};
+        m_log->push_back("produce begins");
+        co_await engine::wait_seconds(0.1);
+        m_log->push_back("produced " + std::to_string(++m_made));
+    }
+
+private:
+    CallLog* m_log;
+    int m_made = 0;
 };
 
 class Runner : public Behaviour {
@@ -79,6 +103,17 @@ public:
     Routine AwaitsAThrowingChild() {
         co_await ThrowingChild();
         note("never after the child");
+    }
+    Routine AwaitOther(Producer* other, std::function<void()> at_exit) {
+        note("awaits the other");
+        co_await other->Produce(std::move(at_exit));
+        note("goes on");
+        co_await engine::next_frame();
+        note("ends");
+    }
+    Routine AwaitOtherInAChild(Producer* other, std::function<void()> at_exit) {
+        co_await AwaitOther(other, std::move(at_exit));
+        note("parent goes on");
     }
     // Steps of the frame, in the order they come.
     void fixed_update() override {
@@ -322,6 +357,65 @@ TEST_F(RoutineTest, NoFixedStepComesWhileTheGameIsFrozen) {
     world->set_time_scale(1);
     world.frames(1);
     EXPECT_THAT(log, ElementsAre("after the physics step@7", "end of frame@7"));
+}
+
+// A routine of a behaviour on another object ends with that object: its frame is destroyed when
+// the object goes, before the object is freed, and it is never resumed on the freed behaviour.
+// The routine awaiting it goes on at the next frame's routine point, as after the awaited one's
+// end; one started on the runner that is itself the other object's routine simply ends.
+class OtherObjectsRoutineTest : public RoutineTest {
+protected:
+    void SetUp() override {
+        RoutineTest::SetUp();
+        other = &world->create_object("Other");
+        producer = &other->add_component<Producer>(log);
+        producer_ref = producer;
+    }
+    // Notes, when the routine's frame goes, whether its object was still there.
+    std::function<void()> watch() {
+        return [this] { frame_gone = producer_ref ? "before its object" : "after its object"; };
+    }
+    GameObject* other = nullptr;
+    Producer* producer = nullptr;
+    engine::Ref<Producer> producer_ref;
+    std::string frame_gone = "not yet";
+};
+
+TEST_F(OtherObjectsRoutineTest, AnAwaitedRoutineEndsWithItsObjectAndTheAwaitingOneGoesOn) {
+    runner->start_routine(runner->AwaitOther(producer, watch()));
+    world->destroy(*other);
+    world.frames(1);
+    EXPECT_EQ(frame_gone, "before its object");
+    world.frames(10);  // well past the awaited routine's wait
+    EXPECT_THAT(log, ElementsAre("awaits the other@1", "produce begins", "goes on@3", "ends@4"));
+    EXPECT_EQ(world->running_routine_count(), 0u);
+}
+
+TEST_F(OtherObjectsRoutineTest, ARoutineBetweenTheAwaitingOneAndTheEndedOneGoesOnToo) {
+    runner->start_routine(runner->AwaitOtherInAChild(producer, watch()));
+    world->destroy(*other);
+    world.frames(10);
+    EXPECT_EQ(frame_gone, "before its object");
+    EXPECT_THAT(log, ElementsAre("awaits the other@1", "produce begins", "goes on@3", "ends@4", "parent goes on@4"));
+    EXPECT_EQ(world->running_routine_count(), 0u);
+}
+
+TEST_F(OtherObjectsRoutineTest, AnotherObjectsRoutineStartedHereEndsWithThatObject) {
+    runner->start_routine(producer->Produce(watch()));
+    world->destroy(*other);
+    world.frames(10);
+    EXPECT_EQ(frame_gone, "before its object");
+    EXPECT_THAT(log, ElementsAre("produce begins"));
+    EXPECT_EQ(world->running_routine_count(), 0u);
+}
+
+// Only destruction ends it: while the other object is merely inactive, the awaited routine runs on
+// as part of the routine that awaits it.
+TEST_F(OtherObjectsRoutineTest, AnAwaitedRoutineRunsOnWhileItsObjectIsInactive) {
+    runner->start_routine(runner->AwaitOther(producer, watch()));
+    other->set_active(false);
+    world.frames(10);
+    EXPECT_THAT(log, ElementsAre("awaits the other@1", "produce begins", "produced 1", "goes on@7", "ends@8"));
 }
 
 }  // namespace

@@ -78,6 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "[    12     0.200     0.250] prefs TotalEarning = 1500 (int)",
                    R"({"frame":12,"game_time":0.2,"real_time":0.25,"kind":"settings","name":"TotalEarning",)"
                    R"("args":["int","1500"]})"},
+        // A write the store could not make: the same event, failed, with the reason.
+        GoldenCase{event(TraceKind::SettingsWrite, "Mode", {"string", "MUD"}, false, "database is locked"),
+                   R"([    12     0.200     0.250] prefs Mode = "MUD" (string)  [write failed: database is locked])",
+                   R"({"frame":12,"game_time":0.2,"real_time":0.25,"kind":"settings","name":"Mode",)"
+                   R"("args":["string","MUD"],"detail":"database is locked","ok":false})"},
         GoldenCase{
             event(TraceKind::Log, "广告管理器已就绪", {}, true, "info"),
             "[    12     0.200     0.250] log   广告管理器已就绪",

@@ -175,9 +175,74 @@ TEST_F(FilesTest, KilledWriterLeavesTheTargetAbsentOrComplete) {
             EXPECT_TRUE(name.starts_with(".") && name.ends_with(files::temporary_suffix)) << name;
         }
     }
-    // The next write of the same target works despite the leftover.
+    // The next write of the same target works despite the leftover, and the sweep at the start of
+    // a launch takes the leftover away.
     files::write_all_text(target, "fresh");
     EXPECT_EQ(files::read_all_text(target), "fresh");
+    files::remove_leftover_temporaries(folder);
+    EXPECT_EQ(names_in_folder(), std::vector<std::string>{target.filename().string()});
+}
+
+TEST(TemporaryNameTest, OnlyTheExactFormOfAnAtomicWritesTemporary) {
+    struct Case {
+        const char* name;
+        bool temporary;
+    };
+    for (const Case& c : {
+             Case{".pkg_gif_0.png.Ab12Cd.tmp", true},
+             Case{".a.zzzzzz.tmp", true},
+             Case{"..hidden.000000.tmp", true},  // the temporary of ".hidden"
+             Case{".pkg.png.Ab12C.tmp", false},  // five random characters
+             Case{".pkg.png.Ab12Cde.tmp", false},
+             Case{"pkg.png.Ab12Cd.tmp", false},    // not hidden
+             Case{".pkg.png.Ab1_Cd.tmp", false},   // not a letter or digit
+             Case{".pkg.png.Ab12Cd.tmp~", false},  // another suffix
+             Case{".pkg.png-Ab12Cd.tmp", false},   // no dot before the random part
+             Case{"..Ab12Cd.tmp", false},          // no target name
+             Case{"...Ab12Cd.tmp", false},         // "." is no target
+             Case{".Ab12Cd.tmp", false},
+             Case{".tmp", false},
+             Case{"", false},
+         }) {
+        EXPECT_EQ(files::is_temporary_name(c.name), c.temporary) << c.name;
+    }
+}
+
+TEST_F(FilesTest, TheSweepRemovesLeftoverTemporariesAndNothingElse) {
+    const std::vector<std::string> leftovers = {".pkg_gif_0.png.Ab12Cd.tmp", ".pkg_gif_.txt.q9Z0aB.tmp",
+                                                ".com.example.png.XXXXXX.tmp"};
+    const std::vector<std::string> kept = {
+        "pkg_gif_0.png", "pkg.png.Ab12Cd.tmp", ".pkg.png.Ab12C.tmp",     ".pkg.png.Ab1_Cd.tmp",
+        ".notes",        "settings.db",        ".linked.png.Ab12Cd.tmp", ".folder.png.Ab12Cd.tmp"};
+    for (const std::string& name : leftovers) files::write_all_text(folder / name, "cut");
+    for (const std::string& name : kept) {
+        if (name.starts_with(".linked")) {
+            files::write_all_text(folder / "pkg_gif_0.png", "frame");
+            fs::create_symlink(folder / "pkg_gif_0.png", folder / name);
+        } else if (name.starts_with(".folder")) {
+            fs::create_directory(folder / name);
+            files::write_all_text(folder / name / "inside", "x");
+        } else if (!fs::exists(folder / name)) {
+            files::write_all_text(folder / name, "mine");
+        }
+    }
+    EXPECT_EQ(files::remove_leftover_temporaries(folder), leftovers.size());
+    std::vector<std::string> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names_in_folder(), expected);
+    EXPECT_EQ(files::read_all_text(folder / "pkg_gif_0.png"), "frame");
+    EXPECT_TRUE(fs::exists(folder / ".folder.png.Ab12Cd.tmp" / "inside"));
+    // A folder that is not there has nothing to sweep.
+    EXPECT_EQ(files::remove_leftover_temporaries(folder / "missing"), 0u);
+}
+
+TEST_F(FilesTest, RemovingDurablyTakesTheFileAndToleratesAMissingOne) {
+    files::write_all_text(folder / "pkg_gif_.txt", "list");
+    EXPECT_TRUE(files::remove_durably(folder / "pkg_gif_.txt"));
+    EXPECT_FALSE(files::remove_durably(folder / "pkg_gif_.txt"));
+    EXPECT_TRUE(names_in_folder().empty());
+    fs::create_directory(folder / "a_folder");
+    EXPECT_THROW(files::remove_durably(folder / "a_folder"), std::runtime_error);
 }
 
 TEST_F(FilesTest, CreateFoldersMakesEveryParent) {

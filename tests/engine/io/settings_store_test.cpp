@@ -304,7 +304,20 @@ TEST_F(SettingsStoreObserved, FailedWritesChangeNeitherFileNorMemory) {
 
     EXPECT_EQ(store->get_int("TotalEarning"), 500);
     EXPECT_FALSE(store->has_key("Poison"));
-    EXPECT_TRUE(writes.empty());
+    // Each lost write is reported as failed, with the database's reason and not the path: both of
+    // the group, then the single one.
+    ASSERT_EQ(writes.size(), 3u);
+    const std::vector<std::pair<std::string, std::string>> lost = {
+        {"TotalEarning", "200"}, {"Poison", "1"}, {"Poison", "1"}};
+    for (std::size_t i = 0; i < lost.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(writes[i].key, lost[i].first);
+        EXPECT_EQ(writes[i].value_text, lost[i].second);
+        EXPECT_EQ(writes[i].type, SettingsType::Int);
+        EXPECT_FALSE(writes[i].ok);
+        EXPECT_EQ(writes[i].error, "injected fault");
+    }
+    writes.clear();
 
     // The failure left no transaction open that would swallow the next write.
     store->set_int("Earning", 3);
@@ -312,6 +325,9 @@ TEST_F(SettingsStoreObserved, FailedWritesChangeNeitherFileNorMemory) {
     EXPECT_EQ(store->get_int("TotalEarning"), 500);
     EXPECT_FALSE(store->has_key("Poison"));
     EXPECT_EQ(store->get_int("Earning"), 3);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_TRUE(writes[0].ok);
+    EXPECT_TRUE(writes[0].error.empty());
 }
 
 // Files that are not a settings store, each refused without a byte or a side file changed.
@@ -466,7 +482,8 @@ TEST_F(SettingsStoreObserved, AFailedWriteLeavesTheOldValueReadable) {
     EXPECT_THROW(store->transaction([](SettingsStore::Batch& batch) { batch.set_int("TotalEarning", 13); }),
                  SettingsStoreError);
     EXPECT_EQ(store->get_int("TotalEarning"), 500);
-    EXPECT_TRUE(writes.empty());
+    ASSERT_EQ(writes.size(), 2u);
+    for (const SettingsWrite& write : writes) EXPECT_FALSE(write.ok) << write.key;
     store.emplace(path);
     EXPECT_EQ(store->get_int("TotalEarning"), 500);
 }
@@ -587,6 +604,44 @@ TEST_F(SettingsStoreTest, UnopenablePathIsRefusedClearly) {
     }
     EXPECT_TRUE(fs::is_empty(dir + "/prefs.db"));
     EXPECT_EQ(read_bytes(dir + "/blocker"), "x");
+}
+
+// A link at the store's path is refused and left as it is: neither replaced by a new store (a
+// link that leads nowhere) nor written through (one that leads to a store elsewhere).
+TEST_F(SettingsStoreTest, ALinkInPlaceOfTheStoreIsRefusedUntouched) {
+    fs::create_directories(dir + "/elsewhere");
+    const std::string real = dir + "/elsewhere/settings.db";
+    {
+        SettingsStore store(real);
+        store.set_int("TotalEarning", 500);
+    }
+    const std::string real_bytes = read_bytes(real);
+    struct Case {
+        const char* name;
+        std::string target;
+    };
+    for (const Case& c : {Case{"a link to nothing", dir + "/elsewhere/missing.db"}, Case{"a link to a store", real},
+                          Case{"a relative link", "elsewhere/settings.db"}}) {
+        SCOPED_TRACE(c.name);
+        const std::string link = dir + "/settings.db";
+        fs::remove(link);
+        fs::create_symlink(c.target, link);
+        try {
+            SettingsStore store(link);
+            ADD_FAILURE() << "the link should have been refused";
+        } catch (const SettingsStoreError& error) {
+            EXPECT_NE(
+                std::string(error.what()).find("settings store " + link + " cannot be opened (it is a symbolic link"),
+                std::string::npos)
+                << error.what();
+        }
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+        EXPECT_EQ(fs::read_symlink(link), c.target);
+        for (const char* side : {"-wal", "-shm", "-journal", ".new"}) EXPECT_FALSE(fs::exists(link + side)) << side;
+        EXPECT_FALSE(fs::exists(dir + "/elsewhere/missing.db"));
+        EXPECT_EQ(read_bytes(real), real_bytes);
+    }
+    EXPECT_EQ(SettingsStore(real).get_int("TotalEarning"), 500);
 }
 
 // Durability across a killed process: a child writes and reports each write that returned; the

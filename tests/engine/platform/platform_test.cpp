@@ -80,6 +80,68 @@ TEST(Input, KeyDownLastsOneFrameWhileTheKeyIsHeld) {
     EXPECT_FALSE(world->input().get_key("Escape"));
 }
 
+// A key has one name as the runner and the input service give it ("A", "LeftShift") and is also
+// asked for by its string name, as string key queries name it ("a", "left shift"): both name the
+// same key, held, down and up alike. Any other name is no key: never held, pressing it does
+// nothing.
+TEST(Input, KeysAnswerToTheirNameAndToTheirStringName) {
+    std::vector<std::pair<std::string, std::string>> keys = {
+        {"Space", "space"},
+        {"Return", "return"},
+        {"Escape", "escape"},
+        {"Backspace", "backspace"},
+        {"Tab", "tab"},
+        {"Delete", "delete"},
+        {"Insert", "insert"},
+        {"Home", "home"},
+        {"End", "end"},
+        {"PageUp", "page up"},
+        {"PageDown", "page down"},
+        {"UpArrow", "up"},
+        {"DownArrow", "down"},
+        {"LeftArrow", "left"},
+        {"RightArrow", "right"},
+        {"LeftShift", "left shift"},
+        {"RightShift", "right shift"},
+        {"LeftControl", "left ctrl"},
+        {"RightControl", "right ctrl"},
+        {"LeftAlt", "left alt"},
+        {"RightAlt", "right alt"},
+        {"Menu", "menu"},
+    };
+    for (char c = 'A'; c <= 'Z'; ++c) keys.push_back({std::string(1, c), std::string(1, char(c - 'A' + 'a'))});
+    for (int i = 0; i <= 9; ++i) keys.push_back({"Alpha" + std::to_string(i), std::to_string(i)});
+    for (int i = 0; i <= 9; ++i) keys.push_back({"Keypad" + std::to_string(i), "[" + std::to_string(i) + "]"});
+    for (int i = 1; i <= 12; ++i) keys.push_back({"F" + std::to_string(i), "f" + std::to_string(i)});
+    // Every key of the runtime has its string name.
+    std::vector<std::string> named;
+    for (const auto& k : keys) named.push_back(k.first);
+    EXPECT_THAT(named, testing::UnorderedElementsAreArray(engine::Input::key_names()));
+
+    for (const auto& [name, string_name] : keys) {
+        SCOPED_TRACE(name);
+        engine::Input input;
+        EXPECT_EQ(engine::Input::key_of(string_name), name);
+        EXPECT_EQ(engine::Input::key_of(name), name);
+        input.press(name);
+        EXPECT_TRUE(input.get_key(string_name));
+        EXPECT_TRUE(input.get_key_down(string_name));
+        input.end_frame();
+        input.release(string_name);
+        EXPECT_FALSE(input.get_key(name)) << "released by its string name";
+        EXPECT_TRUE(input.get_key_up(name));
+    }
+
+    engine::Input input;
+    for (const char* unknown : {"Esc", "ESCAPE", "leftshift", "Left Shift", "[enter]", "", "aa"}) {
+        SCOPED_TRACE(unknown);
+        EXPECT_EQ(engine::Input::key_of(unknown), "");
+        input.press(unknown);
+        EXPECT_FALSE(input.get_key(unknown));
+    }
+    EXPECT_FALSE(input.get_key("Escape"));
+}
+
 TEST(Input, FingersKeepWhereTheyLandedAndStayDownAcrossFramesUntilLifted) {
     engine::Input input;
     input.touch_down(3, {100, 50});

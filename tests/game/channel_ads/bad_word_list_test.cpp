@@ -1,10 +1,13 @@
 #include "game/channel_ads/bad_word_list.h"
+#include "game/channel_ads/bad_word_prefilter.h"
 #include "sample_random.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -13,7 +16,27 @@
 namespace {
 
 using channel_ads::BadWordList;
+using channel_ads::ScanPath;
 using Entries = std::vector<std::string>;
+
+// The cases that scan run once on each path the lists can take; a path this processor lacks is
+// skipped. Lists built in a case take the case's path.
+class BadWordListOnEachPath : public ::testing::TestWithParam<ScanPath> {
+protected:
+    void SetUp() override {
+        if (!channel_ads::scan_path_supported(GetParam())) {
+            GTEST_SKIP() << "this processor has no " << channel_ads::scan_path_name(GetParam()) << " path";
+        }
+        m_path.emplace(GetParam());
+    }
+
+private:
+    std::optional<channel_ads::ForcedScanPath> m_path;
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, BadWordListOnEachPath,
+                         ::testing::Values(ScanPath::portable, ScanPath::avx2, ScanPath::avx512),
+                         [](const auto& info) { return std::string(channel_ads::scan_path_name(info.param)); });
 
 // The reference the automaton must agree with: every entry tried in order with a plain find.
 bool naive_contains(const Entries& entries, std::string_view text) {
@@ -95,7 +118,7 @@ struct MatchCase {
     bool equals;
 };
 
-TEST(BadWordListMatch, AgreesWithThePlainSearch) {
+TEST_P(BadWordListOnEachPath, AgreesWithThePlainSearch) {
     const MatchCase cases[] = {
         {"chinese inside a sentence", {"傻瓜", "笨蛋"}, "你是傻瓜吗", true, false},
         {"chinese whole text", {"傻瓜", "笨蛋"}, "笨蛋", true, true},
@@ -172,7 +195,7 @@ TEST(BadWordListMatch, GivenEmptyEntryIsInsideEveryText) {
 // Long texts are scanned in sections that double in size, each cut into overlapping pieces that
 // are walked side by side; a word must be found wherever it sits, on a seam between pieces or
 // sections included.
-TEST(BadWordListMatch, FindsAWordAtEveryPositionOfALongText) {
+TEST_P(BadWordListOnEachPath, FindsAWordAtEveryPositionOfALongText) {
     const std::string longest = "中丸丫中丸丫";  // the longest entry sets how far pieces overlap
     const BadWordList list(Entries{"xyz", longest});
     // One piece, the shortest texts cut into pieces, one section of several pieces, two sections.
@@ -226,7 +249,7 @@ Entries random_entries(Rng& rng, std::size_t count, std::size_t max_symbols) {
     return entries;
 }
 
-TEST(BadWordListProperty, ShortTextsAgreeWithThePlainSearch) {
+TEST_P(BadWordListOnEachPath, ShortTextsAgreeWithThePlainSearch) {
     Rng rng(0x5EED0001);
     for (int list_case = 0; list_case < 3000; ++list_case) {
         const Entries entries = random_entries(rng, rng.between(1, 8), 4);
@@ -243,7 +266,7 @@ TEST(BadWordListProperty, ShortTextsAgreeWithThePlainSearch) {
     }
 }
 
-TEST(BadWordListProperty, LongTextsAgreeWithThePlainSearch) {
+TEST_P(BadWordListOnEachPath, LongTextsAgreeWithThePlainSearch) {
     Rng rng(0x5EED0002);
     int hits = 0;
     for (int list_case = 0; list_case < 200; ++list_case) {
@@ -271,7 +294,7 @@ TEST(BadWordListProperty, LongTextsAgreeWithThePlainSearch) {
     EXPECT_LT(hits, 160);
 }
 
-TEST(BadWordListProperty, ArbitraryBytesAgreeWithThePlainSearch) {
+TEST_P(BadWordListOnEachPath, ArbitraryBytesAgreeWithThePlainSearch) {
     Rng rng(0x5EED0003);
     for (int list_case = 0; list_case < 300; ++list_case) {
         Entries entries;
@@ -333,7 +356,7 @@ std::string text_of_pieces(Rng& rng, const Entries& sources, std::size_t pieces)
     return text;
 }
 
-TEST(BadWordListProperty, DeepAndNestedWordsAgreeWithThePlainSearch) {
+TEST_P(BadWordListOnEachPath, DeepAndNestedWordsAgreeWithThePlainSearch) {
     Rng rng(0x5EED0004);
     int hits = 0;
     int texts = 0;
@@ -360,7 +383,7 @@ TEST(BadWordListProperty, DeepAndNestedWordsAgreeWithThePlainSearch) {
 
 // The same kind of words in texts long enough to be walked as several pieces: every word holds a
 // symbol that the text only gets where a word, or most of one, is planted.
-TEST(BadWordListProperty, DeepWordsInLongTextsAgreeWithThePlainSearch) {
+TEST_P(BadWordListOnEachPath, DeepWordsInLongTextsAgreeWithThePlainSearch) {
     Rng rng(0x5EED0005);
     int hits = 0;
     const int cases = 120;
@@ -389,7 +412,7 @@ TEST(BadWordListProperty, DeepWordsInLongTextsAgreeWithThePlainSearch) {
 }
 
 // Single-byte words, among them bytes that only occur inside the ideographs' UTF-8 forms.
-TEST(BadWordListProperty, SingleByteWordsAgreeWithThePlainSearch) {
+TEST_P(BadWordListOnEachPath, SingleByteWordsAgreeWithThePlainSearch) {
     Rng rng(0x5EED0006);
     const std::string bytes = "abcz\xE4\xB8\xAD\xB9";  // z is in no text; the others are in many
     for (int list_case = 0; list_case < 600; ++list_case) {
@@ -405,6 +428,122 @@ TEST(BadWordListProperty, SingleByteWordsAgreeWithThePlainSearch) {
             ASSERT_EQ(list.equals_any(text), naive_equals(entries, text)) << "list case " << list_case;
         }
     }
+}
+
+// --- Short lists: the first-bytes filter ---------------------------------------------------
+
+// The text in a heap block of exactly its size, so that a read past its end is caught by the
+// address sanitizer where the tests run under it.
+class ExactText {
+public:
+    explicit ExactText(std::string_view text)
+        : m_bytes(new char[std::max<std::size_t>(1, text.size())]), m_size(text.size()) {
+        std::copy(text.begin(), text.end(), m_bytes.get());
+    }
+    std::string_view view() const { return {m_bytes.get(), m_size}; }
+
+private:
+    std::unique_ptr<char[]> m_bytes;
+    std::size_t m_size;
+};
+
+// A short list is scanned a block of positions at a time, reading as many bytes of each position
+// as its shortest word has, up to three. A word must be found at every position of every text
+// length up to a few blocks, block edges and the last bytes of the text included; the word cut
+// short by its last byte must not be.
+TEST_P(BadWordListOnEachPath, FindsAWordAtEveryPositionOfEveryShortText) {
+    const Entries lists[] = {{"q"}, {"qr", "xyz"}, {"中丸丫", "abcd"}, {"bcd", "中丸丫中丸丫中"}};
+    for (const Entries& entries : lists) {
+        const BadWordList list(entries);
+        ASSERT_EQ(list.automaton_size().parts, 0u);  // the filter's path, not the automaton's
+        for (std::size_t length = 0; length <= 300; ++length) {
+            const std::string base(length, 'a');  // 'a' is in no word
+            ASSERT_FALSE(list.contains_any(ExactText(base).view())) << "length " << length;
+            for (const std::string& word : entries) {
+                for (std::size_t at = 0; at + word.size() <= length; ++at) {
+                    std::string text = base;
+                    text.replace(at, word.size(), word);
+                    ASSERT_TRUE(list.contains_any(ExactText(text).view())) << word << " at " << at << " of " << length;
+                    text[at + word.size() - 1] = 'a';
+                    ASSERT_EQ(list.contains_any(ExactText(text).view()), naive_contains(entries, text))
+                        << word << " cut at " << at << " of " << length;
+                }
+            }
+        }
+    }
+}
+
+// The vector filter may tell bytes apart by their low seven bits only; a text whose bytes differ
+// from a word's only in the top bit lets positions through, and the comparison must turn them down.
+TEST_P(BadWordListOnEachPath, BytesThatDifferOnlyInTheTopBitDoNotMatch) {
+    const Entries entries = {"中丸丫", "bad", std::string("\x01\x7F\xFF\x80", 4)};
+    const BadWordList list(entries);
+    for (const std::string& word : entries) {
+        for (std::size_t flipped = 0; flipped <= word.size(); ++flipped) {
+            // One byte flipped, or (flipped == size) all of them.
+            std::string twin = word;
+            for (std::size_t i = 0; i < word.size(); ++i) {
+                if (flipped == word.size() || i == flipped) {
+                    twin[i] = static_cast<char>(twin[i] ^ 0x80);
+                }
+            }
+            for (std::size_t pad : {std::size_t{0}, std::size_t{5}, std::size_t{70}, std::size_t{200}}) {
+                const std::string text = std::string(pad, ' ') + twin + std::string(pad, ' ');
+                ASSERT_EQ(list.contains_any(ExactText(text).view()), naive_contains(entries, text))
+                    << word << " flipped at " << flipped << " padded " << pad;
+                ASSERT_TRUE(list.contains_any(text + word));
+            }
+        }
+    }
+}
+
+// Up to 32 words share eight groups, several to a group, and a position that passes for a group is
+// compared with each of its words.
+TEST_P(BadWordListOnEachPath, ListsOfSeveralWordsToAGroupAgreeWithThePlainSearch) {
+    Rng rng(0x5EED0009);
+    int hits = 0;
+    int texts = 0;
+    for (int list_case = 0; list_case < 300; ++list_case) {
+        Entries entries = random_entries(rng, rng.between(9, 32), 5);
+        for (std::string& e : entries) {
+            e.insert(rng.below(e.size() + 1), kSymbols.back());  // as in the long texts above
+        }
+        const BadWordList list(entries);
+        ASSERT_EQ(list.automaton_size().parts, 0u);
+        for (int text_case = 0; text_case < 6; ++text_case) {
+            std::string text = random_string(rng, rng.below(text_case < 3 ? 40 : 400), kSymbols.size() - 1);
+            for (std::size_t planted = rng.below(3); planted > 0; --planted) {
+                const std::string& word = entries[rng.below(entries.size())];
+                const std::string piece = rng.below(2) == 0 ? word : word.substr(0, rng.between(1, word.size()));
+                text.insert(rng.below(text.size() + 1), piece);
+            }
+            const bool expected = naive_contains(entries, text);
+            hits += expected ? 1 : 0;
+            ++texts;
+            ASSERT_EQ(list.contains_any(ExactText(text).view()), expected)
+                << "list case " << list_case << " text case " << text_case;
+        }
+    }
+    EXPECT_GT(hits, texts / 5);
+    EXPECT_LT(hits, texts * 4 / 5);
+}
+
+TEST(BadWordListMatch, ShortListsTakeTheFilterAndLongerOnesTheAutomaton) {
+    Entries words;
+    for (int i = 0; i < 33; ++i) {
+        words.push_back("word-" + std::to_string(i) + "-");
+    }
+    const BadWordList short_list(Entries(words.begin(), words.begin() + 32));
+    EXPECT_EQ(short_list.automaton_size().parts, 0u);
+    EXPECT_LT(short_list.automaton_size().table_bytes, 8u << 10);
+    const BadWordList long_list(words);
+    EXPECT_EQ(long_list.automaton_size().parts, 1u);
+    for (const BadWordList* list : {&short_list, &long_list}) {
+        EXPECT_TRUE(list->contains_any("a word-31- here"));
+        EXPECT_FALSE(list->contains_any("a word-3 here"));
+    }
+    EXPECT_TRUE(long_list.contains_any("word-32-"));
+    EXPECT_FALSE(short_list.contains_any("word-32-"));
 }
 
 // True when some word of `words` (given as a set) is a substring of the text: every substring of

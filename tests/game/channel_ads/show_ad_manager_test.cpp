@@ -198,9 +198,9 @@ TEST_F(DetectorTest, EditorKeysAssignAndRemoveNames) {
         ADType list;
     };
     const std::vector<KeyCase> cases = {
-        {"a", "n", ADType::OV都弹广告按钮}, {"a", "o", ADType::OPPO广告的按钮}, {"a", "v", ADType::VIVO广告的按钮},
-        {"t", "n", ADType::测试原生的按钮}, {"t", "i", ADType::测试插屏的按钮}, {"t", "p", ADType::游戏操作的按钮},
-        {"t", "v", ADType::激励广告的按钮}, {"h", "d", ADType::不接广告的按钮}, {"t", "c", ADType::更新列表的按钮},
+        {"A", "N", ADType::OV都弹广告按钮}, {"A", "O", ADType::OPPO广告的按钮}, {"A", "V", ADType::VIVO广告的按钮},
+        {"T", "N", ADType::测试原生的按钮}, {"T", "I", ADType::测试插屏的按钮}, {"T", "P", ADType::游戏操作的按钮},
+        {"T", "V", ADType::激励广告的按钮}, {"H", "D", ADType::不接广告的按钮}, {"T", "C", ADType::更新列表的按钮},
     };
     for (const KeyCase& c : cases) {
         const std::string name = std::string("Key_") + c.key_1 + c.key_2;
@@ -216,28 +216,28 @@ TEST_F(DetectorTest, EditorKeysAssignAndRemoveNames) {
         EXPECT_EQ((*ShowADManager::_ADList)->按钮列表[std::size_t(c.list)].按钮列表.size() > 0, true);
     }
     // One key alone does nothing.
-    world().input().press("a");
+    world().input().press("A");
     ShowADManager::ClickEvent("OnlyA");
-    world().input().release("a");
+    world().input().release("A");
     for (int i = 0; i < channel_ads::kADTypeCount; ++i) EXPECT_FALSE(ShowADManager::checkButton(ADType(i), "OnlyA"));
 }
 
 TEST_F(DetectorTest, APressWithAssignmentKeysActsOnTheNewListAtOnce) {
-    world().input().press("a");
-    world().input().press("n");
+    world().input().press("A");
+    world().input().press("N");
     press("Plain");
     EXPECT_EQ(host_calls(), (Strings{"ShowOPPO", "ShowVIVO", "ShowADOnAnyWhere"}));
-    world().input().release("a");
-    world().input().release("n");
+    world().input().release("A");
+    world().input().release("N");
 
     // T+D takes the name out of every list before the decision, here lists 1 and 3.
     tw.clear_trace();
-    world().input().press("t");
-    world().input().press("d");
+    world().input().press("T");
+    world().input().press("D");
     press("Plain");
     press("OppoNative");
-    world().input().release("t");
-    world().input().release("d");
+    world().input().release("T");
+    world().input().release("D");
     EXPECT_EQ(host_calls(), (Strings{"ShowADOnAnyWhere", "ShowADOnAnyWhere"}));
     for (int i = 0; i < channel_ads::kADTypeCount; ++i) {
         EXPECT_FALSE(ShowADManager::checkButton(ADType(i), "Plain"));

@@ -2,6 +2,8 @@
 // passphrase file are read with a clear reason when they do not hold one, a reason that never
 // repeats what was found; and the holder leaves nothing behind when it is moved.
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -104,6 +106,19 @@ TEST(PrivacyPassphraseTest, APassphraseFileHoldsThePassphraseAndAtMostOneLineBre
         const consent::PassphraseResult r = consent::read_privacy_passphrase_file(unreadable);
         EXPECT_FALSE(r.ok());
         EXPECT_NE(r.error.find(unreadable.string()), std::string::npos) << r.error;
+    }
+}
+
+// A pipe that nobody writes would block a reader for ever, and one that is written gives each
+// reader another text: only a regular file is a passphrase file, refused at once otherwise.
+TEST(PrivacyPassphraseTest, APipeOrDeviceIsRefusedWithoutWaitingOnIt) {
+    wf_test::TemporaryFolder folder;
+    const std::filesystem::path fifo = folder.path() / "passphrase.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::filesystem::path& file : {fifo, std::filesystem::path("/dev/null")}) {
+        const consent::PassphraseResult r = consent::read_privacy_passphrase_file(file);
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.error, "the passphrase file " + file.string() + " is not a regular file");
     }
 }
 

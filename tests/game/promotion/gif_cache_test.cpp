@@ -16,6 +16,7 @@
 #include "game/promotion/gif_handler.h"
 #include "game/promotion/gif_list_file.h"
 #include "game/promotion/gif_view.h"
+#include "kit/gif/gif_encoder.h"
 #include "promotion_fixture.h"
 
 namespace {
@@ -106,43 +107,102 @@ TEST_F(GifCacheTest, ARecordWritesOneFileAFrameAndItsListFile) {
     EXPECT_EQ(handler->GetFromArray("com.studio.drift"), record);
 }
 
-TEST_F(GifCacheTest, ExistingFilesAreNeverOverwritten) {
-    // Frame file 0 present: no frame file is written at all; the missing list file is.
-    put_frame("com.studio.drift", 0, 5);
-    gifs().AddGif("com.studio.drift", 1, grey_frames({0.1f, 0.2f}), 0, 2, 2);
-    EXPECT_EQ(frame_file("com.studio.drift", 0), 5);
-    EXPECT_EQ(frame_file("com.studio.drift", 1), -1);
-    EXPECT_EQ(engine::files::read_all_text(persistent() / "com.studio.drift_gif_.txt"),
-              "com.studio.drift\n1\n0\n2\n2\n0.1\n0.2");
-
-    // A list file present stays as it is; missing frames go to the lowest free index.
-    put_list("com.studio.racer", "kept");
-    put_frame("com.studio.racer", 1, 7);
-    gifs().AddGif("com.studio.racer", 2, grey_frames({0.1f, 0.2f, 0.3f}), 0, 2, 2);
-    EXPECT_EQ(engine::files::read_all_text(persistent() / "com.studio.racer_gif_.txt"), "kept");
-    EXPECT_EQ(frame_file("com.studio.racer", 0), 0);
-    EXPECT_EQ(frame_file("com.studio.racer", 1), 7);
-    EXPECT_EQ(frame_file("com.studio.racer", 2), -1);
+TEST_F(GifCacheTest, AWholeSetOnTheDeviceIsNeverOverwritten) {
+    // A whole set of another version of the GIF: the record's construction writes nothing.
+    put_list("com.studio.drift", "com.studio.drift\n5\n0\n2\n2\n0.5\n0.25");
+    put_frame("com.studio.drift", 0, 7);
+    put_frame("com.studio.drift", 1, 8);
+    const auto before = snapshot();
+    GifRecord record = gifs().AddGif("com.studio.drift", 1, grey_frames({0.1f, 0.2f, 0.3f}), 0, 2, 2);
+    EXPECT_EQ(record->files_written(), promotion::GifFilesWritten::AlreadyWhole);
+    EXPECT_EQ(snapshot(), before);
 }
 
-TEST_F(GifCacheTest, TheLoadTakesTheFramesPresentWithTheDelaysInTheirOrder) {
-    put_list("com.studio.drift", "com.studio.drift\n4\n0\n2\n2\n0.5\n0.25\n0.125\n0.0625");
-    for (int i : {0, 1, 3}) put_frame("com.studio.drift", i, i);
+// What a kill while a GIF's files were written leaves, what an older program made of that (a list
+// file written later, for frames that were never all there), and other sets that are not whole:
+// the next record of the GIF writes its whole set anew, the list file last.
+TEST_F(GifCacheTest, ACutOrDamagedSetIsWrittenAnewAsAWholeSet) {
+    struct Case {
+        const char* what;
+        const char* list;  // nullptr: no list file
+        std::vector<int> frames;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"frame files 0 and 1 of 3, no list file", nullptr, {0, 1}},
+             {"frame file 0 alone, with the list file of all 3", "com.studio.drift\n1\n0\n2\n2\n0.1\n0.2\n0.3", {0}},
+             {"frame file 0 missing", "com.studio.drift\n1\n0\n2\n2\n0.1\n0.2\n0.3", {1, 2}},
+             {"a damaged list file", "kept", {0, 1, 2}},
+             {"a list file of another product", "com.other.game\n1\n0\n2\n2\n0.1\n0.2\n0.3", {0, 1, 2}},
+             {"frame files of a longer, older set", nullptr, {0, 1, 2, 3, 4, 9}},
+         }) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& name : persistent_files()) std::filesystem::remove(persistent() / name);
+        if (c.list) put_list("com.studio.drift", c.list);
+        for (int i : c.frames) put_frame("com.studio.drift", i, 5);  // frames of an older picture
+        GifRecord record = gifs().AddGif("com.studio.drift", 3, grey_frames({0.1f, 0.07f, 2.0f}), 4, 2, 2);
+        EXPECT_EQ(record->files_written(), promotion::GifFilesWritten::Written);
+        EXPECT_EQ(persistent_files(),
+                  (std::vector<std::string>{"com.studio.drift_gif_.txt", "com.studio.drift_gif_0.png",
+                                            "com.studio.drift_gif_1.png", "com.studio.drift_gif_2.png"}));
+        EXPECT_EQ(engine::files::read_all_text(persistent() / "com.studio.drift_gif_.txt"),
+                  "com.studio.drift\n3\n4\n2\n2\n0.1\n0.07\n2");
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(frame_file("com.studio.drift", i), i);
+        gifs().allGifs.clear();
+        GifRecord read = gifs().Get("com.studio.drift");
+        ASSERT_TRUE(read);
+        EXPECT_EQ(frame_numbers(read), (std::vector<int>{0, 1, 2}));
+    }
+}
+
+TEST_F(GifCacheTest, TheLoadTakesTheFramesItsListFileNamesWithTheirDelays) {
+    put_list("com.studio.drift", "com.studio.drift\n4\n0\n2\n2\n0.5\n0.25\n0.125");
+    // Frame file 5 is not part of the set of three.
+    for (int i : {0, 1, 2, 5}) put_frame("com.studio.drift", i, i);
     const auto before = snapshot();
     GifRecord record = gifs().Get("com.studio.drift");
     ASSERT_TRUE(record);
-    EXPECT_EQ(frame_numbers(record), (std::vector<int>{0, 1, 3}));
+    EXPECT_EQ(frame_numbers(record), (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(delays(record), (std::vector<float>{0.5f, 0.25f, 0.125f}));
     EXPECT_EQ(record->ID, 4);
-    EXPECT_EQ(record->LoopCount, 0);  // for ever: the bound is the files, not the loop count
+    EXPECT_EQ(record->LoopCount, 0);  // for ever: the bound is the list file, not the loop count
     EXPECT_EQ(record->Width, 2);
-    // Frame file 0 is present, so the record's construction wrote nothing.
+    // The set is whole, so the record's construction wrote nothing.
+    EXPECT_EQ(record->files_written(), promotion::GifFilesWritten::AlreadyWhole);
     EXPECT_EQ(snapshot(), before);
 
     // In memory now: the same record, and "called".
     tw.clear_trace();
     EXPECT_EQ(gifs().Get("com.studio.drift"), record);
     EXPECT_EQ(count_log("called"), 1);
+}
+
+// A set whose list file names a frame file that is not there is cut: neither load shows it as if
+// it were whole, and neither writes anything.
+TEST_F(GifCacheTest, ACutSetIsNotLoaded) {
+    struct Case {
+        const char* what;
+        std::vector<int> frames;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"frames 0 and 1 of 4 (a kill, then a list file written for them)", {0, 1}},
+             {"frame 2 of 4 missing", {0, 1, 3}},
+             {"frame 0 missing", {1, 2, 3}},
+             {"no frame at all", {}},
+         }) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& name : persistent_files()) std::filesystem::remove(persistent() / name);
+        put_list("com.studio.drift", "com.studio.drift\n4\n0\n2\n2\n0.5\n0.25\n0.125\n0.0625");
+        for (int i : c.frames) put_frame("com.studio.drift", i, i);
+        const auto before = snapshot();
+        tw.clear_trace();
+        EXPECT_FALSE(gifs().Get("com.studio.drift"));
+        EXPECT_FALSE(handler->SaveInListFromPersistantData("com.studio.drift"));
+        frames(6);
+        EXPECT_TRUE(handler->IsEmpty());
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(tw.log_lines("warning").size(), 2u);
+        EXPECT_TRUE(tw.logged("is cut: frame file"));
+    }
 }
 
 TEST_F(GifCacheTest, RebuildingAGifWhoseFilesAreAllPresentWritesNothing) {
@@ -159,19 +219,6 @@ TEST_F(GifCacheTest, RebuildingAGifWhoseFilesAreAllPresentWritesNothing) {
     frames(5);
     EXPECT_EQ(gifs().allGifs.size(), 2u);
     EXPECT_EQ(snapshot(), before);
-}
-
-TEST_F(GifCacheTest, WithFrameFileZeroMissingTheLoadWritesItsFirstFrameAsFrameFileZero) {
-    put_list("com.studio.drift", "com.studio.drift\n1\n0\n2\n2\n0.5\n0.25");
-    put_frame("com.studio.drift", 1, 1);
-    EXPECT_FALSE(handler->Exist("com.studio.drift"));  // frame file 0 is what counts
-    GifRecord record = gifs().Get("com.studio.drift");
-    ASSERT_TRUE(record);
-    EXPECT_EQ(frame_numbers(record), (std::vector<int>{1}));
-    EXPECT_EQ(delays(record), (std::vector<float>{0.5f}));
-    EXPECT_EQ(frame_file("com.studio.drift", 0), 1);
-    EXPECT_EQ(frame_file("com.studio.drift", 1), 1);
-    EXPECT_TRUE(handler->Exist("com.studio.drift"));
 }
 
 TEST_F(GifCacheTest, AFrameFileZeroWithoutItsListFileCountsAsPresentYetNeitherLoadGivesARecord) {
@@ -239,11 +286,10 @@ TEST_F(GifCacheTest, TheSpreadOutLoadReadsOneFileAnEngineFrameAndAddsARecordEven
     for (int i = 0; i < 5; ++i) put_frame("com.studio.drift", i, i);
     GifRecord first = gifs().Get("com.studio.drift");
 
-    handler->SaveInListFromPersistantData("com.studio.drift");  // index 0 is read at once
-    frames(2);                                                  // indices 1 and 2
-    // Already read: removing it changes nothing; not read yet: it is skipped.
+    EXPECT_TRUE(handler->SaveInListFromPersistantData("com.studio.drift"));  // index 0 is read at once
+    frames(2);                                                               // indices 1 and 2
+    // Already read: removing it changes nothing.
     std::filesystem::remove(persistent() / "com.studio.drift_gif_1.png");
-    std::filesystem::remove(persistent() / "com.studio.drift_gif_3.png");
     frames(2);  // indices 3 and 4
     EXPECT_EQ(gifs().allGifs.size(), 1u);
     frames(1);  // the record
@@ -251,9 +297,122 @@ TEST_F(GifCacheTest, TheSpreadOutLoadReadsOneFileAnEngineFrameAndAddsARecordEven
     GifRecord second = gifs().allGifs[1];
     EXPECT_NE(second, first);
     EXPECT_EQ(second->Name, "com.studio.drift");
-    EXPECT_EQ(frame_numbers(second), (std::vector<int>{0, 1, 2, 4}));
-    EXPECT_EQ(delays(second), (std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f}));
+    EXPECT_EQ(frame_numbers(second), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(delays(second), (std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f, 0.5f}));
     EXPECT_EQ(handler->GetFromArray("com.studio.drift"), first);
+}
+
+// A frame file that goes missing, or turns out not to be a picture, before the spread-out load
+// reads it: the set was cut after all, so the load ends without a record and takes its list file
+// away, and the GIF's next record writes it whole.
+TEST_F(GifCacheTest, AFrameFileFoundCutOnTheWayEndsTheLoadAndTheSetIsWrittenAnew) {
+    for (const char* damage : {"removed", "not a picture"}) {
+        SCOPED_TRACE(damage);
+        for (const std::string& name : persistent_files()) std::filesystem::remove(persistent() / name);
+        gifs().allGifs.clear();
+        put_list("com.studio.drift", "com.studio.drift\n9\n1\n2\n2\n0.1\n0.2\n0.3\n0.4");
+        for (int i = 0; i < 4; ++i) put_frame("com.studio.drift", i, i);
+        tw.clear_trace();
+        EXPECT_TRUE(handler->SaveInListFromPersistantData("com.studio.drift"));
+        frames(1);
+        if (std::string(damage) == "removed")
+            std::filesystem::remove(persistent() / "com.studio.drift_gif_3.png");
+        else
+            put_cache_file("com.studio.drift_gif_3.png", std::vector<std::uint8_t>{'P', 'N', 'G', '?'});
+        frames(6);
+        EXPECT_TRUE(handler->IsEmpty());
+        EXPECT_TRUE(tw.logged("frame file com.studio.drift_gif_3.png of the cached GIF of com.studio.drift"));
+        EXPECT_FALSE(cached("com.studio.drift_gif_.txt"));
+        EXPECT_FALSE(gifs().Get("com.studio.drift"));
+
+        GifRecord record = gifs().AddGif("com.studio.drift", 9, grey_frames({0.1f, 0.2f, 0.3f, 0.4f}), 1, 2, 2);
+        EXPECT_EQ(record->files_written(), promotion::GifFilesWritten::Written);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(frame_file("com.studio.drift", i), i);
+        EXPECT_TRUE(cached("com.studio.drift_gif_.txt"));
+    }
+}
+
+// A list file that names another product is not used for this one: neither load takes it, and
+// nothing of the other product is written.
+TEST_F(GifCacheTest, AListFileNamingAnotherProductIsRefused) {
+    put_list("com.studio.drift", "com.other.game\n1\n0\n2\n2\n0.1\n0.2");
+    put_frame("com.studio.drift", 0, 0);
+    put_frame("com.studio.drift", 1, 1);
+    const auto before = snapshot();
+    tw.clear_trace();
+    EXPECT_FALSE(gifs().Get("com.studio.drift"));
+    EXPECT_FALSE(handler->SaveInListFromPersistantData("com.studio.drift"));
+    frames(4);
+    EXPECT_TRUE(handler->IsEmpty());
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(cached("com.other.game_gif_0.png"));
+    const std::vector<std::string> errors = tw.log_lines("error");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0],
+              "MyGifs: the list file com.studio.drift_gif_.txt names the product \"com.other.game\"; it is not used "
+              "for com.studio.drift");
+}
+
+// A GIF above the cache's limits leaves nothing on the device, with one error line: more frames
+// than it keeps, or frames that take more bytes as files.
+TEST_F(GifCacheTest, ARecordAboveTheCachesLimitsWritesNothing) {
+    std::vector<GifFrame> many;
+    auto pixel = std::make_shared<engine::Texture2D>(1, 1);
+    for (std::size_t i = 0; i <= promotion::gif_max_frames; ++i) many.push_back({pixel, 0.02f});
+    // Pictures of grain, which PNG cannot make smaller: two of them take a little more than the
+    // 128 MiB the cache keeps of one GIF.
+    std::vector<GifFrame> large;
+    std::uint32_t seed = 12345;
+    for (int f = 0; f < 2; ++f) {
+        auto texture = std::make_shared<engine::Texture2D>(4096, 4096);
+        for (engine::Color32& p : texture->pixels()) {
+            seed = seed * 1664525u + 1013904223u;
+            p = {std::uint8_t(seed >> 24), std::uint8_t(seed >> 16), std::uint8_t(seed >> 8), std::uint8_t(seed)};
+        }
+        large.push_back({texture, 0.1f});
+    }
+    struct Case {
+        const char* what;
+        const std::vector<GifFrame>& frames;
+        int side;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"2,001 frames", many, 1, "frames are more than the cache keeps (2000)"},
+                          Case{"128 MiB of grain", large, 4096, "as PNG files"}}) {
+        SCOPED_TRACE(c.what);
+        tw.clear_trace();
+        GifRecord record = gifs().AddGif("com.studio.drift", 1, c.frames, 0, c.side, c.side);
+        EXPECT_EQ(record->files_written(), promotion::GifFilesWritten::TooLarge);
+        EXPECT_TRUE(persistent_files().empty());
+        const std::vector<std::string> errors = tw.log_lines("error");
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind("MyGifs: the GIF of com.studio.drift is not kept on the device: ", 0), 0u)
+            << errors[0];
+        EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
+        EXPECT_EQ(tw.log_lines().size(), 1u);
+        gifs().allGifs.clear();
+    }
+}
+
+// A set on the device above the limits is not loaded: a list file naming more frames than the
+// cache keeps, or frame files that take more bytes.
+TEST_F(GifCacheTest, ASetAboveTheCachesLimitsIsNotLoaded) {
+    std::string many = "com.studio.drift\n1\n0\n1\n1";
+    for (std::size_t i = 0; i <= promotion::gif_max_frames; ++i) many += "\n0.02";
+    put_list("com.studio.drift", many);
+    for (int i = 0; i < 3; ++i) put_frame("com.studio.drift", i, i);
+    tw.clear_trace();
+    EXPECT_FALSE(gifs().Get("com.studio.drift"));
+    EXPECT_TRUE(tw.logged("names 2001 frames, more than the cache keeps (2000)"));
+
+    put_list("com.studio.drift", "com.studio.drift\n1\n0\n2\n2\n0.1\n0.2\n0.3");
+    // A frame file of 200 MiB, holding nothing on the disk.
+    std::filesystem::resize_file(persistent() / "com.studio.drift_gif_1.png", std::uintmax_t{200} << 20);
+    tw.clear_trace();
+    EXPECT_FALSE(gifs().Get("com.studio.drift"));
+    EXPECT_FALSE(handler->SaveInListFromPersistantData("com.studio.drift"));
+    EXPECT_TRUE(tw.logged("takes more than 128 MiB on the device"));
+    EXPECT_TRUE(handler->IsEmpty());
 }
 
 TEST_F(GifCacheTest, AnUnsafeNameKeepsTheRecordInMemoryOnly) {
@@ -362,6 +521,30 @@ TEST_F(GifCacheTest, TheNetworkLoadDecodesAndAddsTheGifUnderItsProductName) {
     ASSERT_TRUE(run_until([&] { return handler->ExistInArray("com.studio.racer"); }));
     EXPECT_EQ(handler->GetFromArray("com.studio.racer")->ID, 1);
     EXPECT_EQ(handler->GetFromArray("com.studio.racer")->LoopCount, 0);
+}
+
+// A small file of very many frames (here 100,000 frames of one pixel, about 2 MB) is refused as
+// it is decoded: one error line, no record, nothing on the device.
+TEST_F(GifCacheTest, TheNetworkLoadRefusesAGifOfMoreFramesThanTheCacheKeeps) {
+    kit::gif::GifEncoder encoder(1, 1);
+    const engine::Color32 colours[2] = {{255, 0, 0, 255}, {0, 0, 255, 255}};
+    for (int i = 0; i < 100'000; ++i) encoder.add_frame(std::span(&colours[i % 2], 1), 2);
+    const std::vector<std::uint8_t> bytes = encoder.finish();
+    serve("/gifs/com.studio.drift.gif", bytes);
+    handler->start_routine(handler->GetFromOuterSpace(url("/gifs/com.studio.drift.gif")));
+    frames(10);
+    EXPECT_TRUE(handler->IsEmpty());
+    EXPECT_EQ(tw.log_lines("error"), (std::vector<std::string>{"Gif texture get error."}));
+    EXPECT_TRUE(persistent_files().empty());
+
+    // One of fewer frames is taken: decoded, shown and kept.
+    kit::gif::GifEncoder at_limit(1, 1);
+    for (std::size_t i = 0; i < 40; ++i) at_limit.add_frame(std::span(&colours[i % 2], 1), 2);
+    serve("/gifs/com.studio.racer.gif", at_limit.finish());
+    handler->start_routine(handler->GetFromOuterSpace(url("/gifs/com.studio.racer.gif")));
+    ASSERT_TRUE(run_until([&] { return !handler->IsEmpty(); }));
+    EXPECT_EQ(handler->GetFromArray("com.studio.racer")->MyGif.size(), 40u);
+    EXPECT_TRUE(cached("com.studio.racer_gif_.txt"));
 }
 
 TEST_F(GifCacheTest, TheNetworkLoadLogsItsFailures) {

@@ -300,6 +300,21 @@ TEST(GifDecoderTest, FramesBeyondThePixelBudgetAreRefused) {
     EXPECT_EQ(decode_gif(bytes, options).frames.size(), 3u);
 }
 
+TEST(GifDecoderTest, FramesBeyondTheFrameLimitAreRefused) {
+    GifWriter writer(2, 2, two_colours);
+    for (int i = 0; i < 4; ++i) writer.control(DISPOSE_DO_NOT, 10).image(i % 2, 0, 1, 1, {1});
+    const std::vector<std::uint8_t> bytes = writer.bytes();
+
+    GifDecodeOptions options;
+    options.max_frames = 3;
+    const DecodedGif gif = decode_gif(bytes, options);
+    expect_refused(gif, "four frames");
+    EXPECT_EQ(gif.error, "more than 3 frames");
+    options.max_frames = 4;
+    EXPECT_EQ(decode_gif(bytes, options).frames.size(), 4u);
+    EXPECT_EQ(decode_gif(bytes).frames.size(), 4u);  // no limit by default
+}
+
 // Images that reach past the screen are clipped to it, and an image's transparent colour lets the
 // screen below show through.
 TEST(GifDecoderTest, ImagesAreClippedToTheScreen) {

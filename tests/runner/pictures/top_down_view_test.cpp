@@ -21,7 +21,7 @@ namespace {
 using engine::Color32;
 using gameplay_test::GameplayLaunch;
 namespace colours = runner::top_down_colours;
-namespace names = game::gameplay_objects;
+namespace names = gameplay::objects;
 
 bool same(Color32 a, Color32 b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
@@ -51,10 +51,10 @@ TEST(TopDownView, DrawsEachPartOfTheLevelWhereItIs) {
     // The second rival half wrecked and burning; a wreck beside them.
     launch.health(*rivals[1]).CurrentHealth = launch.health(*rivals[1]).StartingHealth / 2;
     launch.health(*rivals[1]).largeFire->set_active(true);
-    engine::GameObject& wreck =
-        *launch.world()
-             .instantiate(game::wreck_template(launch.manager().EnemyCars.front()), {0, 0, 20}, engine::Quaternion{})
-             .get();
+    engine::GameObject& wreck = *launch.world()
+                                     .instantiate(gameplay::wreck_template(launch.manager().EnemyCars.front()),
+                                                  {0, 0, 20}, engine::Quaternion{})
+                                     .get();
     launch.frames(1);
 
     const int side = 400;

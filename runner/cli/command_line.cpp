@@ -1,0 +1,196 @@
+#include "runner/cli/command_line.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "game/build/launch.h"
+#include "runner/cli/privacy_command.h"
+#include "runner/cli/subcommands.h"
+#include "runner/script/launch_settings.h"
+#include "runner/session/check_runner.h"
+
+namespace runner {
+
+namespace {
+
+// An option naming one value of an enum (--flavor store): read into the enum here, once; a name
+// the enum does not have is a usage error that lists the names it has.
+template <typename Enum>
+void add_named(CLI::App* sub, const std::string& option, const std::string& type, const std::string& what, Enum& target,
+               std::optional<Enum> (*named)(std::string_view), const std::string& choices) {
+    sub->add_option_function<std::string>(
+           option,
+           [&target, named, option, choices](const std::string& text) {
+               const std::optional<Enum> value = named(text);
+               if (!value) throw CLI::ValidationError(option + " is " + choices + ", found '" + text + "'");
+               target = *value;
+           },
+           what + ": " + choices)
+        ->type_name(type);
+}
+
+// A screen size "WxH", each from 16 to 8192 pixels.
+bool parse_screen(const std::string& text, int& width, int& height) {
+    int w = 0, h = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x') return false;
+    if (w < 16 || h < 16 || w > 8192 || h > 8192) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+// Frames per second: a plain number from 1 to 1000. More would make a second of game time cost
+// minutes; "nan" or "inf" is no rate at all.
+bool parse_frame_rate(const std::string& text, double& rate) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return false;
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(text.c_str(), &end);
+    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(value) || value < 1 || value > 1000)
+        return false;
+    rate = value;
+    return true;
+}
+
+// The options every subcommand that launches the game takes, read into `phone`.
+void add_phone_options(CLI::App* sub, PhoneOptions& phone) {
+    SessionOptions& session = phone.session;
+    sub->add_option("--data", phone.data_folder,
+                    "data folder of the simulated phone (default under the user's data home)");
+    sub->add_flag("--fresh", phone.fresh, "empty the data folder first: a first launch on a new phone");
+    add_named(sub, "--flavor", "FLAVOR", "build flavour", session.flavor, flavor_named, flavor_choices());
+    add_named(sub, "--platform", "PLATFORM", "platform", session.platform, platform_named, platform_choices());
+    sub->add_option("--seed", session.seed, "seed of the launch's random generator");
+    sub->add_option_function<std::string>(
+           "--frame-rate",
+           [&session](const std::string& text) {
+               if (!parse_frame_rate(text, session.frame_rate))
+                   throw CLI::ValidationError("--frame-rate",
+                                              "expected a number of frames per second from 1 to 1000, "
+                                              "found '" +
+                                                  text + "'");
+           },
+           "simulated frames per second, from 1 to 1000 (default 60)")
+        ->type_name("NUMBER");
+    sub->add_option_function<std::string>(
+           "--screen",
+           [&session](const std::string& text) {
+               if (!parse_screen(text, session.screen_width, session.screen_height))
+                   throw CLI::ValidationError("--screen", "expected WxH, from 16 to 8192 each");
+           },
+           "the simulated phone's screen in pixels, WxH (default 1920x1080)")
+        ->type_name("TEXT");
+    sub->add_option("--film", session.film_file,
+                    "write a film of the levels played: an animated GIF of the top-down view (under check, one "
+                    "per script, named after it)");
+    sub->add_option("--film-interval", session.film_interval, "seconds of game time between the film's pictures")
+        ->check(CLI::Range(0.01, 10.0));
+    sub->add_option("--privacy-passphrase-file", phone.privacy_passphrase_file,
+                    "file holding the privacy text's passphrase (16 ASCII letters and digits), in place of the "
+                    "build's setting; read once, before anything runs");
+}
+
+}  // namespace
+
+int run_command_line(int argc, const char* const* argv, const Environment& getenv, std::ostream& out,
+                     std::ostream& err) {
+    // A tool for preparing a build's files, with its own command line and exit statuses.
+    if (argc > 1 && std::string_view(argv[1]) == "privacy")
+        return run_privacy_command({argv + 2, argv + argc}, game::default_assets_folder(), out, err);
+
+    CLI::App cli{"wreckfield: plays the game headless from a session script and prints what the game did"};
+    cli.footer(kPrivacyCommandSummary);
+    cli.require_subcommand(1);
+
+    // One subcommand is given, so they all read into the same phone.
+    PhoneOptions phone;
+
+    PlayOptions play_options;
+    CLI::App* play_command = cli.add_subcommand("play", "run a session script and print its trace");
+    play_command->add_option("script", play_options.script, "session script (default: the built-in first session)");
+    play_command
+        ->add_option_function<std::string>(
+            "--trace",
+            [&play_options](const std::string& text) {
+                play_options.trace = text == "json" ? TraceFormat::Json : TraceFormat::Text;
+            },
+            "trace format: text or json")
+        ->check(CLI::IsMember({"text", "json"}));
+    play_command->add_option("--shots", phone.shots_folder,
+                             "folder for the script's shots (shot NAME) and those of failed steps");
+    add_phone_options(play_command, phone);
+
+    CheckCommandOptions check_options;
+    check_options.jobs = processor_count();
+    CLI::App* check_command = cli.add_subcommand("check", "run session scripts and report their expectations");
+    check_command->add_option("scripts", check_options.scripts, "session scripts")->required();
+    check_command->add_option("--junit", check_options.junit_file, "write a JUnit XML report to this file");
+    CLI::Option* jobs = check_command
+                            ->add_option("-j,--jobs", check_options.jobs,
+                                         "scripts run at once, each in a process of its own (default: the number "
+                                         "of processors); the output is the same as one at a time")
+                            ->check(CLI::Range(1u, 4096u));
+    check_command
+        ->add_option_function<std::string>(
+            "--shard",
+            [&check_options](const std::string& text) {
+                std::string error;
+                check_options.shard = parse_shard(text, error);
+                if (!check_options.shard) throw CLI::ValidationError(error);
+            },
+            "run only shard K of N (K/N, K from 1), a stable share of the scripts; without it the CI "
+            "variables TEST_SHARD_INDEX/TEST_TOTAL_SHARDS, GTEST_SHARD_INDEX/GTEST_TOTAL_SHARDS, "
+            "CI_NODE_INDEX/CI_NODE_TOTAL, CIRCLE_NODE_INDEX/CIRCLE_NODE_TOTAL or "
+            "BUILDKITE_PARALLEL_JOB/BUILDKITE_PARALLEL_JOB_COUNT are read")
+        ->type_name("TEXT");
+    check_command->add_option("--shots", phone.shots_folder,
+                              "folder for the scripts' shots (each script's in a folder named after it) and those of "
+                              "failed steps (default for these: the JUnit report's folder)");
+    add_phone_options(check_command, phone);
+
+    CLI::App* commands_command =
+        cli.add_subcommand("commands", "list the commands and expectations of session scripts");
+
+    DumpOptions dump_options;
+    CLI::App* dump_command =
+        cli.add_subcommand("dump", "launch, run one frame and print the screen (`dump ads`: the ad layer)");
+    dump_command
+        ->add_option_function<std::string>(
+            "what", [&dump_options](const std::string&) { dump_options.ads = true; },
+            "ads: the ad layer's state, after two frames (the first loads answered)")
+        ->check(CLI::IsMember({"ads"}));
+    add_phone_options(dump_command, phone);
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int status = cli.exit(e, out, err);
+        return status == 0 ? 0 : 2;
+    }
+
+    if (commands_command->parsed()) return list_language(out);
+    if (check_command->parsed()) {
+        check_options.phone = phone;
+        check_options.jobs_given = jobs->count() > 0;
+        return check(check_options, getenv, out, err);
+    }
+    if (dump_command->parsed()) {
+        dump_options.phone = phone;
+        return dump(dump_options, out, err);
+    }
+    play_options.phone = phone;
+    return play(play_options, out, err);
+}
+
+}  // namespace runner

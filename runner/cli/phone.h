@@ -1,0 +1,37 @@
+#pragma once
+// What the subcommands that launch the game share (runner/cli/subcommands.h).
+
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "runner/cli/subcommands.h"
+#include "runner/script/launch_settings.h"
+#include "runner/script/script.h"
+
+namespace runner {
+
+// Makes the --shots folder, where the session's shots and failed steps' shots go; false (with a
+// line on `err`) when it cannot be made.
+bool make_shots_folder(PhoneOptions& phone, std::ostream& err);
+
+// Everything the command line names that the session will need, checked before anything runs so
+// that a wrong option is a usage error and not a failure found at the end: the shots folder made,
+// the passphrase file read (once, for every launch), the film's folder made and writable. False,
+// with a line on `err`, when one of them cannot be had.
+bool prepare_session_inputs(PhoneOptions& phone, std::ostream& err);
+
+// Makes the phone's data folder ready (the default one when none is named) and sets it in the
+// session's options; 0, or the exit status with a line on `err`.
+int ready_phone(PhoneOptions& phone, std::ostream& err);
+
+// The flavour and platform a script is checked against: the command line's.
+LaunchSettings launch_settings(const SessionOptions& session);
+
+// The script `read` gives, checked against its launch before anything runs; nullopt after a
+// script error, which goes to `err` (and to `error` when given).
+std::optional<Script> checked_script(const std::function<Script()>& read, const SessionOptions& session,
+                                     std::ostream& err, std::string* error = nullptr);
+
+}  // namespace runner

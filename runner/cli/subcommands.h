@@ -1,0 +1,61 @@
+#pragma once
+// The subcommands of `wreckfield`, each a function of its options (parsed and checked by the
+// command line, runner/cli/command_line.h) and the streams it prints to; each returns the
+// program's exit status:
+//   0 every expectation held, 1 one failed, 2 a usage or script error (nothing ran),
+//   3 a launch crashed, other statuses for a data folder that cannot be used.
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runner/cli/shard.h"
+#include "runner/report/trace_output.h"
+#include "runner/session/session.h"
+
+namespace runner {
+
+// What the subcommands that launch the game share: the phone and the session's options.
+struct PhoneOptions {
+    std::filesystem::path data_folder;   // empty: the default phone (play, dump) or a new one per script (check)
+    bool fresh = false;                  // empty the data folder first
+    SessionOptions session;              // flavour, platform, seed, frame rate, screen, film, passphrase file
+    std::filesystem::path shots_folder;  // --shots: made before anything runs; empty: none
+    // --privacy-passphrase-file: read once, before anything runs, into the session's options.
+    std::filesystem::path privacy_passphrase_file;
+};
+
+struct PlayOptions {
+    PhoneOptions phone;
+    std::filesystem::path script;  // empty: the flavour's built-in session
+    TraceFormat trace = TraceFormat::Text;
+};
+
+struct CheckCommandOptions {
+    PhoneOptions phone;
+    std::vector<std::string> scripts;
+    std::filesystem::path junit_file;  // empty: no JUnit report
+    unsigned jobs = 1;
+    bool jobs_given = false;     // -j was on the command line
+    std::optional<Shard> shard;  // --shard; without it the environment may give one
+};
+
+struct DumpOptions {
+    PhoneOptions phone;
+    bool ads = false;  // the ad layer's state in place of the screen
+};
+
+// `play [SCRIPT]`: runs the script (the built-in first session when none is named), prints its
+// trace, and with the text trace the summary.
+int play(const PlayOptions& options, std::ostream& out, std::ostream& err);
+// `check SCRIPT...`: runs the scripts, each on a new phone unless --data names one, prints a block
+// for each and a summary, and writes the JUnit report. `getenv` gives the CI's shard variables.
+int check(const CheckCommandOptions& options, const Environment& getenv, std::ostream& out, std::ostream& err);
+// `dump [ads]`: launches, runs a frame (two for the ad layer) and prints the screen or the ad layer.
+int dump(const DumpOptions& options, std::ostream& out, std::ostream& err);
+// `commands`: the script language, each command and expectation with its synopsis.
+int list_language(std::ostream& out);
+
+}  // namespace runner

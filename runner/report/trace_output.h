@@ -1,0 +1,21 @@
+#pragma once
+// What `play` prints while a session runs: each trace event and each of the runner's own lines
+// (the script's actions, a dump, a failed step, a crash), as readable text or as JSON lines, in
+// the order they happen. Both are valid UTF-8 whatever bytes the texts hold.
+
+#include <iosfwd>
+#include <string>
+
+#include "engine/core/trace.h"
+
+namespace runner {
+
+// Text: one line per event and the runner's lines as they are. Json: one object per line, the
+// runner's as {"kind":"runner","text":...}. None: nothing is printed.
+enum class TraceFormat { Text, Json, None };
+
+void print_event(std::ostream& out, TraceFormat format, const engine::TraceEvent& event);
+// A line of the runner's own; a newline ends it when it has none.
+void print_note(std::ostream& out, TraceFormat format, const std::string& text);
+
+}  // namespace runner

@@ -1,0 +1,38 @@
+#pragma once
+// What the expectations on the trace parse into: host calls, log lines and analytics events, in
+// this launch or since a mark.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runner/script/script.h"
+
+namespace runner::expectations {
+
+// `calls [since LABEL] == M1, M2(...) | calls [since LABEL] count M == N`
+struct Calls {
+    std::string since;                   // a label, or "" for this launch
+    std::optional<std::string> counted;  // `count M == N`: the method M
+    int count = 0;
+    std::vector<CallPattern> calls;  // else: exactly these, in order
+};
+
+// `log [since LABEL] has|lacks "TEXT"`
+struct Log {
+    std::string since;
+    bool has = true;
+    std::string text;
+};
+
+// `analytics [since LABEL] == E1, E2 | ... count E == N | ... order E1, E2`
+struct Analytics {
+    enum class Form { Exactly, Count, Order };
+    std::string since;
+    Form form = Form::Exactly;
+    std::string counted;             // Count: the item
+    int count = 0;                   // Count: N
+    std::vector<std::string> names;  // Exactly and Order (at least one for Order)
+};
+
+}  // namespace runner::expectations

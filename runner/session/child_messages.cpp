@@ -1,0 +1,306 @@
+#include "runner/session/child_messages.h"
+
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include <unistd.h>
+
+#include "runner/session/child_process.h"
+
+namespace runner {
+
+namespace {
+
+// The tags of the frames. 0 is none, so that a run of zero bytes is refused.
+enum Tag : std::uint8_t {
+    kTraceTag = 1,
+    kNoteTag = 2,
+    kResultTag = 3,
+    kCrashTag = 4,
+    kLaunchFailedTag = 5,
+    kScriptEndTag = 6,
+};
+
+constexpr std::size_t kHeaderBytes = 5;  // the tag and the length
+
+// ---- writing ------------------------------------------------------------------------------------
+
+class Writer {
+public:
+    void u8(std::uint8_t v) { m_out += char(v); }
+    void u32(std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) m_out += char((v >> (8 * i)) & 0xFF);
+    }
+    void u64(std::uint64_t v) {
+        for (int i = 0; i < 8; ++i) m_out += char((v >> (8 * i)) & 0xFF);
+    }
+    void i32(std::int32_t v) { u32(std::uint32_t(v)); }
+    void f64(double v) { u64(std::bit_cast<std::uint64_t>(v)); }
+    void flag(bool v) { u8(v ? 1 : 0); }
+    void text(std::string_view s) {
+        u32(std::uint32_t(s.size()));
+        m_out.append(s);
+    }
+    std::string frame(Tag tag) const {
+        Writer header;
+        header.u8(tag);
+        header.u32(std::uint32_t(m_out.size()));
+        return header.m_out + m_out;
+    }
+
+private:
+    std::string m_out;
+};
+
+struct Encoder {
+    std::string operator()(const engine::TraceEvent& e) const {
+        Writer w;
+        w.u64(e.frame);
+        w.f64(e.game_time);
+        w.f64(e.real_time);
+        w.u8(std::uint8_t(e.kind));
+        w.text(e.name);
+        w.u32(std::uint32_t(e.args.size()));
+        for (const std::string& a : e.args) w.text(a);
+        w.text(e.detail);
+        w.flag(e.ok);
+        return w.frame(kTraceTag);
+    }
+    std::string operator()(const NoteMessage& m) const {
+        Writer w;
+        w.text(m.text);
+        return w.frame(kNoteTag);
+    }
+    std::string operator()(const ExpectationResult& r) const {
+        Writer w;
+        w.text(r.file);
+        w.i32(r.line);
+        w.text(r.source);
+        w.flag(r.passed);
+        w.text(r.report);
+        return w.frame(kResultTag);
+    }
+    std::string operator()(const CrashMessage&) const { return Writer().frame(kCrashTag); }
+    std::string operator()(const LaunchFailedMessage& m) const {
+        Writer w;
+        w.text(m.reason);
+        return w.frame(kLaunchFailedTag);
+    }
+    std::string operator()(const ScriptEndMessage& m) const {
+        Writer w;
+        w.text(m.name);
+        w.f64(m.wall_seconds);
+        w.flag(m.crashed);
+        w.text(m.crash_report);
+        w.i32(m.launches);
+        return w.frame(kScriptEndTag);
+    }
+};
+
+// ---- reading ------------------------------------------------------------------------------------
+
+std::uint32_t read_u32(std::string_view bytes) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= std::uint32_t(static_cast<unsigned char>(bytes[std::size_t(i)])) << (8 * i);
+    return v;
+}
+
+// Reads the fields of one payload; the first field that does not fit says why.
+class Reader {
+public:
+    Reader(std::string_view payload, const char* what) : m_in(payload), m_what(what) {}
+
+    bool u8(std::uint8_t& v) {
+        if (!take(1, "a byte")) return false;
+        v = static_cast<unsigned char>(m_in[m_pos++]);
+        return true;
+    }
+    bool u32(std::uint32_t& v) {
+        if (!take(4, "a number")) return false;
+        v = read_u32(m_in.substr(m_pos));
+        m_pos += 4;
+        return true;
+    }
+    bool u64(std::uint64_t& v) {
+        if (!take(8, "a number")) return false;
+        v = 0;
+        for (int i = 0; i < 8; ++i)
+            v |= std::uint64_t(static_cast<unsigned char>(m_in[m_pos + std::size_t(i)])) << (8 * i);
+        m_pos += 8;
+        return true;
+    }
+    bool i32(std::int32_t& v) {
+        std::uint32_t u = 0;
+        if (!u32(u)) return false;
+        v = std::int32_t(u);
+        return true;
+    }
+    bool time(double& v, const char* name) {
+        std::uint64_t bits = 0;
+        if (!u64(bits)) return false;
+        v = std::bit_cast<double>(bits);
+        if (!std::isfinite(v)) return fail(std::string(name) + " is not a finite number");
+        return true;
+    }
+    bool flag(bool& v, const char* name) {
+        std::uint8_t b = 0;
+        if (!u8(b)) return false;
+        if (b > 1) return fail(std::string(name) + " is " + std::to_string(b) + ", not 0 or 1");
+        v = b == 1;
+        return true;
+    }
+    bool text(std::string& s) {
+        std::uint32_t n = 0;
+        if (!u32(n)) return false;
+        if (!take(n, "a text")) return false;
+        s.assign(m_in.substr(m_pos, n));
+        m_pos += n;
+        return true;
+    }
+    // A count of items of at least `smallest` bytes each, which the payload must have room for.
+    bool count(std::uint32_t& n, std::size_t smallest) {
+        if (!u32(n)) return false;
+        if (std::size_t(n) * smallest > m_in.size() - m_pos)
+            return fail("it counts " + std::to_string(n) + " items, more than its bytes hold");
+        return true;
+    }
+    bool fail(const std::string& why) {
+        if (m_error.empty()) m_error = std::string("a malformed ") + m_what + " message: " + why;
+        return false;
+    }
+    // Every byte was read; the payload holds nothing more.
+    bool done() {
+        if (m_pos == m_in.size()) return true;
+        return fail(std::to_string(m_in.size() - m_pos) + " bytes are left over after its fields");
+    }
+    const std::string& error() const { return m_error; }
+
+private:
+    bool take(std::size_t n, const char* what) {
+        if (n <= m_in.size() - m_pos) return true;
+        return fail(std::string("it ends before ") + what + " it has");
+    }
+
+    std::string_view m_in;
+    const char* m_what;
+    std::size_t m_pos = 0;
+    std::string m_error;
+};
+
+std::optional<ChildMessage> decode(Tag tag, std::string_view payload, std::string& error) {
+    switch (tag) {
+        case kTraceTag: {
+            Reader r(payload, "trace event");
+            engine::TraceEvent e;
+            std::uint8_t kind = 0;
+            std::uint32_t args = 0;
+            bool ok = r.u64(e.frame) && r.time(e.game_time, "its game time") && r.time(e.real_time, "its real time") &&
+                      r.u8(kind);
+            if (ok && kind > std::uint8_t(engine::TraceKind::Call))
+                ok = r.fail("its kind " + std::to_string(kind) + " is none of the trace's");
+            e.kind = engine::TraceKind(kind);
+            ok = ok && r.text(e.name) && r.count(args, 4);
+            for (std::uint32_t i = 0; ok && i < args; ++i) ok = r.text(e.args.emplace_back());
+            ok = ok && r.text(e.detail) && r.flag(e.ok, "its outcome") && r.done();
+            if (ok) return e;
+            error = r.error();
+            return std::nullopt;
+        }
+        case kNoteTag: {
+            Reader r(payload, "note");
+            NoteMessage m;
+            if (r.text(m.text) && r.done()) return m;
+            error = r.error();
+            return std::nullopt;
+        }
+        case kResultTag: {
+            Reader r(payload, "result");
+            ExpectationResult x;
+            if (r.text(x.file) && r.i32(x.line) && r.text(x.source) && r.flag(x.passed, "its outcome") &&
+                r.text(x.report) && r.done())
+                return x;
+            error = r.error();
+            return std::nullopt;
+        }
+        case kCrashTag: {
+            Reader r(payload, "crash");
+            if (r.done()) return CrashMessage{};
+            error = r.error();
+            return std::nullopt;
+        }
+        case kLaunchFailedTag: {
+            Reader r(payload, "launch failure");
+            LaunchFailedMessage m;
+            if (r.text(m.reason) && r.done()) return m;
+            error = r.error();
+            return std::nullopt;
+        }
+        case kScriptEndTag: {
+            Reader r(payload, "script end");
+            ScriptEndMessage m;
+            bool ok = r.text(m.name) && r.time(m.wall_seconds, "its wall time") && r.flag(m.crashed, "its crash") &&
+                      r.text(m.crash_report) && r.i32(m.launches);
+            if (ok && m.launches < 0) ok = r.fail("it counts " + std::to_string(m.launches) + " launches");
+            if (ok && r.done()) return m;
+            error = r.error();
+            return std::nullopt;
+        }
+    }
+    error = "a message of the unknown kind " + std::to_string(int(tag));
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string encode_message(const ChildMessage& message) { return std::visit(Encoder{}, message); }
+
+bool send_message(int fd, const ChildMessage& message) { return write_all(fd, encode_message(message)); }
+
+void MessageReader::feed(std::string_view bytes) {
+    if (!m_error.empty()) return;
+    // What was read already goes before the buffer grows, so it never holds more than a frame and
+    // the bytes that came with it.
+    if (m_start > 0) {
+        m_buffer.erase(0, m_start);
+        m_start = 0;
+    }
+    m_buffer.append(bytes);
+}
+
+std::optional<ChildMessage> MessageReader::next() {
+    if (!m_error.empty() || pending() < kHeaderBytes) return std::nullopt;
+    const std::string_view rest = std::string_view(m_buffer).substr(m_start);
+    const Tag tag = Tag(static_cast<unsigned char>(rest[0]));
+    const std::uint32_t length = read_u32(rest.substr(1));
+    if (tag < kTraceTag || tag > kScriptEndTag) {
+        m_error = "a message of the unknown kind " + std::to_string(int(tag));
+        return std::nullopt;
+    }
+    if (length > kMaxMessageBytes) {
+        m_error = "a message of " + std::to_string(length) + " bytes, more than the " +
+                  std::to_string(kMaxMessageBytes) + " a message may have";
+        return std::nullopt;
+    }
+    if (rest.size() - kHeaderBytes < length) return std::nullopt;
+    std::optional<ChildMessage> message = decode(tag, rest.substr(kHeaderBytes, length), m_error);
+    if (message) m_start += kHeaderBytes + length;
+    return message;
+}
+
+ReadEnd read_messages(int fd, const std::function<void(ChildMessage&&)>& handle) {
+    MessageReader reader;
+    char chunk[65536];
+    while (true) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        reader.feed(std::string_view(chunk, std::size_t(n)));
+        while (std::optional<ChildMessage> message = reader.next()) handle(std::move(*message));
+        if (!reader.error().empty()) return {reader.error(), false};
+    }
+    return {"", reader.pending() > 0};
+}
+
+}  // namespace runner

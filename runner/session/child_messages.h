@@ -1,0 +1,93 @@
+#pragma once
+// What the runner's child processes tell their parent, and the one encoding of it on a pipe. A
+// launch process sends the trace events, notes, step results and its end as they happen (`play`,
+// and every session); a script's process under `check -j` sends its session's results, the tail
+// of its trace and the script's end. Both read with the same reader.
+//
+// A message is a frame: a tag byte, the payload's length (4 bytes, little-endian) and the payload.
+// In the payload a text is its length (4 bytes) and its bytes as they are (they need not be
+// UTF-8), a whole number is 4 or 8 bytes, a fraction the 8 bytes of its IEEE-754 double, a flag
+// one byte 0 or 1, all little-endian. Each frame is written with one write_all, so a frame the
+// child sent before it was killed arrives whole.
+//
+// The parent trusts nothing it reads: an unknown tag, a frame longer than kMaxMessageBytes, a
+// payload shorter or longer than its fields, a flag that is neither 0 nor 1, a trace kind the
+// engine does not have or a time that is not finite makes the reader stop with an error that says
+// what was wrong, and nothing after it is read.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "engine/core/trace.h"
+#include "runner/session/session.h"
+
+namespace runner {
+
+// A line of the runner's own for the output (not in the trace).
+struct NoteMessage {
+    std::string text;
+};
+
+// The script asked for a crash: the launch process kills itself next.
+struct CrashMessage {};
+
+// The launch could not start, or stopped on an error; `reason` says which.
+struct LaunchFailedMessage {
+    std::string reason;
+};
+
+// The end of one script's session under `check`, after its results and the tail of its trace.
+struct ScriptEndMessage {
+    std::string name;
+    double wall_seconds = 0;
+    bool crashed = false;
+    std::string crash_report;
+    std::int32_t launches = 0;
+};
+
+using ChildMessage = std::variant<engine::TraceEvent, NoteMessage, ExpectationResult, CrashMessage, LaunchFailedMessage,
+                                  ScriptEndMessage>;
+
+// The largest payload a reader takes: a report with its screen and trace is far smaller.
+constexpr std::size_t kMaxMessageBytes = std::size_t(64) << 20;
+
+// The frame of one message.
+std::string encode_message(const ChildMessage& message);
+
+// Writes the frame of `message` to `fd`; false when the other end is gone.
+bool send_message(int fd, const ChildMessage& message);
+
+// Reads frames from bytes that arrive in pieces of any size.
+class MessageReader {
+public:
+    // Adds bytes as they came from the pipe.
+    void feed(std::string_view bytes);
+    // The next whole message; nullopt when it has not all arrived, or after an error.
+    std::optional<ChildMessage> next();
+    // What was wrong with the first malformed frame; "" while none was.
+    const std::string& error() const { return m_error; }
+    // Bytes of a frame that has not all arrived (at the end of the pipe: a frame cut short).
+    std::size_t pending() const { return m_buffer.size() - m_start; }
+
+private:
+    std::string m_buffer;
+    std::size_t m_start = 0;
+    std::string m_error;
+};
+
+// How reading a child's pipe ended.
+struct ReadEnd {
+    std::string error;       // a malformed frame, "" when there was none
+    bool cut_short = false;  // the pipe closed inside a frame
+};
+
+// Reads `fd` to its end, handing each message to `handle` as it arrives; stops at a malformed
+// frame.
+ReadEnd read_messages(int fd, const std::function<void(ChildMessage&&)>& handle);
+
+}  // namespace runner

@@ -1,0 +1,141 @@
+// The registry of script commands and expectations: every entry parses, is documented for script
+// writers, and lists in a defined order; group words and near misses are found.
+
+#include "runner/script/command_registry.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string read_docs() {
+    std::ifstream in(std::string(WF_SOURCE_DIR) + "/docs/session-scripts.md");
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// A command that a script writer cannot look up is as good as missing: each entry's first word
+// (and a group's word) appears in the language's page as code.
+TEST(CommandRegistry, EveryEntryIsDocumentedForScriptWriters) {
+    const std::string docs = read_docs();
+    ASSERT_FALSE(docs.empty());
+    for (const runner::CommandSpec* c : runner::all_commands()) {
+        SCOPED_TRACE(c->name);
+        EXPECT_FALSE(c->synopsis.empty());
+        EXPECT_FALSE(c->summary.empty());
+        EXPECT_TRUE(c->parse);
+        // Only the launches' entries do nothing themselves: the session splits the script at them.
+        EXPECT_TRUE(c->execute || c->setup || c->name == "launch" || c->name == "relaunch" || c->name == "crash");
+        EXPECT_NE(docs.find("    " + c->name + " "), std::string::npos)
+            << "no synopsis line in docs/session-scripts.md";
+    }
+    for (const runner::ExpectationSpec* e : runner::all_expectations()) {
+        SCOPED_TRACE(e->name);
+        EXPECT_TRUE(e->parse && e->check);
+        EXPECT_NE(docs.find("expect " + e->name + " "), std::string::npos)
+            << "no expect line in docs/session-scripts.md";
+    }
+}
+
+TEST(CommandRegistry, EntriesListInOrderAndGroupsKnowTheirWords) {
+    std::vector<std::string> names;
+    for (const runner::CommandSpec* c : runner::all_commands()) names.push_back(c->name);
+    ASSERT_GE(names.size(), 3u);
+    EXPECT_EQ(names[0], "launch");
+    EXPECT_EQ(names[1], "relaunch");
+    EXPECT_EQ(runner::group_words("host"), (std::vector<std::string>{"video", "answer", "lacks", "has"}));
+    EXPECT_TRUE(runner::group_words("press").empty());
+    ASSERT_TRUE(runner::find_command("host video"));
+    EXPECT_EQ(runner::find_command("host video")->name, "host video");
+    EXPECT_EQ(runner::find_command("host"), nullptr);
+    ASSERT_TRUE(runner::find_expectation("prefs"));
+    EXPECT_EQ(runner::find_expectation("prefs")->name, "prefs");
+    EXPECT_EQ(runner::find_expectation("nothing"), nullptr);
+}
+
+// A typed entry as the registry keeps it, here without registering it: its parse gives data of its
+// own type, its validation speaks with the command's file and line, and a command holding another
+// entry's data is a fault of the program.
+struct Repeat {
+    std::string word;
+    int times = 1;
+};
+
+runner::CommandSpec repeat_spec() {
+    return runner::detail::command_spec(runner::CommandEntry<Repeat>{
+        .name = "repeat",
+        .synopsis = "repeat WORD [N]",
+        .summary = "a test entry",
+        .parse =
+            [](runner::ScriptReader& r) {
+                Repeat repeat{r.word("word")};
+                if (!r.at_end()) repeat.times = r.integer("times");
+                return repeat;
+            },
+        .validate =
+            [](const Repeat& repeat, const runner::LaunchSettings& launch) {
+                if (launch.platform == engine::PlatformKind::IPhone && repeat.times > 1)
+                    return std::string("an iPhone repeats nothing");
+                return std::string();
+            },
+        .once_per_session = true,
+    });
+}
+
+runner::Command repeat_command(const runner::CommandSpec& spec, const std::string& text, int line) {
+    runner::ScriptReader r(text, "t.session", line);
+    r.word("command");
+    runner::Command c;
+    c.file = "t.session";
+    c.line = line;
+    c.text = text;
+    c.spec = &spec;
+    c.data = spec.parse(r);
+    return c;
+}
+
+TEST(CommandRegistry, ATypedEntryParsesIntoItsOwnTypeAndValidatesWithItsLine) {
+    const runner::CommandSpec spec = repeat_spec();
+    EXPECT_FALSE(spec.execute);
+    EXPECT_FALSE(spec.setup);
+    const runner::Command twice = repeat_command(spec, "repeat hello 2", 3);
+    ASSERT_TRUE(twice.is<Repeat>());
+    EXPECT_EQ(twice.get<Repeat>()->word, "hello");
+    EXPECT_EQ(twice.get<Repeat>()->times, 2);
+    EXPECT_EQ(twice.get<int>(), nullptr);
+
+    runner::Script script{"t.session", {twice}};
+    EXPECT_NO_THROW(runner::check_script(script, {}));
+    try {
+        runner::check_script(script, {engine::PlatformKind::IPhone, game::Flavor::Channel});
+        ADD_FAILURE() << "no error";
+    } catch (const runner::ScriptError& e) {
+        EXPECT_STREQ(e.what(), "t.session:3: an iPhone repeats nothing");
+    }
+    script.commands.push_back(repeat_command(spec, "repeat again", 5));
+    try {
+        runner::check_script(script, {});
+        ADD_FAILURE() << "no error";
+    } catch (const runner::ScriptError& e) {
+        EXPECT_STREQ(e.what(), "t.session:5: repeat comes once in a session, and line 3 has it already");
+    }
+
+    // A command whose data is not its entry's is refused rather than read as the wrong type.
+    runner::Command wrong = twice;
+    wrong.data = runner::EntryData::of(42);
+    EXPECT_THROW(spec.validate(wrong, {}), std::logic_error);
+}
+
+TEST(CommandRegistry, TheClosestWordIsAtMostTwoEditsAway) {
+    const std::vector<std::string> known = {"press", "wait", "wait-for", "wait-game", "frames"};
+    EXPECT_EQ(runner::closest_word("pres", known), "press");
+    EXPECT_EQ(runner::closest_word("waitfor", known), "wait-for");
+    EXPECT_EQ(runner::closest_word("frame", known), "frames");
+    EXPECT_EQ(runner::closest_word("xyzzy", known), "");
+    EXPECT_EQ(runner::closest_word("", known), "");
+}
+
+}  // namespace

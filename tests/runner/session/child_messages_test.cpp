@@ -1,0 +1,260 @@
+// The messages a child process sends its parent: each comes back from its frame as it was sent,
+// byte for byte, in whatever pieces the frames arrive; a frame that is malformed is refused with
+// what was wrong, and nothing after it is read.
+
+#include "runner/session/child_messages.h"
+
+#include "runner/session/check_runner.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+engine::TraceEvent event(engine::TraceKind kind, std::string name, std::vector<std::string> args = {},
+                         std::string detail = {}, bool ok = true) {
+    engine::TraceEvent e;
+    e.frame = 1234;
+    e.game_time = 20.55;
+    e.real_time = 22.1250001;  // not rounded on the way
+    e.kind = kind;
+    e.name = std::move(name);
+    e.args = std::move(args);
+    e.detail = std::move(detail);
+    e.ok = ok;
+    return e;
+}
+
+void expect_same(const runner::ChildMessage& a, const runner::ChildMessage& b) {
+    ASSERT_EQ(a.index(), b.index());
+    if (const auto* x = std::get_if<engine::TraceEvent>(&a)) {
+        const auto& y = std::get<engine::TraceEvent>(b);
+        EXPECT_EQ(x->frame, y.frame);
+        EXPECT_EQ(std::memcmp(&x->game_time, &y.game_time, sizeof(double)), 0);
+        EXPECT_EQ(std::memcmp(&x->real_time, &y.real_time, sizeof(double)), 0);
+        EXPECT_EQ(x->kind, y.kind);
+        EXPECT_EQ(x->name, y.name);
+        EXPECT_EQ(x->args, y.args);
+        EXPECT_EQ(x->detail, y.detail);
+        EXPECT_EQ(x->ok, y.ok);
+    }
+    if (const auto* x = std::get_if<runner::NoteMessage>(&a)) {
+        EXPECT_EQ(x->text, std::get<runner::NoteMessage>(b).text);
+    }
+    if (const auto* x = std::get_if<runner::ExpectationResult>(&a)) {
+        const auto& y = std::get<runner::ExpectationResult>(b);
+        EXPECT_EQ(x->file, y.file);
+        EXPECT_EQ(x->line, y.line);
+        EXPECT_EQ(x->source, y.source);
+        EXPECT_EQ(x->passed, y.passed);
+        EXPECT_EQ(x->report, y.report);
+    }
+    if (const auto* x = std::get_if<runner::LaunchFailedMessage>(&a)) {
+        EXPECT_EQ(x->reason, std::get<runner::LaunchFailedMessage>(b).reason);
+    }
+    if (const auto* x = std::get_if<runner::ScriptEndMessage>(&a)) {
+        const auto& y = std::get<runner::ScriptEndMessage>(b);
+        EXPECT_EQ(x->name, y.name);
+        EXPECT_DOUBLE_EQ(x->wall_seconds, y.wall_seconds);
+        EXPECT_EQ(x->crashed, y.crashed);
+        EXPECT_EQ(x->crash_report, y.crash_report);
+        EXPECT_EQ(x->launches, y.launches);
+    }
+}
+
+const std::vector<runner::ChildMessage>& every_kind() {
+    using namespace std::string_literals;
+    static const std::vector<runner::ChildMessage> messages = {
+        event(engine::TraceKind::Log, "接口：ShowOPPO()没有实现", {}, "error"),
+        event(engine::TraceKind::HostCall, "SetEmail", {"Zelk_EmailManager", "setEmail", ""}),
+        event(engine::TraceKind::HostCall, "ShowOPPO", {}, {}, false),
+        event(engine::TraceKind::ObjectMessage, "ShowTip", {"Zelk_PausePanelManager", "健康\n\"提醒\"\t\\"}, {}, false),
+        // Texts travel as bytes: not UTF-8, NUL bytes and all.
+        event(engine::TraceKind::SettingsWrite, "Mode\xff", {"string", "MUD\0road\xc3"s}),
+        event(engine::TraceKind::Launch, "channel", {"android", "18446744073709551615"}),
+        event(engine::TraceKind::Call, "Zelk_ADManager.ShowOV", {"", "\"OVCount\"", "2"}, "true"),
+        runner::NoteMessage{"> press \"caf\xe9\""},
+        runner::ExpectationResult{"t.session", 7, "expect scene MainMenu", false,
+                                  "expected scene MainMenu\n  found: …"},
+        runner::ExpectationResult{"t.session", -1, "", true, ""},
+        runner::CrashMessage{},
+        runner::LaunchFailedMessage{"the launch failed: phone\xff/settings.db is not a database"},
+        runner::ScriptEndMessage{"tests/a.session", 0.125, true, "launch 2 died on signal 9 (Killed)", 2},
+    };
+    return messages;
+}
+
+TEST(ChildMessages, EveryKindOfMessageComesBackAsItWasSent) {
+    for (const runner::ChildMessage& m : every_kind()) {
+        SCOPED_TRACE(m.index());
+        runner::MessageReader reader;
+        const std::string frame = runner::encode_message(m);
+        reader.feed(frame);
+        const std::optional<runner::ChildMessage> back = reader.next();
+        ASSERT_TRUE(back) << reader.error();
+        expect_same(*back, m);
+        EXPECT_EQ(runner::encode_message(*back), frame);
+        EXPECT_FALSE(reader.next());
+        EXPECT_EQ(reader.pending(), 0u);
+    }
+}
+
+// A pipe delivers bytes in pieces of any size: a byte at a time, they read as in one piece.
+TEST(ChildMessages, FramesReadTheSameInPiecesOfAnySize) {
+    std::string stream;
+    for (const runner::ChildMessage& m : every_kind()) stream += runner::encode_message(m);
+    for (std::size_t piece : {std::size_t(1), std::size_t(3), std::size_t(64), stream.size()}) {
+        SCOPED_TRACE(piece);
+        runner::MessageReader reader;
+        std::vector<runner::ChildMessage> got;
+        for (std::size_t at = 0; at < stream.size(); at += piece) {
+            reader.feed(std::string_view(stream).substr(at, piece));
+            while (auto m = reader.next()) got.push_back(std::move(*m));
+        }
+        EXPECT_EQ(reader.error(), "");
+        ASSERT_EQ(got.size(), every_kind().size());
+        for (std::size_t i = 0; i < got.size(); ++i) expect_same(got[i], every_kind()[i]);
+    }
+}
+
+std::string u32(std::uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
+std::string text(const std::string& s) { return u32(std::uint32_t(s.size())) + s; }
+std::string frame(char tag, const std::string& payload) { return tag + u32(std::uint32_t(payload.size())) + payload; }
+std::string f64(double v) { return std::string(reinterpret_cast<const char*>(&v), 8); }
+std::string trace_payload(std::uint8_t kind, double time) {
+    return std::string(8, '\0') + f64(time) + f64(0) + char(kind) + text("x") + u32(0) + text("") + '\1';
+}
+
+TEST(ChildMessages, AMalformedFrameIsRefusedWithWhatWasWrongAndNothingAfterIsRead) {
+    struct Case {
+        std::string bytes;
+        const char* error;
+    };
+    const std::string note = runner::encode_message(runner::NoteMessage{"fine"});
+    const std::vector<Case> cases = {
+        {std::string(5, '\0'), "a message of the unknown kind 0"},
+        {frame(9, "xx"), "a message of the unknown kind 9"},
+        {'\2' + u32(0x7FFFFFFF), "a message of 2147483647 bytes, more than the 67108864 a message may have"},
+        {frame(2, text("note") + "!!"), "a malformed note message: 2 bytes are left over after its fields"},
+        {frame(2, u32(1000) + "short"), "a malformed note message: it ends before a text it has"},
+        {frame(3, text("f") + u32(1) + text("s") + '\2' + text("r")),
+         "a malformed result message: its outcome is 2, not 0 or 1"},
+        {frame(1, trace_payload(200, 0)), "a malformed trace event message: its kind 200 is none of the trace's"},
+        {frame(1, trace_payload(12, std::numeric_limits<double>::quiet_NaN())),
+         "a malformed trace event message: its game time is not a finite number"},
+        {frame(1, trace_payload(12, std::numeric_limits<double>::infinity())),
+         "a malformed trace event message: its game time is not a finite number"},
+        {frame(1, std::string(8, '\0') + f64(0) + f64(0) + '\1' + text("x") + u32(0xFFFFFFFF) + text("") + '\1'),
+         "a malformed trace event message: it counts 4294967295 items, more than its bytes hold"},
+        {frame(4, "x"), "a malformed crash message: 1 bytes are left over after its fields"},
+        {frame(6, text("a") + f64(0) + '\0' + text("") + u32(std::uint32_t(-1))),
+         "a malformed script end message: it counts -1 launches"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        runner::MessageReader reader;
+        reader.feed(note + c.bytes + note);
+        ASSERT_TRUE(reader.next());  // the note before it
+        EXPECT_FALSE(reader.next());
+        EXPECT_EQ(reader.error(), c.error);
+        reader.feed(note);
+        EXPECT_FALSE(reader.next()) << "a reader that refused a frame reads nothing more";
+    }
+}
+
+// The parent's end of a pipe: messages are handed over as they come; the end says whether the
+// child stopped inside a frame or sent one that is malformed.
+TEST(ChildMessages, ReadingAPipeToItsEnd) {
+    const auto read = [](const std::string& bytes, std::vector<runner::ChildMessage>& got) {
+        int fds[2];
+        EXPECT_EQ(::pipe(fds), 0);
+        EXPECT_TRUE(runner::send_message(fds[1], runner::NoteMessage{"first"}));
+        EXPECT_EQ(::write(fds[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
+        ::close(fds[1]);
+        const runner::ReadEnd end =
+            runner::read_messages(fds[0], [&got](runner::ChildMessage&& m) { got.push_back(std::move(m)); });
+        ::close(fds[0]);
+        return end;
+    };
+    std::vector<runner::ChildMessage> got;
+    runner::ReadEnd end = read(runner::encode_message(runner::CrashMessage{}), got);
+    EXPECT_EQ(end.error, "");
+    EXPECT_FALSE(end.cut_short);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_TRUE(std::holds_alternative<runner::CrashMessage>(got[1]));
+
+    got.clear();
+    const std::string frame = runner::encode_message(runner::NoteMessage{"second"});
+    end = read(frame.substr(0, frame.size() - 1), got);
+    EXPECT_EQ(end.error, "");
+    EXPECT_TRUE(end.cut_short);
+    EXPECT_EQ(got.size(), 1u);
+
+    got.clear();
+    end = read(std::string(5, '\7') + runner::encode_message(runner::NoteMessage{"never read"}), got);
+    EXPECT_EQ(end.error, "a message of the unknown kind 7");
+    EXPECT_EQ(got.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Under `check -j`, a script's process sends its report on the same pipe: it arrives whole and as
+// it was, and what a script's process has no business sending is refused.
+TEST(ScriptReports, AReportComesBackWholeAndStrayMessagesAreRefused) {
+    runner::SessionReport sent;
+    sent.name = "tests/s\xff.session";
+    sent.wall_seconds = 0.75;
+    sent.result.expectations = {{"s.session", 3, "expect prefs K == 1", false, "found: K == 2 (int)"},
+                                {"s.session", 4, "expect scene Entry", true, ""}};
+    sent.result.trace = {event(engine::TraceKind::Mark, "before"), event(engine::TraceKind::Quit, "")};
+    sent.result.crashed = true;
+    sent.result.crash_report = "launch 2 died on signal 9 (Killed)";
+    sent.result.launches = 2;
+    const std::string bytes = runner::encode_report(sent);
+
+    runner::ScriptReportReader reader;
+    for (std::size_t at = 0; at < bytes.size(); at += 7) {
+        EXPECT_FALSE(reader.complete());
+        reader.feed(std::string_view(bytes).substr(at, 7));
+    }
+    ASSERT_TRUE(reader.complete()) << reader.error();
+    const runner::SessionReport got = reader.take();
+    EXPECT_EQ(got.name, sent.name);
+    EXPECT_DOUBLE_EQ(got.wall_seconds, 0.75);
+    ASSERT_EQ(got.result.expectations.size(), 2u);
+    EXPECT_EQ(got.result.expectations[0].report, "found: K == 2 (int)");
+    EXPECT_TRUE(got.result.expectations[1].passed);
+    ASSERT_EQ(got.result.trace.size(), 2u);
+    EXPECT_EQ(got.result.trace[0].name, "before");
+    EXPECT_TRUE(got.result.crashed);
+    EXPECT_EQ(got.result.crash_report, sent.result.crash_report);
+    EXPECT_EQ(got.result.launches, 2);
+
+    const std::string end = runner::encode_message(runner::ScriptEndMessage{"s.session", 0, false, "", 1});
+    const std::vector<std::pair<std::string, std::string>> stray = {
+        {end + end, "a message after the script's end"},
+        {runner::encode_message(runner::NoteMessage{"> frames 1"}) + end, "a message that only a launch sends"},
+        {runner::encode_message(runner::CrashMessage{}) + end, "a message that only a launch sends"},
+        {std::string(5, '\xff'), "a message of the unknown kind 255"},
+    };
+    for (const auto& [bytes, error] : stray) {
+        SCOPED_TRACE(error);
+        runner::ScriptReportReader refusing;
+        refusing.feed(bytes);
+        EXPECT_EQ(refusing.error(), error);
+        EXPECT_FALSE(refusing.complete());
+    }
+    // A report cut short is not complete, though nothing in it is malformed.
+    runner::ScriptReportReader cut;
+    cut.feed(std::string_view(bytes).substr(0, bytes.size() - 1));
+    EXPECT_EQ(cut.error(), "");
+    EXPECT_FALSE(cut.complete());
+}
+
+}  // namespace
