@@ -77,7 +77,12 @@ void level_selection_scene(engine::World& world, engine::Scene& scene, const Sce
 // The level: the cars of the content as templates, then the scene, whose "Levels" holds the ten
 // levels made from the content, which its level manager and checkpoint are then given.
 void gameplay_scene(engine::World& world, engine::Scene& scene, const SceneBuild& build) {
-    gameplay::register_car_templates(world, build.content.gameplay);
+    gameplay::register_car_templates(world, build.content.gameplay,
+                                     [scenes = build.content.scenes, flavor = build.flavor](
+                                         engine::World& w, engine::GameObject& car, const char* part) {
+                                         shared::scene_data::fill_from_template(w, scenes, names::GamePlay, part, car,
+                                                                                {flavor_name(flavor)});
+                                     });
     auto levels = std::make_shared<gameplay::LevelObjects>(build.content.gameplay);
     build.from_file(world, scene, names::GamePlay,
                     {{"levels", [levels](engine::World& w, engine::GameObject& root) { levels->build(w, root); }}});

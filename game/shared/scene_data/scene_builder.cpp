@@ -502,4 +502,22 @@ engine::GameObject* build_scene_object(engine::World& world, const std::shared_p
     return made;
 }
 
+bool fill_from_template(engine::World& world, const std::shared_ptr<const SceneLibrary>& library,
+                        const std::string& scene, const std::string& name, engine::GameObject& root,
+                        const BuildOptions& options) {
+    const SceneDocument* doc = library ? library->scene(scene) : nullptr;
+    const auto it = doc ? doc->templates.find(name) : decltype(doc->templates.end()){};
+    if (!doc || it == doc->templates.end()) {
+        engine::log_error("the scene \"" + scene + "\" has no template \"" + name + "\"");
+        return false;
+    }
+    engine::Ref<engine::GameObject> top = root;
+    Builder builder(world, library, *doc, options, [top] {
+        return top ? std::vector<engine::GameObject*>{top.get()} : std::vector<engine::GameObject*>{};
+    });
+    builder.fill(root, it->second);
+    builder.finish();
+    return true;
+}
+
 }  // namespace shared::scene_data

@@ -44,4 +44,11 @@ engine::GameObject* build_scene_object(engine::World& world, const std::shared_p
                                        const std::string& name, const std::string& path,
                                        const BuildOptions& options = {}, engine::Transform* parent = nullptr);
 
+// Makes `root` what the template `name` of the scene `scene` lays out (its children, components
+// and values), as a copy of the template is made; for an object the code makes and the file
+// dresses (a car template's parts). False, logged, when there is no such template.
+bool fill_from_template(engine::World& world, const std::shared_ptr<const SceneLibrary>& library,
+                        const std::string& scene, const std::string& name, engine::GameObject& root,
+                        const BuildOptions& options = {});
+
 }  // namespace shared::scene_data

@@ -382,8 +382,9 @@ public:
                     files.push_back(entry.path());
             if (ec) m_errors.push_back(folder.string() + ": cannot be read: " + ec.message());
             std::sort(files.begin(), files.end());
+            const std::vector<fs::path> later(std::find(folders.begin(), folders.end(), folder) + 1, folders.end());
             for (const fs::path& file : files)
-                if (seen.insert(file.stem().string()).second) read_scene(file);
+                if (seen.insert(file.stem().string()).second) read_scene(file, later);
         }
         if (!m_errors.empty()) {
             std::string all;
@@ -474,15 +475,14 @@ private:
 
     // ---- scene files ----
 
-    void read_scene(const fs::path& file) {
+    // The scene of `file`; `later` are the folders after the file's, where the scene an
+    // "extends" file adds to is found.
+    void read_scene(const fs::path& file, const std::vector<fs::path>& later) {
         const engine::JsonDocument* doc = open(file);
         if (!doc) return;
         const Where top{doc, ""};
         const nlohmann::json& v = doc->value;
         if (!v.is_object()) return error(top, "is not a scene object {\"scene\", \"objects\"}");
-        static const std::vector<std::string> keys = {"$schema", "scene", "objects", "templates", "materials"};
-        for (const auto& [key, value] : v.items())
-            if (std::find(keys.begin(), keys.end(), key) == keys.end()) unknown_key(top.at(key), key, keys, "a scene");
         if (!v.contains("scene") || !v["scene"].is_string()) return error(top, "has no \"scene\" name");
         const std::string name = v["scene"].get<std::string>();
         if (file.stem() != name)
@@ -492,7 +492,43 @@ private:
         scene.scene = name;
         m_scene = &scene;
         m_pending.clear();
+        DryNode root;
+        std::vector<std::unique_ptr<DryNode>> template_roots;
+        read_scene_parts(*doc, root, template_roots, later);
+        run_checks();
+        m_scene = nullptr;
+    }
 
+    // The materials, objects and templates of one scene file into the scene being read; an
+    // "extends" file's after those of the scene it adds to.
+    void read_scene_parts(const engine::JsonDocument& document, DryNode& root,
+                          std::vector<std::unique_ptr<DryNode>>& template_roots, const std::vector<fs::path>& later) {
+        const Where top{&document, ""};
+        const nlohmann::json& v = document.value;
+        SceneDocument& scene = *m_scene;
+        static const std::vector<std::string> keys = {"$schema",   "scene",     "objects",
+                                                      "templates", "materials", "extends"};
+        for (const auto& [key, value] : v.items())
+            if (std::find(keys.begin(), keys.end(), key) == keys.end()) unknown_key(top.at(key), key, keys, "a scene");
+        if (v.contains("extends")) {
+            if (!v["extends"].is_boolean()) {
+                error(top.at("extends"), "is not true or false");
+            } else if (v["extends"].get<bool>()) {
+                // The same scene of the folders after this one's: its objects first, then these.
+                fs::path base;
+                std::vector<fs::path> after;
+                for (std::size_t i = 0; i < later.size(); ++i)
+                    if (base.empty() && fs::exists(later[i] / (scene.scene + ".json"))) {
+                        base = later[i] / (scene.scene + ".json");
+                        after.assign(later.begin() + std::ptrdiff_t(i) + 1, later.end());
+                    }
+                if (base.empty()) {
+                    error(top.at("extends"), "there is no scene \"" + scene.scene + "\" after this folder to add to");
+                } else if (const engine::JsonDocument* base_doc = open(base)) {
+                    if (base_doc->value.is_object()) read_scene_parts(*base_doc, root, template_roots, after);
+                }
+            }
+        }
         if (v.contains("materials")) {
             if (!v["materials"].is_object()) {
                 error(top.at("materials"), "is not an object of materials");
@@ -506,16 +542,12 @@ private:
                 }
             }
         }
-
-        DryNode root;
         if (v.contains("objects")) {
-            if (!v["objects"].is_array()) {
+            if (!v["objects"].is_array())
                 error(top.at("objects"), "is not an array of objects");
-            } else {
+            else
                 read_entries(v["objects"], top.at("objects"), root, root, true, scene.objects, {});
-            }
         }
-        std::vector<std::unique_ptr<DryNode>> template_roots;
         if (v.contains("templates")) {
             if (!v["templates"].is_object()) {
                 error(top.at("templates"), "is not an object of templates");
@@ -530,8 +562,6 @@ private:
                 }
             }
         }
-        run_checks();
-        m_scene = nullptr;
     }
 
     void run_checks() {
