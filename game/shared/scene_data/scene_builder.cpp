@@ -154,6 +154,9 @@ public:
 
     // Sets `go` up as `entry` says (a made object, an extended one, a template's root).
     void fill(engine::GameObject& go, const ObjectEntry& entry) {
+        // The looks' rects first, so the object's own win.
+        for (const LookEntry* look : entry.looks)
+            if (!look->rect.is_null()) apply_rect(go, look->rect);
         if (!entry.rect.is_null()) apply_rect(go, entry.rect);
         if (!entry.transform.is_null()) apply_transform(go, entry.transform);
         if (entry.tag) go.set_tag(*entry.tag);
@@ -286,8 +289,9 @@ private:
     }
 
     // A look's values on the components of `go` that it has; a look names no component to add.
-    void apply_look(engine::GameObject& go, const LookEntry& look, const engine::JsonDocument* document) {
-        if (!look.rect.is_null()) apply_rect(go, look.rect);
+    void apply_look(engine::GameObject& go, const LookEntry& look, const engine::JsonDocument* document,
+                    bool with_rect = false) {
+        if (with_rect && !look.rect.is_null()) apply_rect(go, look.rect);
         for (const ComponentEntry& c : look.components) {
             std::vector<const engine::Component*> none;
             for (const auto& owned : go.components()) {
@@ -302,7 +306,7 @@ private:
 
     void apply_caption(engine::GameObject& go, const LookEntry& look, const engine::JsonDocument* document) {
         engine::Text* text = go.get_component_in_children<engine::Text>(engine::IncludeInactive::Yes);
-        if (text) apply_look(text->game_object(), look, document);
+        if (text) apply_look(text->game_object(), look, document, true);
     }
 
     static bool matches(engine::Component& component, const ComponentEntry& c) {

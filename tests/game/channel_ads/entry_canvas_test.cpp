@@ -57,7 +57,16 @@ TEST_F(EntryCanvasTest, FirstFrameShowsTheHomePanelOnly) {
 
 TEST_F(EntryCanvasTest, EditorSetUpNamesTheCanvasAndPutsItOnTop) {
     EXPECT_EQ(canvas->game_object().name(), "Zelk_Canvas");
-    EXPECT_EQ(canvas->game_object().get_component<engine::Canvas>()->sorting_order(), 32767);
+    // The set-up puts a canvas it is attached to on top of every other...
+    engine::GameObject& bare = world().create_ui_object("AnyCanvas");
+    bare.add_component<Zelk_CanvasController>().editor_setup();
+    EXPECT_EQ(bare.name(), "Zelk_Canvas");
+    EXPECT_EQ(bare.get_component<engine::Canvas>()->sorting_order(), 32767);
+    // ...and the entry scene's file puts the entry canvas under the reminder canvas, which
+    // must show over it: two canvases that can meet never share an order.
+    const int entry = canvas->game_object().get_component<engine::Canvas>()->sorting_order();
+    EXPECT_LT(entry, 32767);
+    EXPECT_GT(entry, 30000);  // over the house full screen
 }
 
 TEST_F(EntryCanvasTest, AQuickLoadStillKeepsTheLoadingPanelUpForTwoRealSeconds) {

@@ -33,7 +33,12 @@ protected:
                             return wf_test::scene_object(w, "MainMenu", std::string("/MainMenuCanvas/") + name,
                                                          &canvas.transform());
                         };
-                        email = part("Zelk_EmailManager").get_component<EmailManager>();
+                        // The e-mail label as a designer first attaches it, so its set-up shows as
+                        // the set-up leaves it (the menu's file restyles it afterwards).
+                        engine::GameObject& label = w.create_ui_object(EmailManager::ObjectName, &canvas.transform());
+                        label.rect_transform()->set_size(400, 30);
+                        w.create_ui_object("Text", &label.transform()).add_component<engine::Text>();
+                        email = &label.add_component<EmailManager>();
                         part("Zelk_PolicyManager");
                         part("Zelk_MoreGameManager");
                         part("Zelk_LogOutButton");
