@@ -37,9 +37,11 @@ public:
     virtual void awake() {}
     virtual void on_enable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void late_update() {}
-    virtual void fixed_update() {}
+    // The per-frame steps. These do nothing and tell the frame loop so, which calls a step no more
+    // for a behaviour whose class does not override it: an override calls the base's never.
+    virtual void update() { m_idle_steps |= kIdleUpdate; }
+    virtual void late_update() { m_idle_steps |= kIdleLateUpdate; }
+    virtual void fixed_update() { m_idle_steps |= kIdleFixedUpdate; }
     virtual void on_trigger_enter(Collider&) {}
     virtual void on_trigger_exit(Collider&) {}
     virtual void on_collision_enter(const Collision&) {}
@@ -103,6 +105,10 @@ private:
     // once whenever the behaviour or its object switches, so "enable delivered" is "enabled and
     // active in hierarchy" whenever the loop looks, and the loop need not reach the game object.
     bool runs_frames() const { return m_started && m_enable_delivered; }
+    // Whether the frame loop calls this per-frame step (one of the kIdle bits).
+    bool runs_step(unsigned step) const { return runs_frames() && !(m_idle_steps & step); }
+    static constexpr unsigned kIdleUpdate = 1, kIdleLateUpdate = 2, kIdleFixedUpdate = 4;
+    unsigned char m_idle_steps = 0;  // the steps found not overridden
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;

@@ -8,6 +8,9 @@ constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
 
 Quaternion axis_angle(Vector3 axis, float degrees) {
     const float half = degrees * kDegToRad * 0.5f;
+    // No turn (the usual case of an Euler angle): the sine of a zero is that zero and its cosine
+    // 1, exactly, without asking the library.
+    if (half == 0) return {axis.x * half, axis.y * half, axis.z * half, 1};
     const float s = std::sin(half);
     return {axis.x * s, axis.y * s, axis.z * s, std::cos(half)};
 }

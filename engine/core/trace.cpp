@@ -26,8 +26,20 @@ const char* trace_kind_name(TraceKind kind) {
         case TraceKind::Mark: return "mark";
         case TraceKind::Launch: return "launch";
         case TraceKind::Call: return "call";
+        case TraceKind::Level: return "level";
+        case TraceKind::Ui: return "ui";
     }
     return "?";
+}
+
+bool parse_trace_kind(std::string_view name, TraceKind& out) {
+    for (int k = 0; k <= int(kLastTraceKind); ++k) {
+        if (name == trace_kind_name(TraceKind(k))) {
+            out = TraceKind(k);
+            return true;
+        }
+    }
+    return false;
 }
 
 namespace {
@@ -53,6 +65,28 @@ std::string arg_list(const std::vector<std::string>& args) {
 }
 
 std::string arg_at(const TraceEvent& e, std::size_t i) { return i < e.args.size() ? e.args[i] : std::string(); }
+
+// "level checkpoint 2 of 5": each milestone with its numbers in words; a milestone this writer
+// does not know, or one with other args than its own, as its name and its args.
+std::string level_text(const TraceEvent& e) {
+    const std::size_t n = e.args.size();
+    if (e.name == "started" && n == 4)
+        return "started " + e.args[0] + ": " + e.args[1] + " rivals, " + e.args[2] + " checkpoints, " + e.args[3] +
+               " s";
+    if (e.name == "checkpoint" && n == 2) return "checkpoint " + e.args[0] + " of " + e.args[1];
+    if (e.name == "rival_wrecked" && n == 3)
+        return "rival_wrecked " + e.args[0] + ": " + e.args[1] + " of " + e.args[2];
+    if (e.name == "player_wrecked" && n == 1) return "player_wrecked " + e.args[0];
+    if (e.name == "result" && n == 2) return "result " + e.args[0] + ", reward " + e.args[1];
+    return e.name + (e.args.empty() ? std::string() : arg_list(e.args));
+}
+
+// "ui    tip shown \"提示\"": the panel, shown or hidden, and what its showing carries.
+std::string ui_text(const TraceEvent& e) {
+    std::string line = e.name + " " + e.detail;
+    for (std::size_t i = 0; i < e.args.size(); ++i) line += (i ? ", " : " ") + quoted(e.args[i]);
+    return line;
+}
 
 }  // namespace
 
@@ -102,6 +136,8 @@ std::string format_trace_text(const TraceEvent& e) {
             if (!e.detail.empty()) line += " = " + e.detail;
             break;
         }
+        case TraceKind::Level: line += "level " + level_text(e); break;
+        case TraceKind::Ui: line += "ui    " + ui_text(e); break;
     }
     return line;
 }

@@ -19,13 +19,14 @@ void Transform::set_parent(Transform* parent, bool keep_world) {
     }
     m_parent = parent;
     if (parent) parent->m_children.push_back(this);
+    moved();
     if (keep_world) {
         set_position(world_pos);
         set_rotation(world_rot);
         const Vector3 ps = parent ? parent->lossy_scale() : Vector3::one();
-        m_local_scale = {ps.x != 0 ? world_scale.x / ps.x : world_scale.x,
+        set_local_scale({ps.x != 0 ? world_scale.x / ps.x : world_scale.x,
                          ps.y != 0 ? world_scale.y / ps.y : world_scale.y,
-                         ps.z != 0 ? world_scale.z / ps.z : world_scale.z};
+                         ps.z != 0 ? world_scale.z / ps.z : world_scale.z});
     }
     world().on_parent_changed(game_object());
 }
@@ -76,19 +77,28 @@ bool Transform::is_child_of(const Transform& other) const {
     return false;
 }
 
-Vector3 Transform::position() const {
-    return m_parent ? m_parent->transform_point(m_local_position) : m_local_position;
+void Transform::keep_world() const {
+    if (!m_parent) {
+        m_world = {m_local_position, m_local_rotation, m_local_scale};
+    } else {
+        const WorldPose& up = m_parent->pose();
+        // transform_point of the parent, its rotation times ours, its scale times ours.
+        const Vector3 p = up.rotation * Vector3::scale(up.scale, m_local_position) + Vector3{};
+        m_world = {p + up.position, up.rotation * m_local_rotation, Vector3::scale(up.scale, m_local_scale)};
+    }
+    m_world_kept = true;
 }
 
-void Transform::set_position(Vector3 p) { m_local_position = m_parent ? m_parent->inverse_transform_point(p) : p; }
-
-Quaternion Transform::rotation() const { return m_parent ? m_parent->rotation() * m_local_rotation : m_local_rotation; }
-
-void Transform::set_rotation(Quaternion q) { m_local_rotation = m_parent ? m_parent->rotation().inverse() * q : q; }
-
-Vector3 Transform::lossy_scale() const {
-    return m_parent ? Vector3::scale(m_parent->lossy_scale(), m_local_scale) : m_local_scale;
+void Transform::drop_world() {
+    // Nothing below a transform that keeps nothing keeps anything.
+    m_world_kept = false;
+    for (Transform* child : m_children)
+        if (child->m_world_kept) child->drop_world();
 }
+
+void Transform::set_position(Vector3 p) { set_local_position(m_parent ? m_parent->inverse_transform_point(p) : p); }
+
+void Transform::set_rotation(Quaternion q) { set_local_rotation(m_parent ? m_parent->rotation().inverse() * q : q); }
 
 void Transform::look_at(Vector3 target) {
     const Vector3 d = (target - position()).normalized();
@@ -99,13 +109,15 @@ void Transform::look_at(Vector3 target) {
 }
 
 Vector3 Transform::transform_point(Vector3 local) const {
-    const Vector3 p = rotation() * Vector3::scale(lossy_scale(), local) + Vector3{};
-    return p + position();
+    const WorldPose& w = pose();
+    const Vector3 p = w.rotation * Vector3::scale(w.scale, local) + Vector3{};
+    return p + w.position;
 }
 
 Vector3 Transform::inverse_transform_point(Vector3 world_point) const {
-    const Vector3 local = rotation().inverse() * (world_point - position());
-    const Vector3 s = lossy_scale();
+    const WorldPose& w = pose();
+    const Vector3 local = w.rotation.inverse() * (world_point - w.position);
+    const Vector3 s = w.scale;
     return {s.x != 0 ? local.x / s.x : local.x, s.y != 0 ? local.y / s.y : local.y, s.z != 0 ? local.z / s.z : local.z};
 }
 

@@ -1,7 +1,12 @@
 #pragma once
 // The transform places a game object: local position, rotation (Euler degrees) and scale relative
 // to its parent, and the hierarchy of parents and children. World values are computed from the
-// chain of parents on request. RectTransform adds the layout of a user-interface element.
+// chain of parents on request and kept until a local value on the way up changes: a transform
+// keeps its world position, rotation and scale once asked, every change of its own local values or
+// parent drops what it and the transforms below it keep, and a kept value is the one the chain
+// would give again, bit for bit (the same operations on the same values). A transform that keeps
+// its values has a parent that keeps its own, so a change stops going down where nothing below is
+// kept. RectTransform adds the layout of a user-interface element.
 
 #include <string_view>
 #include <vector>
@@ -29,27 +34,36 @@ public:
     bool is_child_of(const Transform& other) const;
 
     Vector3 local_position() const { return m_local_position; }
-    void set_local_position(Vector3 p) { m_local_position = p; }
+    void set_local_position(Vector3 p) {
+        m_local_position = p;
+        moved();
+    }
     Quaternion local_rotation() const { return m_local_rotation; }
-    void set_local_rotation(Quaternion q) { m_local_rotation = q; }
+    void set_local_rotation(Quaternion q) {
+        m_local_rotation = q;
+        moved();
+    }
     Vector3 local_euler_angles() const { return m_local_rotation.euler_angles(); }
-    void set_local_euler_angles(Vector3 e) { m_local_rotation = Quaternion::euler(e); }
+    void set_local_euler_angles(Vector3 e) { set_local_rotation(Quaternion::euler(e)); }
     Vector3 local_scale() const { return m_local_scale; }
-    void set_local_scale(Vector3 s) { m_local_scale = s; }
+    void set_local_scale(Vector3 s) {
+        m_local_scale = s;
+        moved();
+    }
 
-    Vector3 position() const;
+    Vector3 position() const { return pose().position; }
     void set_position(Vector3 p);
-    Quaternion rotation() const;
+    Quaternion rotation() const { return pose().rotation; }
     void set_rotation(Quaternion q);
     Vector3 euler_angles() const { return rotation().euler_angles(); }
     void set_euler_angles(Vector3 e) { set_rotation(Quaternion::euler(e)); }
-    Vector3 lossy_scale() const;
+    Vector3 lossy_scale() const { return pose().scale; }
 
     Vector3 forward() const { return rotation() * Vector3::forward(); }
     Vector3 right() const { return rotation() * Vector3::right(); }
     Vector3 up() const { return rotation() * Vector3::up(); }
     void translate(Vector3 delta) { set_position(position() + delta); }
-    void rotate(Vector3 euler_degrees) { m_local_rotation = m_local_rotation * Quaternion::euler(euler_degrees); }
+    void rotate(Vector3 euler_degrees) { set_local_rotation(m_local_rotation * Quaternion::euler(euler_degrees)); }
     void look_at(Vector3 target);
 
     Vector3 transform_point(Vector3 local) const;
@@ -58,11 +72,30 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    struct WorldPose {
+        Vector3 position{};
+        Quaternion rotation{};
+        Vector3 scale = Vector3::one();
+    };
+    // The world values, computed from the parent's when not kept.
+    const WorldPose& pose() const {
+        if (!m_world_kept) keep_world();
+        return m_world;
+    }
+    void keep_world() const;
+    // A local value or the parent changed: this transform and those below it drop their world values.
+    void moved() {
+        if (m_world_kept) drop_world();
+    }
+    void drop_world();
+
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
     Vector3 m_local_position{};
     Quaternion m_local_rotation{};
     Vector3 m_local_scale = Vector3::one();
+    mutable WorldPose m_world;
+    mutable bool m_world_kept = false;
 };
 
 // The layout of a user-interface element: anchors within the parent rect, a position relative

@@ -180,7 +180,8 @@ void World::flush_physics_steps() {
         m_time.m_delta = fixed;  // inside a physics step, the step is the frame's delta
         for (std::size_t i = 0; i < m_behaviours.size(); ++i) {
             Behaviour* b = m_behaviours[i];
-            if (b && b->runs_frames()) call_guarded(*b, "fixed_update", [b] { b->fixed_update(); });
+            if (b && b->runs_step(Behaviour::kIdleFixedUpdate))
+                call_guarded(*b, "fixed_update", [b] { b->fixed_update(); });
         }
         m_physics_step.raise_guarded("physics_step", fixed);
         m_routines.resume_waiting_for(WaitKind::FixedStep);
@@ -204,7 +205,7 @@ void World::flush_input_and_messages() {
 void World::flush_per_frame_calls() {
     for (std::size_t i = 0; i < m_behaviours.size(); ++i) {
         Behaviour* b = m_behaviours[i];
-        if (b && b->runs_frames()) call_guarded(*b, "update", [b] { b->update(); });
+        if (b && b->runs_step(Behaviour::kIdleUpdate)) call_guarded(*b, "update", [b] { b->update(); });
     }
 }
 
@@ -225,7 +226,7 @@ void World::flush_invocations() {
 void World::flush_late_per_frame_calls() {
     for (std::size_t i = 0; i < m_behaviours.size(); ++i) {
         Behaviour* b = m_behaviours[i];
-        if (b && b->runs_frames()) call_guarded(*b, "late_update", [b] { b->late_update(); });
+        if (b && b->runs_step(Behaviour::kIdleLateUpdate)) call_guarded(*b, "late_update", [b] { b->late_update(); });
     }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/io/json_fields.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -50,6 +51,12 @@ int json_field(const nlohmann::json& object, std::string_view key, int fallback,
     if (v->is_number_integer() && !v->is_number_unsigned()) {
         const std::int64_t i = v->get<std::int64_t>();
         if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()) return int(i);
+    }
+    // JSON has one kind of number: 500.0 is the whole number 500.
+    if (v->is_number_float()) {
+        const double d = v->get<double>();
+        if (d == std::floor(d) && d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max())
+            return int(d);
     }
     wrong_type(*v, place.at(key), "a whole number from -2147483648 to 2147483647");
 }

@@ -36,7 +36,7 @@ void require_object(const nlohmann::json& value, const JsonPlace& place);
 
 // The field `key` of the object `object` (which require_object checks first): `fallback` when
 // absent, the value when it has the type asked for, DataFileError otherwise. A bool must be
-// true or false, an int a whole number in its range, a float a number in its range, a string a
+// true or false, an int a whole number in its range (500.0 is one), a float a number in its range, a string a
 // string.
 bool json_field(const nlohmann::json& object, std::string_view key, bool fallback, const JsonPlace& place);
 int json_field(const nlohmann::json& object, std::string_view key, int fallback, const JsonPlace& place);

@@ -2,17 +2,68 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
 namespace engine {
+
+namespace {
+
+// Sixteen bytes (four pixels), and eight lanes of sixteen bits, for the loops below; the compiler
+// turns them into vector instructions where the machine has them.
+using Bytes8 = std::uint8_t __attribute__((vector_size(8)));
+using Wide8 = std::uint16_t __attribute__((vector_size(16)));
+
+// Fills pixels with one colour, four at a time.
+void fill_pixels(Color32* from, Color32* to, Color32 colour) {
+    std::size_t n = std::size_t(to - from);
+    std::uint8_t* p = reinterpret_cast<std::uint8_t*>(from);
+    std::uint8_t four[16];
+    for (int i = 0; i < 4; ++i) std::memcpy(four + 4 * i, &colour, 4);
+    for (; n >= 4; n -= 4, p += 16) std::memcpy(p, four, 16);
+    for (; n > 0; --n, p += 4) std::memcpy(p, &colour, 4);
+}
+
+// `colour` at alpha `a` (1 to 254) over opaque pixels, which stay opaque: blend_over's arithmetic
+// for that case, (c * a + p * (255 - a) + 127) / 255 for each channel, two pixels at a time in
+// sixteen-bit lanes. The sum is below 65535, where (x + 1 + (x >> 8)) >> 8 is x / 255 exactly; an
+// alpha of 255 comes out 255.
+void blend_over_opaque(Color32* from, Color32* to, Color32 colour, int a) {
+    const int keep = 255 - a;
+    const std::uint16_t r = std::uint16_t(colour.r * a + 127), g = std::uint16_t(colour.g * a + 127),
+                        b = std::uint16_t(colour.b * a + 127), opaque = std::uint16_t(255 * a + 127);
+    const Wide8 add = {r, g, b, opaque, r, g, b, opaque};
+    const Wide8 times = {std::uint16_t(keep), std::uint16_t(keep), std::uint16_t(keep), std::uint16_t(keep),
+                         std::uint16_t(keep), std::uint16_t(keep), std::uint16_t(keep), std::uint16_t(keep)};
+    std::size_t n = std::size_t(to - from);
+    std::uint8_t* p = reinterpret_cast<std::uint8_t*>(from);
+    for (; n >= 2; n -= 2, p += 8) {
+        Bytes8 bytes;
+        std::memcpy(&bytes, p, 8);
+        const Wide8 x = __builtin_convertvector(bytes, Wide8) * times + add;
+        const Bytes8 out = __builtin_convertvector((x + 1 + (x >> 8)) >> 8, Bytes8);
+        std::memcpy(p, &out, 8);
+    }
+    if (n) {
+        Color32& last = *reinterpret_cast<Color32*>(p);
+        last.r = std::uint8_t((r + int(last.r) * keep) / 255);
+        last.g = std::uint8_t((g + int(last.g) * keep) / 255);
+        last.b = std::uint8_t((b + int(last.b) * keep) / 255);
+    }
+}
+
+}  // namespace
 
 Raster::Raster(int width, int height, Color32 background)
     : m_width(width), m_height(height), m_opaque(background.a == 255) {
     if (width < 1 || height < 1 || width > max_side || height > max_side)
         throw std::invalid_argument("a raster of " + std::to_string(width) + "x" + std::to_string(height) +
                                     " pixels: each side must be from 1 to " + std::to_string(max_side));
-    m_pixels.assign(std::size_t(width) * std::size_t(height), background);
+    // One row, then copies of it: the copies go as whole blocks of memory.
+    m_pixels.reserve(std::size_t(width) * std::size_t(height));
+    m_pixels.assign(std::size_t(width), background);
+    for (int y = 1; y < height; ++y) m_pixels.insert(m_pixels.end(), m_pixels.begin(), m_pixels.begin() + width);
 }
 
 Color32 Raster::pixel(int x, int y) const {
@@ -42,17 +93,10 @@ void Raster::fill_rect(Rect rect, Color32 colour) {
         const int a = (int(colour.a) * cy + 127) / 255;
         if (a <= 0) continue;
         if (a >= 255) {
-            std::fill(from, to, Color32{colour.r, colour.g, colour.b, 255});
+            fill_pixels(from, to, Color32{colour.r, colour.g, colour.b, 255});
         } else if (m_opaque) {
-            // Over opaque pixels (every pixel of an opaque raster stays opaque): blend_over's
-            // arithmetic for that case, in a loop without branches the compiler can vectorize.
-            const int keep = 255 - a, r = int(colour.r) * a + 127, g = int(colour.g) * a + 127,
-                      b = int(colour.b) * a + 127;
-            for (Color32* p = from; p != to; ++p) {
-                p->r = std::uint8_t((r + int(p->r) * keep) / 255);
-                p->g = std::uint8_t((g + int(p->g) * keep) / 255);
-                p->b = std::uint8_t((b + int(p->b) * keep) / 255);
-            }
+            // Every pixel of an opaque raster stays opaque.
+            blend_over_opaque(from, to, colour, a);
         } else {
             for (Color32* p = from; p != to; ++p) blend_over(*p, colour, cy);
         }

@@ -41,8 +41,8 @@ public:
     void fill_rect(Rect rect, Color32 colour);
 
     // The PNG file: RGB when the background was opaque (painting over opaque pixels keeps them
-    // opaque), RGBA otherwise.
-    std::vector<std::uint8_t> encode_png(PngEncodeOptions options = {}) const;
+    // opaque), RGBA otherwise. Painted pictures are flat, so their runs are what is compressed by default.
+    std::vector<std::uint8_t> encode_png(PngEncodeOptions options = flat_picture_png()) const;
 
     // `colour` with its alpha scaled by `coverage` (0 to 255), over `pixel`.
     static void blend_over(Color32& pixel, Color32 colour, int coverage);

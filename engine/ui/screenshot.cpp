@@ -7,6 +7,7 @@
 #include <numbers>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 
 #include "engine/core/game_object.h"
@@ -177,15 +178,22 @@ int cover(int p, float lo, float hi) {
     return int(std::lround(std::clamp(c, 0.0f, 1.0f) * 255));
 }
 
-// Draws one screen: the widgets of the canvases, in order.
+// Draws one screen: the widgets of the canvases, in order. The canvases are laid out on `screen`
+// and drawn on the raster, which may be smaller: every placement is scaled by the raster's size
+// over the screen's.
 class Painter {
 public:
-    Painter(Raster& raster, FontFace& font) : m_raster(raster), m_font(font) {}
+    Painter(Raster& raster, FontFace& font, Vector2 screen) : m_raster(raster), m_font(font), m_screen(screen) {}
 
     void draw_canvas(const Canvas& canvas) {
-        const Vector2 screen{float(m_raster.width()), float(m_raster.height())};
-        if (std::optional<ScreenPlacement> placement = place_canvas(canvas, screen))
+        if (std::optional<ScreenPlacement> placement = place_canvas(canvas, m_screen)) {
+            const float fx = float(m_raster.width()) / m_screen.x, fy = float(m_raster.height()) / m_screen.y;
+            if (fx != 1 || fy != 1) {
+                placement->origin = {placement->origin.x * fx, placement->origin.y * fy};
+                placement->scale = {placement->scale.x * fx, placement->scale.y * fy};
+            }
             draw_object(canvas.game_object(), *placement);
+        }
     }
 
 private:
@@ -435,6 +443,7 @@ private:
 
     Raster& m_raster;
     FontFace& m_font;
+    Vector2 m_screen;
 };
 
 }  // namespace
@@ -447,9 +456,19 @@ ScreenRenderer::~ScreenRenderer() = default;
 Raster ScreenRenderer::render(World& world, const ShotOptions& options) {
     const int width = options.width > 0 ? options.width : world.screen().width();
     const int height = options.height > 0 ? options.height : world.screen().height();
-    Raster raster(width, height, options.background);
+    if (!(options.scale > 0) || !std::isfinite(options.scale))
+        throw std::invalid_argument("a screenshot's scale must be a positive number");
+    if (width < 1 || height < 1 || width > Raster::max_side || height > Raster::max_side)
+        throw std::invalid_argument("a screen of " + std::to_string(width) + "x" + std::to_string(height) +
+                                    " pixels: each side must be from 1 to " + std::to_string(Raster::max_side));
+    const auto scaled = [&options](int side) {
+        if (options.scale == 1) return side;
+        // Past the largest side the raster refuses it.
+        return int(std::clamp(std::round(double(side) * options.scale), 1.0, double(Raster::max_side) + 1));
+    };
+    Raster raster(scaled(width), scaled(height), options.background);
 
-    Painter painter(raster, *m_font);
+    Painter painter(raster, *m_font, {float(width), float(height)});
     for (const Canvas* canvas : screen_canvases(world)) painter.draw_canvas(*canvas);
     return raster;
 }

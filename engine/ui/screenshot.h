@@ -34,14 +34,29 @@ namespace engine {
 
 class World;
 
+// The share of the screen's size a reduced shot is drawn at by default (480 × 270 for 1920 × 1080):
+// the picture of a step in a report.
+inline constexpr float kReducedShotScale = 0.25f;
+
 struct ShotOptions {
     // The screen in pixels; 0 takes the world's screen size.
     int width = 0;
     int height = 0;
+    // The picture at this share of the screen's size, each side rounded (at least one pixel): the
+    // screen laid out at its full size and drawn smaller, texts at their smaller size, so it shows
+    // what the whole screen shows, at a sixteenth of the pixels for a quarter. 1 draws it whole.
+    float scale = 1;
     // What shows where no canvas draws: the cleared screen behind the interface.
     Color32 background{0, 0, 0, 255};
     // How the PNG file is compressed.
-    PngEncodeOptions png;
+    PngEncodeOptions png = flat_picture_png();
+
+    // A reduced shot of the world's screen.
+    static ShotOptions reduced(float scale = kReducedShotScale) {
+        ShotOptions options;
+        options.scale = scale;
+        return options;
+    }
 };
 
 class ScreenRenderer {
@@ -54,8 +69,9 @@ public:
     ScreenRenderer(const ScreenRenderer&) = delete;
     ScreenRenderer& operator=(const ScreenRenderer&) = delete;
 
-    // The screen of `world` as drawn now. Throws std::invalid_argument for a screen size that is
-    // not from 1 to Raster::max_side.
+    // The screen of `world` as drawn now. Throws std::invalid_argument for a screen size, or a
+    // picture size after the scale, that is not from 1 to Raster::max_side, or a scale that is not
+    // a positive number.
     Raster render(World& world, const ShotOptions& options = {});
     // The PNG file of render().
     std::vector<std::uint8_t> render_png(World& world, const ShotOptions& options = {});

@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "game/ad_networks/ads_main_manager_controller.h"
 #include "game/shared/settings_keys.h"
+#include "game/shared/ui_trace.h"
 
 namespace ad_networks {
 
@@ -56,6 +57,9 @@ const engine::MethodTable& WatchVideoCaller::methods() const {
 
 void WelcomeReward::start() {
     Welcome_ins = this;
+    shared::trace_panel(Welcome.get(), "welcome");
+    shared::trace_panel(Rate.get(), "rate");
+    shared::trace_panel(DailyRewardPanel.get(), "daily_reward");
     engine::SettingsStore& prefs = shared::prefs();
     if (prefs.get_int(shared::keys::WellcomeReward, 0) != 0) {
         engine::log("Daily bonus");
@@ -83,7 +87,10 @@ const engine::MethodTable& WelcomeReward::methods() const {
 
 // ---- DailyRewardScript --------------------------------------------------------------------------
 
-void DailyRewardScript::start() { DailyReward_ins = this; }
+void DailyRewardScript::start() {
+    DailyReward_ins = this;
+    shared::trace_panel(DailyReward.get(), "daily_reward");
+}
 
 void DailyRewardScript::OnDailyRewardButtonClicked() { show(DailyReward); }
 

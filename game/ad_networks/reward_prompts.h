@@ -12,7 +12,8 @@
 //   RateMe             both answers of the rate prompt lead on to the daily reward; neither opens
 //                      a store page.
 // The daily-reward panel itself is the package in kit/daily_reward: its rewards go to its own
-// key, never to "TotalEarning".
+// key, never to "TotalEarning". The three prompts are the `ui` panels welcome, rate and
+// daily_reward in the trace, however they are shown or hidden (their buttons' bindings hide them).
 
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"

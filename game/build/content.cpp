@@ -1,8 +1,10 @@
 #include "game/build/content.h"
 
 #include <fstream>
+#include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/io/json_document.h"
 #include "engine/io/json_fields.h"
 #include "game/build/scene_files.h"
 
@@ -18,9 +20,16 @@ std::shared_ptr<Content> read_game_json(const std::filesystem::path& assets_fold
         engine::log_error("game.json is missing from " + assets_folder.string() + "; the build's defaults apply");
         return content;
     }
-    content->json = nlohmann::json::parse(in, nullptr, false);
-    if (content->json.is_discarded() || !content->json.is_object()) {
-        engine::log_error("game.json in " + assets_folder.string() + " is not valid JSON; the build's defaults apply");
+    std::ostringstream text;
+    text << in.rdbuf();
+    try {
+        content->json = engine::parse_json_document(text.str(), content->file).value;
+    } catch (const engine::JsonSyntaxError& e) {
+        engine::log_error(std::string(e.what()) + "; the build's defaults apply");
+        return content;
+    }
+    if (!content->json.is_object()) {
+        engine::log_error(content->file + " is not a JSON object; the build's defaults apply");
         content->json = nlohmann::json::object();
         return content;
     }

@@ -3,9 +3,11 @@
 // subsystem's section into the type of the subsystem that reads it (the channel framework's
 // settings, the ad network layer's, the front end's vehicles, prices and level texts, the gameplay
 // section's cars and levels, the promotion settings), and shared by every scene builder of that
-// launch. A missing or unparsable file is logged and the build's defaults apply; a value of the
-// wrong type throws engine::DataFileError naming the file and the key, and the launch stops. The
-// scene files under assets/scenes/ are read with it (game/build/scene_files.h).
+// launch. A missing or unparsable file is logged (a syntax error with its line and column) and the
+// build's defaults apply; a value of the wrong type throws engine::DataFileError naming the file
+// and the key, and the launch stops. The runner checks the content strictly before it launches
+// anything (content_check.h), so its launches meet neither. The scene files under assets/scenes/
+// are read with it (game/build/scene_files.h).
 
 #include <filesystem>
 #include <memory>

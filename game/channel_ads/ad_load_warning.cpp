@@ -145,10 +145,13 @@ void AdLoadWarning::CallAdWarning(int _type) {
     engine::log("Activing");
     LoadType = _type;
     game_object().set_active(true);
+    m_showing.show(world(), "ad_loading", {ad_networks::AdType_name(static_cast<ad_networks::AdType>(LoadType))});
     ad_networks::AdCalling::showAd(static_cast<ad_networks::AdType>(LoadType));
 }
 
 void AdLoadWarning::LoadIT() { game_object().set_active(false); }
+
+void AdLoadWarning::on_disable() { m_showing.hide(world()); }
 
 void AdLoadWarning::install_entry() {
     ad_networks::AdWarningEntry::request = [](ad_networks::AdType type) {

@@ -12,12 +12,15 @@
 // What hides the overlay again is part of the template: it carries an AdLoadingTimer that calls
 // LoadIT after the asset's "hide_after_seconds" of real time, 0 to 60 (placements come while the
 // game is frozen). Limit: with no "AdLoading" asset there is no overlay, and the request is logged and
-// dropped.
+// dropped. In the trace the overlay is the `ui` panel ad_loading with the placement's kind ("GP"),
+// shown by each request (a request of another kind while it is up shows it again) and hidden when
+// its object goes off or away.
 
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "game/ad_networks/ads_main_manager_controller.h"
+#include "game/shared/ui_trace.h"
 
 namespace channel_ads {
 
@@ -33,6 +36,7 @@ public:
     static AdLoadWarning* Instance();
 
     void awake() override;
+    void on_disable() override;
 
     // Logs "Activing", keeps the kind, shows the overlay and passes the placement on.
     void CallAdWarning(int _type);
@@ -44,6 +48,9 @@ public:
     static void install_entry();
 
     const engine::MethodTable& methods() const override;
+
+private:
+    shared::UiShowing m_showing;
 };
 
 // The overlay's own way out: while its object is shown, it hides the warning after `seconds` of

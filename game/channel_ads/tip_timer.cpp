@@ -1,6 +1,7 @@
 #include "game/channel_ads/tip_timer.h"
 
 #include "game/channel_ads/zelk_canvas_controller.h"
+#include "game/shared/ui_trace.h"
 
 namespace channel_ads {
 
@@ -9,6 +10,7 @@ void TipTimer::start() {
     if (Confirm_btn)
         Confirm_Text = Confirm_btn->game_object().get_component_in_children<engine::Text>(engine::IncludeInactive::Yes);
     if (TipPanel) TipPanel->set_active(false);
+    shared::trace_panel(TipPanel.get(), "menu_reminder");
     if (Confirm_btn) Confirm_btn->onClick.add_listener(this, &TipTimer::confirm);
     invoke("ShowTip", kFirstTipDelay);
 }

@@ -3,7 +3,8 @@
 // shows its tip panel (its first child) with the confirm button locked behind a 3-2-1 countdown;
 // confirming shows the entry canvas's pause panel with "继续游戏" and hides the tip. The next tip
 // comes on schedule whether or not the last one was confirmed. Limit: the countdown follows game
-// time, so it stands still while the game is frozen.
+// time, so it stands still while the game is frozen. The tip is the `ui` panel menu_reminder in
+// the trace.
 
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"

@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
 #include "game/channel_ads/zelk_ad_manager.h"
+#include "game/shared/ui_trace.h"
 
 namespace channel_ads {
 
@@ -66,6 +67,7 @@ void Zelk_CanvasController::closeallPanel() {
 void Zelk_CanvasController::ShowPauseInfo(std::string info) {
     ZelkADManager::ShowOPPO();
     ZelkADManager::ShowVIVO();
+    shared::trace_panel(PausePanel.get(), "pause_info", {info});
     show(PausePanel, "PausePanel", true);
     if (engine::Text* text = field(_infoText, "_infoText")) text->set_text(std::move(info));
 }

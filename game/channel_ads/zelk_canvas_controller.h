@@ -3,7 +3,8 @@
 // whose bar follows the load of build index 1 and stays up for at least MINI_LOADING_TIME, and a
 // pause panel with one line of text. The first canvas survives scene loads and answers the two
 // static events from anywhere; a later copy destroys itself. Limit: it never clears `instance`,
-// and raising the events while no canvas is subscribed does nothing.
+// and raising the events while no canvas is subscribed does nothing. The pause panel is the `ui`
+// panel pause_info in the trace, with its text.
 
 #include <memory>
 #include <string>

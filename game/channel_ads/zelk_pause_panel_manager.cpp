@@ -9,6 +9,7 @@
 #include "game/channel_ads/host_call.h"
 #include "game/channel_ads/zelk_panel_blocks.h"
 #include "game/channel_ads/zelk_pause_panel_controller.h"
+#include "game/shared/ui_trace.h"
 
 namespace channel_ads {
 
@@ -100,6 +101,9 @@ void Zelk_PausePanelManager::start() {
         button->onClick.add_listener(this, &Zelk_PausePanelManager::continue_game);
     if (TipPanel) TipPanel->set_active(false);
     if (PausePanel) PausePanel->set_active(false);
+    // Off screen now, so the trace hears of their showings from the first one on.
+    shared::trace_panel(TipPanel.get(), "tip");
+    shared::trace_panel(PausePanel.get(), "pause");
     if (定时提示) invoke(kTimedTipMethod, TipDelay * 1.5);
 }
 
@@ -111,14 +115,15 @@ void Zelk_PausePanelManager::on_destroy() {
 
 void Zelk_PausePanelManager::record_time_scale() { m_TimeScale = float(world().time().time_scale()); }
 
-void Zelk_PausePanelManager::show_tip_panel(const std::string& info) {
+void Zelk_PausePanelManager::show_tip_panel(const std::string& info, const char* shown_as) {
     if (TipPanelText) TipPanelText->set_text(info);
+    shared::trace_panel(TipPanel.get(), shown_as, {info});
     if (TipPanel) TipPanel->set_active(true);
 }
 
 void Zelk_PausePanelManager::ShowTip() {
     record_time_scale();
-    if (!callback_pending()) show_tip_panel(健康提示);
+    if (!callback_pending()) show_tip_panel(健康提示, "reminder");
     // Rescheduled even when skipped, so a pending callback only delays the reminders.
     invoke(kTimedTipMethod, TipDelay);
 }

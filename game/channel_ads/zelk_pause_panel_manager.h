@@ -5,7 +5,8 @@
 // requesting object is renamed with the "_QRTB" suffix while it waits and, after "继续游戏", gets
 // its name back and one object message. While a callback is pending, the timed reminder and the
 // plain tips stay silent. Limit: one callback at a time; a newer callback request replaces the
-// pending one.
+// pending one. In the trace the tip panel is the `ui` panel reminder (the timed one) or tip (any
+// other), with its text, and the pause panel is pause.
 
 #include <memory>
 #include <string>
@@ -81,7 +82,8 @@ private:
     void continue_game();
     static void clear_callback();
     void record_time_scale();
-    void show_tip_panel(const std::string& info);
+    // Shows the tip panel with `info`; the trace calls the showing `shown_as` ("tip", "reminder").
+    void show_tip_panel(const std::string& info, const char* shown_as = "tip");
     engine::Routine button_delay(engine::Ref<engine::Button> button, int Delay);
 };
 

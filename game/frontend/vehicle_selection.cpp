@@ -13,6 +13,7 @@
 #include "game/frontend/scene_fields.h"
 #include "game/shared/scene_names.h"
 #include "game/shared/settings_keys.h"
+#include "game/shared/ui_trace.h"
 #include "kit/tween/tween.h"
 
 namespace frontend {
@@ -76,6 +77,7 @@ void VehicleSelection::unlock_chosen_vehicle() {
 void VehicleSelection::awake() { shared::prefs().set_int(keys::vehicle_key(0), 1); }
 
 void VehicleSelection::start() {
+    shared::trace_panel(insuficientCash.get(), "not_enough_money");
     engine::AudioListener::set_volume(1);
     world().set_time_scale(1);
     world().screen().set_sleep_timeout(engine::Screen::kNeverSleep);

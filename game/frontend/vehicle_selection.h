@@ -11,6 +11,7 @@
 // price. A purchase takes the price and writes the key in one settings transaction, so a launch
 // killed in the middle leaves either both writes or neither. The display follows a change of lock
 // state one frame later: each frame shows the state found the frame before, then looks again.
+// The not-enough-money panel is the `ui` panel not_enough_money in the trace.
 
 #include <string>
 #include <vector>

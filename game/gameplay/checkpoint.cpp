@@ -9,6 +9,7 @@
 #include "game/gameplay/custom_game_manager.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/health_player.h"
+#include "game/gameplay/level_milestones.h"
 #include "game/shared/settings_keys.h"
 #include "game/shared/tags.h"
 
@@ -52,6 +53,8 @@ void CHECKPOINT::on_trigger_enter(engine::Collider& other) {
         CustomGameManager& counters = CustomGameManager::Instance();
         ++counters.checkPoints;
         if (checkpoint) checkpoint->set_text(std::to_string(counters.checkPoints));
+        const Mission* mission = GameManager::instance ? GameManager::instance->current_mission() : nullptr;
+        milestones::checkpoint(world(), counters.checkPoints, mission ? mission->chasepoint : 0);
         if (auto* health = car.get_component<HealthPlayer>()) health->AddHealth();
         if (GameManager::instance) GameManager::instance->checkMission();
     }

@@ -3,7 +3,8 @@
 // level's list of positions. The player's car driving through gains ten seconds on the mission
 // timer, a checkpoint counted, a little health, and a completion test; a rival driving through
 // only pushes it on, so rivals can take checkpoints away from the player. After the last position
-// the route starts over. A level without positions has no checkpoint.
+// the route starts over. A level without positions has no checkpoint. Each pass of the player's
+// car is a `checkpoint` milestone in the trace, before the completion test.
 
 #include <vector>
 

@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "game/gameplay/custom_game_manager.h"
 #include "game/gameplay/game_manager.h"
+#include "game/gameplay/level_milestones.h"
 
 namespace gameplay {
 
@@ -44,6 +45,7 @@ void Countdown::step() {
     if (minutes < 0) {
         minutes = seconds = 0;
         stop = true;
+        milestones::time_up(world());
         if (GameManager::instance) GameManager::instance->EnableFailedDialog();
         game_object().set_active(false);
     }

@@ -3,7 +3,7 @@
 // stands still while the game is frozen), shows it as minutes and seconds ("1:05") every 0.2 s,
 // and fails the level when it runs out, hiding its own object. It starts when its object is
 // enabled, from the time the level manager set at the scene's creation, so the timer's object
-// must come to life after the level manager's.
+// must come to life after the level manager's. Running out is the `time_up` milestone in the trace.
 
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"

@@ -7,6 +7,7 @@
 #include "engine/platform/application.h"
 #include "game/gameplay/custom_game_manager.h"
 #include "game/gameplay/health_player.h"
+#include "game/gameplay/level_milestones.h"
 #include "game/gameplay/player_car_spawner.h"
 #include "game/gameplay/ui_manager.h"
 #include "game/shared/settings_keys.h"
@@ -39,6 +40,9 @@ void GameManager::awake() {
     ActivateSelectedLevel();
     SetPlayerPosition();
     CreateAICAR();
+    const Mission* mission = current_mission();
+    milestones::started(world(), static_cast<long long>(level) + 1, mission ? mission->Enemy : 0,
+                        mission ? mission->chasepoint : 0, CustomGameManager::Instance().missionTime);
 }
 
 void GameManager::start() {
@@ -99,8 +103,8 @@ void GameManager::checkMission() {
     if (counters.destroyedCars == mission->Enemy || counters.checkPoints == mission->chasepoint) EnableCompleteDialog();
 }
 
-void GameManager::EnableCompleteDialog() { invoke("CompleteDialog", 1); }
-void GameManager::EnableFailedDialog() { invoke("FailedDialog", 1); }
+void GameManager::EnableCompleteDialog() { invoke("CompleteDialog", kResultDialogDelay); }
+void GameManager::EnableFailedDialog() { invoke("FailedDialog", kResultDialogDelay); }
 
 namespace {
 bool showing(const engine::Ref<engine::GameObject>& dialog) { return dialog && dialog->active_self(); }

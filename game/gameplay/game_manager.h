@@ -6,6 +6,7 @@
 // whenever a checkpoint is reached or a rival is destroyed. Completion and failure each show
 // their result dialog one second later, and only one of them is ever shown: a level that fails
 // while its completion dialog is pending (or the other way round) keeps the first result.
+// The level set up is its `started` milestone in the trace (level_milestones.h).
 
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ namespace gameplay {
 class GameManager : public engine::Behaviour {
 public:
     static constexpr int kLevelCount = 10;
+    // Seconds of game time between the mission's end and its result dialog.
+    static constexpr double kResultDialogDelay = 1;
 
     static engine::Ref<GameManager> instance;
 

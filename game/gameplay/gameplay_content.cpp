@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/io/json_fields.h"
+#include "game/shared/settings_keys.h"
 
 namespace gameplay {
 
@@ -137,6 +138,12 @@ GameplayContent read_gameplay_content(const json& document, const std::string& f
     const JsonPlace place = top.at("gameplay");
     out.player_cars = list(*section, "player_cars", place, car);
     out.rival_cars = list(*section, "rival_cars", place, car);
+    // The level selection screen and the keys that choose a level count LevelCount of them; the
+    // scene holds every level at once, so a longer list is refused before anything is built.
+    if (const json* levels = engine::json_array_field(*section, "levels", place);
+        levels && levels->size() > std::size_t(shared::keys::LevelCount))
+        wrong(place.at("levels"), "a list of at most " + std::to_string(shared::keys::LevelCount) + " levels (it has " +
+                                      std::to_string(levels->size()) + ")");
     out.levels = list(*section, "levels", place, level);
     if (const auto it = section->find("checkpoint_size"); it != section->end())
         out.checkpoint_size = size(*it, place.at("checkpoint_size"));

@@ -5,8 +5,9 @@
 // the rivals' spawn points, the route they drive, the checkpoint's route and the mission's
 // numbers. Points are (x, z) on the ground plane, yaws in degrees (0 faces +z, 90 faces +x). A
 // value of the wrong type, or one the physics cannot take (a size, mass, force, speed or time that
-// is not above 0, a negative count), stops the launch with an error naming the file and the key;
-// an absent section gives no cars and no levels.
+// is not above 0, a negative count, more levels than shared::keys::LevelCount), stops the launch
+// with an error naming the file and the key; an absent section gives no cars and no levels. The
+// rules that tie values together are checked before a launch (gameplay_content_rules.h).
 
 #include <optional>
 #include <string>

@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "game/gameplay/custom_game_manager.h"
 #include "game/gameplay/game_manager.h"
+#include "game/gameplay/level_milestones.h"
 #include "game/gameplay/ui_manager.h"
 #include "game/shared/tags.h"
 
@@ -37,14 +38,19 @@ void HealthPlayer::ApplyDamagPlayer(float damage) {
     CurrentHealth -= total;
     if (CurrentHealth <= 0) {
         if (game_object().compare_tag(shared::tags::Rival) && IsDestroyed) {
-            ++CustomGameManager::Instance().destroyedCars;
-            if (GameManager* manager = GameManager::instance.get()) {
+            const int wrecked = ++CustomGameManager::Instance().destroyedCars;
+            GameManager* manager = GameManager::instance.get();
+            const Mission* mission = manager ? manager->current_mission() : nullptr;
+            milestones::rival_wrecked(world(), game_object().name(), wrecked, mission ? mission->Enemy : 0);
+            if (manager) {
                 --manager->RemainingCars;
                 manager->show_remaining_cars();
                 manager->checkMission();
             }
             IsDestroyed = false;
         } else if (game_object().compare_tag(shared::tags::Player)) {
+            // A second hit in the frame of the wreck fails the level again but is no new milestone.
+            if (!isToDestroy) milestones::player_wrecked(world(), game_object().name());
             if (GameManager::instance) GameManager::instance->EnableFailedDialog();
         }
         CurrentHealth = 0;

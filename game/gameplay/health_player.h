@@ -4,7 +4,8 @@
 // then a large one; at zero the car is destroyed and a wreck takes its place. A destroyed rival
 // counts towards the mission once, a destroyed player's car fails the level. A checkpoint gives a
 // little health back. The bar shows the damage taken; a car without a bar of its own drives the
-// player's bar of the in-level interface.
+// player's bar of the in-level interface. A rival counted and the player's car wrecked are the
+// `rival_wrecked` and `player_wrecked` milestones in the trace, once per car.
 
 #include <string>
 

@@ -9,6 +9,7 @@
 #include "game/channel_ads/zelk_ad_manager.h"
 #include "game/gameplay/ad_requests.h"
 #include "game/gameplay/custom_game_manager.h"
+#include "game/gameplay/level_milestones.h"
 #include "game/gameplay/ui_manager.h"
 #include "game/shared/scene_names.h"
 #include "game/shared/settings_keys.h"
@@ -36,6 +37,8 @@ int counters_reward() {
 }  // namespace
 
 void ResultDialog::on_enable() {
+    const bool won = m_outcome == Outcome::Completed;
+    m_showing.show(world(), won ? "level_complete" : "level_failed");
     channel_ads::ZelkADManager::ShowADOnFinish();
     if (AnotherRewardPanel) AnotherRewardPanel->set_active(false);
     if (m_outcome == Outcome::Completed) unlock_next_level();
@@ -44,6 +47,7 @@ void ResultDialog::on_enable() {
     if (checkPointsText) checkPointsText->set_text("检查点 : " + std::to_string(counters.checkPoints));
     if (destroyedCarsText) destroyedCarsText->set_text("摧毁 : " + std::to_string(counters.destroyedCars));
     const int base = base_reward();
+    milestones::result(world(), won, base);
     if (rewardText) rewardText->set_text("报酬 : $" + std::to_string(base));
     DoubleReward = 2 * base;
     remember_base(base);
@@ -64,7 +68,10 @@ void ResultDialog::on_enable() {
     if (UIManager* ui = UIManager::instance.get()) ui->close_panels();
 }
 
-void ResultDialog::on_disable() { m_holding = false; }
+void ResultDialog::on_disable() {
+    m_holding = false;
+    m_showing.hide(world());
+}
 
 void ResultDialog::late_update() {
     // The last word of the frame on the time scale: the next frame's time step reads it.

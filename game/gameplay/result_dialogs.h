@@ -15,11 +15,16 @@
 // the dialog came) is set back to 0 in the same frame, before any scaled time passes. When it opens
 // it closes the in-level interface's pause menu and mission panel, and the interface's own
 // controls keep still while it holds (see UIManager).
+//
+// In the trace each showing is the `ui` panel level_complete or level_failed, shown and then
+// hidden when the dialog goes (with its scene, mostly), and the level's `result` milestone with
+// the reward it paid.
 
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/shared/ui_trace.h"
 
 namespace gameplay {
 
@@ -72,6 +77,7 @@ private:
     void pay_extra_reward();
     Outcome m_outcome;
     bool m_holding = false;
+    shared::UiShowing m_showing;
 };
 
 // Whether a result dialog shown in the world holds the level frozen.

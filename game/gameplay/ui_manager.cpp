@@ -15,6 +15,7 @@
 #include "game/gameplay/result_dialogs.h"
 #include "game/shared/scene_names.h"
 #include "game/shared/settings_keys.h"
+#include "game/shared/ui_trace.h"
 #include "kit/tween/tween.h"
 #include "kit/vehicle/vehicle_kit.h"
 
@@ -30,6 +31,8 @@ void fade_in_loading_screen(engine::Image* screen, double seconds) {
 
 void UIManager::awake() {
     instance = this;
+    shared::trace_panel(missionstatementpannel.get(), "mission");
+    shared::trace_panel(pauseMenu.get(), "level_pause");
     if (world().application().is_mobile()) {
         kit::vehicle::VehicleKit& kit = kit::vehicle::VehicleKit::of(world());
         kit.set_controller_type(kit::vehicle::ControllerType::Mobile);

@@ -6,7 +6,8 @@
 // A level starts with both mission counters at 0, whichever way the last one was left.
 // While a result dialog holds the level (result_dialogs.h) the pause button does nothing, and
 // start, resume and "no" close what they close but leave the level frozen; restart and home leave
-// the level, so they let the dialog's hold go.
+// the level, so they let the dialog's hold go. The mission panel and the pause menu are the `ui`
+// panels mission and level_pause in the trace.
 
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"

@@ -50,7 +50,10 @@ engine::Routine FullInster_ImageController::Get_FullScreenInstertitial() {
     ShownOn where = ShownOn::Nothing;
     std::shared_ptr<engine::Sprite> sprite = show_promotion_texture(game_object(), texture, where);
     if (where == ShownOn::Image) tempaddsprite = sprite;
+    if (where != ShownOn::Nothing) m_showing.show(world(), "house_full_screen", {temp_addpackage});
 }
+
+void FullInster_ImageController::on_disable() { m_showing.hide(world()); }
 
 void FullInster_ImageController::on_CloseButton() {
     world().set_time_scale(1);

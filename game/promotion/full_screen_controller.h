@@ -6,7 +6,9 @@
 // image from the device cache, or downloads and caches it. The close button resumes the game,
 // clears HomeadIsShowing, raises the ad layer's cross-button event, shows the menu's big banner
 // again when it was showing with its panel active, and unloads the scene; a tap on the image only
-// resumes the game and unloads the scene.
+// resumes the game and unloads the scene. In the trace the image is the `ui` panel
+// house_full_screen with its product, shown once it is on screen and hidden when it goes (with the
+// scene, mostly).
 //
 // The house scene's feed (HouseFullScreenFeed) starts the routine with the saver's address and
 // product, so the scene shows what the saver fetched ahead of time.
@@ -17,6 +19,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/launch_local.h"
 #include "engine/media/sprite.h"
+#include "game/shared/ui_trace.h"
 
 namespace promotion {
 
@@ -37,6 +40,7 @@ public:
     std::shared_ptr<engine::Sprite> tempaddsprite;
 
     void start() override;
+    void on_disable() override;
 
     void load_fullinters();
     engine::Routine Get_FullScreenInstertitial();
@@ -44,6 +48,9 @@ public:
     void on_ClickAdButton();
 
     const engine::MethodTable& methods() const override;
+
+private:
+    shared::UiShowing m_showing;
 };
 
 // Starts the controller's image (FullInster_ImageController on the same object) at its first

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -106,7 +107,9 @@ DriveInput AiCarController::decide(CarController& car, float dt) {
     float wanted = chase ? car.settings().max_speed : m_settings.cruise_speed;
     const float wheels = std::fabs(steer) * car.settings().max_steer_angle * kDegToRad;
     if (wheels > 1e-3f) {
-        const float radius = car.settings().wheelbase / std::tan(std::min(wheels, 1.5f));
+        const float angle = std::min(wheels, 1.5f);
+        if (std::memcmp(&angle, &m_wheels.angle, sizeof angle) != 0) m_wheels = {angle, std::tan(angle)};
+        const float radius = car.settings().wheelbase / m_wheels.tan;
         wanted = std::min(wanted, std::max(m_settings.corner_speed, std::sqrt(grip * radius)));
     }
     // The turn onto the next leg is taken on an arc about as wide as the waypoint's reach allows

@@ -86,6 +86,11 @@ private:
     bool m_pick_waypoint = true;
     float m_stuck_for = 0;
     float m_reversing_for = 0;
+    // The wheels' angle it last planned a turn with, and its tangent, kept while the angle holds
+    // (at full lock most of the time).
+    struct Wheels {
+        float angle = 0, tan = 0;
+    } m_wheels;
     StartHook m_start_hook;
     CollisionHook m_collision_hook;
 };

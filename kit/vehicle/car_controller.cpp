@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -21,25 +22,32 @@ float move_towards(float value, float target, float step) {
     return std::max(value - step, target);
 }
 
-struct AxleResult {
-    bool sliding;
+// What both axles' tyres need of the body, the same for both in a step (the front's impulse changes
+// only the velocities).
+struct BodyFacts {
+    float mass;
+    b2Vec2 centre;
+    float inv_mass;
+    float inv_inertia;
+    float axle_load;
 };
 
-// One axle's tyres for one step: cancel the sideways slip at the axle, pull or hold along the
-// wheels, all within the friction circle of the axle's share of the weight.
-AxleResult push_axle(b2Body& body, const CarSettings& s, b2Vec2 local_point, float sin_a, float cos_a, float pull,
-                     float hold, bool was_sliding, float dt) {
+BodyFacts facts_of(const b2Body& body) {
     const float mass = body.GetMass();
-    const b2Vec2 centre = body.GetWorldCenter();
     const b2Vec2 local_centre = body.GetLocalCenter();
     const float inertia = body.GetInertia() - mass * b2Dot(local_centre, local_centre);
-    const float inv_mass = 1.0f / mass;
-    const float inv_inertia = inertia > 0 ? 1.0f / inertia : 0.0f;
+    return {mass, body.GetWorldCenter(), 1.0f / mass, inertia > 0 ? 1.0f / inertia : 0.0f, 0.5f * mass * kGravity};
+}
 
+// One axle's tyres for one step: cancel the sideways slip at the axle, pull or hold along the
+// wheels, all within the friction circle of the axle's share of the weight. Returns whether the
+// axle skids.
+bool push_axle(b2Body& body, const BodyFacts& facts, const CarSettings& s, b2Vec2 local_point, float sin_a, float cos_a,
+               float pull, float hold, bool was_sliding, float dt) {
     const b2Vec2 forward = body.GetWorldVector(b2Vec2(sin_a, cos_a));
     const b2Vec2 right = body.GetWorldVector(b2Vec2(cos_a, -sin_a));
     const b2Vec2 point = body.GetWorldPoint(local_point);
-    const b2Vec2 arm = point - centre;
+    const b2Vec2 arm = point - facts.centre;
     const b2Vec2 v = body.GetLinearVelocityFromWorldPoint(point);
     const float v_side = b2Dot(v, right);
     const float v_roll = b2Dot(v, forward);
@@ -47,7 +55,7 @@ AxleResult push_axle(b2Body& body, const CarSettings& s, b2Vec2 local_point, flo
     // The impulse that would stop the point moving along a direction, through the body's inertia.
     const auto effective_mass = [&](b2Vec2 d) {
         const float c = b2Cross(arm, d);
-        return 1.0f / (inv_mass + inv_inertia * c * c);
+        return 1.0f / (facts.inv_mass + facts.inv_inertia * c * c);
     };
     float side = -v_side * effective_mass(right);
     float roll = pull * dt;
@@ -55,8 +63,7 @@ AxleResult push_axle(b2Body& body, const CarSettings& s, b2Vec2 local_point, flo
     const float against = (hold + 0.5f * s.drag * v_roll * v_roll) * dt;
     roll -= std::copysign(std::min(against, std::fabs(v_roll) * effective_mass(forward)), v_roll);
 
-    const float axle_load = 0.5f * mass * kGravity;
-    const float grip = s.grip * axle_load * dt * (was_sliding ? s.sliding_grip : 1.0f);
+    const float grip = s.grip * facts.axle_load * dt * (was_sliding ? s.sliding_grip : 1.0f);
     const float wanted = std::sqrt(side * side + roll * roll);
     const bool sliding = wanted > grip;
     if (sliding) {
@@ -65,7 +72,7 @@ AxleResult push_axle(b2Body& body, const CarSettings& s, b2Vec2 local_point, flo
         roll *= scale;
     }
     if (side != 0 || roll != 0) body.ApplyLinearImpulse(side * right + roll * forward, point, true);
-    return {sliding};
+    return sliding;
 }
 
 }  // namespace
@@ -144,11 +151,12 @@ void CarController::drive(float dt) {
     const float half_base = 0.5f * s.wheelbase;
     // Each axle takes half the engine, the brakes and the resistance.
     const float wheel = m_steer_angle * kDegToRad;
-    m_front_sliding = push_axle(*body, s, b2Vec2(0, half_base), std::sin(wheel), std::cos(wheel), 0.5f * pull,
-                                0.5f * hold, m_front_sliding, dt)
-                          .sliding;
+    if (std::memcmp(&wheel, &m_wheel.angle, sizeof wheel) != 0) m_wheel = {wheel, std::sin(wheel), std::cos(wheel)};
+    const BodyFacts facts = facts_of(*body);
+    m_front_sliding = push_axle(*body, facts, s, b2Vec2(0, half_base), m_wheel.sin, m_wheel.cos, 0.5f * pull,
+                                0.5f * hold, m_front_sliding, dt);
     m_rear_sliding =
-        push_axle(*body, s, b2Vec2(0, -half_base), 0, 1, 0.5f * pull, 0.5f * hold, m_rear_sliding, dt).sliding;
+        push_axle(*body, facts, s, b2Vec2(0, -half_base), 0, 1, 0.5f * pull, 0.5f * hold, m_rear_sliding, dt);
     // As the solver will find the body, tyres pushed.
     m_speed_before_step = body->GetLinearVelocity().Length();
 }

@@ -136,6 +136,10 @@ private:
     DamageHook m_damage_hook;
     engine::Ref<Rigidbody> m_rigidbody;  // the body on the same object, found when enabled
     float m_steer_angle = 0;
+    // The front wheels' angle in radians and its sine and cosine, kept while the wheels hold still.
+    struct Wheel {
+        float angle = 0, sin = 0, cos = 1;
+    } m_wheel;
     float m_speed_before_step = 0;
     bool m_front_sliding = false;
     bool m_rear_sliding = false;

@@ -211,11 +211,6 @@ PhysicsWorld::BodySlot* PhysicsWorld::slot(BodyId id) {
 
 const PhysicsWorld::BodySlot* PhysicsWorld::slot(BodyId id) const { return const_cast<PhysicsWorld*>(this)->slot(id); }
 
-b2Body* PhysicsWorld::body(BodyId id) const {
-    const BodySlot* s = slot(id);
-    return s ? s->body : nullptr;
-}
-
 std::size_t PhysicsWorld::body_count() const { return std::size_t(m_world->GetBodyCount()); }
 
 engine::Ref<engine::Collider> PhysicsWorld::collider_of(b2Fixture* fixture) const {

@@ -120,4 +120,10 @@ private:
 // The Box2D body of a Rigidbody in its launch's physics world, or nullptr when it has none now.
 b2Body* body_of(const Rigidbody& rigidbody);
 
+inline b2Body* PhysicsWorld::body(BodyId id) const {
+    if (!id.valid() || id.index >= m_bodies.size()) return nullptr;
+    const BodySlot& s = m_bodies[id.index];
+    return s.body && s.generation == id.generation ? s.body : nullptr;
+}
+
 }  // namespace kit::vehicle

@@ -53,7 +53,7 @@ public:
     void set_mobile_control_mode(MobileControlMode mode) { m_controls.mode = mode; }
 
     // The car the controls drive and the car camera follows; empty when it has gone.
-    engine::Ref<CarController> player_car() const { return m_player; }
+    const engine::Ref<CarController>& player_car() const { return m_player; }
     void set_player_car(CarController* car) { m_player = car; }
 
     // Physics steps run in this launch, bodies in the world now, and a hash of every body's

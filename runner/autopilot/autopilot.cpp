@@ -19,20 +19,42 @@ namespace {
 constexpr float kGravity = 9.81f;
 constexpr float kPi = 3.14159265f;
 constexpr float kSlowest = 3;  // m/s: it never plans slower
+// Both: the other goal takes over when it is nearer than this share of the distance to the goal
+// of the moment.
+constexpr float kSwitchShare = 0.7f;
 
 float planar_distance(engine::Vector3 a, engine::Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 }  // namespace
 
 bool Autopilot::target(engine::Vector3& out) const {
-    const engine::Vector3 here = transform().position();
-    if (goal == AutopilotGoal::Checkpoints) {
-        if (!m_gate) m_gate = world().find_object_of_type<gameplay::CHECKPOINT>();
-        const gameplay::CHECKPOINT* checkpoint = m_gate.get();
-        if (!checkpoint || !checkpoint->is_active_and_enabled() || !checkpoint->current_position()) return false;
-        out = checkpoint->transform().position();
-        return true;
+    if (goal == AutopilotGoal::Checkpoints) return checkpoint_target(out);
+    if (goal == AutopilotGoal::Ram) return rival_target(out);
+    engine::Vector3 gate, rival;
+    const bool has_gate = checkpoint_target(gate), has_rival = rival_target(rival);
+    if (!has_gate || !has_rival) {
+        m_ramming = has_rival;
+        out = has_rival ? rival : gate;
+        return has_gate || has_rival;
     }
+    const engine::Vector3 here = transform().position();
+    const float to_gate = planar_distance(here, gate), to_rival = planar_distance(here, rival);
+    // A goal changes only when the other is clearly nearer.
+    if (m_ramming ? to_gate < kSwitchShare * to_rival : to_rival < kSwitchShare * to_gate) m_ramming = !m_ramming;
+    out = m_ramming ? rival : gate;
+    return true;
+}
+
+bool Autopilot::checkpoint_target(engine::Vector3& out) const {
+    if (!m_gate) m_gate = world().find_object_of_type<gameplay::CHECKPOINT>();
+    const gameplay::CHECKPOINT* checkpoint = m_gate.get();
+    if (!checkpoint || !checkpoint->is_active_and_enabled() || !checkpoint->current_position()) return false;
+    out = checkpoint->transform().position();
+    return true;
+}
+
+bool Autopilot::rival_target(engine::Vector3& out) const {
+    const engine::Vector3 here = transform().position();
     engine::GameObject* nearest = nullptr;
     float best = 0;
     const auto consider = [&](engine::GameObject& car) {

@@ -1,7 +1,7 @@
 #pragma once
 // The autopilot drives the player's car in the gameplay scene the way a player who knows the game
-// would, so a script or a benchmark can finish a level without driving by hand: to the checkpoint
-// where it stands now, or at the nearest rival to ram it. Each physics step it holds an input on
+// would, so a script, a benchmark or the balance simulator can finish a level without driving by
+// hand: to the checkpoint where it stands now, at the nearest rival to ram it, or both. Each physics step it holds an input on
 // the car (which wins over the controls) and releases it when it is switched off or removed. It
 // steers its nose at the goal, slows for sharp turns as far as the tyres' grip asks, and backs off
 // for a second when it is stuck against a wall or a wreck.
@@ -23,6 +23,9 @@ namespace runner {
 enum class AutopilotGoal {
     Checkpoints,  // the checkpoint, wherever it stands now
     Ram,          // the nearest rival
+    // Both, as a player takes a chance: the checkpoint, unless a rival is nearer than it (by a
+    // margin, so the car does not swing between two goals at about the same distance).
+    Both,
 };
 
 class Autopilot final : public engine::Behaviour {
@@ -39,6 +42,8 @@ public:
     void on_disable() override;
 
 private:
+    bool checkpoint_target(engine::Vector3& out) const;
+    bool rival_target(engine::Vector3& out) const;
     kit::vehicle::DriveInput decide(kit::vehicle::CarController& car, float dt);
     mutable engine::Ref<gameplay::CHECKPOINT> m_gate;  // found on first use
     kit::vehicle::KeptComponent<kit::vehicle::CarController> m_car;
@@ -46,6 +51,7 @@ private:
     float m_stuck_for = 0;
     float m_reversing_for = 0;
     float m_reverse_steer = 1;
+    mutable bool m_ramming = false;  // Both: the rival is the goal now
 };
 
 // Puts an autopilot with this goal on the launch's player car (or gives it the goal when it has

@@ -18,6 +18,7 @@ namespace runner {
 
 int check(const CheckCommandOptions& options, const Environment& getenv, std::ostream& out, std::ostream& err) {
     PhoneOptions phone = options.phone;
+    if (!content_ready(phone.session.assets_folder, err)) return 2;
     if (!prepare_session_inputs(phone, err)) return 2;
     const std::string junit_file = options.junit_file.string();
     // A report that cannot be written, and a run that cannot be shared out, are found before

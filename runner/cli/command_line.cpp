@@ -14,6 +14,7 @@
 #include <CLI/CLI.hpp>
 
 #include "game/build/launch.h"
+#include "runner/cli/phone.h"
 #include "runner/cli/privacy_command.h"
 #include "runner/cli/subcommands.h"
 #include "runner/script/launch_settings.h"
@@ -63,6 +64,14 @@ bool parse_frame_rate(const std::string& text, double& rate) {
     return true;
 }
 
+// --assets DIR: the content to launch, checked strictly before anything runs.
+void add_assets_option(CLI::App* sub, std::filesystem::path& folder) {
+    sub->add_option("--assets", folder,
+                    "the content folder (its game.json and Resources/, StreamingAssets/) in place of the build's; "
+                    "without it the variable WRECKFIELD_ASSETS may name one")
+        ->type_name("DIR");
+}
+
 // The options every subcommand that launches the game takes, read into `phone`.
 void add_phone_options(CLI::App* sub, PhoneOptions& phone) {
     SessionOptions& session = phone.session;
@@ -99,6 +108,7 @@ void add_phone_options(CLI::App* sub, PhoneOptions& phone) {
     sub->add_option("--privacy-passphrase-file", phone.privacy_passphrase_file,
                     "file holding the privacy text's passphrase (16 ASCII letters and digits), in place of the "
                     "build's setting; read once, before anything runs");
+    add_assets_option(sub, session.assets_folder);
 }
 
 }  // namespace
@@ -172,6 +182,60 @@ int run_command_line(int argc, const char* const* argv, const Environment& geten
         ->check(CLI::IsMember({"ads"}));
     add_phone_options(dump_command, phone);
 
+    LintOptions lint_options;
+    CLI::App* lint_command = cli.add_subcommand(
+        "lint", "check the content strictly and list every problem (exit 0 when there is none, 2 otherwise)");
+    add_assets_option(lint_command, lint_options.assets_folder);
+
+    BalanceOptions balance_options;
+    balance_options.jobs = processor_count();
+    CLI::App* balance_command = cli.add_subcommand(
+        "balance",
+        "play each level with each vehicle by the autopilot and report win rates, endings, times, coins "
+        "and what each vehicle takes to afford (docs/designing.md)");
+    add_assets_option(balance_command, balance_options.assets_folder);
+    // The options that say what to play, which a merge (that plays nothing) refuses.
+    std::vector<CLI::Option*> sweep{balance_command->get_option("--assets")};
+    sweep.push_back(
+        balance_command->add_option("--levels", balance_options.levels, "the levels to play, as 1-3,5 (default: all)"));
+    sweep.push_back(balance_command->add_option("--vehicles", balance_options.vehicles,
+                                                "the vehicles to play them with, as 1,4-8 (default: all)"));
+    sweep.push_back(balance_command
+                        ->add_option("--runs", balance_options.runs,
+                                     "plays of each level with each vehicle, seeds 1 to N (default 20)")
+                        ->check(CLI::Range(1, 10000)));
+    sweep.push_back(balance_command
+                        ->add_option("-j,--jobs", balance_options.jobs,
+                                     "plays at once, each job a process of its own (default: the number of "
+                                     "processors); the numbers are the same at any number")
+                        ->check(CLI::Range(1u, 4096u)));
+    sweep.push_back(balance_command
+                        ->add_option_function<std::string>(
+                            "--shard",
+                            [&balance_options](const std::string& text) {
+                                std::string error;
+                                balance_options.shard = parse_shard(text, error);
+                                if (!balance_options.shard) throw CLI::ValidationError(error);
+                            },
+                            "play only shard K of N (K/N, K from 1): every N-th play of the sweep; without it the "
+                            "CI variables check reads are read. balance --merge of the shards' CSV files gives the "
+                            "one run's tables")
+                        ->type_name("TEXT"));
+    sweep.push_back(balance_command
+                        ->add_option("--goal", balance_options.goal,
+                                     "the autopilot's goal: checkpoints, ram, or both (the checkpoint, or a rival "
+                                     "clearly nearer; default)")
+                        ->check(CLI::IsMember({"checkpoints", "ram", "both"})));
+    balance_command->add_option("--csv", balance_options.csv_file,
+                                "write the plays to this CSV file, one row each (the input of --merge)");
+    balance_command->add_option("--report", balance_options.report_folder,
+                                "write an HTML report with the tables and charts into this folder");
+    balance_command
+        ->add_option("--merge", balance_options.merge,
+                     "read the plays from these CSV files (the shards of one run) in place of playing, and report "
+                     "them as one run")
+        ->expected(1, -1);
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -180,6 +244,14 @@ int run_command_line(int argc, const char* const* argv, const Environment& geten
     }
 
     if (commands_command->parsed()) return list_language(out);
+    if (lint_command->parsed()) return lint(lint_options, out, err);
+    if (balance_command->parsed()) {
+        for (const CLI::Option* o : sweep)
+            if (o->count() > 0) balance_options.sweep_options.push_back(o->get_name());
+        balance_options.arguments.assign(argv + 1, argv + argc);
+        return run_balance(balance_options, getenv, out, err);
+    }
+    phone.session.assets_folder = assets_folder_or_default(phone.session.assets_folder);
     if (check_command->parsed()) {
         check_options.phone = phone;
         check_options.jobs_given = jobs->count() > 0;

@@ -11,6 +11,8 @@
 #include <ostream>
 #include <system_error>
 
+#include "game/build/content_check.h"
+#include "game/build/launch.h"
 #include "game/consent/privacy_passphrase.h"
 #include "runner/script/command_registry.h"
 #include "runner/session/phone_folder.h"
@@ -82,6 +84,22 @@ int ready_phone(PhoneOptions& phone, std::ostream& err) {
     const int status = prepare_data_folder(phone.session.data_folder, phone.fresh, error);
     if (status != 0) err << error << '\n';
     return status;
+}
+
+fs::path assets_folder_or_default(const fs::path& given) {
+    return given.empty() ? game::default_assets_folder() : given;
+}
+
+bool content_ready(const fs::path& assets, std::ostream& err) {
+    const std::vector<game::ContentProblem> problems = game::check_content(assets);
+    if (problems.empty()) return true;
+    err << "the content in " << assets.string() << " is not right (" << problems.size()
+        << (problems.size() == 1 ? " problem" : " problems") << "); nothing ran:\n";
+    for (std::size_t i = 0; i < problems.size() && i < kShownProblems; ++i) err << problems[i].text() << '\n';
+    if (problems.size() > kShownProblems)
+        err << "... and " << problems.size() - kShownProblems << " more (wreckfield lint --assets " << assets.string()
+            << " lists them all)\n";
+    return false;
 }
 
 LaunchSettings launch_settings(const SessionOptions& session) { return {session.platform, session.flavor}; }

@@ -1,6 +1,8 @@
 #pragma once
 // What the subcommands that launch the game share (runner/cli/subcommands.h).
 
+#include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <optional>
@@ -25,6 +27,16 @@ bool prepare_session_inputs(PhoneOptions& phone, std::ostream& err);
 // Makes the phone's data folder ready (the default one when none is named) and sets it in the
 // session's options; 0, or the exit status with a line on `err`.
 int ready_phone(PhoneOptions& phone, std::ostream& err);
+
+// The assets folder to launch: `given`, or the build's (the variable WRECKFIELD_ASSETS, when set,
+// names another).
+std::filesystem::path assets_folder_or_default(const std::filesystem::path& given);
+
+// Checks the content of `assets` strictly (game/build/content_check.h) before anything runs; false
+// with every problem on `err` (at most kShownProblems of them, and how many more) when it is not
+// right.
+inline constexpr std::size_t kShownProblems = 100;
+bool content_ready(const std::filesystem::path& assets, std::ostream& err);
 
 // The flavour and platform a script is checked against: the command line's.
 LaunchSettings launch_settings(const SessionOptions& session);

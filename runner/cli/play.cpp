@@ -15,6 +15,7 @@ namespace {
 // Reads the script `read` gives and runs it on the options' phone; the exit status.
 int run_on_phone(const std::function<Script()>& read, PhoneOptions phone, TraceFormat trace, bool summary,
                  std::ostream& out, std::ostream& err) {
+    if (!content_ready(phone.session.assets_folder, err)) return 2;
     if (!prepare_session_inputs(phone, err)) return 2;
     // The script is read before the phone is touched: a script error leaves the data folder as it was.
     const std::optional<Script> script = checked_script(read, phone.session, err);

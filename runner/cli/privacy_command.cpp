@@ -19,18 +19,20 @@ namespace fs = std::filesystem;
 enum Exit { Done = 0, Failed = 1, Usage = 2 };
 
 constexpr const char* kUsage =
-    "usage: wreckfield privacy encrypt IN OUT [--passphrase-file FILE]\n"
-    "       wreckfield privacy decrypt IN [OUT] [--passphrase-file FILE]\n"
+    "usage: wreckfield privacy encrypt IN OUT [--passphrase-file FILE] [--assets DIR]\n"
+    "       wreckfield privacy decrypt IN [OUT] [--passphrase-file FILE] [--assets DIR]\n"
     "\n"
     "encrypt enciphers the UTF-8 text of IN into the privacy-text file OUT; decrypt deciphers the\n"
-    "privacy-text file IN into OUT, or to standard output. The passphrase is the build's setting\n"
-    "\"privacy.passphrase\" of game.json unless --passphrase-file names a file that holds it.\n"
+    "privacy-text file IN into OUT, or to standard output. The passphrase is the setting\n"
+    "\"privacy.passphrase\" of the build's game.json (or of DIR/game.json) unless --passphrase-file\n"
+    "names a file that holds it.\n"
     "Exit status: 0 done, 1 the operation failed, 2 a wrong command line or no usable passphrase.\n";
 
 struct CommandLine {
     std::string action;
     std::vector<std::string> files;
     fs::path passphrase_file;
+    fs::path assets_folder;
     bool help = false;
 };
 
@@ -49,6 +51,12 @@ std::optional<std::string> parse(const std::vector<std::string>& args, CommandLi
         } else if (!options_end && a.starts_with("--passphrase-file=")) {
             line.passphrase_file = a.substr(std::string_view("--passphrase-file=").size());
             if (line.passphrase_file.empty()) return "--passphrase-file needs a file";
+        } else if (!options_end && a == "--assets") {
+            if (i + 1 == args.size()) return "--assets needs a folder";
+            line.assets_folder = args[++i];
+        } else if (!options_end && a.starts_with("--assets=")) {
+            line.assets_folder = a.substr(std::string_view("--assets=").size());
+            if (line.assets_folder.empty()) return "--assets needs a folder";
         } else if (!options_end && a.size() > 1 && a.starts_with('-')) {
             return "unknown option " + a;
         } else if (line.action.empty()) {
@@ -129,9 +137,19 @@ int run_privacy_command(const std::vector<std::string>& args, const fs::path& as
         return Done;
     }
 
-    consent::PassphraseResult passphrase =
-        line.passphrase_file.empty() ? consent::privacy_passphrase_setting(game::load_content(assets_folder)->json)
-                                     : consent::read_privacy_passphrase_file(line.passphrase_file);
+    const fs::path assets = line.assets_folder.empty() ? assets_folder : line.assets_folder;
+    if (line.passphrase_file.empty()) {
+        std::error_code ec;
+        if (!fs::is_regular_file(assets / "game.json", ec)) {
+            err << "wreckfield privacy: "
+                << (fs::is_directory(assets, ec) ? "no game.json in " : "no such assets folder ") << assets.string()
+                << '\n';
+            return Usage;
+        }
+    }
+    consent::PassphraseResult passphrase = line.passphrase_file.empty()
+                                               ? consent::privacy_passphrase_setting(game::load_content(assets)->json)
+                                               : consent::read_privacy_passphrase_file(line.passphrase_file);
     if (!passphrase.ok()) {
         err << "wreckfield privacy: " << passphrase.error << '\n';
         return Usage;

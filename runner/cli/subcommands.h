@@ -2,7 +2,7 @@
 // The subcommands of `wreckfield`, each a function of its options (parsed and checked by the
 // command line, runner/cli/command_line.h) and the streams it prints to; each returns the
 // program's exit status:
-//   0 every expectation held, 1 one failed, 2 a usage or script error (nothing ran),
+//   0 every expectation held, 1 one failed, 2 a usage, script or content error (nothing ran),
 //   3 a launch crashed, other statuses for a data folder that cannot be used.
 
 #include <filesystem>
@@ -47,6 +47,25 @@ struct DumpOptions {
     bool ads = false;  // the ad layer's state in place of the screen
 };
 
+struct LintOptions {
+    std::filesystem::path assets_folder;  // the build's when empty
+};
+
+struct BalanceOptions {
+    std::filesystem::path assets_folder;  // the build's when empty
+    std::string levels;                   // a number list ("1-3,5"); empty: every level
+    std::string vehicles;                 // empty: every vehicle of the content
+    int runs = 20;                        // seeds 1..runs
+    unsigned jobs = 1;
+    std::optional<Shard> shard;              // --shard; without it the environment may give one
+    std::string goal = "both";               // the autopilot's: checkpoints, ram or both
+    std::filesystem::path csv_file;          // the rows of the plays; empty: none
+    std::filesystem::path report_folder;     // the HTML report with its charts; empty: none
+    std::vector<std::string> merge;          // CSV files of shards to make one run of, in place of playing
+    std::vector<std::string> sweep_options;  // the sweep's options given, which a merge refuses
+    std::vector<std::string> arguments;      // the command line, word by word, for the report
+};
+
 // `play [SCRIPT]`: runs the script (the built-in first session when none is named), prints its
 // trace, and with the text trace the summary.
 int play(const PlayOptions& options, std::ostream& out, std::ostream& err);
@@ -57,5 +76,11 @@ int check(const CheckCommandOptions& options, const Environment& getenv, std::os
 int dump(const DumpOptions& options, std::ostream& out, std::ostream& err);
 // `commands`: the script language, each command and expectation with its synopsis.
 int list_language(std::ostream& out);
+// `lint`: the strict check of the content alone: every problem on `out`; 0 when there is none, 2
+// otherwise.
+int lint(const LintOptions& options, std::ostream& out, std::ostream& err);
+// `balance`: plays the sweep by the autopilot (or merges the CSV files of its shards) and prints
+// the tables; 0 done, 2 a usage or content error, 3 a play crashed.
+int run_balance(const BalanceOptions& options, const Environment& getenv, std::ostream& out, std::ostream& err);
 
 }  // namespace runner

@@ -16,8 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// What the page's head carries, so a report can tell its own index.html from another's.
-constexpr std::string_view kGeneratorMark = "<meta name=\"generator\" content=\"wreckfield report\">";
+constexpr std::string_view kGeneratorMark = kReportGeneratorMark;
 
 void refuse_non_file(const fs::path& file) {
     std::error_code ec;
@@ -85,6 +84,13 @@ std::string output_name(std::string_view source) {
 }
 
 }  // namespace
+
+void prepare_report_folder(const fs::path& dir) {
+    make_folder(dir);
+    refuse_foreign_index(dir);
+}
+
+void write_report_file(const fs::path& file, std::string_view bytes) { write_file(file, bytes); }
 
 std::string report_script_file(const char* function, const nlohmann::json& data) {
     const std::string text = data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -60,5 +61,17 @@ std::string report_script_file(const char* function, const nlohmann::json& data)
 
 // The data file of the index-th script (from 1), relative to DIR: "data/script-0001.js".
 std::string script_data_file(std::size_t index);
+
+// What the head of every page of this program's reports carries, so a report can tell its own
+// index.html from another's.
+inline constexpr std::string_view kReportGeneratorMark = "<meta name=\"generator\" content=\"wreckfield report\">";
+
+// For the program's other reports (the balance report): makes DIR when missing, and refuses it
+// (std::runtime_error naming it) when it cannot be made or holds an index.html that is not a
+// report of this program's.
+void prepare_report_folder(const std::filesystem::path& dir);
+// Writes a file of a report whole or not at all, as the writer does its own; std::runtime_error
+// naming the file when it cannot, or when a folder or device is at its name.
+void write_report_file(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace runner

@@ -198,7 +198,7 @@ std::optional<ChildMessage> decode(Tag tag, std::string_view payload, std::strin
             std::uint32_t args = 0;
             bool ok = r.u64(e.frame) && r.time(e.game_time, "its game time") && r.time(e.real_time, "its real time") &&
                       r.u8(kind);
-            if (ok && kind > std::uint8_t(engine::TraceKind::Call))
+            if (ok && kind > std::uint8_t(engine::kLastTraceKind))
                 ok = r.fail("its kind " + std::to_string(kind) + " is none of the trace's");
             e.kind = engine::TraceKind(kind);
             ok = ok && r.text(e.name) && r.count(args, 4);

@@ -65,6 +65,7 @@ int LaunchContext::run() {
     lo.data_folder = m_options.data_folder;
     lo.frame_step = m_options.frame_rate > 0 ? 1.0 / m_options.frame_rate : 1.0 / 60.0;
     lo.privacy_passphrase = m_options.privacy_passphrase;
+    lo.assets_folder = m_options.assets_folder;
     try {
         m_launch = game::launch(lo, [this](engine::World& world, standins::host::HostStandIn& host) {
             world.trace().add_sink(std::make_shared<PipeSink>(m_fd, m_events));

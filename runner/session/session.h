@@ -29,6 +29,7 @@ struct SessionOptions {
     TraceFormat format = TraceFormat::Text;
     // In place of the build's setting: read once, from --privacy-passphrase-file, for every launch.
     std::shared_ptr<const consent::PrivacyPassphrase> privacy_passphrase;
+    std::filesystem::path assets_folder;  // the content launched; empty: the build's
     // Pictures (runner/pictures/shots.h): where `shot NAME` and a failed step's shot go (empty: not written),
     // and the film of the levels played, a picture every film_interval seconds of game time.
     std::filesystem::path shots_folder;

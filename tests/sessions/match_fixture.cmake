@@ -6,13 +6,16 @@
 # ad network layer joined the build (its persistent objects, its placements and analytics events),
 # when the session went on through the vehicle and level screens into the first level, and when
 # it went on to play that level to its end (the level's cars driving, the autopilot, the result),
-# and when the dump of a level that has ended came to read its counts as the player saw them end.
+# when the dump of a level that has ended came to read its counts as the player saw them end, and
+# when the trace gained the level's milestones and the panels shown and hidden (kinds level and ui,
+# and nothing else: fixture_without_level_ui.cmake holds it to the output kept without them).
 # The line below still takes out of a kept output from before the reshaping the host stand-in's
 # object ("HostStandIn"), which the world's message queue replaced.
 #
 # After a change that is meant to alter the output, record it again with
 #   wreckfield play --seed 7 --trace json --fresh --data <folder> > tests/sessions/fixtures/builtin_seed_7.jsonl
-# and say in the commit why it changed.
+# and say in the commit why it changed; a change to other events than the level and ui ones also
+# writes fixtures/builtin_seed_7_without_level_ui.jsonl again (fixture_without_level_ui.cmake).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${PROGRAM} play --seed 7 --trace json --fresh --data ${WORK}/phone

@@ -156,8 +156,21 @@
       case 'mark': return 'mark ' + e.name;
       case 'launch': return 'launch ' + e.name + args(a);
       case 'call': return e.name + '(' + a.slice(1).join(', ') + ')' + (a[0] ? ' on ' + a[0] : '') + (e.detail ? ' = ' + e.detail : '');
+      case 'level': return levelText(e.name, a);
+      case 'ui': return e.name + ' ' + (e.detail || '') + (a.length ? ' ' + a.map(quote).join(', ') : '');
       default: return e.name + (a.length ? args(a) : '') + (e.detail ? ' \u2014 ' + e.detail : '');
     }
+  }
+
+  // A level's milestone with its numbers in words; one this page does not know, or with other
+  // args than its own, as its name and its args.
+  function levelText(name, a) {
+    if (name === 'started' && a.length === 4) return 'started ' + a[0] + ': ' + a[1] + ' rivals, ' + a[2] + ' checkpoints, ' + a[3] + ' s';
+    if (name === 'checkpoint' && a.length === 2) return 'checkpoint ' + a[0] + ' of ' + a[1];
+    if (name === 'rival_wrecked' && a.length === 3) return 'rival_wrecked ' + a[0] + ': ' + a[1] + ' of ' + a[2];
+    if (name === 'player_wrecked' && a.length === 1) return 'player_wrecked ' + a[0];
+    if (name === 'result' && a.length === 2) return 'result ' + a[0] + ', reward ' + a[1];
+    return name + (a.length ? args(a) : '');
   }
 
   // The tag of each kind, as short as the text trace's.

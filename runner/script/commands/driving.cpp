@@ -214,14 +214,17 @@ const CommandRegistration<Tilt> tilt_command{{
 
 const CommandRegistration<Autopilot> autopilot_command{{
     .name = "autopilot",
-    .synopsis = "autopilot checkpoints|ram|off",
-    .summary = "let the autopilot drive the player's car: to the checkpoint where it stands, or at the nearest "
-               "rival; off gives the car back to its controls",
+    .synopsis = "autopilot checkpoints|ram|both|off",
+    .summary = "let the autopilot drive the player's car: to the checkpoint where it stands, at the nearest "
+               "rival, or both (the checkpoint, or a rival clearly nearer than it); off gives the car back to its "
+               "controls",
     .parse =
         [](ScriptReader& r) {
-            const std::string goal = r.one_of("autopilot", {"checkpoints", "ram", "off"});
+            const std::string goal = r.one_of("autopilot", {"checkpoints", "ram", "both", "off"});
             Autopilot a;
-            if (goal != "off") a.goal = goal == "ram" ? AutopilotGoal::Ram : AutopilotGoal::Checkpoints;
+            if (goal == "checkpoints") a.goal = AutopilotGoal::Checkpoints;
+            if (goal == "ram") a.goal = AutopilotGoal::Ram;
+            if (goal == "both") a.goal = AutopilotGoal::Both;
             return a;
         },
     .execute =

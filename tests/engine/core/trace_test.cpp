@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 
 #include "engine/core/log.h"
@@ -102,7 +103,61 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{event(TraceKind::SceneLoad, "GamePlay", {"4", "single"}),
                    "[    12     0.200     0.250] scene load GamePlay #4 (single)",
                    R"({"frame":12,"game_time":0.2,"real_time":0.25,"kind":"scene_load","name":"GamePlay",)"
-                   R"("args":["4","single"]})"}));
+                   R"("args":["4","single"]})"},
+        // Level milestones, each with its numbers in words.
+        GoldenCase{event(TraceKind::Level, "started", {"1", "3", "5", "120"}),
+                   "[    12     0.200     0.250] level started 1: 3 rivals, 5 checkpoints, 120 s",
+                   R"({"frame":12,"game_time":0.2,"real_time":0.25,"kind":"level","name":"started",)"
+                   R"("args":["1","3","5","120"]})"},
+        GoldenCase{event(TraceKind::Level, "checkpoint", {"2", "5"}),
+                   "[    12     0.200     0.250] level checkpoint 2 of 5",
+                   R"({"frame":12,"game_time":0.2,"real_time":0.25,"kind":"level","name":"checkpoint",)"
+                   R"("args":["2","5"]})"},
+        GoldenCase{event(TraceKind::Level, "rival_wrecked", {"Sedan(Clone)", "1", "3"}),
+                   "[    12     0.200     0.250] level rival_wrecked Sedan(Clone): 1 of 3",
+                   R"({"frame":12,"game_time":0.2,"real_time":0.25,"kind":"level","name":"rival_wrecked",)"
+                   R"x("args":["Sedan(Clone)","1","3"]})x"},
+        GoldenCase{event(TraceKind::Level, "player_wrecked", {"Hatchback(Clone)"}),
+                   "[    12     0.200     0.250] level player_wrecked Hatchback(Clone)",
+                   R"({"frame":12,"game_time":0.2,"real_time":0.25,"kind":"level","name":"player_wrecked",)"
+                   R"x("args":["Hatchback(Clone)"]})x"},
+        GoldenCase{event(TraceKind::Level, "time_up"), "[    12     0.200     0.250] level time_up",
+                   R"({"frame":12,"game_time":0.2,"real_time":0.25,"kind":"level","name":"time_up"})"},
+        GoldenCase{event(TraceKind::Level, "result", {"won", "460"}),
+                   "[    12     0.200     0.250] level result won, reward 460",
+                   R"({"frame":12,"game_time":0.2,"real_time":0.25,"kind":"level","name":"result",)"
+                   R"("args":["won","460"]})"},
+        // A milestone with other args than its own, or one the writer does not know: name and args.
+        GoldenCase{event(TraceKind::Level, "checkpoint", {"2"}),
+                   R"([    12     0.200     0.250] level checkpoint("2"))",
+                   R"({"frame":12,"game_time":0.2,"real_time":0.25,"kind":"level","name":"checkpoint",)"
+                   R"("args":["2"]})"},
+        // Panels: shown with what the showing carries, hidden with nothing.
+        GoldenCase{event(TraceKind::Ui, "tip", {"健康游戏提醒：\"请\""}, true, "shown"),
+                   R"([    12     0.200     0.250] ui    tip shown "健康游戏提醒：\"请\"")",
+                   R"({"frame":12,"game_time":0.2,"real_time":0.25,"kind":"ui","name":"tip",)"
+                   R"("args":["健康游戏提醒：\"请\""],"detail":"shown"})"},
+        GoldenCase{event(TraceKind::Ui, "level_complete", {}, true, "hidden"),
+                   "[    12     0.200     0.250] ui    level_complete hidden",
+                   R"({"frame":12,"game_time":0.2,"real_time":0.25,"kind":"ui","name":"level_complete",)"
+                   R"("detail":"hidden"})"}));
+
+TEST(Trace, EveryKindIsFoundAgainByItsName) {
+    std::vector<std::string> names;
+    for (int k = 0; k <= int(engine::kLastTraceKind); ++k) {
+        const TraceKind kind = TraceKind(k);
+        names.push_back(engine::trace_kind_name(kind));
+        TraceKind back = TraceKind::Log;
+        EXPECT_TRUE(engine::parse_trace_kind(names.back(), back)) << names.back();
+        EXPECT_EQ(back, kind) << names.back();
+    }
+    EXPECT_EQ(names.back(), "ui");
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size()) << "every name its own";
+    TraceKind untouched = TraceKind::Mark;
+    EXPECT_FALSE(engine::parse_trace_kind("levels", untouched));
+    EXPECT_FALSE(engine::parse_trace_kind("", untouched));
+    EXPECT_EQ(untouched, TraceKind::Mark);
+}
 
 TEST(Trace, WritersWriteOneLinePerEventToEverySink) {
     TestWorld world({}, wf_test::DataFolder::None);

@@ -1,9 +1,12 @@
-// Transforms: world values through the chain of parents, re-parenting that keeps the world
-// placement, and lookups by child name or path.
+// Transforms: world values through the chain of parents, kept between changes and dropped by
+// every change above, re-parenting that keeps the world placement, and lookups by child name or path.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "test_world.h"
 
@@ -37,6 +40,88 @@ TEST_F(TransformTest, WorldPositionFollowsTheParentsPlacementRotationAndScale) {
 
     child.transform().set_position({10, 4, 0});
     expect_near(child.transform().local_position(), {0, 2, 0});
+}
+
+// The world values of `t` worked out from the locals up the chain, each time, as a transform
+// without kept values would.
+struct Chain {
+    Vector3 position;
+    engine::Quaternion rotation;
+    Vector3 scale;
+};
+Chain from_locals(const engine::Transform& t) {
+    if (!t.parent()) return {t.local_position(), t.local_rotation(), t.local_scale()};
+    const Chain up = from_locals(*t.parent());
+    const Vector3 p = up.rotation * Vector3::scale(up.scale, t.local_position()) + Vector3{};
+    return {p + up.position, up.rotation * t.local_rotation(), Vector3::scale(up.scale, t.local_scale())};
+}
+
+TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAbove) {
+    GameObject& top = world->create_object("Top");
+    GameObject& middle = world->create_object("Middle", &top.transform());
+    GameObject& leaf = world->create_object("Leaf", &middle.transform());
+    GameObject& other = world->create_object("Other");
+    other.transform().set_position({-3, 2, 7});
+    other.transform().set_euler_angles({10, 20, 30});
+    leaf.transform().set_local_position({1, 2, 3});
+    engine::Transform& t = top.transform();
+    engine::Transform& m = middle.transform();
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"top local position",
+         [&] {
+             t.set_local_position({4, -1, 2});
+         }},
+        {"top rotation",
+         [&] {
+             t.set_euler_angles({0, 37, 0});
+         }},
+        {"top scale",
+         [&] {
+             t.set_local_scale({2, 0.5f, 3});
+         }},
+        {"top rotate",
+         [&] {
+             t.rotate({5, 0, 12});
+         }},
+        {"top local rotation",
+         [&] {
+             t.set_local_rotation(engine::Quaternion::euler({3, 4, 5}));
+         }},
+        {"top local euler angles",
+         [&] {
+             t.set_local_euler_angles({0, -80, 0});
+         }},
+        {"middle position",
+         [&] {
+             m.set_position({9, 9, 9});
+         }},
+        {"middle translate",
+         [&] {
+             m.translate({0, 1, 0});
+         }},
+        {"middle looks at",
+         [&] {
+             m.look_at({-5, 3, 8});
+         }},
+        {"middle under another parent", [&] { m.set_parent(&other.transform()); }},
+        {"middle under another parent, locals kept", [&] { m.set_parent(&t, false); }},
+        {"middle made a root", [&] { m.set_parent(nullptr); }},
+        {"middle back under top", [&] { m.set_parent(&t); }},
+        {"leaf local position",
+         [&] {
+             leaf.transform().set_local_position({-2, 0, 6});
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        // Asking first keeps the values; the change must drop them.
+        (void)leaf.transform().position();
+        change();
+        const Chain expected = from_locals(leaf.transform());
+        EXPECT_EQ(leaf.transform().position(), expected.position) << what;
+        EXPECT_EQ(leaf.transform().rotation(), expected.rotation) << what;
+        EXPECT_EQ(leaf.transform().lossy_scale(), expected.scale) << what;
+        EXPECT_EQ(middle.transform().position(), from_locals(middle.transform()).position) << what;
+    }
 }
 
 TEST_F(TransformTest, ReparentingKeepsTheWorldPlacementAndRefusesCycles) {

@@ -153,19 +153,31 @@ Texture2D gradient_texture(int width, int height, TextureFormat format) {
     return texture;
 }
 
-TEST(TextureTest, PngRoundTripKeepsEveryPixelWithEachFilter) {
-    const Texture2D original = gradient_texture(37, 21, TextureFormat::RGBA32);
-    for (PngFilter filter :
-         {PngFilter::None, PngFilter::Sub, PngFilter::Up, PngFilter::Average, PngFilter::Paeth, PngFilter::Adaptive}) {
-        for (int level : {0, 1, 9}) {
-            const std::vector<std::uint8_t> png = original.encode_to_png({level, filter});
-            ASSERT_FALSE(png.empty());
-            Texture2D copy(1, 1);
-            ASSERT_TRUE(copy.load_image(png)) << copy.load_error();
-            ASSERT_EQ(copy.width(), 37);
-            ASSERT_EQ(copy.height(), 21);
-            EXPECT_TRUE(std::equal(copy.pixels().begin(), copy.pixels().end(), original.pixels().begin()))
-                << "filter " << static_cast<int>(filter) << " level " << level;
+TEST(TextureTest, PngRoundTripKeepsEveryPixelWithEachFilterAndCompression) {
+    for (TextureFormat format : {TextureFormat::RGBA32, TextureFormat::RGB24}) {
+        const Texture2D original = gradient_texture(37, 21, format);
+        for (PngFilter filter : {PngFilter::None, PngFilter::Sub, PngFilter::Up, PngFilter::Average, PngFilter::Paeth,
+                                 PngFilter::Adaptive}) {
+            for (const auto& [level, compression] : {std::pair{0, PngCompression::Deflate},
+                                                     {1, PngCompression::Deflate},
+                                                     {9, PngCompression::Deflate},
+                                                     {12, PngCompression::Deflate},
+                                                     {1, PngCompression::Runs}}) {
+                const std::vector<std::uint8_t> png = original.encode_to_png({level, filter, compression});
+                ASSERT_FALSE(png.empty());
+                Texture2D copy(1, 1);
+                ASSERT_TRUE(copy.load_image(png)) << copy.load_error();
+                ASSERT_EQ(copy.width(), 37);
+                ASSERT_EQ(copy.height(), 21);
+                // An RGB file has no alpha: the copy is opaque.
+                EXPECT_TRUE(std::equal(copy.pixels().begin(), copy.pixels().end(), original.pixels().begin(),
+                                       [format](Color32 a, Color32 b) {
+                                           if (format == TextureFormat::RGB24) b.a = 255;
+                                           return a == b;
+                                       }))
+                    << "format " << static_cast<int>(format) << " filter " << static_cast<int>(filter) << " level "
+                    << level << " runs " << (compression == PngCompression::Runs);
+            }
         }
     }
 }

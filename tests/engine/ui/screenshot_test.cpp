@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -568,6 +569,44 @@ TEST_F(ScreenshotTest, TheShotTakesTheWorldsScreenSizeOrTheOnesAsked) {
     EXPECT_EQ(asked.pixel(5, 5), (Color32{255, 0, 0, 255}));
     options.width = Raster::max_side + 1;
     EXPECT_THROW(renderer().render(world, options), std::invalid_argument);
+}
+
+TEST_F(ScreenshotTest, AReducedShotIsTheWholeScreenLaidOutAndDrawnSmaller) {
+    // The scaler lays the canvas out for the screen's size, not the picture's.
+    auto& scaler = canvas_object->add_component<CanvasScaler>();
+    scaler.set_ui_scale_mode(ScaleMode::ScaleWithScreenSize);
+    scaler.set_reference_resolution({400, 200});
+    box("Box", {200, 100}, {200, 100}, kRed);  // the upper right quarter of the screen
+    label("Caption", "Health", {0, 0}, {200, 100}, 40).set_alignment(TextAnchor::MiddleCenter);
+    const Raster full = shot();
+
+    const Raster reduced = renderer().render(world, ShotOptions::reduced());
+    ASSERT_EQ(reduced.width(), 50);
+    ASSERT_EQ(reduced.height(), 25);
+    // The box covers x from 25 and y from 12.5: its lowest row is half covered.
+    const Ink box_ink = ink(reduced, {25, 13, 25, 12});
+    EXPECT_EQ(box_ink.count, 25 * 12);
+    EXPECT_EQ(reduced.pixel(37, 20), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(reduced.pixel(37, 12), (Color32{128, 0, 0, 255})) << "a pixel half under the box";
+    EXPECT_EQ(reduced.pixel(24, 20), kBlack);
+    // The caption is in the lower left quarter, as on the whole screen, at a quarter of its size.
+    const Ink caption = ink(reduced, {0, 0, 25, 12});
+    const Ink whole_caption = ink(full, {0, 0, 100, 50});
+    ASSERT_GT(caption.count, 0);
+    EXPECT_NEAR(caption.centre_x(), whole_caption.centre_x() / 4, 1.5f);
+    EXPECT_NEAR(caption.centre_y(), whole_caption.centre_y() / 4, 1.5f);
+    EXPECT_NEAR(float(caption.max_x - caption.min_x), float(whole_caption.max_x - whole_caption.min_x) / 4, 2.0f);
+
+    ShotOptions other = ShotOptions::reduced(0.5f);
+    other.width = 1920;
+    other.height = 1080;
+    EXPECT_EQ(renderer().render(world, ShotOptions::reduced()).width(), 50);
+    const Raster half = renderer().render(world, other);
+    EXPECT_EQ(half.width(), 960);
+    EXPECT_EQ(half.height(), 540);
+    for (const float wrong : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()})
+        EXPECT_THROW(renderer().render(world, ShotOptions::reduced(wrong)), std::invalid_argument) << wrong;
+    EXPECT_THROW(renderer().render(world, ShotOptions::reduced(1e9f)), std::invalid_argument);
 }
 
 TEST_F(ScreenshotTest, WritingAShotLeavesTheWholeFileOrNothing) {

@@ -6,6 +6,7 @@
 #include "ad_fixture.h"
 #include "game/shared/settings_keys.h"
 #include "scene_objects.h"
+#include "trace_lines.h"
 
 namespace {
 
@@ -148,6 +149,26 @@ TEST_F(PromptTest, RateNowWithoutAWelcomeRewardSaysSo) {
     launch([](engine::World& w) { w.create_object("Rate").add_component<RateMe>(); });
     world().find_object_of_type<RateMe>()->RateNow();
     EXPECT_TRUE(tw.logged("WelcomeReward.Welcome_ins is missing: the daily reward is not shown"));
+}
+
+TEST_F(PromptTest, EachPromptShowsAndHidesOnceInTheTraceWhateverHidesIt) {
+    launch([](engine::World& w) { PromptScene::build(w); });
+    const auto ui = [this] { return wf_test::trace_lines(tw.trace(), engine::TraceKind::Ui); };
+    EXPECT_EQ(ui(), Strings{"welcome shown"});
+    // The welcome's button: the daily reward, and its binding hides the welcome.
+    WelcomeReward::Welcome_ins->GetReward(0);
+    wf_test::find_named(world(), "WelcomePanel")->set_active(false);
+    // The daily-reward button while the panel is up shows nothing new.
+    DailyRewardScript::DailyReward_ins->OnDailyRewardButtonClicked();
+    // The rate prompt, which the menu never opens by itself, when something does.
+    wf_test::find_named(world(), "RatePanel")->set_active(true);
+    wf_test::find_named(world(), "RatePanel")->set_active(false);
+    EXPECT_EQ(ui(), (Strings{"welcome shown", "daily_reward shown", "welcome hidden", "rate shown", "rate hidden"}));
+    // A prompt that is up goes with its scene.
+    world().load_scene("Next");
+    tw.frames(1);
+    EXPECT_EQ(ui().back(), "daily_reward hidden");
+    EXPECT_EQ(ui().size(), 6u);
 }
 
 TEST_F(PromptTest, TheDailyRewardButtonOpensThePanel) {

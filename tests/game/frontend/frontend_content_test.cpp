@@ -75,6 +75,16 @@ TEST(FrontendContent, TheSectionIsReadWhole) {
     EXPECT_EQ(content.levels[9].description, "D");
 }
 
+// JSON has one kind of number: a whole price written with a decimal point is that price.
+TEST(FrontendContent, AWholeNumberWithADecimalPointIsThatNumber) {
+    const std::string ok =
+        R"("name": "A", "paint": "#000000", "speed": 1, "acceleration": 1, "handling": 1, "armour": 1)";
+    EXPECT_EQ(read(frontend_json(1, 10, ok + R"(, "price": 1500.0)")).vehicles[0].price, 1500);
+    EXPECT_EQ(read_error(frontend_json(1, 10, ok + R"(, "price": 1500.5)")),
+              std::string(File) +
+                  R"(: "frontend.vehicles[0].price" is a number, not a whole number from -2147483648 to 2147483647)");
+}
+
 TEST(FrontendContent, AWrongSectionThrowsNamingTheKey) {
     struct Case {
         std::string json;

@@ -15,6 +15,7 @@
 #include "frontend_fixture.h"
 #include "game/frontend/vehicle_selection.h"
 #include "game/shared/settings_keys.h"
+#include "trace_lines.h"
 
 namespace {
 
@@ -309,6 +310,19 @@ TEST_F(VehicleSelectionTest, TheNotEnoughMoneyPanelPunchesOnceAndGoesAfterFourSe
     EXPECT_TRUE(shown("Poor")) << "until 4 s after the first press";
     tw.seconds(0.3);
     EXPECT_FALSE(shown("Poor"));
+}
+
+TEST_F(VehicleSelectionTest, TheNotEnoughMoneyPanelIsOneShowingInTheTraceHoweverOftenPressed) {
+    open_screen();
+    press_and_settle("Next");
+    tw.clear_trace();
+    press("Buy");
+    tw.frames(30);
+    press("Buy");
+    EXPECT_EQ(wf_test::trace_lines(tw.trace(), engine::TraceKind::Ui), Strings{"not_enough_money shown"});
+    tw.seconds(4.5);  // the second press's own hiding comes after the first one's
+    EXPECT_EQ(wf_test::trace_lines(tw.trace(), engine::TraceKind::Ui),
+              (Strings{"not_enough_money shown", "not_enough_money hidden"}));
 }
 
 TEST_F(VehicleSelectionTest, ASecondVisitBrowsesFromTheFirstVehicleAndKeepsTheChoice) {

@@ -66,6 +66,19 @@ TEST(GameplayContent, AWrongValueThrowsNamingItsKey) {
     }
 }
 
+// The scene builds every level at once, so a list longer than the level keys allow is refused
+// before anything is built (100,000 of them once took a minute to reach level 1).
+TEST(GameplayContent, MoreLevelsThanTheKeysAllowAreRefused) {
+    const auto levels = [](int count) {
+        std::string list;
+        for (int i = 0; i < count; ++i) list += std::string(i ? ", " : "") + R"({"player_spawn": {"at": [0, 0]}})";
+        return R"({"gameplay": {"levels": [)" + list + "]}}";
+    };
+    EXPECT_EQ(read_error(levels(shared::keys::LevelCount)), "");
+    EXPECT_EQ(read_error(levels(shared::keys::LevelCount + 1)),
+              std::string(File) + R"(: "gameplay.levels" is not a list of at most 10 levels (it has 11))");
+}
+
 // Whether `p` lies inside the convex loop `corners`, at least `margin` metres from every wall.
 bool inside(const std::vector<engine::Vector2>& corners, engine::Vector2 p, float margin) {
     float sign = 0;

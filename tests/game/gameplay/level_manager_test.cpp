@@ -2,9 +2,11 @@
 // player's car built at the level's spawn point, the completion test (an equality), one result
 // per level, the rivals' chase targets, and the counters a level starts with.
 
+#include <cmath>
 #include <set>
 
 #include "game/frontend/vehicle_selection.h"
+#include "game/gameplay/checkpoint.h"
 #include "game/gameplay/countdown.h"
 #include "game/gameplay/player_car_spawner.h"
 #include "game/gameplay/update_target_tag.h"
@@ -105,6 +107,40 @@ TEST_F(GameplayFixture, ALevelWhoseCheckpointsAreReachedFirstCompletesOnTheCheck
     seconds(0.1);
     EXPECT_TRUE(active(names::LevelCompleteDialog));
     EXPECT_FALSE(active(names::LevelFailedDialog));
+}
+
+// Both goals, as a player takes a chance: the checkpoint, until a rival is clearly nearer than it,
+// and back to the checkpoint only once it is clearly nearer again.
+TEST_F(GameplayFixture, TheAutopilotOfBothGoalsRamsARivalOnlyWhenItIsClearlyNearer) {
+    play_level(0);
+    start_driving();
+    runner::Autopilot* pilot = runner::engage_autopilot(world(), runner::AutopilotGoal::Both);
+    ASSERT_NE(pilot, nullptr);
+    const engine::Vector3 here = player_car()->transform().position();
+    const auto* gate = world().find_object_of_type<gameplay::CHECKPOINT>();
+    ASSERT_NE(gate, nullptr);
+    const engine::Vector3 gate_at = gate->transform().position();
+    const float to_gate = std::hypot(gate_at.x - here.x, gate_at.z - here.z);
+    engine::GameObject* rival = rivals().at(0);
+    for (engine::GameObject* other : rivals())  // the others far away
+        if (other != rival) other->transform().set_position({here.x + 500, here.y, here.z + 500});
+    const auto rival_at = [&](float distance) {
+        rival->transform().set_position({here.x - distance, here.y, here.z});
+        if (auto* body = rival->get_component<kit::vehicle::Rigidbody>()) body->set_velocity({});
+    };
+    const auto goal = [&] {
+        engine::Vector3 at;
+        EXPECT_TRUE(pilot->target(at));
+        return std::hypot(at.x - gate_at.x, at.z - gate_at.z) < 0.5f ? "gate" : "rival";
+    };
+    rival_at(0.9f * to_gate);  // nearer, but not by much
+    EXPECT_STREQ(goal(), "gate");
+    rival_at(0.5f * to_gate);
+    EXPECT_STREQ(goal(), "rival");
+    rival_at(1.2f * to_gate);  // farther, but not by much
+    EXPECT_STREQ(goal(), "rival");
+    rival_at(2.0f * to_gate);
+    EXPECT_STREQ(goal(), "gate");
 }
 
 TEST_F(GameplayFixture, TheCompletionTestIsAnEqualitySoACountThatJumpsPastItCompletesNothing) {

@@ -29,6 +29,7 @@
 #include "scene_files.h"
 #include "scene_objects.h"
 #include "standins/native_dialog/native_dialog.h"
+#include "trace_lines.h"
 
 namespace {
 
@@ -208,6 +209,32 @@ TEST_F(FullScreenTest, AnImageThatFailsSwitchesItselfOffAndTheCloseButtonStillRe
     EXPECT_TRUE(full_screen_loaded());
     press(names::FullScreenCloseButton);
     EXPECT_EQ(time_scale(), 1);
+}
+
+TEST_F(FullScreenTest, TheImageShowsInTheTraceWithItsProductOnceLoadedAndHidesWithItsScene) {
+    tw.clear_trace();
+    popup->HomeAd();
+    ASSERT_TRUE(run_until([&] { return controller() && *FullInster_ImageController::HomeadIsShowing; }, 20));
+    frames(5);
+    EXPECT_EQ(wf_test::trace_lines(tw.trace(), engine::TraceKind::Ui),
+              (std::vector<std::string>{"house_full_screen shown \"com.studio.racer\""}));
+    press(names::FullScreenCloseButton);
+    ASSERT_TRUE(run_until([&] { return !full_screen_loaded(); }, 20));
+    EXPECT_EQ(wf_test::trace_lines(tw.trace(), engine::TraceKind::Ui),
+              (std::vector<std::string>{"house_full_screen shown \"com.studio.racer\"", "house_full_screen hidden"}));
+}
+
+TEST_F(FullScreenTest, AnImageThatFailsToLoadIsNeverShown) {
+    promotion::FuLLInster_ImageSaver::instance->url = url("/full/missing.png");
+    promotion::FuLLInster_ImageSaver::instance->tempaddpackage = "com.studio.missing";
+    tw.clear_trace();
+    popup->HomeAd();
+    ASSERT_TRUE(run_until([&] { return full_screen_loaded(); }, 20));
+    frames(2);
+    ASSERT_EQ(count_log("this run"), 1);
+    press(names::FullScreenCloseButton);
+    ASSERT_TRUE(run_until([&] { return !full_screen_loaded(); }, 20));
+    EXPECT_EQ(wf_test::trace_lines(tw.trace(), engine::TraceKind::Ui), std::vector<std::string>{});
 }
 
 TEST_F(FullScreenTest, ADialogAnswerOfOkOrCancelTakesTheCrossRouteASecondLaterAndTheOthersAreIgnored) {

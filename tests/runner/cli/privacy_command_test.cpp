@@ -98,6 +98,17 @@ TEST_F(PrivacyCommandTest, ExitStatusTellsDoneFailedAndUsage) {
         {"passphrase file without a value", {"decrypt", in, "--passphrase-file"}, 2, "needs a file"},
         {"passphrase file missing", {"decrypt", in, "--passphrase-file", at("absent").string()}, 2, "cannot read"},
         {"passphrase file not a passphrase", {"decrypt", in, "--passphrase-file", text}, 2, "16 ASCII letters"},
+        {"another content's setting", {"decrypt", in, "--assets", bare_build.string()}, 2, "\"privacy\""},
+        {"another content's setting, = form", {"decrypt", in, "--assets=" + build.string()}, 0, ""},
+        {"an assets folder that is not there",
+         {"decrypt", in, "--assets", at("absent").string()},
+         2,
+         "no such assets folder"},
+        {"an assets folder without game.json",
+         {"decrypt", in, "--assets", folder.path().string()},
+         2,
+         "no game.json in"},
+        {"assets without a folder", {"decrypt", in, "--assets"}, 2, "needs a folder"},
     };
     for (const StatusCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -130,7 +130,7 @@ test('the kind filter hides the other kinds and the search finds an event; each 
   assert.equal(found.length, 1);
   assert.match(found[0].text, /ShowADOnAnyWhere\(\)/);
   assert.equal(await page.textContent('tr.event-row:not([hidden]) mark'), 'ShowADOnAnyWhere');
-  assert.equal(await page.textContent('.trace-count'), '1 of 56 events');
+  assert.equal(await page.textContent('.trace-count'), '1 of ' + trace.length + ' events');
   await page.fill('.trace-search', 'no event says this');
   assert.equal((await visibleRows(page, 'tr.event-row')).length, 0);
   await page.fill('.trace-search', 'ShowADOnAnyWhere');
@@ -147,6 +147,28 @@ test('the kind filter hides the other kinds and the search finds an event; each 
   await page.click('.step-detail table.events tr[data-event="' + at + '"] a:text-is("trace")');
   await page.waitForSelector('tr.event-row[aria-selected="true"]');
   assert.equal(await page.getAttribute('tr.event-row[aria-selected="true"]', 'data-event'), String(at));
+  await check();
+});
+
+test('level milestones and panels have chips of their own and read as the text trace writes them', async () => {
+  const { page, check } = await open(sample.url + '#script=1&tab=trace');
+  const trace = sampleData().scripts[0].trace;
+  await page.waitForSelector('table.trace');
+  await page.click('.kind-filter button:text-is("none")');
+  await page.click('.kind-chip[data-group="level"]');
+  const level = await visibleRows(page, 'tr.event-row');
+  assert.equal(level.length, trace.filter((e) => e.kind === 'level').length);
+  assert.ok(level.length > 0 && level.every((r) => r.group === 'level'));
+  assert.ok(level.some((r) => r.text.includes('started 1: 2 rivals, 3 checkpoints, 120 s')), JSON.stringify(level));
+  assert.ok(level.some((r) => r.text.includes('checkpoint 1 of 3')), JSON.stringify(level));
+
+  await page.click('.kind-chip[data-group="level"]');
+  await page.click('.kind-chip[data-group="ui"]');
+  const ui = await visibleRows(page, 'tr.event-row');
+  assert.equal(ui.length, trace.filter((e) => e.kind === 'ui').length);
+  assert.ok(ui.every((r) => r.group === 'ui'));
+  assert.ok(ui.some((r) => r.text.includes('ad_loading shown "GP"')), JSON.stringify(ui));
+  assert.ok(ui.some((r) => r.text.includes('mission hidden')), JSON.stringify(ui));
   await check();
 });
 

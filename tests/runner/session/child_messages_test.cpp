@@ -77,6 +77,9 @@ const std::vector<runner::ChildMessage>& every_kind() {
         event(engine::TraceKind::SettingsWrite, "Mode\xff", {"string", "MUD\0road\xc3"s}),
         event(engine::TraceKind::Launch, "channel", {"android", "18446744073709551615"}),
         event(engine::TraceKind::Call, "Zelk_ADManager.ShowOV", {"", "\"OVCount\"", "2"}, "true"),
+        // The kinds after the first ones: the parent must not refuse them.
+        event(engine::TraceKind::Level, "checkpoint", {"2", "5"}),
+        event(engine::TraceKind::Ui, "tip", {"健康游戏提醒"}, "shown"),
         runner::NoteMessage{"> press \"caf\xe9\""},
         runner::ExpectationResult{"t.session", 7, "expect scene MainMenu", false,
                                   "expected scene MainMenu\n  found: …"},
@@ -144,6 +147,8 @@ TEST(ChildMessages, AMalformedFrameIsRefusedWithWhatWasWrongAndNothingAfterIsRea
         {frame(3, text("f") + u32(1) + text("s") + '\2' + text("r")),
          "a malformed result message: its outcome is 2, not 0 or 1"},
         {frame(1, trace_payload(200, 0)), "a malformed trace event message: its kind 200 is none of the trace's"},
+        {frame(1, trace_payload(std::uint8_t(int(engine::kLastTraceKind) + 1), 0)),
+         "a malformed trace event message: its kind 17 is none of the trace's"},
         {frame(1, trace_payload(12, std::numeric_limits<double>::quiet_NaN())),
          "a malformed trace event message: its game time is not a finite number"},
         {frame(1, trace_payload(12, std::numeric_limits<double>::infinity())),

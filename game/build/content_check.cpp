@@ -1,0 +1,119 @@
+#include "game/build/content_check.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "game/ad_networks/ad_layer_settings.h"
+#include "game/channel_ads/framework_settings.h"
+#include "game/frontend/frontend_content.h"
+#include "game/gameplay/gameplay_content.h"
+#include "game/gameplay/gameplay_content_rules.h"
+#include "game/promotion/promotion_config.h"
+
+namespace game {
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// Across sections: vehicle n of the shop drives gameplay.player_cars[n].
+void check_vehicles_have_cars(const engine::JsonDocument& doc, std::vector<engine::JsonProblem>& out) {
+    const json& d = doc.value;
+    if (!d.is_object() || !d.contains("frontend") || !d.contains("gameplay")) return;
+    const json& frontend = d["frontend"];
+    const json& gameplay = d["gameplay"];
+    if (!frontend.is_object() || !gameplay.is_object()) return;
+    const auto vehicles = frontend.find("vehicles");
+    const auto cars = gameplay.find("player_cars");
+    if (vehicles == frontend.end() || cars == gameplay.end() || !vehicles->is_array() || !cars->is_array()) return;
+    for (std::size_t i = cars->size(); i < vehicles->size(); ++i) {
+        const std::string path = "frontend.vehicles[" + std::to_string(i) + "]";
+        out.push_back({path, doc.position_of(path),
+                       "\"" + path + "\" has no car to drive: vehicle n of the shop drives gameplay.player_cars[n], " +
+                           "and there are " + std::to_string(cars->size())});
+    }
+}
+
+// What the launch's readers say of the document; they stop at their first problem.
+std::optional<std::string> readers_refusal(const json& document, const std::string& file) {
+    try {
+        (void)channel_ads::read_framework_settings(document, file);
+        (void)frontend::read_frontend_content(document, file);
+        (void)gameplay::read_gameplay_content(document, file);
+        (void)ad_networks::read_ad_layer_settings(document, file);
+        (void)promotion::PromotionConfig::from_document(document, file);
+    } catch (const engine::DataFileError& e) {
+        return std::string(e.what());
+    }
+    return std::nullopt;
+}
+
+ContentProblem whole_file(const std::string& file, std::string message) {
+    return {file, "", std::nullopt, std::move(message)};
+}
+
+}  // namespace
+
+std::string ContentProblem::text() const {
+    if (!position) return file + ": " + message;
+    return file + ":" + std::to_string(position->line) + ":" + std::to_string(position->column) + ": " + message;
+}
+
+const engine::JsonSchema& content_schema() {
+    static const engine::JsonSchema schema =
+        engine::JsonSchema::read(engine::parse_json_document(content_schema_text(), "game.schema.json"));
+    return schema;
+}
+
+std::vector<ContentProblem> check_content_text(std::string_view text, const std::string& file) {
+    engine::JsonDocument doc;
+    try {
+        doc = engine::parse_json_document(text, file);
+    } catch (const engine::JsonSyntaxError& e) {
+        return {{file, "", e.position(), e.reason()}};
+    }
+    std::vector<engine::JsonProblem> problems = content_schema().check(doc);
+    gameplay::check_gameplay_rules(doc, problems);
+    check_vehicles_have_cars(doc, problems);
+    std::stable_sort(problems.begin(), problems.end(), [](const engine::JsonProblem& a, const engine::JsonProblem& b) {
+        return std::pair(a.position.line, a.position.column) < std::pair(b.position.line, b.position.column);
+    });
+    std::vector<ContentProblem> out;
+    for (engine::JsonProblem& p : problems) out.push_back({file, std::move(p.path), p.position, std::move(p.message)});
+    if (out.empty())
+        if (std::optional<std::string> refusal = readers_refusal(doc.value, file)) {
+            // Content the schema and the rules let through must be content the game takes; should a
+            // reader still refuse it, that is said rather than left for the launch to find.
+            const std::string prefix = file + ": ";
+            std::string message = refusal->rfind(prefix, 0) == 0 ? refusal->substr(prefix.size()) : *refusal;
+            out.push_back(whole_file(file, std::move(message)));
+        }
+    return out;
+}
+
+std::vector<ContentProblem> check_content(const fs::path& assets_folder) {
+    const std::string folder = assets_folder.string();
+    std::error_code ec;
+    const fs::file_status folder_status = fs::status(assets_folder, ec);
+    if (!fs::exists(folder_status)) return {whole_file(folder, "no such assets folder")};
+    if (!fs::is_directory(folder_status))
+        return {whole_file(folder, "is not a folder (an assets folder holds game.json)")};
+    const fs::path path = assets_folder / "game.json";
+    const std::string file = path.string();
+    const fs::file_status status = fs::status(path, ec);
+    if (!fs::exists(status)) return {whole_file(file, "no such file: the assets folder has no game.json")};
+    // A pipe or a device would be read for ever, or be something else on every read.
+    if (!fs::is_regular_file(status)) return {whole_file(file, "is not a regular file")};
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {whole_file(file, std::string("cannot be read: ") + std::strerror(errno))};
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return {whole_file(file, std::string("cannot be read: ") + std::strerror(errno))};
+    return check_content_text(text.str(), file);
+}
+
+}  // namespace game

@@ -1,0 +1,20 @@
+#pragma once
+// The rules of the "gameplay" section of assets/game.json that its schema (assets/game.schema.json)
+// cannot say, because they tie one value to another: each level has a spawn point for every rival
+// it spawns, a route for its rivals to drive when it has any, a checkpoint route when it asks for
+// checkpoints, an arena whose walls the kit can build (corners more than 1 cm apart, a loop that
+// does not cross itself) with everyone starting inside it; and every car template's name is its
+// own. Values of the wrong shape are left to the schema's check and skipped here, so both checks
+// can run on the same document and every problem is listed at once.
+
+#include <vector>
+
+#include "engine/io/json_document.h"
+#include "engine/io/json_schema.h"
+
+namespace gameplay {
+
+// Appends the problems of `document`'s "gameplay" section to `problems`.
+void check_gameplay_rules(const engine::JsonDocument& document, std::vector<engine::JsonProblem>& problems);
+
+}  // namespace gameplay
