@@ -119,7 +119,7 @@ public:
     // One of a few names, each standing for a value of the enumeration E, set through `setter`.
     template <typename C, typename E>
     requires std::is_base_of_v<C, T> ClassBuilder& choice(std::string name, void (C::*setter)(E),
-                                                         std::vector<std::pair<std::string, E>> names) {
+                                                          std::vector<std::pair<std::string, E>> names) {
         FieldSpec spec;
         spec.name = std::move(name);
         std::string words;
@@ -139,8 +139,8 @@ public:
     }
     // The same for an enumeration member.
     template <typename C, typename E>
-    requires(std::is_base_of_v<C, T>&& std::is_enum_v<E>) ClassBuilder& choice(
-        std::string name, E C::*member, std::vector<std::pair<std::string, E>> names) {
+    requires(std::is_base_of_v<C, T>&& std::is_enum_v<E>)
+        ClassBuilder& choice(std::string name, E C::*member, std::vector<std::pair<std::string, E>> names) {
         struct Setter {
             E C::*member;
         };

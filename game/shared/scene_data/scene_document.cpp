@@ -378,7 +378,7 @@ public:
             std::error_code ec;
             for (const auto& entry : fs::directory_iterator(folder, ec))
                 if (entry.is_regular_file() && entry.path().extension() == ".json" &&
-                    entry.path().filename() != "style.json")
+                    entry.path().filename() != "style.json" && entry.path().stem().extension() != ".schema")
                     files.push_back(entry.path());
             if (ec) m_errors.push_back(folder.string() + ": cannot be read: " + ec.message());
             std::sort(files.begin(), files.end());

@@ -1,0 +1,69 @@
+// The small behaviours where the build's scenes place them: the showroom car turns on the vehicle
+// screen, and a wreck spawns an explosion that removes itself five seconds later.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "game/build/launch.h"
+#include "game/shared/scene_names.h"
+#include "scene_objects.h"
+#include "test_world.h"
+
+namespace {
+
+class SceneBehaviours : public ::testing::Test {
+protected:
+    SceneBehaviours() {
+        game::LaunchOptions options;
+        options.data_folder = folder.path();
+        launch = game::launch(options);
+        world().step_frame();
+    }
+    engine::World& world() { return *launch.world; }
+    int count_named(const std::string& name) {
+        int n = 0;
+        for (engine::GameObject* go : world().all_objects(engine::IncludeInactive::Yes)) n += go->name() == name;
+        return n;
+    }
+
+    wf_test::TemporaryFolder folder;
+    game::Launch launch;
+};
+
+TEST_F(SceneBehaviours, TheShowroomCarTurnsThirtyDegreesASecond) {
+    world().load_scene(shared::scenes::vehicleSelection);
+    world().step_frame();
+    engine::GameObject& chassis =
+        wf_test::object_named(world(), "VehicleModel1").transform().find("Chassis")->game_object();
+    const float before = chassis.transform().local_euler_angles().y;
+    world().run_seconds(1.0);
+    float turned = chassis.transform().local_euler_angles().y - before;
+    if (turned < 0) turned += 360;
+    EXPECT_NEAR(turned, 30.0f, 1.0f);
+}
+
+TEST_F(SceneBehaviours, AWreckSpawnsAnExplosionThatGoesFiveSecondsLater) {
+    world().load_scene(shared::scenes::GamePlay);
+    world().step_frame();
+    // The level starts frozen behind its mission panel; the wreck burns in a level being played.
+    wf_test::press_in_next_frame(world(), wf_test::object_named(world(), "MissionStartButton"));
+    ASSERT_EQ(world().time().time_scale(), 1);
+    engine::Ref<engine::GameObject> wreck = world().instantiate("RivalBruiserWreck", {4, 0, 9});
+    ASSERT_TRUE(wreck);
+    world().step_frame();  // the blast's first frame
+    engine::GameObject* blast = wf_test::find_named(world(), "WreckExplosion(Clone)");
+    ASSERT_NE(blast, nullptr);
+    EXPECT_NEAR(blast->transform().position().x, 4, 1e-4);
+    EXPECT_NEAR(blast->transform().position().z, 9, 1e-4);
+    EXPECT_EQ(blast->transform().parent(), nullptr);
+    world().run_seconds(4.5);
+    EXPECT_EQ(count_named("WreckExplosion(Clone)"), 1);
+    world().run_seconds(1.0);
+    EXPECT_EQ(count_named("WreckExplosion(Clone)"), 0);
+    EXPECT_TRUE(wreck) << "the wreck stays";
+}
+
+}  // namespace
