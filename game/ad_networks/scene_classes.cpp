@@ -16,9 +16,9 @@ namespace ad_networks {
 
 void register_scene_classes(shared::scene_data::SceneClasses& classes) {
     classes.add<AdsMainManagerController>("AdsMainManagerController");
-    classes.add<AdsUtils>("AdsUtils").choice("GameBannerPositionObj", &AdsUtils::GameBannerPositionObj,
-                                             {{"BOTTOM", AdsUtils::BannerPosition::BOTTOM},
-                                              {"TOP", AdsUtils::BannerPosition::TOP}});
+    classes.add<AdsUtils>("AdsUtils")
+        .choice("GameBannerPositionObj", &AdsUtils::GameBannerPositionObj,
+                {{"BOTTOM", AdsUtils::BannerPosition::BOTTOM}, {"TOP", AdsUtils::BannerPosition::TOP}});
     classes.add<AdCallingHelper>("AdCallingHelper");
     classes.add<AdsManagerMainMenu>("AdsManagerMainMenu");
     classes.add<AdsFBInterstitialController>("AdsFBInterstitialController")
