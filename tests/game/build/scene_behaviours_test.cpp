@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/ui/canvas.h"
 #include "game/build/launch.h"
 #include "game/shared/scene_names.h"
 #include "scene_objects.h"
@@ -64,6 +66,34 @@ TEST_F(SceneBehaviours, AWreckSpawnsAnExplosionThatGoesFiveSecondsLater) {
     world().run_seconds(1.0);
     EXPECT_EQ(count_named("WreckExplosion(Clone)"), 0);
     EXPECT_TRUE(wreck) << "the wreck stays";
+}
+
+}  // namespace
+
+namespace {
+
+// In a level every canvas that can be on the screen at once has a sorting order of its own, so
+// which one is on top is never left to the order they were made in: the interface over the
+// counters, the ad-loading band over both, the entry canvas and the reminder over everything.
+TEST_F(SceneBehaviours, TheCanvasesOfALevelHaveOrdersOfTheirOwn) {
+    world().load_scene(shared::scenes::GamePlay);
+    world().step_frame();
+    world().step_frame();  // the level's ad placement shows the ad-loading band
+    std::map<int, std::string> orders;
+    for (engine::GameObject* go : world().all_objects(engine::IncludeInactive::Yes)) {
+        const auto* canvas = go->get_component<engine::Canvas>();
+        if (!canvas || !canvas->is_root_canvas()) continue;
+        const auto [at, fresh] = orders.emplace(canvas->sorting_order(), go->name());
+        EXPECT_TRUE(fresh) << go->name() << " shares sorting order " << canvas->sorting_order() << " with "
+                           << at->second;
+    }
+    EXPECT_LT(orders.size(), 10u);
+    for (const char* name :
+         {"GamePlayCanvas", "HudCanvas", "AdLoadingCanvas", "Zelk_Canvas", "Zelk_PausePanelManager"}) {
+        bool found = false;
+        for (const auto& [order, canvas] : orders) found = found || canvas == name;
+        EXPECT_TRUE(found) << name;
+    }
 }
 
 }  // namespace
