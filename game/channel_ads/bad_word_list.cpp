@@ -1,6 +1,7 @@
 #include "game/channel_ads/bad_word_list.h"
 
 #include "game/channel_ads/bad_word_prefilter.h"
+#include "game/channel_ads/bad_word_window_filter.h"
 
 #include <algorithm>
 #include <array>
@@ -722,10 +723,12 @@ bool BadWordList::Automaton::scan_streams(const unsigned char* text, std::size_t
 }
 
 // What a list matches with: nothing, when a word is empty (it is inside every text); the
-// first-bytes filter, for a short list; else the automata.
+// first-bytes filter, for a short list; on the avx512 path, the hashed-window filter for a longer
+// list that it takes; else the automata.
 struct BadWordList::Matcher {
     bool matches_everything = false;
     std::optional<FirstBytesFilter> filter;
+    std::unique_ptr<const WindowHashFilter> windows;  // apart, so that other lists stay small
     std::vector<Automaton> automata;
 };
 
@@ -757,7 +760,14 @@ BadWordList::BadWordList(std::vector<std::string> entries) : m_entries(std::move
     } else if (m_entries.size() <= FirstBytesFilter::kMaxWords) {
         matcher->filter.emplace(m_entries.data(), m_entries.size(), current_scan_path());
     } else {
-        Automaton::build(m_entries.data(), m_entries.size(), matcher->automata);
+        if (current_scan_path() == ScanPath::avx512) {
+            if (std::optional<WindowHashFilter> windows = WindowHashFilter::build(m_entries.data(), m_entries.size())) {
+                matcher->windows = std::make_unique<const WindowHashFilter>(std::move(*windows));
+            }
+        }
+        if (!matcher->windows) {
+            Automaton::build(m_entries.data(), m_entries.size(), matcher->automata);
+        }
     }
     m_matcher = std::move(matcher);
 }
@@ -816,6 +826,9 @@ bool BadWordList::contains_any(std::string_view text) const {
     if (m_matcher->filter) {
         return m_matcher->filter->contains_any(bytes, text.size());
     }
+    if (m_matcher->windows) {
+        return m_matcher->windows->contains_any(bytes, text.size());
+    }
     return std::any_of(m_matcher->automata.begin(), m_matcher->automata.end(),
                        [&](const Automaton& a) { return a.scan(bytes, text.size()); });
 }
@@ -841,6 +854,10 @@ BadWordList::AutomatonSize BadWordList::automaton_size() const {
     size.table_bytes = sizeof(Matcher);
     if (m_matcher->filter) {
         size.table_bytes += m_matcher->filter->bytes() - sizeof(FirstBytesFilter);
+    }
+    if (m_matcher->windows) {
+        size.window_filter_bytes = m_matcher->windows->bytes();
+        size.table_bytes += size.window_filter_bytes;
     }
     size.parts = m_matcher->automata.size();
     for (const Automaton& a : m_matcher->automata) {

@@ -4,7 +4,8 @@
 // the two tests run against them. It promises exactly the answers of the plain per-entry search
 // (byte-wise, case-sensitive), but finds them in one pass: a list of up to 32 words with a vector
 // filter over the words' first bytes (bad_word_prefilter.h), a longer one with a prebuilt
-// automaton.
+// automaton, and on the avx512 path a list of up to a few thousand words of three bytes and more
+// with a vector filter over hashed windows of the text (bad_word_window_filter.h) instead.
 // Its limits: it answers only yes or no, never which entry or where; the automaton's tables grow
 // with the list (automaton_size() tells how much), and a list too large for one automaton's
 // 32-bit tables gets one automaton per part, each walked in turn.
@@ -40,15 +41,17 @@ public:
     // True when the text equals some entry exactly.
     bool equals_any(std::string_view text) const;
 
-    // The automaton's shape, for the benchmark and the tests. A short list has no automaton: only
-    // table_bytes is set, for its filter.
+    // The automaton's shape, for the benchmark and the tests. A list that takes a filter has no
+    // automaton: only table_bytes is set, for its filter (and window_filter_bytes, for the
+    // hashed-window one).
     struct AutomatonSize {
-        std::size_t states = 0;        // trie states, the match state and the start included
-        std::size_t byte_classes = 0;  // bytes that behave alike share a class
-        std::size_t shallow_rows = 0;  // full rows, for the states at most two bytes deep
-        std::size_t slots = 0;         // the table of the deeper states' own moves
-        std::size_t table_bytes = 0;   // everything the automaton allocates
-        std::size_t parts = 0;         // a list too large for one automaton gets several
+        std::size_t states = 0;               // trie states, the match state and the start included
+        std::size_t byte_classes = 0;         // bytes that behave alike share a class
+        std::size_t shallow_rows = 0;         // full rows, for the states at most two bytes deep
+        std::size_t slots = 0;                // the table of the deeper states' own moves
+        std::size_t table_bytes = 0;          // everything the automaton allocates
+        std::size_t parts = 0;                // a list too large for one automaton gets several
+        std::size_t window_filter_bytes = 0;  // the hashed-window filter's, if the list has one
     };
     AutomatonSize automaton_size() const;
 

@@ -42,7 +42,7 @@ bool scan_path_supported(ScanPath path) {
         case ScanPath::avx512:
             __builtin_cpu_init();
             return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                   __builtin_cpu_supports("avx512vbmi");
+                   __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("gfni");
 #else
         case ScanPath::avx2:
         case ScanPath::avx512: return false;

@@ -16,7 +16,8 @@
 namespace channel_ads {
 
 // The ways a text can be scanned, slowest first. A list picks the path when it is built. avx512
-// wants the byte permutes (VBMI) besides the foundation and the byte and word instructions.
+// wants the byte permutes (VBMI) and the GF(2) affine instruction (GFNI) besides the foundation
+// and the byte and word instructions.
 enum class ScanPath : std::uint8_t { portable, avx2, avx512 };
 
 const char* scan_path_name(ScanPath path);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <ostream>
@@ -10,16 +11,66 @@
 #include "runner/cli/phone.h"
 #include "runner/cli/subcommands.h"
 #include "runner/report/junit.h"
+#include "runner/report/run_report.h"
 #include "runner/session/check_runner.h"
 
 namespace fs = std::filesystem;
 
 namespace runner {
 
+namespace {
+
+// The report's facts of this check run: its options beside the session's.
+RunFacts check_facts(const CheckCommandOptions& options, const PhoneOptions& phone) {
+    RunFacts facts;
+    facts.command = "check";
+    facts.arguments = options.report.arguments;
+    facts.seed = phone.session.seed;
+    facts.flavor = game::flavor_name(phone.session.flavor);
+    facts.platform = engine::platform_kind_name(phone.session.platform);
+    facts.build_commit = build_commit();
+    facts.started = std::chrono::system_clock::now();
+    facts.options = session_report_options(phone.session);
+    facts.options["jobs"] = phone.data_folder.empty() ? std::max(1u, options.jobs) : 1u;
+    const auto path = [](const fs::path& p) {
+        return p.empty() ? nlohmann::json(nullptr) : nlohmann::json(p.string());
+    };
+    facts.options["data"] = path(phone.data_folder);
+    facts.options["fresh"] = phone.fresh;
+    facts.options["junit"] = path(options.junit_file);
+    facts.options["shots"] = path(phone.shots_folder);
+    facts.options["film"] = path(phone.session.film_file);
+    facts.options["shard"] =
+        options.shard
+            ? nlohmann::json(std::to_string(options.shard->index) + "/" + std::to_string(options.shard->count))
+            : nlohmann::json(nullptr);
+    return facts;
+}
+
+}  // namespace
+
 int check(const CheckCommandOptions& options, const Environment& getenv, std::ostream& out, std::ostream& err) {
     PhoneOptions phone = options.phone;
     if (!content_ready(phone.session.assets_folder, err)) return 2;
     if (!prepare_session_inputs(phone, err)) return 2;
+    // The report's folder is refused before anything runs when it is not a report's.
+    std::optional<RunReport> report;
+    if (!options.report.folder.empty()) {
+        try {
+            report.emplace(options.report.folder, check_facts(options, phone));
+        } catch (const std::exception& e) {
+            err << e.what() << '\n';
+            return 2;
+        }
+        phone.session.report_folder = report->dir();
+    }
+    // Where the report is, once written.
+    const auto finish_report = [&]() {
+        if (!report) return true;
+        if (!report->finish(err)) return false;
+        out << "report: " << (report->dir() / "index.html").string() << '\n';
+        return true;
+    };
     const std::string junit_file = options.junit_file.string();
     // A report that cannot be written, and a run that cannot be shared out, are found before
     // anything runs.
@@ -47,12 +98,11 @@ int check(const CheckCommandOptions& options, const Environment& getenv, std::os
         std::optional<Script> script =
             checked_script([&file] { return load_script(file); }, phone.session, err, &error);
         if (!script) {
-            if (!junit_file.empty()) {
-                SessionReport r;
-                r.name = file;
-                r.script_error = error;
-                write_junit(junit_file, {r}, err);
-            }
+            SessionReport r;
+            r.name = file;
+            r.script_error = error;
+            if (!junit_file.empty()) write_junit(junit_file, {r}, err);
+            if (report && report->add(r, err)) finish_report();
             return 2;
         }
         scripts.push_back(std::move(*script));
@@ -73,9 +123,16 @@ int check(const CheckCommandOptions& options, const Environment& getenv, std::os
     check_options.data_folder = phone.data_folder;
     check_options.fresh = phone.fresh;
     check_options.jobs = phone.data_folder.empty() ? std::max(1u, options.jobs) : 1;
+    if (report)
+        check_options.each_report = [&report, &err](SessionReport& r) {
+            report->add(r, err);
+            forget_report_data(r, kReportTraceTail);
+        };
     const CheckRun run = run_checks(scripts, check_options, out, err);
+    const bool reported = finish_report();
     if (run.stopped) return run.status;
     if (!junit_file.empty() && !write_junit(junit_file, run.reports, err)) return 2;
+    if (!reported) return 2;
     return run.status;
 }
 

@@ -17,6 +17,7 @@
 #include "runner/cli/phone.h"
 #include "runner/cli/privacy_command.h"
 #include "runner/cli/subcommands.h"
+#include "runner/report/run_report.h"
 #include "runner/script/launch_settings.h"
 #include "runner/session/check_runner.h"
 
@@ -111,6 +112,24 @@ void add_phone_options(CLI::App* sub, PhoneOptions& phone) {
     add_assets_option(sub, session.assets_folder);
 }
 
+// --report DIR and --report-shots, for the subcommands that run scripts.
+void add_report_options(CLI::App* sub, ReportOptions& report, SessionOptions& session) {
+    CLI::Option* folder =
+        sub->add_option("--report", report.folder,
+                        "write an HTML report of the run into this folder: DIR/index.html opens in a browser from the "
+                        "file system (docs/reports.md)");
+    sub->add_option_function<std::string>(
+           "--report-shots",
+           [&session](const std::string& text) {
+               const std::optional<ReportShots> shots = report_shots_named(text);
+               if (!shots) throw CLI::ValidationError("--report-shots is full, small or off, found '" + text + "'");
+               session.report_shots = *shots;
+           },
+           "the report's screenshot after every step: full, small (a quarter of each side, the default) or off")
+        ->type_name("full|small|off")
+        ->needs(folder);
+}
+
 }  // namespace
 
 int run_command_line(int argc, const char* const* argv, const Environment& getenv, std::ostream& out,
@@ -140,6 +159,7 @@ int run_command_line(int argc, const char* const* argv, const Environment& geten
     play_command->add_option("--shots", phone.shots_folder,
                              "folder for the script's shots (shot NAME) and those of failed steps");
     add_phone_options(play_command, phone);
+    add_report_options(play_command, play_options.report, phone.session);
 
     CheckCommandOptions check_options;
     check_options.jobs = processor_count();
@@ -168,6 +188,7 @@ int run_command_line(int argc, const char* const* argv, const Environment& geten
                               "folder for the scripts' shots (each script's in a folder named after it) and those of "
                               "failed steps (default for these: the JUnit report's folder)");
     add_phone_options(check_command, phone);
+    add_report_options(check_command, check_options.report, phone.session);
 
     CLI::App* commands_command =
         cli.add_subcommand("commands", "list the commands and expectations of session scripts");
@@ -252,8 +273,14 @@ int run_command_line(int argc, const char* const* argv, const Environment& geten
         return run_balance(balance_options, getenv, out, err);
     }
     phone.session.assets_folder = assets_folder_or_default(phone.session.assets_folder);
+    const std::vector<std::string> arguments(argv, argv + argc);
+    // An interval given for the film is the report's film's too.
+    for (CLI::App* sub : {play_command, check_command})
+        if (sub->parsed() && sub->count("--film-interval") > 0)
+            phone.session.report_film_interval = phone.session.film_interval;
     if (check_command->parsed()) {
         check_options.phone = phone;
+        check_options.report.arguments = arguments;
         check_options.jobs_given = jobs->count() > 0;
         return check(check_options, getenv, out, err);
     }
@@ -262,6 +289,7 @@ int run_command_line(int argc, const char* const* argv, const Environment& geten
         return dump(dump_options, out, err);
     }
     play_options.phone = phone;
+    play_options.report.arguments = arguments;
     return play(play_options, out, err);
 }
 

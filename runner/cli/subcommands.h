@@ -27,16 +27,24 @@ struct PhoneOptions {
     std::filesystem::path privacy_passphrase_file;
 };
 
+// The HTML report of a run (runner/report/run_report.h), when asked for.
+struct ReportOptions {
+    std::filesystem::path folder;        // --report DIR; empty: none, and nothing of it is kept
+    std::vector<std::string> arguments;  // the command line, for the report's run
+};
+
 struct PlayOptions {
     PhoneOptions phone;
     std::filesystem::path script;  // empty: the flavour's built-in session
     TraceFormat trace = TraceFormat::Text;
+    ReportOptions report;
 };
 
 struct CheckCommandOptions {
     PhoneOptions phone;
     std::vector<std::string> scripts;
     std::filesystem::path junit_file;  // empty: no JUnit report
+    ReportOptions report;
     unsigned jobs = 1;
     bool jobs_given = false;     // -j was on the command line
     std::optional<Shard> shard;  // --shard; without it the environment may give one
@@ -67,10 +75,11 @@ struct BalanceOptions {
 };
 
 // `play [SCRIPT]`: runs the script (the built-in first session when none is named), prints its
-// trace, and with the text trace the summary.
+// trace, and with the text trace the summary; with --report writes the HTML report of it.
 int play(const PlayOptions& options, std::ostream& out, std::ostream& err);
 // `check SCRIPT...`: runs the scripts, each on a new phone unless --data names one, prints a block
-// for each and a summary, and writes the JUnit report. `getenv` gives the CI's shard variables.
+// for each and a summary, and writes the JUnit and HTML reports. `getenv` gives the CI's shard
+// variables.
 int check(const CheckCommandOptions& options, const Environment& getenv, std::ostream& out, std::ostream& err);
 // `dump [ads]`: launches, runs a frame (two for the ad layer) and prints the screen or the ad layer.
 int dump(const DumpOptions& options, std::ostream& out, std::ostream& err);

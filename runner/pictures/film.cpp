@@ -46,7 +46,8 @@ void FilmRecorder::capture(engine::World& world) {
     const int delay = int(std::max(1LL, until - m_shown));
     m_shown += delay;
     const engine::Raster picture = m_view->render(world, m_options.width, m_options.height, &m_mapping);
-    m_encoder.add_frame(picture.pixels(), delay);
+    if (m_options.gif) m_encoder.add_frame(picture.pixels(), delay);
+    if (m_sink) m_sink(picture, world.time().frame_count(), now);
     ++m_pictures;
     m_times.push_back(now);
     // The next picture falls on the interval's grid after this one, however late this one was.
@@ -56,6 +57,7 @@ void FilmRecorder::capture(engine::World& world) {
 
 std::vector<std::uint8_t> FilmRecorder::finish() {
     m_finished = true;
+    if (!m_options.gif) return {};
     return m_encoder.finish();
 }
 

@@ -11,6 +11,8 @@
 // file, byte for byte.
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,7 +30,11 @@ struct FilmOptions {
     double interval = 0.1;  // seconds of game time between pictures; 0.01 to 10
     int width = 480;        // the film's picture, in pixels
     int height = 480;
+    bool gif = true;  // the pictures make the GIF; without it finish() gives no file's bytes
 };
+
+// Each picture as it is taken, with its world's frame and game time (the HTML report's film).
+using FilmPictureSink = std::function<void(const engine::Raster& picture, std::uint64_t frame, double game_time)>;
 
 class FilmRecorder {
 public:
@@ -43,6 +49,8 @@ public:
     void attach(engine::World& world);
     // Takes a picture of `world` if a level is running and the next one is due (what attach calls).
     void capture(engine::World& world);
+    // Hands every picture taken from now on to `sink` too.
+    void on_picture(FilmPictureSink sink) { m_sink = std::move(sink); }
 
     // Pictures taken so far.
     std::size_t pictures() const { return m_pictures; }
@@ -51,7 +59,7 @@ public:
     // The view's mapping of the last picture (where the plane lies in it).
     const TopDownMapping& last_mapping() const { return m_mapping; }
 
-    // The GIF file's bytes; the recorder takes no more pictures after it.
+    // The GIF file's bytes (none without FilmOptions::gif); the recorder takes no more pictures after it.
     std::vector<std::uint8_t> finish();
 
 private:
@@ -66,6 +74,7 @@ private:
     long long m_shown = 0;  // hundredths of a second of film so far
     bool m_finished = false;
     std::shared_ptr<bool> m_alive;  // what the world's end-of-frame call checks
+    FilmPictureSink m_sink;
 };
 
 }  // namespace runner

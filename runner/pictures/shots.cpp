@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <system_error>
@@ -13,7 +14,6 @@
 #include "engine/ui/screenshot.h"
 #include "runner/pictures/film.h"
 #include "runner/pictures/top_down_view.h"
-#include "runner/script/commands/launches.h"
 #include "runner/session/launch_context.h"
 
 namespace fs = std::filesystem;
@@ -34,8 +34,15 @@ struct ShotRenderer {
 
 struct Film {
     std::unique_ptr<runner::FilmRecorder> recorder;
-    fs::path file;
+    fs::path file;  // the GIF; empty when only the report keeps the film
     bool finished = false;
+    int pictures_kept = 0;  // the report's pictures of it
+    bool refused = false;   // a picture of the report's could not be written: no more are tried
+};
+
+// The failures shot of each command of the launch so far, for their file names.
+struct FailureShots {
+    std::map<std::size_t, int> taken;
 };
 
 void write_file(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
@@ -65,15 +72,29 @@ void write_file(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
     }
 }
 
-// The launch's place in its session: 1 for the first, one more after each relaunch or crash.
-int launch_number(LaunchContext& launch) {
-    int n = 1;
-    const LaunchPlan& plan = launch.plan();
-    for (std::size_t i = 0; i < plan.first && i < plan.script->commands.size(); ++i) {
-        const Command& c = plan.script->commands[i];
-        if (c.is<commands::Relaunch>() || c.is<commands::Crash>()) ++n;
-    }
-    return n;
+engine::ScreenRenderer& renderer_of(LaunchContext& launch) {
+    ShotRenderer& shots = launch.local<ShotRenderer>();
+    if (!shots.renderer) shots.renderer = std::make_unique<engine::ScreenRenderer>();
+    return *shots.renderer;
+}
+
+std::string padded(std::size_t n, int digits) {
+    std::string text = std::to_string(n);
+    if (int(text.size()) < digits) text.insert(0, std::size_t(digits) - text.size(), '0');
+    return text;
+}
+
+// A small shot is the whole screen drawn at a quarter of each side.
+engine::ShotOptions report_shot_options(ReportShots shots) {
+    return shots == ReportShots::Small ? engine::ShotOptions::reduced() : engine::ShotOptions{};
+}
+
+// Writes `picture` as NAME into the report's folder of this script's pictures; its name there.
+std::string write_report_picture(LaunchContext& launch, const std::string& name, const engine::Raster& picture) {
+    const SessionOptions& options = launch.options();
+    const std::string relative = options.report_pictures.empty() ? name : options.report_pictures + "/" + name;
+    write_file(options.report_folder / relative, picture.encode_png());
+    return relative;
 }
 
 }  // namespace
@@ -121,25 +142,49 @@ void per_script_pictures(SessionOptions& options, const std::string& script_file
 }
 
 void write_shot(LaunchContext& launch, const fs::path& file, ShotKind kind) {
-    ShotRenderer& shots = launch.local<ShotRenderer>();
-    if (!shots.renderer) shots.renderer = std::make_unique<engine::ScreenRenderer>();
+    engine::ScreenRenderer& renderer = renderer_of(launch);
     if (kind == ShotKind::View) {
         if (!runner::level_running(launch.world()))
             throw std::runtime_error("no level is running: the view shows a level");
         const runner::FilmOptions film;
-        runner::TopDownView view(shots.renderer->font());
+        runner::TopDownView view(renderer.font());
         return write_file(file, view.render(launch.world(), film.width, film.height).encode_png());
     }
-    write_file(file, runner::screen_with_level(launch.world(), *shots.renderer).encode_png());
+    write_file(file, runner::screen_with_level(launch.world(), renderer).encode_png());
     // With WF_LAYOUT_REPORT set, each screen's layout findings go beside its picture, one a line
     // (an empty file for a clean screen), for the gallery's check (docs/screens.md).
     if (const char* report = std::getenv("WF_LAYOUT_REPORT"); report && *report && std::string(report) != "0") {
         std::string text;
-        for (const engine::LayoutFinding& f : engine::check_layout(launch.world(), shots.renderer->font()))
+        for (const engine::LayoutFinding& f : engine::check_layout(launch.world(), renderer.font()))
             text += f.describe() + "\n";
         fs::path layout = file;
         layout.replace_extension(".layout.txt");
         write_file(layout, std::vector<std::uint8_t>(text.begin(), text.end()));
+    }
+}
+
+std::string report_step_shot(LaunchContext& launch, std::size_t command) {
+    const ReportShots shots = launch.options().report_shots;
+    if (!launch.reporting() || shots == ReportShots::Off) return "";
+    try {
+        const engine::Raster picture =
+            screen_with_level(launch.world(), renderer_of(launch), report_shot_options(shots));
+        return write_report_picture(launch, "step-" + padded(command, 4) + ".png", picture);
+    } catch (const std::exception& e) {
+        launch.note(std::string("screenshot not written: ") + e.what());
+        return "";
+    }
+}
+
+std::string report_failure_shot(LaunchContext& launch, std::size_t command) {
+    if (!launch.reporting()) return "";
+    const int n = ++launch.local<FailureShots>().taken[command];
+    const std::string name = "failure-" + padded(command, 4) + (n > 1 ? "-" + std::to_string(n) : "") + ".png";
+    try {
+        return write_report_picture(launch, name, screen_with_level(launch.world(), renderer_of(launch)));
+    } catch (const std::exception& e) {
+        launch.note(std::string("failure screenshot not written: ") + e.what());
+        return "";
     }
 }
 
@@ -157,24 +202,44 @@ std::string failure_shot(LaunchContext& launch, const Command& c) {
 
 void start_film(LaunchContext& launch) {
     const SessionOptions& options = launch.options();
-    if (options.film_file.empty()) return;
+    if (options.film_file.empty() && !launch.reporting()) return;
     Film& film = launch.local<Film>();
-    const int n = launch_number(launch);
-    film.file = options.film_file;
-    if (n > 1)
-        film.file = options.film_file.parent_path() / (options.film_file.stem().string() + "-launch" +
-                                                       std::to_string(n) + options.film_file.extension().string());
+    const int n = launch.launch_number();
+    if (!options.film_file.empty()) {
+        film.file = options.film_file;
+        if (n > 1)
+            film.file = options.film_file.parent_path() / (options.film_file.stem().string() + "-launch" +
+                                                           std::to_string(n) + options.film_file.extension().string());
+    }
     runner::FilmOptions fo;
-    fo.interval = options.film_interval;
+    fo.interval = options.film_file.empty() ? options.report_film_interval : options.film_interval;
+    fo.gif = !options.film_file.empty();
     film.recorder = std::make_unique<runner::FilmRecorder>(fo);
+    if (launch.reporting())
+        film.recorder->on_picture([&launch, &film, n](const engine::Raster& picture, std::uint64_t frame, double time) {
+            if (film.refused) return;
+            const std::string name =
+                "film-" + std::to_string(n) + "-" + padded(std::size_t(film.pictures_kept), 5) + ".png";
+            try {
+                launch.keep_film_picture(write_report_picture(launch, name, picture), frame, time);
+                ++film.pictures_kept;
+            } catch (const std::exception& e) {
+                film.refused = true;
+                launch.note(std::string("the report's film stops here: ") + e.what());
+            }
+        });
     film.recorder->attach(launch.world());
 }
 
 void finish_film(LaunchContext& launch) {
-    if (launch.options().film_file.empty()) return;
+    if (launch.options().film_file.empty() && !launch.reporting()) return;
     Film& film = launch.local<Film>();
     if (!film.recorder || film.finished) return;
     film.finished = true;
+    if (film.file.empty()) {
+        film.recorder->finish();
+        return;
+    }
     if (film.recorder->pictures() == 0) {
         launch.note("film: no level was played in this launch; " + film.file.string() + " not written");
         return;

@@ -6,6 +6,7 @@
 // leave their folder: a shot's NAME is checked when the script is read, and a script's path is
 // turned into one safe word.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -45,9 +46,22 @@ void write_shot(LaunchContext& launch, const std::filesystem::path& file, ShotKi
 // there is no folder.
 std::string failure_shot(LaunchContext& launch, const Command& c);
 
-// The film of this launch, when the session asks for one: started once the game is launched,
-// finished (the file written, a note saying where) when the launch ends, also before the script's
-// `crash`. The first launch writes FILE; the n-th writes FILE's stem + "-launch<n>" + its ending.
+// The HTML report's pictures, written into the session's folder of them inside the report
+// (SessionOptions::report_pictures); each returns the picture's name relative to the report's
+// folder, or "" when none is kept (no report, or shots off) or it could not be written (a note
+// says why). The screen right after a step, reduced to a quarter of each side by default
+// (--report-shots), named after the command's place in the script: step-0012.png.
+std::string report_step_shot(LaunchContext& launch, std::size_t command);
+// The screen at a failure at its full size: failure-0012.png (failure-0012-2.png for a second).
+std::string report_failure_shot(LaunchContext& launch, std::size_t command);
+// The divisor of each side of the screen's picture in a small report shot.
+inline constexpr int kReportShotDivisor = 4;
+
+// The film of this launch, when the session asks for one or keeps a report: started once the game
+// is launched, finished (the file written, a note saying where) when the launch ends, also before
+// the script's `crash`. The first launch writes FILE; the n-th writes FILE's stem + "-launch<n>" +
+// its ending. With a report each picture is also a PNG of the report's (film-<launch>-00012.png),
+// sent to the parent as it is taken.
 void start_film(LaunchContext& launch);
 void finish_film(LaunchContext& launch);
 

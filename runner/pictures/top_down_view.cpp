@@ -364,11 +364,11 @@ Raster TopDownView::render(engine::World& world, int width, int height, TopDownM
     return picture;
 }
 
-Raster screen_with_level(engine::World& world, engine::ScreenRenderer& renderer) {
-    if (!level_running(world)) return renderer.render(world);
+Raster screen_with_level(engine::World& world, engine::ScreenRenderer& renderer, const engine::ShotOptions& options) {
+    if (!level_running(world)) return renderer.render(world, options);
     // The interface on a clear screen, then over the level seen from above where the level's 3D
     // view would be.
-    engine::ShotOptions clear;
+    engine::ShotOptions clear = options;
     clear.background = {0, 0, 0, 0};
     const Raster interface = renderer.render(world, clear);
     Raster screen(interface.width(), interface.height(), colours::Background);

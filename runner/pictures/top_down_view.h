@@ -18,9 +18,9 @@
 #include "engine/media/color32.h"
 #include "engine/media/font.h"
 #include "engine/media/raster.h"
+#include "engine/ui/screenshot.h"
 
 namespace engine {
-class ScreenRenderer;
 class World;
 }  // namespace engine
 
@@ -87,7 +87,9 @@ private:
 };
 
 // The screen as a shot shows it, the phone's screen: the interface, and in a level the top-down
-// view where the 3D view of the level would be, filling the screen under the interface.
-engine::Raster screen_with_level(engine::World& world, engine::ScreenRenderer& renderer);
+// view where the 3D view of the level would be, filling the screen under the interface. `options`
+// size the screen's picture (the report's reduced shot).
+engine::Raster screen_with_level(engine::World& world, engine::ScreenRenderer& renderer,
+                                 const engine::ShotOptions& options = {});
 
 }  // namespace runner

@@ -114,6 +114,36 @@ std::string script_data_file(std::size_t index) {
     return name;
 }
 
+std::string script_pictures_folder(std::size_t index) {
+    char name[48];
+    std::snprintf(name, sizeof name, "pictures/script-%04zu", index);
+    return name;
+}
+
+namespace {
+
+// Removes the PNG files (and those left half written) of one of the report's picture folders, and
+// the folder once empty; a folder of the report's name that is a link or holds anything else keeps it.
+void remove_pictures(const fs::path& folder) {
+    std::error_code ec;
+    if (!fs::is_directory(fs::symlink_status(folder, ec))) return;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if ((name.ends_with(".png") || name.ends_with(".png.part")) && entry.is_regular_file(ec) &&
+            !entry.is_symlink(ec))
+            fs::remove(entry.path(), ec);
+    }
+    fs::remove(folder, ec);  // only when empty
+}
+
+}  // namespace
+
+std::string clear_script_pictures(const fs::path& dir, std::size_t index) {
+    const std::string folder = script_pictures_folder(index);
+    remove_pictures(dir / folder);
+    return folder;
+}
+
 HtmlReportWriter::HtmlReportWriter(fs::path dir) : m_dir(std::move(dir)) {
     make_folder(m_dir);
     refuse_foreign_index(m_dir);
@@ -149,6 +179,13 @@ void HtmlReportWriter::finish(nlohmann::json run) {
         std::smatch m;
         if (!std::regex_match(name, m, script_file) || !entry.is_regular_file(ec)) continue;
         if (m[1].length() < 10 && std::stoull(m[1].str()) > count) fs::remove(entry.path(), ec);
+    }
+    static const std::regex picture_folder(R"(script-(\d+))");
+    for (const auto& entry : fs::directory_iterator(m_dir / "pictures", ec)) {
+        const std::string name = entry.path().filename().string();
+        std::smatch m;
+        if (!std::regex_match(name, m, picture_folder)) continue;
+        if (m[1].length() < 10 && std::stoull(m[1].str()) > count) remove_pictures(entry.path());
     }
 }
 

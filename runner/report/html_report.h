@@ -40,9 +40,9 @@ public:
     // std::runtime_error for a file that cannot be written.
     void add_script(nlohmann::json script);
 
-    // Checks the run's data, writes data/run.js and the page, and removes data files of scripts
-    // beyond this run's that an earlier report in DIR left. Throws as add_script does, and
-    // std::logic_error when called twice.
+    // Checks the run's data, writes data/run.js and the page, and removes the data files and
+    // picture folders of scripts beyond this run's that an earlier report in DIR left. Throws as
+    // add_script does, and std::logic_error when called twice.
     void finish(nlohmann::json run);
 
 private:
@@ -61,6 +61,13 @@ std::string report_script_file(const char* function, const nlohmann::json& data)
 
 // The data file of the index-th script (from 1), relative to DIR: "data/script-0001.js".
 std::string script_data_file(std::size_t index);
+
+// The folder of the index-th script's pictures (from 1), relative to DIR: "pictures/script-0001".
+std::string script_pictures_folder(std::size_t index);
+
+// Makes DIR's folder of the index-th script's pictures ready for a new run of it: the pictures an
+// earlier report left there (its PNG files) are removed. Returns the folder relative to DIR.
+std::string clear_script_pictures(const std::filesystem::path& dir, std::size_t index);
 
 // What the head of every page of this program's reports carries, so a report can tell its own
 // index.html from another's.

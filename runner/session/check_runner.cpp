@@ -15,6 +15,7 @@
 
 #include "runner/pictures/shots.h"
 #include "runner/report/check_report.h"
+#include "runner/report/html_report.h"
 #include "runner/session/child_messages.h"
 #include "runner/session/child_process.h"
 #include "runner/session/phone_folder.h"
@@ -27,11 +28,13 @@ namespace {
 
 // ---- one script -------------------------------------------------------------------------------
 
-// Runs one script on `folder` and keeps the tail of its trace.
-SessionReport run_one(const Script& script, SessionOptions options, const fs::path& folder) {
+// Runs script `index` (from 1) on `folder` and keeps the tail of its trace, or all of it for the
+// HTML report.
+SessionReport run_one(const Script& script, SessionOptions options, const fs::path& folder, std::size_t index) {
     options.data_folder = folder;
     options.format = TraceFormat::None;
     per_script_pictures(options, script.file);
+    if (options.reporting()) options.report_pictures = clear_script_pictures(options.report_folder, index);
     const auto started = std::chrono::steady_clock::now();
     SessionReport report;
     report.name = script.file;
@@ -39,7 +42,8 @@ SessionReport run_one(const Script& script, SessionOptions options, const fs::pa
     report.result = run_session(script, options, quiet);
     report.wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::vector<engine::TraceEvent>& trace = report.result.trace;
-    if (trace.size() > kReportTraceTail) trace.erase(trace.begin(), trace.end() - kReportTraceTail);
+    if (!options.reporting() && trace.size() > kReportTraceTail)
+        trace.erase(trace.begin(), trace.end() - kReportTraceTail);
     return report;
 }
 
@@ -73,7 +77,7 @@ bool start_worker(const std::vector<Script>& scripts, std::size_t index, const C
         if (folder.empty()) {
             status = 5;
         } else {
-            const SessionReport report = run_one(scripts[index], options.session, folder);
+            const SessionReport report = run_one(scripts[index], options.session, folder, index + 1);
             std::error_code ec;
             fs::remove_all(folder, ec);
             write_all(fds[1], encode_report(report));
@@ -167,8 +171,11 @@ void run_parallel(const std::vector<Script>& scripts, const CheckOptions& option
 
 std::string encode_report(const SessionReport& r) {
     std::string bytes;
-    for (const ExpectationResult& x : r.result.expectations) bytes += encode_message(x);
     for (const engine::TraceEvent& e : r.result.trace) bytes += encode_message(e);
+    for (const StepRecord& s : r.result.steps) bytes += encode_message(s);
+    for (const FilmPicture& p : r.result.film) bytes += encode_message(p);
+    for (const AdSnapshot& a : r.result.ad_dumps) bytes += encode_message(a);
+    for (const ExpectationResult& x : r.result.expectations) bytes += encode_message(x);
     bytes += encode_message(ScriptEndMessage{r.name, r.wall_seconds, r.result.crashed, r.result.crash_report,
                                              std::int32_t(r.result.launches)});
     return bytes;
@@ -182,8 +189,16 @@ void ScriptReportReader::feed(std::string_view bytes) {
             m_error = "a message after the script's end";
             return;
         }
+        std::string misfit;
         if (auto* x = std::get_if<ExpectationResult>(&*m)) {
-            m_report.result.expectations.push_back(std::move(*x));
+            if (x->facts) misfit = check_facts(m_report.result, *x->facts);
+            if (misfit.empty()) m_report.result.expectations.push_back(std::move(*x));
+        } else if (auto* s = std::get_if<StepRecord>(&*m)) {
+            misfit = keep_step(m_report.result, std::move(*s));
+        } else if (auto* p = std::get_if<FilmPicture>(&*m)) {
+            m_report.result.film.push_back(std::move(*p));
+        } else if (auto* a = std::get_if<AdSnapshot>(&*m)) {
+            misfit = keep_ad_dump(m_report.result, std::move(*a));
         } else if (auto* e = std::get_if<engine::TraceEvent>(&*m)) {
             m_report.result.trace.push_back(std::move(*e));
         } else if (auto* end = std::get_if<ScriptEndMessage>(&*m)) {
@@ -197,6 +212,10 @@ void ScriptReportReader::feed(std::string_view bytes) {
             m_error = "a message that only a launch sends";
             return;
         }
+        if (!misfit.empty()) {
+            m_error = misfit;
+            return;
+        }
     }
     if (!m_reader.error().empty()) m_error = m_reader.error();
 }
@@ -207,6 +226,7 @@ CheckRun run_checks(const std::vector<Script>& scripts, const CheckOptions& opti
     const auto take = [&](SessionReport report) {
         out << script_block(report);
         out.flush();
+        if (options.each_report) options.each_report(report);
         (report.result.passed() ? run.passed : run.failed)++;
         run.crashed = run.crashed || report.result.crashed;
         run.reports.push_back(std::move(report));
@@ -232,7 +252,7 @@ CheckRun run_checks(const std::vector<Script>& scripts, const CheckOptions& opti
                     continue;
                 }
             }
-            take(run_one(script, options.session, folder));
+            take(run_one(script, options.session, folder, run.reports.size() + 1));
             if (options.data_folder.empty()) {
                 std::error_code ec;
                 fs::remove_all(folder, ec);

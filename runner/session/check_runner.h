@@ -6,6 +6,7 @@
 // the summary are those of a serial run, only sooner.
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -23,10 +24,14 @@ struct CheckOptions {
     std::filesystem::path data_folder;  // empty: a new phone for each script
     bool fresh = false;                 // with data_folder: empty it first (each time)
     unsigned jobs = 1;                  // scripts at once; 1 with a data folder
+    // Called with each script's report in script order, before the run keeps it (the HTML report
+    // writes it then, and may leave only what the run's summary and JUnit report need).
+    std::function<void(SessionReport&)> each_report;
 };
 
 struct CheckRun {
-    std::vector<SessionReport> reports;  // in script order; each result's trace is its tail
+    // In script order; each result's trace is its tail, or all of it with an HTML report.
+    std::vector<SessionReport> reports;
     int passed = 0;
     int failed = 0;
     bool crashed = false;
@@ -38,8 +43,8 @@ struct CheckRun {
 constexpr std::size_t kReportTraceTail = 40;
 
 // A script's report as its process sends it to the check that started it: the messages of the
-// launches' pipe (runner/session/child_messages.h), its results and the tail of its trace first,
-// and its end last.
+// launches' pipe (runner/session/child_messages.h), the tail of its trace (all of it with an HTML
+// report) first, then what the HTML report keeps, its results, and its end last.
 std::string encode_report(const SessionReport& report);
 
 // Gathers a script's report from the bytes its process sent, as they arrive. A malformed frame, a

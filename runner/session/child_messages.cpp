@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "runner/report/report_data.h"
 #include "runner/session/child_process.h"
 
 namespace runner {
@@ -21,7 +22,12 @@ enum Tag : std::uint8_t {
     kCrashTag = 4,
     kLaunchFailedTag = 5,
     kScriptEndTag = 6,
+    kResultWithFactsTag = 7,
+    kStepTag = 8,
+    kFilmPictureTag = 9,
+    kAdSnapshotTag = 10,
 };
+constexpr std::uint8_t kLastTag = kAdSnapshotTag;
 
 constexpr std::size_t kHeaderBytes = 5;  // the tag and the length
 
@@ -54,6 +60,38 @@ private:
     std::string m_out;
 };
 
+template <typename T>
+void optional_i32(Writer& w, const std::optional<T>& v) {
+    w.flag(v.has_value());
+    if (v) w.i32(*v);
+}
+
+void facts(Writer& w, const ResultFacts& f) {
+    w.flag(f.expectation);
+    w.i32(f.command);
+    w.u64(f.trace_end);
+    w.text(f.expected);
+    w.text(f.found);
+    w.text(f.scene);
+    w.flag(f.level.has_value());
+    if (f.level) {
+        w.flag(f.level->time_left.has_value());
+        if (f.level->time_left) w.f64(*f.level->time_left);
+        optional_i32(w, f.level->health);
+        optional_i32(w, f.level->max_health);
+        optional_i32(w, f.level->rivals);
+        optional_i32(w, f.level->rivals_total);
+        optional_i32(w, f.level->checkpoints);
+        optional_i32(w, f.level->checkpoints_total);
+    }
+    w.u32(std::uint32_t(f.values.size()));
+    for (const NamedValue& v : f.values) {
+        w.text(v.name);
+        w.text(v.value);
+    }
+    w.text(f.shot);
+}
+
 struct Encoder {
     std::string operator()(const engine::TraceEvent& e) const {
         Writer w;
@@ -80,7 +118,55 @@ struct Encoder {
         w.text(r.source);
         w.flag(r.passed);
         w.text(r.report);
-        return w.frame(kResultTag);
+        if (!r.facts) return w.frame(kResultTag);
+        facts(w, *r.facts);
+        return w.frame(kResultWithFactsTag);
+    }
+    std::string operator()(const StepRecord& s) const {
+        Writer w;
+        w.i32(s.command);
+        w.i32(s.line);
+        w.text(s.text);
+        w.i32(s.launch);
+        w.u64(s.frame);
+        w.f64(s.game_time);
+        w.f64(s.real_time);
+        w.u8(std::uint8_t(s.outcome));
+        w.text(s.failure);
+        w.u32(std::uint32_t(s.remarks.size()));
+        for (const std::string& r : s.remarks) w.text(r);
+        w.text(s.shot);
+        w.text(s.dump);
+        w.u64(s.events_begin);
+        w.u64(s.events_end);
+        return w.frame(kStepTag);
+    }
+    std::string operator()(const FilmPicture& p) const {
+        Writer w;
+        w.text(p.file);
+        w.i32(p.launch);
+        w.u64(p.frame);
+        w.f64(p.game_time);
+        return w.frame(kFilmPictureTag);
+    }
+    std::string operator()(const AdSnapshot& a) const {
+        Writer w;
+        w.text(a.label);
+        w.i32(a.launch);
+        w.i32(a.command);
+        w.u64(a.frame);
+        w.f64(a.game_time);
+        w.u64(a.trace_end);
+        w.u32(std::uint32_t(a.rows.size()));
+        for (const AdRow& row : a.rows) {
+            w.text(row.name);
+            w.u32(std::uint32_t(row.fields.size()));
+            for (const AdField& f : row.fields) {
+                w.text(f.name);
+                w.text(f.value);
+            }
+        }
+        return w.frame(kAdSnapshotTag);
     }
     std::string operator()(const CrashMessage&) const { return Writer().frame(kCrashTag); }
     std::string operator()(const LaunchFailedMessage& m) const {
@@ -151,6 +237,34 @@ public:
         v = b == 1;
         return true;
     }
+    // A number of seconds: finite and not negative.
+    bool seconds(double& v, const char* name) {
+        if (!time(v, name)) return false;
+        if (v < 0) return fail(std::string(name) + " is negative");
+        return true;
+    }
+    bool place(std::int32_t& v, std::int32_t smallest, const char* name) {
+        if (!i32(v)) return false;
+        if (v < smallest) return fail(std::string(name) + " is " + std::to_string(v));
+        return true;
+    }
+    template <typename T>
+    bool optional_i32(std::optional<T>& v, const char* name) {
+        bool there = false;
+        if (!flag(there, name)) return false;
+        if (!there) return true;
+        std::int32_t n = 0;
+        if (!i32(n)) return false;
+        v = n;
+        return true;
+    }
+    // A picture's name in the report's folder; "" only where `none_allowed`.
+    bool picture(std::string& s, bool none_allowed) {
+        if (!text(s)) return false;
+        if (s.empty() && none_allowed) return true;
+        if (const std::string problem = picture_name_problem(s); !problem.empty()) return fail(problem);
+        return true;
+    }
     bool text(std::string& s) {
         std::uint32_t n = 0;
         if (!u32(n)) return false;
@@ -189,6 +303,29 @@ private:
     std::string m_error;
 };
 
+bool read_facts(Reader& r, ResultFacts& f) {
+    bool level = false;
+    std::uint32_t values = 0;
+    bool ok = r.flag(f.expectation, "its kind") && r.place(f.command, 0, "its command") && r.u64(f.trace_end) &&
+              r.text(f.expected) && r.text(f.found) && r.text(f.scene) && r.flag(level, "its level");
+    if (ok && level) {
+        LevelFacts& l = f.level.emplace();
+        bool timer = false;
+        ok = r.flag(timer, "its timer");
+        if (ok && timer) ok = r.time(l.time_left.emplace(), "its time left");
+        ok = ok && r.optional_i32(l.health, "its health") && r.optional_i32(l.max_health, "its full health") &&
+             r.optional_i32(l.rivals, "its rivals") && r.optional_i32(l.rivals_total, "its rivals in all") &&
+             r.optional_i32(l.checkpoints, "its checkpoints") &&
+             r.optional_i32(l.checkpoints_total, "its checkpoints in all");
+    }
+    ok = ok && r.count(values, 8);
+    for (std::uint32_t i = 0; ok && i < values; ++i) {
+        NamedValue& v = f.values.emplace_back();
+        ok = r.text(v.name) && r.text(v.value);
+    }
+    return ok && r.picture(f.shot, true);
+}
+
 std::optional<ChildMessage> decode(Tag tag, std::string_view payload, std::string& error) {
     switch (tag) {
         case kTraceTag: {
@@ -215,12 +352,62 @@ std::optional<ChildMessage> decode(Tag tag, std::string_view payload, std::strin
             error = r.error();
             return std::nullopt;
         }
-        case kResultTag: {
+        case kResultTag:
+        case kResultWithFactsTag: {
             Reader r(payload, "result");
             ExpectationResult x;
-            if (r.text(x.file) && r.i32(x.line) && r.text(x.source) && r.flag(x.passed, "its outcome") &&
-                r.text(x.report) && r.done())
-                return x;
+            bool ok = r.text(x.file) && r.i32(x.line) && r.text(x.source) && r.flag(x.passed, "its outcome") &&
+                      r.text(x.report);
+            if (ok && tag == kResultWithFactsTag) ok = read_facts(r, x.facts.emplace());
+            if (ok && r.done()) return x;
+            error = r.error();
+            return std::nullopt;
+        }
+        case kStepTag: {
+            Reader r(payload, "step");
+            StepRecord s;
+            std::uint8_t outcome = 0;
+            std::uint32_t remarks = 0;
+            bool ok = r.place(s.command, 0, "its command") && r.place(s.line, 0, "its line") && r.text(s.text) &&
+                      r.place(s.launch, 1, "its launch") && r.u64(s.frame) && r.seconds(s.game_time, "its game time") &&
+                      r.seconds(s.real_time, "its real time") && r.u8(outcome);
+            if (ok && outcome > std::uint8_t(StepOutcome::Note))
+                ok = r.fail("its outcome " + std::to_string(outcome) + " is none of a step's");
+            s.outcome = StepOutcome(outcome);
+            ok = ok && r.text(s.failure) && r.count(remarks, 4);
+            for (std::uint32_t i = 0; ok && i < remarks; ++i) ok = r.text(s.remarks.emplace_back());
+            ok = ok && r.picture(s.shot, true) && r.text(s.dump) && r.u64(s.events_begin) && r.u64(s.events_end);
+            if (ok && s.events_begin > s.events_end) ok = r.fail("its events end before they begin");
+            if (ok && r.done()) return s;
+            error = r.error();
+            return std::nullopt;
+        }
+        case kFilmPictureTag: {
+            Reader r(payload, "film picture");
+            FilmPicture p;
+            if (r.picture(p.file, false) && r.place(p.launch, 1, "its launch") && r.u64(p.frame) &&
+                r.seconds(p.game_time, "its game time") && r.done())
+                return p;
+            error = r.error();
+            return std::nullopt;
+        }
+        case kAdSnapshotTag: {
+            Reader r(payload, "ad layer dump");
+            AdSnapshot a;
+            std::uint32_t rows = 0;
+            bool ok = r.text(a.label) && r.place(a.launch, 1, "its launch") && r.place(a.command, -1, "its command") &&
+                      r.u64(a.frame) && r.seconds(a.game_time, "its game time") && r.u64(a.trace_end) &&
+                      r.count(rows, 8);
+            for (std::uint32_t i = 0; ok && i < rows; ++i) {
+                AdRow& row = a.rows.emplace_back();
+                std::uint32_t fields = 0;
+                ok = r.text(row.name) && r.count(fields, 8);
+                for (std::uint32_t k = 0; ok && k < fields; ++k) {
+                    AdField& f = row.fields.emplace_back();
+                    ok = r.text(f.name) && r.text(f.value);
+                }
+            }
+            if (ok && r.done()) return a;
             error = r.error();
             return std::nullopt;
         }
@@ -274,7 +461,7 @@ std::optional<ChildMessage> MessageReader::next() {
     const std::string_view rest = std::string_view(m_buffer).substr(m_start);
     const Tag tag = Tag(static_cast<unsigned char>(rest[0]));
     const std::uint32_t length = read_u32(rest.substr(1));
-    if (tag < kTraceTag || tag > kScriptEndTag) {
+    if (tag < kTraceTag || tag > kLastTag) {
         m_error = "a message of the unknown kind " + std::to_string(int(tag));
         return std::nullopt;
     }

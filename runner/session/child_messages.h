@@ -1,8 +1,10 @@
 #pragma once
 // What the runner's child processes tell their parent, and the one encoding of it on a pipe. A
 // launch process sends the trace events, notes, step results and its end as they happen (`play`,
-// and every session); a script's process under `check -j` sends its session's results, the tail
-// of its trace and the script's end. Both read with the same reader.
+// and every session), and with a report also each step, film picture and ad layer dump
+// (runner/session/step_records.h) and the facts of each result; a script's process under
+// `check -j` sends its session's results, the tail of its trace (all of it with a report), what
+// the report keeps, and the script's end. Both read with the same reader.
 //
 // A message is a frame: a tag byte, the payload's length (4 bytes, little-endian) and the payload.
 // In the payload a text is its length (4 bytes) and its bytes as they are (they need not be
@@ -12,8 +14,11 @@
 //
 // The parent trusts nothing it reads: an unknown tag, a frame longer than kMaxMessageBytes, a
 // payload shorter or longer than its fields, a flag that is neither 0 nor 1, a trace kind the
-// engine does not have or a time that is not finite makes the reader stop with an error that says
-// what was wrong, and nothing after it is read.
+// engine does not have, a time that is not finite (or, for a step, a picture or a dump, negative),
+// a count, launch or line out of its range, or a picture named outside the report's folder
+// (report_data.h) makes the reader stop with an error that says what was wrong, and nothing after
+// it is read. Whether a step's events and a dump's place fit the trace they came with is the
+// session's to check (session.cpp, check_runner.cpp).
 
 #include <cstddef>
 #include <cstdint>
@@ -51,7 +56,7 @@ struct ScriptEndMessage {
 };
 
 using ChildMessage = std::variant<engine::TraceEvent, NoteMessage, ExpectationResult, CrashMessage, LaunchFailedMessage,
-                                  ScriptEndMessage>;
+                                  ScriptEndMessage, StepRecord, FilmPicture, AdSnapshot>;
 
 // The largest payload a reader takes: a report with its screen and trace is far smaller.
 constexpr std::size_t kMaxMessageBytes = std::size_t(64) << 20;

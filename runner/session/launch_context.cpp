@@ -9,6 +9,7 @@
 #include "engine/platform/screen.h"
 #include "runner/pictures/shots.h"
 #include "runner/script/commands/launches.h"
+#include "runner/session/ad_dump.h"
 #include "runner/session/child_messages.h"
 #include "runner/session/level_view.h"
 #include "runner/session/screen_dump.h"
@@ -48,12 +49,24 @@ bool matches(const engine::GameObject& go, const std::string& name) {
     return true;
 }
 
+std::string trimmed(const std::string& text) {
+    const std::size_t from = text.find_first_not_of(' ');
+    return from == std::string::npos ? std::string() : text.substr(from);
+}
+
+bool is_expectation(const Command& c) { return c.spec && (c.spec->name == "expect" || c.spec->name == "wait-for"); }
+
 }  // namespace
 
 LaunchContext::LaunchContext(const LaunchPlan& plan, const SessionOptions& options, int fd)
     : m_plan(plan), m_options(options), m_fd(fd) {
     if (plan.earlier) m_events = *plan.earlier;
     m_launch_start = m_events.size();
+    // One more launch after each relaunch or crash before this one.
+    for (std::size_t i = 0; i < plan.first && i < plan.script->commands.size(); ++i) {
+        const Command& c = plan.script->commands[i];
+        if (c.is<commands::Relaunch>() || c.is<commands::Crash>()) ++m_launch_number;
+    }
 }
 
 int LaunchContext::run() {
@@ -90,11 +103,20 @@ int LaunchContext::run() {
             "platform desktop: this launch has no host activity. Every host call fails as a missing host method "
             "(the game logs its \"接口：…没有实现\" line) and none is traced as a host call; host set-up (host …) "
             "answers nothing; send and message still deliver their object messages.");
+    // The line that started this launch is its first step: the launch's own events.
+    if (reporting()) end_step(m_plan.first - 1, m_launch_start);
+    // The label of the ad layer's dump at this launch's end.
+    const bool last_launch = m_plan.last >= m_plan.script->commands.size() &&
+                             !m_plan.script->commands.back().is<commands::Relaunch>() &&
+                             !m_plan.script->commands.back().is<commands::Crash>();
+    const std::string end_label =
+        last_launch ? "end of the script" : "end of launch " + std::to_string(m_launch_number);
     for (std::size_t i = m_plan.first; i < m_plan.last; ++i) {
         const Command& c = m_plan.script->commands[i];
         if (c.is<commands::Relaunch>()) break;
         if (c.is<commands::Crash>()) {
             finish_film(*this);
+            if (reporting()) send_ad_dump(end_label, -1);
             send_message(m_fd, CrashMessage{});
             // As the system killing the app: no destroy calls, no clean close of anything.
             std::raise(SIGKILL);
@@ -104,9 +126,11 @@ int LaunchContext::run() {
         report_lost_writes(seen, c);
         seen = m_events.size();
         m_command = &c;
+        m_step = {};
+        const std::size_t begin = m_events.size();
         // The script's actions appear in the output where they happen; expectations speak only
         // when they fail.
-        if (c.spec->echo) note("> " + c.text);
+        if (c.spec->echo) print("> " + c.text);
         try {
             if (c.spec->execute) c.spec->execute(*this, c);
             if (c.spec->setup && !c.spec->session_wide) {
@@ -114,13 +138,15 @@ int LaunchContext::run() {
                 c.spec->setup(here, c);
             }
         } catch (const CommandFailure& f) {
-            report(false, f.message);
+            report(c, false, f.message, f.expected, f.found);
         }
         report_lost_writes(seen, c);
         seen = m_events.size();
+        if (reporting()) end_step(i, begin);
     }
     m_command = nullptr;
     finish_film(*this);
+    if (reporting()) send_ad_dump(end_label, -1);
     m_launch.world.reset();  // a normal end: every object gets its disable and destroy calls
     // What the teardown lost belongs to the launch's last line, reported without a screen to show.
     const std::size_t last = std::min(m_plan.last, m_plan.script->commands.size());
@@ -141,22 +167,108 @@ void LaunchContext::report_lost_writes(std::size_t from, const Command& at) {
             result.line = at.line;
             result.source = at.text;
             result.report = message;
+            // Past its world a report knows which line it was and where in the trace.
+            if (reporting()) {
+                ResultFacts& facts = result.facts.emplace();
+                facts.command = std::int32_t(&at - m_plan.script->commands.data());
+                facts.trace_end = m_events.size();
+                facts.found = message;
+            }
             send_message(m_fd, result);
         }
     }
 }
 
-void LaunchContext::note(const std::string& text) { send_message(m_fd, NoteMessage{text}); }
+void LaunchContext::note(const std::string& text) {
+    send_message(m_fd, NoteMessage{text});
+    if (reporting()) m_step.remarks.push_back(trimmed(text));
+}
 
-void LaunchContext::report(const Command& c, bool passed, const std::string& message) {
+void LaunchContext::print(const std::string& text) { send_message(m_fd, NoteMessage{text}); }
+
+void LaunchContext::report(const Command& c, bool passed, const std::string& message, const std::string& expected,
+                           const std::string& found) {
     ExpectationResult result;
     result.file = c.file;
     result.line = c.line;
     result.source = c.text;
     result.passed = passed;
     result.report = message;
+    if (reporting()) {
+        result.facts = facts_of(c, passed, expected, found.empty() && !passed ? message : found);
+        if (!passed && &c == m_command) {
+            m_step.failed = true;
+            m_step.failure += (m_step.failure.empty() ? "" : "\n") + message;
+        }
+    }
     if (!passed) result.report += failure_shot(*this, c) + context();
     send_message(m_fd, result);
+}
+
+void LaunchContext::report_expectation(bool passed, const std::string& expected, const std::string& found) {
+    report(command(), passed, passed ? "" : "expected " + expected + "\n  found: " + found, expected, found);
+}
+
+// ---- the report ---------------------------------------------------------------------------
+
+ResultFacts LaunchContext::facts_of(const Command& c, bool passed, const std::string& expected,
+                                    const std::string& found) {
+    ResultFacts facts;
+    facts.expectation = is_expectation(c);
+    facts.command = std::int32_t(&c - m_plan.script->commands.data());
+    facts.trace_end = m_events.size();
+    if (passed) return facts;
+    facts.expected = expected;
+    facts.found = found;
+    if (const engine::Scene* scene = world().active_scene()) facts.scene = scene->name();
+    facts.level = level_facts(world());
+    facts.values = level_values(world());
+    facts.shot = report_failure_shot(*this, std::size_t(facts.command));
+    return facts;
+}
+
+void LaunchContext::end_step(std::size_t index, std::size_t events_begin) {
+    const Command& c = m_plan.script->commands[index];
+    StepRecord step;
+    step.command = std::int32_t(index);
+    step.line = c.line;
+    step.text = c.text;
+    step.launch = m_launch_number;
+    const engine::Time& time = world().time();
+    step.frame = time.frame_count();
+    step.game_time = time.time();
+    step.real_time = time.realtime_since_startup();
+    step.shot = report_step_shot(*this, index);
+    step.dump = dump_screen(world());
+    step.outcome = m_step.failed ? StepOutcome::Failed : m_step.remarks.empty() ? StepOutcome::Ok : StepOutcome::Note;
+    step.failure = std::move(m_step.failure);
+    step.remarks = std::move(m_step.remarks);
+    step.events_begin = events_begin;
+    step.events_end = m_events.size();
+    m_step = {};
+    send_message(m_fd, step);
+}
+
+void LaunchContext::send_ad_dump(const std::string& label, std::int32_t command) {
+    AdSnapshot dump;
+    dump.label = label;
+    dump.launch = m_launch_number;
+    dump.command = command;
+    dump.frame = world().time().frame_count();
+    dump.game_time = world().time().time();
+    dump.trace_end = m_events.size();
+    dump.rows = ad_layer_state(world());
+    send_message(m_fd, dump);
+}
+
+void LaunchContext::keep_film_picture(const std::string& file, std::uint64_t frame, double game_time) {
+    send_message(m_fd, FilmPicture{file, std::int32_t(m_launch_number), frame, game_time});
+}
+
+void LaunchContext::keep_ad_dump() {
+    if (!reporting() || !m_command) return;
+    send_ad_dump("dump ads, line " + std::to_string(m_command->line),
+                 std::int32_t(m_command - m_plan.script->commands.data()));
 }
 
 std::string LaunchContext::context() {

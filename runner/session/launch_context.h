@@ -24,6 +24,9 @@ namespace runner {
 
 struct CommandFailure {
     std::string message;
+    // For an expectation that failed (wait-for): what it looked for and what was there last.
+    std::string expected{};
+    std::string found{};
 };
 
 class LaunchContext {
@@ -45,12 +48,30 @@ public:
     const Command& command() const { return *m_command; }
 
     // ---- speaking ------------------------------------------------------------------------
-    // A line of the runner's own in the output (not in the trace).
+    // A line of the runner's own in the output (not in the trace): a remark of the step running,
+    // which a report shows as its note.
     void note(const std::string& text);
+    // What a command was asked to print (a dump): in the output, and no remark.
+    void print(const std::string& text);
     // The result of a step, the running command's unless another is named: an expectation's
-    // outcome, or a failure. A failure carries the last trace events and the screen.
+    // outcome, or a failure. A failure carries the last trace events and the screen. `expected`
+    // names what an expectation looked for, `found` what was there (for a report); a command's
+    // failure is its message.
     void report(bool passed, const std::string& message) { report(command(), passed, message); }
-    void report(const Command& at, bool passed, const std::string& message);
+    void report(const Command& at, bool passed, const std::string& message, const std::string& expected = {},
+                const std::string& found = {});
+    // An expectation's result: "expected EXPECTED\n  found: FOUND" when it failed.
+    void report_expectation(bool passed, const std::string& expected, const std::string& found);
+
+    // ---- the report (SessionOptions::report_folder) --------------------------------------
+    // Whether this session keeps what a report shows.
+    bool reporting() const { return m_options.reporting(); }
+    // This launch's place in the session, from 1.
+    int launch_number() const { return m_launch_number; }
+    // The ad layer's state now, for the report (`dump ads`): nothing without a report.
+    void keep_ad_dump();
+    // A picture of the film written into the report's folder as FILE, for the parent.
+    void keep_film_picture(const std::string& file, std::uint64_t frame, double game_time);
 
     // ---- objects -------------------------------------------------------------------------
     // The one object, active or not, that NAME or the path Parent/Child names; a CommandFailure
@@ -90,6 +111,17 @@ public:
 
 private:
     std::string context();
+    // The step that ran command `index` is over: its record goes to the parent.
+    void end_step(std::size_t index, std::size_t events_begin);
+    void send_ad_dump(const std::string& label, std::int32_t command);
+    ResultFacts facts_of(const Command& c, bool passed, const std::string& expected, const std::string& found);
+
+    // The step running, while a report is kept.
+    struct StepInProgress {
+        bool failed = false;
+        std::string failure;
+        std::vector<std::string> remarks;
+    };
     // A failed step at `at` for every settings write of events()[from…] that the store lost.
     void report_lost_writes(std::size_t from, const Command& at);
 
@@ -98,6 +130,8 @@ private:
     int m_fd;
     const Command* m_command = nullptr;
     engine::PlatformKind m_platform = engine::PlatformKind::Android;
+    int m_launch_number = 1;
+    StepInProgress m_step;
     // The world's pipe sink appends to m_events up to the world's last unload, so the events are
     // declared first and outlive the launch, however run() is left.
     std::vector<engine::TraceEvent> m_events;

@@ -1,5 +1,6 @@
 #include "runner/session/level_view.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/launch_local.h"
@@ -113,6 +114,36 @@ std::string describe_level(engine::World& world) {
         out += car_line("player", player->game_object());
     for (engine::GameObject* rival : world.find_all_with_tag(shared::tags::Rival)) out += car_line("rival", *rival);
     return out;
+}
+
+std::optional<LevelFacts> level_facts(engine::World& world) {
+    const gameplay::GameManager* manager = gameplay::GameManager::instance.get();
+    if (!manager) return std::nullopt;
+    LevelFacts facts;
+    if (const gameplay::Mission* mission = manager->current_mission()) {
+        facts.rivals = manager->RemainingCars;
+        facts.rivals_total = mission->Enemy;
+        facts.checkpoints = gameplay::CustomGameManager::Instance().checkPoints;
+        facts.checkpoints_total = mission->chasepoint;
+    }
+    if (const gameplay::Countdown* timer = gameplay::Countdown::instance.get(); timer && std::isfinite(timer->timeLeft))
+        facts.time_left = double(timer->timeLeft);
+    if (kit::vehicle::CarController* player = kit::vehicle::player_car(world))
+        if (auto* health = player->game_object().get_component<gameplay::HealthPlayer>()) {
+            facts.health = health->CurrentHealth;
+            facts.max_health = health->StartingHealth;
+        }
+    return facts;
+}
+
+std::vector<NamedValue> level_values(engine::World& world) {
+    std::vector<NamedValue> values;
+    if (!gameplay::GameManager::instance.get()) return values;
+    for (engine::GameObject* rival : world.find_all_with_tag(shared::tags::Rival))
+        if (auto* health = rival->get_component<gameplay::HealthPlayer>())
+            values.push_back({"rival " + rival->name(), "health " + std::to_string(health->CurrentHealth) + " of " +
+                                                            std::to_string(health->StartingHealth)});
+    return values;
 }
 
 }  // namespace runner

@@ -3,9 +3,12 @@
 // checkpoint, the mission's counts and the time left, found in the world as the gameplay scene
 // builds them, and the text `dump` prints for them. Nothing here changes the game.
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/world.h"
+#include "runner/session/step_records.h"
 
 namespace kit::vehicle {
 class CarController;
@@ -36,5 +39,12 @@ void watch_level(engine::World& world);
 // The level section of `dump`: one line for the mission, one for the checkpoint, one per car;
 // empty when no level is running.
 std::string describe_level(engine::World& world);
+
+// The level's counts as `dump` prints them, for a report's failure: the time left, the player's
+// health, the rivals left of the mission's, the checkpoints reached of the mission's; nothing
+// when no level is running.
+std::optional<LevelFacts> level_facts(engine::World& world);
+// Each rival's health ("health 40 of 100"), named after its object; empty outside a level.
+std::vector<NamedValue> level_values(engine::World& world);
 
 }  // namespace runner

@@ -1,5 +1,6 @@
 #include "runner/session/session.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <ostream>
@@ -21,23 +22,37 @@ struct LaunchOutcome {
     bool failed_to_start = false;
     std::string failure;
     ReadEnd end;
+    std::string misfit;  // a record of the report that did not fit the session
 };
 
 // Reads the child's messages until it closes the pipe (or sends one that is malformed), handling
-// each one as it arrives.
-LaunchOutcome read_launch(int fd, SessionResult& result, const SessionOptions& options, std::ostream& out) {
+// each one as it arrives. `first` is the command the launch starts with, its step the launch's.
+LaunchOutcome read_launch(int fd, const Script& script, std::size_t first, SessionResult& result,
+                          const SessionOptions& options, std::ostream& out) {
     LaunchOutcome outcome;
     struct Handle {
         LaunchOutcome& outcome;
+        const Script& script;
+        std::size_t first;
         SessionResult& result;
         const SessionOptions& options;
         std::ostream& out;
+        void misfit(const std::string& why) {
+            if (outcome.misfit.empty()) outcome.misfit = why;
+        }
         void operator()(engine::TraceEvent&& e) {
             print_event(out, options.format, e);
             result.trace.push_back(std::move(e));
         }
         void operator()(NoteMessage&& m) { print_note(out, options.format, m.text); }
         void operator()(ExpectationResult&& r) {
+            if (r.facts) {
+                std::string why = check_facts(result, *r.facts);
+                if (why.empty() && std::size_t(r.facts->command) >= script.commands.size())
+                    why =
+                        "a result of command " + std::to_string(r.facts->command) + ", which the script does not have";
+                if (!why.empty()) return misfit(why);
+            }
             if (!r.passed)
                 print_note(out, options.format,
                            "FAILED " + r.file + ":" + std::to_string(r.line) + ": " + r.source + "\n  " + r.report);
@@ -50,14 +65,75 @@ LaunchOutcome read_launch(int fd, SessionResult& result, const SessionOptions& o
         }
         // Sent only by a script's process under check; a launch has no business sending it.
         void operator()(ScriptEndMessage&&) {}
+        void operator()(StepRecord&& s) {
+            if (s.launch != result.launches)
+                return misfit("a step of launch " + std::to_string(s.launch) + " from launch " +
+                              std::to_string(result.launches));
+            if (std::size_t(s.command) >= script.commands.size())
+                return misfit("a step of command " + std::to_string(s.command) + ", which the script does not have");
+            // The script says what the line is; the launch's step also holds the end of the launch
+            // before it, which its relaunch caused.
+            const Command& c = script.commands[std::size_t(s.command)];
+            s.line = c.line;
+            s.text = c.text;
+            if (std::size_t(s.command) + 1 == first && s.events_begin <= s.events_end)
+                s.events_begin = std::min(s.events_begin, result.steps.empty() ? 0 : result.steps.back().events_end);
+            if (std::string why = keep_step(result, std::move(s)); !why.empty()) misfit(why);
+        }
+        void operator()(FilmPicture&& p) {
+            if (p.launch != result.launches)
+                return misfit("a film picture of launch " + std::to_string(p.launch) + " from launch " +
+                              std::to_string(result.launches));
+            result.film.push_back(std::move(p));
+        }
+        void operator()(AdSnapshot&& a) {
+            if (a.launch != result.launches)
+                return misfit("an ad layer dump of launch " + std::to_string(a.launch) + " from launch " +
+                              std::to_string(result.launches));
+            if (a.command >= 0 && std::size_t(a.command) >= script.commands.size())
+                return misfit("an ad layer dump at command " + std::to_string(a.command) +
+                              ", which the script does not have");
+            if (std::string why = keep_ad_dump(result, std::move(a)); !why.empty()) misfit(why);
+        }
     };
-    Handle handle{outcome, result, options, out};
+    Handle handle{outcome, script, first, result, options, out};
     outcome.end = read_messages(fd, [&handle](ChildMessage&& m) { std::visit(handle, std::move(m)); });
+    // What does not fit is read as a malformed message: the launch is not listened to any more.
+    if (outcome.end.error.empty() && !outcome.misfit.empty()) outcome.end.error = outcome.misfit;
     out.flush();
     return outcome;
 }
 
 }  // namespace
+
+std::string keep_step(SessionResult& result, StepRecord step) {
+    if (step.events_begin > step.events_end || step.events_end > result.trace.size())
+        return "a step whose events " + std::to_string(step.events_begin) + " to " + std::to_string(step.events_end) +
+               " are not in the trace of " + std::to_string(result.trace.size());
+    if (!result.steps.empty()) {
+        const StepRecord& last = result.steps.back();
+        if (step.command <= last.command) return "a step of a command that ran before the step before it";
+        if (step.launch < last.launch) return "a step of a launch before the step before it";
+        if (step.events_begin < last.events_end) return "a step whose events are the step before its";
+    }
+    result.steps.push_back(std::move(step));
+    return "";
+}
+
+std::string keep_ad_dump(SessionResult& result, AdSnapshot dump) {
+    if (dump.trace_end > result.trace.size())
+        return "an ad layer dump at event " + std::to_string(dump.trace_end) + " of a trace of " +
+               std::to_string(result.trace.size());
+    result.ad_dumps.push_back(std::move(dump));
+    return "";
+}
+
+std::string check_facts(const SessionResult& result, const ResultFacts& facts) {
+    if (facts.trace_end > result.trace.size())
+        return "a result at event " + std::to_string(facts.trace_end) + " of a trace of " +
+               std::to_string(result.trace.size());
+    return "";
+}
 
 SessionResult run_session(const Script& script, const SessionOptions& options, std::ostream& out) {
     SessionResult result;
@@ -116,7 +192,7 @@ SessionResult run_session(const Script& script, const SessionOptions& options, s
         }
         ::close(fds[1]);
         ++result.launches;
-        LaunchOutcome outcome = read_launch(fds[0], result, options, out);
+        LaunchOutcome outcome = read_launch(fds[0], script, first, result, options, out);
         // A child that sent what cannot be read is not listened to any more, nor waited for.
         if (!outcome.end.error.empty()) ::kill(pid, SIGKILL);
         ::close(fds[0]);

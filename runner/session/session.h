@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,12 @@
 #include "game/consent/privacy_passphrase.h"
 #include "runner/report/trace_output.h"
 #include "runner/script/script.h"
+#include "runner/session/step_records.h"
 
 namespace runner {
+
+// The screen a report keeps after each step: at its full size, reduced, or none.
+enum class ReportShots { Full, Small, Off };
 
 struct SessionOptions {
     std::filesystem::path data_folder;
@@ -39,6 +44,18 @@ struct SessionOptions {
     // The simulated phone's screen in pixels; 0 keeps the runtime's (1920 × 1080).
     int screen_width = 0;
     int screen_height = 0;
+    // The HTML report's folder (`--report DIR`): with it each launch keeps its steps, their
+    // pictures (written into report_pictures, a folder of the report named relative to it), the
+    // film's pictures and the ad layer's dumps (runner/session/step_records.h); empty: nothing of
+    // it is made.
+    std::filesystem::path report_folder;
+    std::string report_pictures;
+    ReportShots report_shots = ReportShots::Small;
+    // The report's film takes a picture every so many seconds of game time; with a film file the
+    // report holds the film's own pictures (film_interval) instead.
+    double report_film_interval = 0.25;
+
+    bool reporting() const { return !report_folder.empty(); }
 };
 
 struct ExpectationResult {
@@ -46,7 +63,8 @@ struct ExpectationResult {
     int line = 0;
     std::string source;
     bool passed = false;
-    std::string report;  // what was expected and found, with context, for a failure
+    std::string report;                  // what was expected and found, with context, for a failure
+    std::optional<ResultFacts> facts{};  // with a report only
 };
 
 struct SessionResult {
@@ -55,6 +73,10 @@ struct SessionResult {
     bool crashed = false;  // a launch died without the script asking for it
     std::string crash_report;
     int launches = 0;
+    // With a report only, in the order they happened.
+    std::vector<StepRecord> steps;
+    std::vector<FilmPicture> film;
+    std::vector<AdSnapshot> ad_dumps;
     bool passed() const {
         if (crashed) return false;
         for (const auto& e : expectations)
@@ -62,6 +84,14 @@ struct SessionResult {
         return true;
     }
 };
+
+// What the report keeps, as a child sent it, checked against the session so far and kept: a step's
+// events lie in the trace, after the step before's, its command after that one's; a dump's and a
+// result's place in the trace lies inside it. "" when it fits; else what was wrong, and nothing
+// is kept.
+std::string keep_step(SessionResult& result, StepRecord step);
+std::string keep_ad_dump(SessionResult& result, AdSnapshot dump);
+std::string check_facts(const SessionResult& result, const ResultFacts& facts);
 
 // Runs the script; trace lines and runner notes go to `out` as they arrive.
 SessionResult run_session(const Script& script, const SessionOptions& options, std::ostream& out);

@@ -1,7 +1,9 @@
 // The blocked-word list: the file text before the first NUL byte is the list, the rest a text to
 // test. The list must give exactly the answers of the plain search over the entries, on every
-// scan path this processor runs.
+// scan path this processor runs; so must a list of the entries of three bytes and more made up to
+// a few dozen words with near misses of them, which the hashed-window filter takes.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,6 +31,26 @@ void check_list(const channel_ads::BadWordList& list, const std::string& text) {
     }
 }
 
+// The entries of three bytes and more, and copies of them with one byte changed, up to kWords
+// words; bytes 0xF5 and up never occur in UTF-8 text, so a list of no such entries gets words of them.
+std::vector<std::string> window_list(const std::vector<std::string>& entries) {
+    constexpr std::size_t kWords = 40;
+    std::vector<std::string> words;
+    for (const std::string& e : entries) {
+        if (e.size() >= 3) {
+            words.push_back(e);
+        }
+    }
+    const std::size_t base = words.size();
+    for (std::size_t k = 0; words.size() < kWords; ++k) {
+        std::string w = base == 0 ? std::string("\xF5\xF6") + static_cast<char>(k) : words[k % base];
+        const std::size_t at = (k / std::max<std::size_t>(base, 1)) % w.size();
+        w[at] = static_cast<char>(w[at] + 1 + k / std::max<std::size_t>(base, 1));
+        words.push_back(std::move(w));
+    }
+    return words;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -48,6 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const channel_ads::ForcedScanPath forced(path);
         const channel_ads::BadWordList list(entries);
         check_list(list, text);
+        const channel_ads::BadWordList windows(window_list(entries));
+        check_list(windows, text);
     }
     return 0;
 }

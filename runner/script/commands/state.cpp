@@ -106,8 +106,11 @@ const CommandRegistration<Dump> dump_command{{
             if (what != "ads") r.fail("dump takes nothing (the screen) or 'ads', found '" + what + "'");
             return Dump{true};
         },
-    .execute = [](LaunchContext& launch,
-                  const Dump& dump) { launch.note(dump.ads ? dump_ads(launch.world()) : dump_screen(launch.world())); },
+    .execute =
+        [](LaunchContext& launch, const Dump& dump) {
+            launch.print(dump.ads ? dump_ads(launch.world()) : dump_screen(launch.world()));
+            if (dump.ads) launch.keep_ad_dump();
+        },
 }};
 
 const CommandRegistration<Expect> expect_command{{
@@ -121,7 +124,7 @@ const CommandRegistration<Expect> expect_command{{
         [](LaunchContext& launch, const Expect& expect) {
             std::string found;
             const bool ok = launch.holds(expect.expectation, found);
-            launch.report(ok, ok ? "" : "expected " + expect.expectation.source + "\n  found: " + found);
+            launch.report_expectation(ok, expect.expectation.source, found);
         },
 }};
 

@@ -83,7 +83,8 @@ void wait_for(LaunchContext& launch, const WaitFor& wait) {
         world.step_frame();
     }
     throw CommandFailure{"wait-for " + wait.expectation.source + ": still not true after " +
-                         format_number(wait.within) + " s of real time\n  found: " + found};
+                             format_number(wait.within) + " s of real time\n  found: " + found,
+                         wait.expectation.source + " within " + format_number(wait.within) + " s", found};
 }
 
 const CommandRegistration<Frames> frames_command{{

@@ -528,7 +528,10 @@ TEST_P(BadWordListOnEachPath, ListsOfSeveralWordsToAGroupAgreeWithThePlainSearch
     EXPECT_LT(hits, texts * 4 / 5);
 }
 
+// On the portable path; the avx512 one gives a longer list of such words the hashed-window filter
+// (TheWindowFilterTakesListsOfWordsOfThreeBytesAndMore).
 TEST(BadWordListMatch, ShortListsTakeTheFilterAndLongerOnesTheAutomaton) {
+    const channel_ads::ForcedScanPath path(ScanPath::portable);
     Entries words;
     for (int i = 0; i < 33; ++i) {
         words.push_back("word-" + std::to_string(i) + "-");
@@ -569,6 +572,162 @@ std::string skewed_string(Rng& rng, std::size_t symbols, const Entries& alphabet
         s += alphabet[std::min(a, rng.below(alphabet.size()))];
     }
     return s;
+}
+
+// --- Lists of a few dozen to a few thousand words ------------------------------------------
+//
+// On the avx512 path these also get a filter over hashed windows of three bytes (words of three
+// and four bytes) and five bytes (longer words); it must let through every position where a word
+// starts, and the look-up behind it must turn down the rest. Other paths scan them with the
+// automaton and must give the same answers.
+
+// Words of three to twelve bytes, some of whole characters and some of cut ones, over an alphabet
+// small enough that keys are shared and texts are full of near misses.
+Entries window_list(Rng& rng, std::size_t count) {
+    Entries entries;
+    std::unordered_set<std::string> unique;
+    while (entries.size() < count) {
+        std::string e = random_string(rng, rng.between(1, 5), kSymbols.size());
+        if (rng.below(4) == 0) {
+            const std::size_t from = rng.below(e.size());
+            e = e.substr(from);
+        }
+        if (e.size() >= 3 && e.size() <= 12 && unique.insert(e).second) {
+            entries.push_back(std::move(e));
+        }
+    }
+    return entries;
+}
+
+// Whether lists built on this path take the hashed-window filter.
+bool takes_window_filter() { return channel_ads::current_scan_path() == ScanPath::avx512; }
+
+TEST_P(BadWordListOnEachPath, ListsOfHundredsOfWordsAgreeWithThePlainSearch) {
+    Rng rng(0x5EED000A);
+    Entries alphabet;
+    for (char c = 'a'; c <= 'p'; ++c) {
+        alphabet.emplace_back(1, c);
+    }
+    for (const char* ideograph :
+         {"中", "丸", "丫", "丹", "主", "丽", "举", "乃", "久", "么", "义", "之", "乌", "乍", "乎", "乏"}) {
+        alphabet.emplace_back(ideograph);
+    }
+    int hits = 0;
+    int texts = 0;
+    int filtered = 0;
+    for (int list_case = 0; list_case < 40; ++list_case) {
+        // Some lists only of short words or only of long ones, so either kind of window may be
+        // missing.
+        const std::size_t count = rng.between(33, list_case % 4 == 0 ? 1500 : 300);
+        Entries entries;
+        std::unordered_set<std::string> unique;
+        while (entries.size() < count) {
+            std::string e = skewed_string(rng, rng.between(2, 6), alphabet);
+            if (rng.below(5) == 0) {
+                e = e.substr(rng.below(e.size()));  // may start inside a character
+            }
+            const bool fits = list_case % 5 == 1   ? e.size() >= 3 && e.size() < 5
+                              : list_case % 5 == 2 ? e.size() >= 5
+                                                   : e.size() >= 3;
+            if (fits && unique.insert(e).second) {
+                entries.push_back(std::move(e));
+            }
+        }
+        const BadWordList list(entries);
+        filtered += list.automaton_size().window_filter_bytes != 0 ? 1 : 0;
+        if (!takes_window_filter()) {
+            ASSERT_EQ(list.automaton_size().window_filter_bytes, 0u);
+        }
+        for (int text_case = 0; text_case < 12; ++text_case) {
+            const std::size_t pieces = text_case < 4 ? rng.below(8) : text_case < 10 ? rng.below(80) : 700;
+            std::string text;
+            for (std::size_t i = 0; i < pieces; ++i) {
+                // Proper pieces of words, which sometimes make a word where they meet, mostly
+                // kept apart by a byte that no word has.
+                const std::string& w = entries[rng.below(entries.size())];
+                const std::size_t at = rng.below(w.size() - 1);
+                text += w.substr(at, rng.between(1, w.size() - at - 1));
+                if (rng.below(4) != 0) {
+                    text += '|';
+                }
+            }
+            if (text_case % 3 == 0) {
+                text.insert(rng.below(text.size() + 1), entries[rng.below(entries.size())]);
+            }
+            const bool expected = naive_contains(entries, text);
+            hits += expected ? 1 : 0;
+            ++texts;
+            ASSERT_EQ(list.contains_any(ExactText(text).view()), expected)
+                << "list case " << list_case << " text case " << text_case << ", " << text.size() << " bytes";
+        }
+    }
+    EXPECT_GT(hits, texts / 5);
+    EXPECT_LT(hits, texts * 4 / 5);
+    if (takes_window_filter()) {
+        EXPECT_GT(filtered, 30);  // most lists here are small enough for the filter
+    }
+}
+
+// The filter reads 64 positions a block and five bytes from each, the last block from a copy that
+// stops at the text's end; short texts read the tables where they are used, longer ones load them
+// first. Words of each length the two kinds of window take, at every position of texts across
+// those edges.
+TEST_P(BadWordListOnEachPath, HundredsOfWordsAreFoundAtEveryPosition) {
+    Rng rng(0x5EED000B);
+    Entries entries = window_list(rng, 200);
+    const Entries probes = {"xyz", "wxyz", "vwxyz", "中丸丫中丸丫中", "zzz中"};
+    entries.insert(entries.end(), probes.begin(), probes.end());
+    const BadWordList list(entries);
+    if (takes_window_filter()) {
+        ASSERT_NE(list.automaton_size().window_filter_bytes, 0u);
+    }
+    for (std::size_t length : {3, 4, 5, 6, 63, 64, 65, 67, 68, 69, 70, 127, 128, 133, 511, 512, 517, 700}) {
+        const std::string base(length, 'q');  // 'q' is in no word
+        ASSERT_FALSE(list.contains_any(ExactText(base).view()));
+        for (const std::string& word : probes) {
+            for (std::size_t at = 0; at + word.size() <= length; ++at) {
+                std::string text = base;
+                text.replace(at, word.size(), word);
+                ASSERT_TRUE(list.contains_any(ExactText(text).view())) << word << " at " << at << " of " << length;
+                // Its last byte changed, or its first: a near miss.
+                text[at + word.size() - 1] = 'q';
+                ASSERT_EQ(list.contains_any(ExactText(text).view()), naive_contains(entries, text))
+                    << word << " cut at " << at << " of " << length;
+                text.replace(at, word.size(), word);
+                text[at] = 'q';
+                ASSERT_EQ(list.contains_any(ExactText(text).view()), naive_contains(entries, text))
+                    << word << " without its first byte at " << at << " of " << length;
+            }
+        }
+    }
+}
+
+TEST(BadWordListMatch, TheWindowFilterTakesListsOfWordsOfThreeBytesAndMore) {
+    if (!channel_ads::scan_path_supported(ScanPath::avx512)) {
+        GTEST_SKIP() << "no avx512 path here";
+    }
+    const channel_ads::ForcedScanPath path(ScanPath::avx512);
+    Rng rng(0x5EED000C);
+    Entries words = window_list(rng, 500);
+    const BadWordList filtered(words);
+    EXPECT_NE(filtered.automaton_size().window_filter_bytes, 0u);
+    EXPECT_EQ(filtered.automaton_size().parts, 0u);  // no automaton besides
+    EXPECT_GE(filtered.automaton_size().table_bytes, filtered.automaton_size().window_filter_bytes);
+    EXPECT_LT(filtered.automaton_size().table_bytes, 64u << 10);
+    // A two-byte word: the list takes the automaton.
+    words.push_back("zz");
+    const BadWordList with_short_word(words);
+    EXPECT_EQ(with_short_word.automaton_size().window_filter_bytes, 0u);
+    EXPECT_EQ(with_short_word.automaton_size().parts, 1u);
+    EXPECT_TRUE(with_short_word.contains_any("a zz b"));
+    // Too many words for the tables to keep positions apart: the automaton, too.
+    words.pop_back();
+    while (words.size() < 20000) {
+        words.push_back("w" + std::to_string(words.size() * 7919));
+    }
+    const BadWordList crowded(words);
+    EXPECT_EQ(crowded.automaton_size().window_filter_bytes, 0u);
+    EXPECT_EQ(crowded.automaton_size().parts, 1u);
 }
 
 TEST(BadWordListProperty, A200000WordListAgreesWithASubstringSearch) {

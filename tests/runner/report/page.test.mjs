@@ -2,15 +2,13 @@
 // run (a failing level, a script error, a passing menu script) opens on its failure; a step shows
 // its screenshot, its dump and its events; the trace filters by kind and searches, and its events
 // lead back to their steps; the film plays; the ad layer's table is there; texts of the data stay
-// text. No test may see a network request or a console error.
-//
-// WF_UPDATE_DOCS_PICTURES=1 also writes the pictures of docs/reports.md from the sample run.
+// text. No test may see a network request or a console error. The same checks on a real run of
+// the program are real_run.test.mjs, which also takes the pictures of docs/reports.md.
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { launchBrowser, watchedPage } from '../../node/browser.mjs';
-import { sampleData, sourceDir, writeReport } from './sample_report.mjs';
+import { sampleData, writeReport } from './sample_report.mjs';
 
 let browser;
 let sample;
@@ -265,30 +263,4 @@ test('a report of no scripts opens and says so', async () => {
   assert.equal(await page.textContent('.script-list .empty'), 'No scripts ran.');
   assert.equal(await page.textContent('.detail .notice'), 'This run ran no scripts.');
   await check();
-});
-
-test('the pictures of docs/reports.md', async () => {
-  // Taken in every run, so a broken page shows here too; written over the docs only when asked.
-  const { page, check } = await open(sample.url, { width: 1440, height: 1000 });
-  await page.waitForFunction(() => document.querySelector('.failure-shot img').naturalWidth > 0);
-  const front = await page.screenshot();
-  await check();
-  const steps = await open(sample.url + '#script=2&tab=steps&step=3', { width: 1440, height: 1000 });
-  await steps.page.waitForFunction(() => document.querySelector('.step-detail .step-shot img').naturalWidth > 0);
-  const stepped = await steps.page.screenshot();
-  await steps.check();
-  const trace = await open(sample.url + '#script=1&tab=trace', { width: 1440, height: 1000 });
-  await trace.page.waitForSelector('table.trace');
-  await trace.page.click('.kind-filter button:text-is("none")');
-  for (const group of ['host', 'sdk', 'scene', 'analytics']) await trace.page.click('.kind-chip[data-group="' + group + '"]');
-  await trace.page.fill('.trace-search', 'interstitial');
-  const traced = await trace.page.screenshot();
-  await trace.check();
-  for (const png of [front, stepped, traced]) assert.equal(png.subarray(1, 4).toString(), 'PNG');
-  if (process.env.WF_UPDATE_DOCS_PICTURES) {
-    const { writeFileSync } = await import('node:fs');
-    writeFileSync(join(sourceDir, 'docs', 'pictures', 'report.png'), front);
-    writeFileSync(join(sourceDir, 'docs', 'pictures', 'report_steps.png'), stepped);
-    writeFileSync(join(sourceDir, 'docs', 'pictures', 'report_trace.png'), traced);
-  }
 });

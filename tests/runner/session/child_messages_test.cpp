@@ -56,6 +56,33 @@ void expect_same(const runner::ChildMessage& a, const runner::ChildMessage& b) {
     if (const auto* x = std::get_if<runner::LaunchFailedMessage>(&a)) {
         EXPECT_EQ(x->reason, std::get<runner::LaunchFailedMessage>(b).reason);
     }
+    if (const auto* x = std::get_if<runner::StepRecord>(&a)) {
+        const auto& y = std::get<runner::StepRecord>(b);
+        EXPECT_EQ(x->command, y.command);
+        EXPECT_EQ(x->line, y.line);
+        EXPECT_EQ(x->text, y.text);
+        EXPECT_EQ(x->launch, y.launch);
+        EXPECT_EQ(x->frame, y.frame);
+        EXPECT_EQ(x->outcome, y.outcome);
+        EXPECT_EQ(x->remarks, y.remarks);
+        EXPECT_EQ(x->shot, y.shot);
+        EXPECT_EQ(x->dump, y.dump);
+        EXPECT_EQ(x->events_begin, y.events_begin);
+        EXPECT_EQ(x->events_end, y.events_end);
+    }
+    if (const auto* x = std::get_if<runner::ExpectationResult>(&a); x && x->facts) {
+        const auto& y = *std::get<runner::ExpectationResult>(b).facts;
+        EXPECT_EQ(x->facts->expectation, y.expectation);
+        EXPECT_EQ(x->facts->command, y.command);
+        EXPECT_EQ(x->facts->found, y.found);
+        EXPECT_EQ(x->facts->level.has_value(), y.level.has_value());
+        if (y.level) {
+            EXPECT_EQ(x->facts->level->time_left, y.level->time_left);
+            EXPECT_EQ(x->facts->level->health, y.level->health);
+            EXPECT_EQ(x->facts->level->checkpoints_total, y.level->checkpoints_total);
+        }
+        EXPECT_EQ(x->facts->shot, y.shot);
+    }
     if (const auto* x = std::get_if<runner::ScriptEndMessage>(&a)) {
         const auto& y = std::get<runner::ScriptEndMessage>(b);
         EXPECT_EQ(x->name, y.name);
@@ -64,6 +91,41 @@ void expect_same(const runner::ChildMessage& a, const runner::ChildMessage& b) {
         EXPECT_EQ(x->crash_report, y.crash_report);
         EXPECT_EQ(x->launches, y.launches);
     }
+}
+
+// A failed expectation in a level as a report keeps it.
+runner::ExpectationResult failed_with_facts() {
+    runner::ExpectationResult r{"t.session", 16, "expect rivals == 0", false,
+                                "expected rivals == 0\n  found: rivals is 2"};
+    runner::ResultFacts& f = r.facts.emplace();
+    f.expectation = true;
+    f.command = 15;
+    f.trace_end = 52;
+    f.expected = "rivals == 0";
+    f.found = "rivals is 2";
+    f.scene = "GamePlay";
+    f.level = runner::LevelFacts{129.966949, 100, 100, 2, 2, std::nullopt, 3};
+    f.values = {{"rival RivalRacer(Clone)", "health 70 of 70"}};
+    f.shot = "pictures/script-0001/failure-0015.png";
+    return r;
+}
+
+runner::StepRecord step() {
+    runner::StepRecord s;
+    s.command = 11;
+    s.line = 12;
+    s.text = "press PauseCloseButton";
+    s.launch = 2;
+    s.frame = 7;
+    s.game_time = 0.1;
+    s.real_time = 0.1166;
+    s.outcome = runner::StepOutcome::Note;
+    s.remarks = {"press PauseCloseButton: reached nothing (inactive, disabled or not interactable)", ""};
+    s.shot = "pictures/script-0002/step-0011.png";
+    s.dump = "screen at frame 7, time scale 1\nscene MainMenu #1 (active)\n";
+    s.events_begin = 40;
+    s.events_end = 44;
+    return s;
 }
 
 const std::vector<runner::ChildMessage>& every_kind() {
@@ -87,6 +149,19 @@ const std::vector<runner::ChildMessage>& every_kind() {
         runner::CrashMessage{},
         runner::LaunchFailedMessage{"the launch failed: phone\xff/settings.db is not a database"},
         runner::ScriptEndMessage{"tests/a.session", 0.125, true, "launch 2 died on signal 9 (Killed)", 2},
+        failed_with_facts(),
+        runner::ExpectationResult{"t.session", 4, "expect timescale 1", true, "", runner::ResultFacts{true, 3, 17}},
+        step(),
+        runner::StepRecord{0, 0, "launch", 1, 0, 0, 0, runner::StepOutcome::Ok, "", {}, "", "", 0, 0},
+        runner::FilmPicture{"pictures/script-0001/film-1-00004.png", 2, 361, 6.0166666},
+        runner::AdSnapshot{"dump ads, line 12",
+                           1,
+                           11,
+                           604,
+                           10.03,
+                           52,
+                           {{"dispatcher", {{"present", "true"}, {"is_banner", "false"}}}, {"consent", {}}}},
+        runner::AdSnapshot{"end of the script", 3, -1, 0, 0, 0, {}},
     };
     return messages;
 }
@@ -132,6 +207,20 @@ std::string trace_payload(std::uint8_t kind, double time) {
     return std::string(8, '\0') + f64(time) + f64(0) + char(kind) + text("x") + u32(0) + text("") + '\1';
 }
 
+// The frame of a step, or of a failure's facts, changed by `change`: the encoder writes what it is given.
+template <typename Change>
+std::string with_step(Change change) {
+    runner::StepRecord s = step();
+    change(s);
+    return runner::encode_message(s);
+}
+template <typename Change>
+std::string with_facts(Change change) {
+    runner::ExpectationResult r = failed_with_facts();
+    change(*r.facts);
+    return runner::encode_message(r);
+}
+
 TEST(ChildMessages, AMalformedFrameIsRefusedWithWhatWasWrongAndNothingAfterIsRead) {
     struct Case {
         std::string bytes;
@@ -140,7 +229,7 @@ TEST(ChildMessages, AMalformedFrameIsRefusedWithWhatWasWrongAndNothingAfterIsRea
     const std::string note = runner::encode_message(runner::NoteMessage{"fine"});
     const std::vector<Case> cases = {
         {std::string(5, '\0'), "a message of the unknown kind 0"},
-        {frame(9, "xx"), "a message of the unknown kind 9"},
+        {frame(42, "xx"), "a message of the unknown kind 42"},
         {'\2' + u32(0x7FFFFFFF), "a message of 2147483647 bytes, more than the 67108864 a message may have"},
         {frame(2, text("note") + "!!"), "a malformed note message: 2 bytes are left over after its fields"},
         {frame(2, u32(1000) + "short"), "a malformed note message: it ends before a text it has"},
@@ -158,6 +247,33 @@ TEST(ChildMessages, AMalformedFrameIsRefusedWithWhatWasWrongAndNothingAfterIsRea
         {frame(4, "x"), "a malformed crash message: 1 bytes are left over after its fields"},
         {frame(6, text("a") + f64(0) + '\0' + text("") + u32(std::uint32_t(-1))),
          "a malformed script end message: it counts -1 launches"},
+        // What a report keeps: each value in its range, each picture inside the report's folder.
+        {with_step([](runner::StepRecord& s) { s.outcome = runner::StepOutcome(3); }),
+         "a malformed step message: its outcome 3 is none of a step's"},
+        {with_step([](runner::StepRecord& s) { s.launch = 0; }), "a malformed step message: its launch is 0"},
+        {with_step([](runner::StepRecord& s) { s.line = -1; }), "a malformed step message: its line is -1"},
+        {with_step([](runner::StepRecord& s) { s.game_time = -0.5; }),
+         "a malformed step message: its game time is negative"},
+        {with_step([](runner::StepRecord& s) { s.shot = "../index.html"; }),
+         "a malformed step message: '../index.html' has a part starting with '.' (no '..', no hidden files)"},
+        {with_step([](runner::StepRecord& s) { s.shot = "/etc/x.png"; }),
+         "a malformed step message: '/etc/x.png' has an empty part (a leading, doubled or trailing '/')"},
+        {with_step([](runner::StepRecord& s) { s.events_begin = 45; }),
+         "a malformed step message: its events end before they begin"},
+        {runner::encode_message(runner::FilmPicture{"", 1, 0, 0}),
+         "a malformed film picture message: a picture's name is empty"},
+        {runner::encode_message(runner::FilmPicture{"film.png", 1, 0, std::numeric_limits<double>::infinity()}),
+         "a malformed film picture message: its game time is not a finite number"},
+        {runner::encode_message(runner::AdSnapshot{"x", 1, -2, 0, 0, 0, {}}),
+         "a malformed ad layer dump message: its command is -2"},
+        {frame(10,
+               text("x") + u32(1) + u32(0) + std::string(8, '\0') + f64(0) + std::string(8, '\0') + u32(0x10000000)),
+         "a malformed ad layer dump message: it counts 268435456 items, more than its bytes hold"},
+        {with_facts([](runner::ResultFacts& f) { f.shot = "pictures/a b.png"; }),
+         "a malformed result message: 'pictures/a b.png' holds a character other than letters, digits, '_', '-', "
+         "'.' and '/'"},
+        {with_facts([](runner::ResultFacts& f) { f.level->time_left = std::numeric_limits<double>::quiet_NaN(); }),
+         "a malformed result message: its time left is not a finite number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
@@ -200,8 +316,8 @@ TEST(ChildMessages, ReadingAPipeToItsEnd) {
     EXPECT_EQ(got.size(), 1u);
 
     got.clear();
-    end = read(std::string(5, '\7') + runner::encode_message(runner::NoteMessage{"never read"}), got);
-    EXPECT_EQ(end.error, "a message of the unknown kind 7");
+    end = read(std::string(5, '\x2a') + runner::encode_message(runner::NoteMessage{"never read"}), got);
+    EXPECT_EQ(end.error, "a message of the unknown kind 42");
     EXPECT_EQ(got.size(), 1u);
 }
 
@@ -221,6 +337,12 @@ TEST(ScriptReports, AReportComesBackWholeAndStrayMessagesAreRefused) {
     sent.result.crashed = true;
     sent.result.crash_report = "launch 2 died on signal 9 (Killed)";
     sent.result.launches = 2;
+    // What a report keeps comes along, its places in the trace checked against the trace sent first.
+    sent.result.steps = {{0, 0, "launch", 1, 0, 0, 0, runner::StepOutcome::Ok, "", {}, "", "", 0, 1},
+                         {2, 3, "crash", 2, 5, 0.1, 0.1, runner::StepOutcome::Note, "", {"a remark"}, "", "", 1, 2}};
+    sent.result.film = {{"pictures/f.png", 1, 12, 0.2}};
+    sent.result.ad_dumps = {{"end of launch 1", 1, -1, 30, 0.5, 1, {{"consent", {{"given", "true"}}}}}};
+    sent.result.expectations[0].facts = runner::ResultFacts{true, 1, 2};
     const std::string bytes = runner::encode_report(sent);
 
     runner::ScriptReportReader reader;
@@ -240,6 +362,15 @@ TEST(ScriptReports, AReportComesBackWholeAndStrayMessagesAreRefused) {
     EXPECT_TRUE(got.result.crashed);
     EXPECT_EQ(got.result.crash_report, sent.result.crash_report);
     EXPECT_EQ(got.result.launches, 2);
+    ASSERT_EQ(got.result.steps.size(), 2u);
+    EXPECT_EQ(got.result.steps[1].remarks, std::vector<std::string>{"a remark"});
+    EXPECT_EQ(got.result.steps[1].events_begin, 1u);
+    ASSERT_EQ(got.result.film.size(), 1u);
+    EXPECT_EQ(got.result.film[0].frame, 12u);
+    ASSERT_EQ(got.result.ad_dumps.size(), 1u);
+    EXPECT_EQ(got.result.ad_dumps[0].rows[0].fields[0].value, "true");
+    ASSERT_TRUE(got.result.expectations[0].facts);
+    EXPECT_EQ(got.result.expectations[0].facts->trace_end, 2u);
 
     const std::string end = runner::encode_message(runner::ScriptEndMessage{"s.session", 0, false, "", 1});
     const std::vector<std::pair<std::string, std::string>> stray = {
@@ -247,6 +378,17 @@ TEST(ScriptReports, AReportComesBackWholeAndStrayMessagesAreRefused) {
         {runner::encode_message(runner::NoteMessage{"> frames 1"}) + end, "a message that only a launch sends"},
         {runner::encode_message(runner::CrashMessage{}) + end, "a message that only a launch sends"},
         {std::string(5, '\xff'), "a message of the unknown kind 255"},
+        // A step, dump or result placed outside the trace sent before it, or steps out of order.
+        {runner::encode_message(runner::StepRecord{0, 0, "launch", 1, 0, 0, 0, {}, "", {}, "", "", 0, 3}) + end,
+         "a step whose events 0 to 3 are not in the trace of 0"},
+        {runner::encode_message(runner::StepRecord{4, 5, "frames 1", 1, 0, 0, 0, {}, "", {}, "", "", 0, 0}) +
+             runner::encode_message(runner::StepRecord{4, 5, "frames 1", 1, 0, 0, 0, {}, "", {}, "", "", 0, 0}) + end,
+         "a step of a command that ran before the step before it"},
+        {runner::encode_message(runner::AdSnapshot{"x", 1, -1, 0, 0, 1, {}}) + end,
+         "an ad layer dump at event 1 of a trace of 0"},
+        {runner::encode_message(runner::ExpectationResult{"s", 1, "x", true, "", runner::ResultFacts{true, 0, 9}}) +
+             end,
+         "a result at event 9 of a trace of 0"},
     };
     for (const auto& [bytes, error] : stray) {
         SCOPED_TRACE(error);
