@@ -1,5 +1,8 @@
 #include "game/build/scene_files.h"
 
+#include <algorithm>
+#include <mutex>
+
 #include "game/ad_networks/scene_classes.h"
 #include "game/behaviours/scene_classes.h"
 #include "game/build/content.h"
@@ -9,16 +12,12 @@
 #include "game/gameplay/scene_classes.h"
 #include "game/promotion/scene_classes.h"
 #include "game/shared/scene_data/scene_classes.h"
-
-#ifndef WF_ASSETS_DIR
-#define WF_ASSETS_DIR "assets"
-#endif
+#include "game/shared/scene_names.h"
 
 namespace game {
+namespace {
 
-namespace fs = std::filesystem;
-
-void register_scene_classes() {
+void register_all_classes() {
     shared::scene_data::SceneClasses& classes = shared::scene_data::scene_classes();
     shared::scene_data::register_engine_classes(classes);
     shared::scene_data::register_shared_classes(classes);
@@ -29,6 +28,24 @@ void register_scene_classes() {
     gameplay::register_scene_classes(classes);
     consent::register_scene_classes(classes);
     behaviours::register_scene_classes(classes);
+}
+
+}  // namespace
+}  // namespace game
+
+#ifndef WF_ASSETS_DIR
+#define WF_ASSETS_DIR "assets"
+#endif
+
+namespace game {
+
+namespace fs = std::filesystem;
+
+void register_scene_classes() {
+    // Once a process: a library read keeps pointers to the classes' fields, and registering a
+    // class again fills its fields anew, which would leave a kept library pointing at freed ones.
+    static std::once_flag once;
+    std::call_once(once, register_all_classes);
 }
 
 namespace {
@@ -97,6 +114,31 @@ nlohmann::json scene_content(const Content& content) {
     return out;
 }
 
+namespace {
+
+// What the files of the folders are now: each file's path, size and time of change. Unchanged
+// files read the same, so a process that launches again and again (the balance simulator, a
+// check of many scripts) parses them once.
+std::string files_stamp(const std::vector<fs::path>& folders) {
+    std::string stamp;
+    for (const fs::path& folder : folders) {
+        stamp += folder.string() + "\n";
+        std::error_code ec;
+        std::vector<std::string> files;
+        for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            if (!it->is_regular_file(ec)) continue;
+            const auto size = it->file_size(ec);
+            const auto time = it->last_write_time(ec).time_since_epoch().count();
+            files.push_back(it->path().string() + " " + std::to_string(size) + " " + std::to_string(time));
+        }
+        std::sort(files.begin(), files.end());
+        for (const std::string& f : files) stamp += f + "\n";
+    }
+    return stamp;
+}
+
+}  // namespace
+
 std::shared_ptr<const shared::scene_data::SceneLibrary> read_scene_files(const fs::path& assets_folder,
                                                                          const Content& content) {
     register_scene_classes();
@@ -104,7 +146,29 @@ std::shared_ptr<const shared::scene_data::SceneLibrary> read_scene_files(const f
     const fs::path build_scenes = fs::path(WF_ASSETS_DIR) / "scenes";
     std::error_code ec;
     if (!fs::equivalent(folders.front(), build_scenes, ec)) folders.push_back(build_scenes);
-    return shared::scene_data::SceneLibrary::read(folders, scene_content(content));
+    const nlohmann::json named = scene_content(content);
+    // The last library read, kept while its files, the content it named and the classes it was
+    // checked against stay the same.
+    static std::mutex mutex;
+    static std::string last_stamp;
+    static std::shared_ptr<const shared::scene_data::SceneLibrary> last;
+    const std::lock_guard lock(mutex);
+    const std::string stamp =
+        std::to_string(shared::scene_data::scene_classes().generation()) + "\n" + files_stamp(folders) + named.dump();
+    if (last && stamp == last_stamp) return last;
+    std::shared_ptr<const shared::scene_data::SceneLibrary> library =
+        shared::scene_data::SceneLibrary::read(folders, named);
+    for (const char* scene :
+         {shared::scenes::Entry, shared::scenes::Consent, shared::scenes::MainMenu, shared::scenes::PromotionGif,
+          shared::scenes::HouseFullScreen, shared::scenes::vehicleSelection, shared::scenes::LevelSelection,
+          shared::scenes::GamePlay, shared::scenes::GameOver})
+        if (!library->scene(scene))
+            throw engine::DataFileError((folders.front() / (std::string(scene) + ".json")).string() +
+                                        ": the build's scene \"" + scene + "\" has no file here or in " +
+                                        build_scenes.string());
+    last = library;
+    last_stamp = stamp;
+    return library;
 }
 
 }  // namespace game

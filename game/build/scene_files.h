@@ -13,7 +13,8 @@ namespace game {
 
 struct Content;
 
-// Registers the engine's, the kits' and every subsystem's scene classes (again: harmless).
+// Registers the engine's, the kits' and every subsystem's scene classes, once a process (calling
+// again does nothing).
 void register_scene_classes();
 
 // The launch's content as scene files name it: {"framework": {...}, "frontend": {"vehicles":
@@ -21,7 +22,9 @@ void register_scene_classes();
 nlohmann::json scene_content(const Content& content);
 
 // The scenes of `assets_folder`/scenes, and the build's own for each scene (and the style, and
-// each part) that folder has no file for. Throws engine::DataFileError listing every error.
+// each part) that folder has no file for. Throws engine::DataFileError listing every error, and
+// when a scene of the build has no file at all. The last library read is handed out again while
+// the files, the content they name and the registered classes stay the same.
 std::shared_ptr<const shared::scene_data::SceneLibrary> read_scene_files(const std::filesystem::path& assets_folder,
                                                                          const Content& content);
 

@@ -15,6 +15,7 @@ std::vector<std::string> ClassSpec::field_names() const {
 }
 
 ClassSpec& SceneClasses::slot(const std::string& name) {
+    ++m_generation;
     std::unique_ptr<ClassSpec>& spec = m_classes[name];
     if (!spec) spec = std::make_unique<ClassSpec>();
     return *spec;

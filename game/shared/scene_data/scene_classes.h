@@ -237,6 +237,9 @@ public:
     const ClassSpec* find(std::string_view name) const;
     // The classes objects may carry (bases that only lend fields are left out), sorted.
     std::vector<std::string> names() const;
+    // Counts the classes added or replaced; a scene library read before a change points at fields
+    // the change has freed, so whoever keeps one compares this first.
+    std::size_t generation() const { return m_generation; }
 
 private:
     template <typename T>
@@ -256,6 +259,7 @@ private:
     }
     ClassSpec& slot(const std::string& name);
     std::map<std::string, std::unique_ptr<ClassSpec>, std::less<>> m_classes;
+    std::size_t m_generation = 0;
 };
 
 // The process's classes. Each subsystem adds its own once (register_scene_classes); adding again

@@ -546,7 +546,7 @@ private:
             if (!v["objects"].is_array())
                 error(top.at("objects"), "is not an array of objects");
             else
-                read_entries(v["objects"], top.at("objects"), root, root, true, scene.objects, {});
+                read_entries(v["objects"], top.at("objects"), root, root, true, scene.objects);
         }
         if (v.contains("templates")) {
             if (!v["templates"].is_object()) {
@@ -557,7 +557,7 @@ private:
                     DryNode& troot = *template_roots.back();
                     std::vector<ObjectEntry> made;
                     const Where where = top.at("templates").at(tname);
-                    read_object(t, where, troot, troot, false, made, {});
+                    read_object(t, where, troot, troot, false, made);
                     if (made.size() == 1) scene.templates[tname] = std::move(made.front());
                 }
             }
@@ -586,7 +586,7 @@ private:
     using Params = nlohmann::json;  // the item of a repeat (an object), or null
 
     void read_entries(const nlohmann::json& list, const Where& where, DryNode& root, DryNode& parent, bool top,
-                      std::vector<ObjectEntry>& out, const Params& params) {
+                      std::vector<ObjectEntry>& out) {
         for (std::size_t i = 0; i < list.size(); ++i) {
             const nlohmann::json& item = list[i];
             const Where at = where.at(i);
@@ -595,7 +595,7 @@ private:
             } else if (item.is_object() && item.contains("include")) {
                 read_include(item, at, root, parent, top, out);
             } else {
-                read_object(substitute(item, params), at, root, parent, top, out, params);
+                read_object(item, at, root, parent, top, out);
             }
         }
     }
@@ -615,7 +615,7 @@ private:
             return error(part_top, "is not a part {\"objects\": [...]}");
         for (const auto& [key, value] : doc->value.items())
             if (key != "objects" && key != "$schema") unknown_key(part_top.at(key), key, {"objects"}, "a part");
-        read_entries(doc->value["objects"], part_top.at("objects"), root, parent, top, out, {});
+        read_entries(doc->value["objects"], part_top.at("objects"), root, parent, top, out);
     }
 
     const engine::JsonDocument* part(const std::string& name, const Where& where) {
@@ -678,7 +678,7 @@ private:
             params["index"] = i;
             params["number"] = i + 1;
             params["first"] = i == 0;
-            read_object(substitute(item["object"], params), where.at("object"), root, parent, top, out, params);
+            read_object(substitute(item["object"], params), where.at("object"), root, parent, top, out);
         }
     }
 
@@ -710,7 +710,9 @@ private:
             }
         }
         parts.push_back(part);
-        nlohmann::json current = m_content;
+        // Walks the content by pointer while it is one value, and copies only what a "[*]" lists.
+        const nlohmann::json* at = &m_content;
+        nlohmann::json listed_values;
         bool listed = false;
         for (std::string p : parts) {
             bool every = false;
@@ -718,28 +720,25 @@ private:
                 every = true;
                 p.resize(p.size() - 3);
             }
-            const auto step = [&](const nlohmann::json& from) -> std::optional<nlohmann::json> {
-                if (!from.is_object() || !from.contains(p)) return std::nullopt;
-                return from[p];
-            };
             if (listed) {
                 nlohmann::json next = nlohmann::json::array();
-                for (const auto& e : current) {
-                    auto v = step(e);
-                    if (!v) return nullptr;
-                    next.push_back(*v);
+                for (const auto& e : listed_values) {
+                    if (!e.is_object() || !e.contains(p)) return nullptr;
+                    next.push_back(e[p]);
                 }
-                current = next;
-            } else {
-                auto v = step(current);
-                if (!v) return nullptr;
-                current = *v;
+                listed_values = std::move(next);
+                if (every) return nullptr;
+                continue;
             }
+            if (!at->is_object() || !at->contains(p)) return nullptr;
+            at = &(*at)[p];
             if (every) {
-                if (!current.is_array() || listed) return nullptr;
+                if (!at->is_array()) return nullptr;
                 listed = true;
+                listed_values = *at;
             }
         }
+        nlohmann::json current = listed ? std::move(listed_values) : *at;
         m_content_values.push_back(std::make_unique<nlohmann::json>(std::move(current)));
         return m_content_values.back().get();
     }
@@ -896,8 +895,9 @@ private:
         if (look.caption) queue_look_checks(node, *look.caption, doc);
     }
 
+    // `v` is an object as the file writes it, a repeat's already filled in with its item.
     void read_object(const nlohmann::json& v, const Where& where, DryNode& root, DryNode& parent, bool top,
-                     std::vector<ObjectEntry>& out, const Params& params) {
+                     std::vector<ObjectEntry>& out) {
         if (!v.is_object()) return error(where, "is not an object");
         ObjectEntry entry;
         entry.document = where.document;
@@ -1012,7 +1012,7 @@ private:
             if (!v["children"].is_array())
                 error(where.at("children"), "is not an array of objects");
             else
-                read_entries(v["children"], where.at("children"), root, *node, false, entry.children, params);
+                read_entries(v["children"], where.at("children"), root, *node, false, entry.children);
         }
         if (v.contains("components")) {
             entry.components = read_components(v["components"], where.at("components"));
