@@ -109,12 +109,12 @@ engine::Raster read_png(const fs::path& file) {
 // Every screen of the gallery, the names the scripts give them; a script that stops giving one
 // is caught here as well as one that gives a new one without a golden.
 const std::set<std::string> kScreens = {
-    "entry",           "entry_loading", "entry_pause",    "menu_welcome",  "menu_daily_reward", "menu",
-    "menu_settings",   "menu_privacy",  "menu_mode",      "menu_shop",     "menu_exit",         "gif_scene",
-    "full_screen",     "reminder",      "reminder_pause", "vehicles",      "vehicle_locked",    "not_enough_money",
-    "level_selection", "level_chosen",  "level_loading",  "level_mission", "level_running",     "level_pause",
-    "level_complete",  "level_failed",  "game_over",      "consent",       "consent_ticked",    "store_menu",
-    "store_privacy"};
+    "entry",           "entry_loading",  "entry_pause",    "menu_welcome",  "menu_daily_reward", "menu",
+    "menu_settings",   "menu_privacy",   "menu_mode",      "menu_shop",     "menu_exit",         "gif_scene",
+    "full_screen",     "reminder",       "reminder_pause", "vehicles",      "vehicle_locked",    "not_enough_money",
+    "level_selection", "level_chosen",   "level_loading",  "level_mission", "level_running",     "level_pause",
+    "level_reminder",  "level_complete", "level_failed",   "game_over",     "consent",           "consent_ticked",
+    "store_menu",      "store_privacy"};
 
 TEST(Gallery, EveryScreenMatchesItsGoldenAndItsLayoutHolds) {
     wf_test::TemporaryFolder work;
