@@ -1,10 +1,12 @@
 // The small behaviours where the build's scenes place them: the showroom car turns on the vehicle
-// screen, and a wreck spawns an explosion that removes itself five seconds later.
+// screen, and a wreck spawns an explosion that removes itself five seconds later; and the canvases
+// of every screen, each with a sorting order of its own.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -72,27 +74,48 @@ TEST_F(SceneBehaviours, AWreckSpawnsAnExplosionThatGoesFiveSecondsLater) {
 
 namespace {
 
-// In a level every canvas that can be on the screen at once has a sorting order of its own, so
-// which one is on top is never left to the order they were made in: the interface over the
-// counters, the ad-loading band over both, the entry canvas and the reminder over everything.
-TEST_F(SceneBehaviours, TheCanvasesOfALevelHaveOrdersOfTheirOwn) {
-    world().load_scene(shared::scenes::GamePlay);
-    world().step_frame();
-    world().step_frame();  // the level's ad placement shows the ad-loading band
-    std::map<int, std::string> orders;
-    for (engine::GameObject* go : world().all_objects(engine::IncludeInactive::Yes)) {
-        const auto* canvas = go->get_component<engine::Canvas>();
-        if (!canvas || !canvas->is_root_canvas()) continue;
-        const auto [at, fresh] = orders.emplace(canvas->sorting_order(), go->name());
-        EXPECT_TRUE(fresh) << go->name() << " shares sorting order " << canvas->sorting_order() << " with "
-                           << at->second;
-    }
-    EXPECT_LT(orders.size(), 10u);
-    for (const char* name :
-         {"GamePlayCanvas", "HudCanvas", "AdLoadingCanvas", "Zelk_Canvas", "Zelk_PausePanelManager"}) {
-        bool found = false;
-        for (const auto& [order, canvas] : orders) found = found || canvas == name;
-        EXPECT_TRUE(found) << name;
+// On every screen each canvas that can be up at once has a sorting order of its own, so which one
+// is on top is never left to the order they were made in: in a level the interface over the
+// counters, the ad-loading band over both; the entry canvas and the reminder over everything;
+// the promotion's GIF scene and house full screen over the menu they are loaded onto.
+TEST_F(SceneBehaviours, TheCanvasesOfEveryScreenHaveOrdersOfTheirOwn) {
+    struct Screen {
+        const char* scene;
+        std::vector<const char*> additive;  // scenes loaded over it
+        std::vector<const char*> canvases;  // some that must be among them
+    };
+    const std::vector<Screen> screens = {
+        {shared::scenes::Entry, {}, {"Zelk_Canvas", "Zelk_PausePanelManager"}},
+        {shared::scenes::MainMenu,
+         {shared::scenes::PromotionGif, shared::scenes::HouseFullScreen},
+         {"MainMenuCanvas", "Zelk_PausePanelManager"}},
+        {shared::scenes::vehicleSelection, {}, {"VehicleSelectionCanvas"}},
+        {shared::scenes::LevelSelection, {}, {}},
+        {shared::scenes::GamePlay,
+         {},
+         {"GamePlayCanvas", "HudCanvas", "AdLoadingCanvas", "Zelk_Canvas", "Zelk_PausePanelManager"}},
+        {shared::scenes::GameOver, {}, {"GameOverCanvas"}},
+    };
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.scene);
+        if (screen.scene != std::string(shared::scenes::Entry)) world().load_scene(screen.scene);  // launched in it
+        world().step_frame();
+        for (const char* over : screen.additive) world().load_scene(over, engine::LoadSceneMode::Additive);
+        world().step_frame();
+        world().step_frame();  // a level's ad placement shows the ad-loading band
+        std::map<int, std::string> orders;
+        for (engine::GameObject* go : world().all_objects(engine::IncludeInactive::Yes)) {
+            const auto* canvas = go->get_component<engine::Canvas>();
+            if (!canvas || !canvas->is_root_canvas()) continue;
+            const auto [at, fresh] = orders.emplace(canvas->sorting_order(), go->name());
+            EXPECT_TRUE(fresh) << go->name() << " shares sorting order " << canvas->sorting_order() << " with "
+                               << at->second;
+        }
+        for (const char* name : screen.canvases) {
+            bool found = false;
+            for (const auto& [order, canvas] : orders) found = found || canvas == name;
+            EXPECT_TRUE(found) << name;
+        }
     }
 }
 
