@@ -135,6 +135,11 @@ TEST(Gallery, OnTheWideAndTheCommonScreenEveryLayoutHolds) {
         run_gallery(size, work.path() / size, work.path() / "phones");
         EXPECT_EQ(shots_in(work.path() / size).size(), kScreens.size()) << size;
         expect_clean_layouts(work.path() / size, size);
+        // Every shot is the phone's screen, a level's too (its top-down view under the interface).
+        for (const fs::path& shot : shots_in(work.path() / size)) {
+            const engine::Raster picture = read_png(shot);
+            EXPECT_EQ(std::to_string(picture.width()) + "x" + std::to_string(picture.height()), size) << shot;
+        }
     }
 }
 
