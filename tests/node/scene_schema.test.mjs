@@ -48,7 +48,7 @@ const cases = [
   { name: 'an object key misspelt', edit: (d) => { d.objects[0].nmae = 'x'; } },
   { name: 'a position of three numbers', edit: (d) => { d.objects[0].children[0].rect.position = [0, 1, 2]; } },
   { name: 'a component without its class', edit: (d) => { delete d.objects[0].components[0].type; } },
-  { name: 'a call without its method', edit: (d) => { d.objects[0].children[3].components[1].on_click[0] = { target: '/GameOverCanvas' }; } },
+  { name: 'a call without its method', edit: (d) => { d.objects[0].children.find((c) => c.name === 'GameOverNextButton').components[1].on_click[0] = { target: '/GameOverCanvas' }; } },
   { name: 'a repeat without its object', edit: (d) => { d.objects.push({ repeat: { content: 'frontend.levels' } }); } },
   { name: 'a flavour that is none', edit: (d) => { d.objects[1].only_in = 'steam'; } },
 ];
