@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "engine/io/files.h"
 #include "engine/media/sprite.h"
 #include "engine/media/texture.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/screenshot.h"
 #include "engine/ui/text.h"
@@ -143,6 +145,31 @@ TEST_F(StoreFlavour, ConsentTakesTheNextLaunchToTheMenuAndAWithdrawalBringsTheSc
     frames(30);
     EXPECT_EQ(scene(), shared::scenes::Consent);
     EXPECT_TRUE(shown(names::UntickPanel));
+}
+
+// Each control the menu shows says what it does once: the store build's consent controls sit
+// beside the framework's privacy-policy button, and once both were captioned "隐私政策".
+TEST_F(StoreFlavour, NoTwoButtonsTheMenuShowsShareACaption) {
+    for (const game::Flavor flavor : {game::Flavor::Store, game::Flavor::Channel}) {
+        SCOPED_TRACE(flavor == game::Flavor::Store ? "store" : "channel");
+        options.flavor = flavor;
+        launch();
+        world().load_scene(shared::scenes::MainMenu);
+        frames(2);
+        ASSERT_EQ(scene(), shared::scenes::MainMenu);
+        std::map<std::string, std::string> captions;  // caption -> the button that has it
+        for (engine::GameObject* go : world().all_objects(engine::IncludeInactive::No)) {
+            if (!go->get_component<engine::Button>()) continue;
+            // The entry canvas's own screen, which the start button puts away in play.
+            if (go->transform().root().game_object().name() == "Zelk_Canvas") continue;
+            const engine::Text* caption = go->get_component_in_children<engine::Text>();
+            if (!caption || caption->text().empty()) continue;
+            const auto [at, fresh] = captions.emplace(caption->text(), go->name());
+            EXPECT_TRUE(fresh) << go->name() << " and " << at->second << " both say " << caption->text();
+        }
+        EXPECT_EQ(captions.count("隐私政策"), 1u);
+        current.world.reset();
+    }
 }
 
 TEST_F(StoreFlavour, TheChannelBuildsMenuHasNoConsentControls) {
