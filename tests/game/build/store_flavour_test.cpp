@@ -16,6 +16,7 @@
 #include "engine/media/sprite.h"
 #include "engine/media/texture.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/screenshot.h"
 #include "engine/ui/text.h"
@@ -169,6 +170,28 @@ TEST_F(StoreFlavour, NoTwoButtonsTheMenuShowsShareACaption) {
         }
         EXPECT_EQ(captions.count("隐私政策"), 1u);
         current.world.reset();
+    }
+}
+
+// The consent screen and the store menu, like every screen of the channel build
+// (scene_behaviours_test.cpp), give each canvas that can be up a sorting order of its own.
+TEST_F(StoreFlavour, TheCanvasesOfTheConsentScreenAndTheMenuHaveOrdersOfTheirOwn) {
+    launch();
+    settle();
+    for (const char* scene : {shared::scenes::Consent, shared::scenes::MainMenu}) {
+        SCOPED_TRACE(scene);
+        if (scene != std::string(shared::scenes::Consent)) world().load_scene(scene);
+        frames(2);
+        ASSERT_EQ(this->scene(), scene);
+        std::map<int, std::string> orders;
+        for (engine::GameObject* go : world().all_objects(engine::IncludeInactive::Yes)) {
+            const auto* canvas = go->get_component<engine::Canvas>();
+            if (!canvas || !canvas->is_root_canvas()) continue;
+            const auto [at, fresh] = orders.emplace(canvas->sorting_order(), go->name());
+            EXPECT_TRUE(fresh) << go->name() << " shares sorting order " << canvas->sorting_order() << " with "
+                               << at->second;
+        }
+        EXPECT_GE(orders.size(), 2u);
     }
 }
 
