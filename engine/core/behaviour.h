@@ -105,18 +105,20 @@ private:
     // once whenever the behaviour or its object switches, so "enable delivered" is "enabled and
     // active in hierarchy" whenever the loop looks, and the loop need not reach the game object.
     bool runs_frames() const { return m_started && m_enable_delivered; }
-    // Whether the frame loop calls this per-frame step (one of the kIdle bits).
-    bool runs_step(unsigned step) const { return runs_frames() && !(m_idle_steps & step); }
     static constexpr unsigned kIdleUpdate = 1, kIdleLateUpdate = 2, kIdleFixedUpdate = 4;
+    // The per-frame steps in the order of the world's step lists (world.h), with their idle bits.
+    enum Step : unsigned { kUpdateStep, kLateUpdateStep, kFixedUpdateStep, kStepCount };
+    static constexpr unsigned kIdleBit[kStepCount] = {kIdleUpdate, kIdleLateUpdate, kIdleFixedUpdate};
     unsigned char m_idle_steps = 0;  // the steps found not overridden
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;
     bool m_start_queued = false;
-    bool m_enable_delivered = false;        // on_enable was called and on_disable not yet
-    std::size_t m_slot = 0;                 // index in the world's list of created behaviours
-    bool m_destroy_called = false;          // its object is going and it has had its calls
-    std::vector<Connection> m_connections;  // subscriptions that end with the behaviour
+    bool m_enable_delivered = false;           // on_enable was called and on_disable not yet
+    std::size_t m_slot = 0;                    // index in the world's list of created behaviours
+    std::size_t m_step_slot[kStepCount] = {};  // index in each of the world's step lists
+    bool m_destroy_called = false;             // its object is going and it has had its calls
+    std::vector<Connection> m_connections;     // subscriptions that end with the behaviour
 };
 
 }  // namespace engine

@@ -142,6 +142,41 @@ void World::advance_clocks() {
     m_time.m_real_time += m_time.m_unscaled_delta;
 }
 
+template <typename Call>
+void World::run_step(Behaviour::Step step, const char* name, Call call) {
+    std::vector<Behaviour*>& list = m_step_lists[step];
+    const unsigned idle = Behaviour::kIdleBit[step];
+    // By index: behaviours created by these calls join the list as it is walked (they have had no
+    // first frame yet, so they are passed over).
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Behaviour* b = list[i];
+        if (!b || !b->runs_frames()) continue;
+        call_guarded(*b, name, [&call, b] { call(*b); });
+        // The base class's step marks itself idle: that behaviour leaves the list for good. One
+        // that the call destroyed has left it already, and is not read.
+        if (list[i] == b && (b->m_idle_steps & idle)) {
+            list[i] = nullptr;
+            m_step_lists_dirty = true;
+        }
+    }
+}
+
+void World::compact_behaviour_lists() {
+    if (m_behaviours_dirty) {
+        std::erase(m_behaviours, nullptr);
+        for (std::size_t i = 0; i < m_behaviours.size(); ++i) m_behaviours[i]->m_slot = i;
+        m_behaviours_dirty = false;
+    }
+    if (m_step_lists_dirty) {
+        for (unsigned step = 0; step < Behaviour::kStepCount; ++step) {
+            std::vector<Behaviour*>& list = m_step_lists[step];
+            std::erase(list, nullptr);
+            for (std::size_t i = 0; i < list.size(); ++i) list[i]->m_step_slot[step] = i;
+        }
+        m_step_lists_dirty = false;
+    }
+}
+
 void World::flush_async_scene_operations() {
     for (auto& unload : m_scenes.take_async_unloads()) {
         if (Scene* s = m_scenes.scene_by_handle(unload.handle)) unload_now(*s);
@@ -178,11 +213,7 @@ void World::flush_physics_steps() {
     while (m_time.m_fixed_accumulator + kTimeEpsilon >= fixed) {
         m_time.m_fixed_accumulator -= fixed;
         m_time.m_delta = fixed;  // inside a physics step, the step is the frame's delta
-        for (std::size_t i = 0; i < m_behaviours.size(); ++i) {
-            Behaviour* b = m_behaviours[i];
-            if (b && b->runs_step(Behaviour::kIdleFixedUpdate))
-                call_guarded(*b, "fixed_update", [b] { b->fixed_update(); });
-        }
+        run_step(Behaviour::kFixedUpdateStep, "fixed_update", [](Behaviour& b) { b.fixed_update(); });
         m_physics_step.raise_guarded("physics_step", fixed);
         m_routines.resume_waiting_for(WaitKind::FixedStep);
     }
@@ -203,10 +234,7 @@ void World::flush_input_and_messages() {
 }
 
 void World::flush_per_frame_calls() {
-    for (std::size_t i = 0; i < m_behaviours.size(); ++i) {
-        Behaviour* b = m_behaviours[i];
-        if (b && b->runs_step(Behaviour::kIdleUpdate)) call_guarded(*b, "update", [b] { b->update(); });
-    }
+    run_step(Behaviour::kUpdateStep, "update", [](Behaviour& b) { b.update(); });
 }
 
 void World::flush_invocations() {
@@ -224,10 +252,7 @@ void World::flush_invocations() {
 }
 
 void World::flush_late_per_frame_calls() {
-    for (std::size_t i = 0; i < m_behaviours.size(); ++i) {
-        Behaviour* b = m_behaviours[i];
-        if (b && b->runs_step(Behaviour::kIdleLateUpdate)) call_guarded(*b, "late_update", [b] { b->late_update(); });
-    }
+    run_step(Behaviour::kLateUpdateStep, "late_update", [](Behaviour& b) { b.late_update(); });
 }
 
 void World::flush_end_of_frame() {
@@ -241,11 +266,7 @@ void World::flush_end_of_frame() {
     }
     std::erase_if(m_delayed_destroys, [](const DelayedDestroy& d) { return !*d.alive; });
     flush_destroyed();
-    if (m_behaviours_dirty) {
-        std::erase(m_behaviours, nullptr);
-        for (std::size_t i = 0; i < m_behaviours.size(); ++i) m_behaviours[i]->m_slot = i;
-        m_behaviours_dirty = false;
-    }
+    compact_behaviour_lists();
     m_services.run_at_end_of_frame();
 }
 

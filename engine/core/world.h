@@ -306,6 +306,16 @@ private:
     // the end of the frame compacts.
     std::vector<Behaviour*> m_behaviours;
     bool m_behaviours_dirty = false;
+    // For each per-frame step (Behaviour::Step), the created behaviours that may have it, in
+    // creation order: one leaves its list once its class turns out not to override the step, and
+    // goes like a destroyed one (a null slot, compacted at the end of the frame). A level's frame
+    // passes over the few behaviours that move things, not over every widget of its interface.
+    std::vector<Behaviour*> m_step_lists[Behaviour::kStepCount];
+    bool m_step_lists_dirty = false;
+    // Calls `step` of every behaviour of its list that runs frames, as the list grows.
+    template <typename Call>
+    void run_step(Behaviour::Step step, const char* name, Call call);
+    void compact_behaviour_lists();
     std::vector<Behaviour*> m_start_queue;
     // Objects asked to go at the end of the frame, each with its liveness flag, so one that
     // something freed earlier (an unload, the world's end) is skipped without being read.

@@ -80,6 +80,14 @@ void World::release_behaviour(Behaviour& b) {
         m_behaviours[b.m_slot] = nullptr;
         m_behaviours_dirty = true;
     }
+    for (unsigned step = 0; step < Behaviour::kStepCount; ++step) {
+        std::vector<Behaviour*>& list = m_step_lists[step];
+        const std::size_t slot = b.m_step_slot[step];
+        if (slot < list.size() && list[slot] == &b) {
+            list[slot] = nullptr;
+            m_step_lists_dirty = true;
+        }
+    }
 }
 
 void World::destroy_now(GameObject& root) {
@@ -333,6 +341,11 @@ void World::create_behaviour(Behaviour& b) {
     b.m_awoken = true;
     b.m_slot = m_behaviours.size();
     m_behaviours.push_back(&b);
+    for (unsigned step = 0; step < Behaviour::kStepCount; ++step) {
+        if (b.m_idle_steps & Behaviour::kIdleBit[step]) continue;
+        b.m_step_slot[step] = m_step_lists[step].size();
+        m_step_lists[step].push_back(&b);
+    }
     call_guarded(b, "awake", [&b] { b.awake(); });
 }
 

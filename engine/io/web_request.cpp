@@ -360,6 +360,9 @@ void WebClient::pump() {
         }
     }
 
+    // Every transfer leaves the multi handle when it finishes, so with none in flight there is
+    // nothing for it to do (and it would read the clock for its timers each frame).
+    if (m_state->in_flight.empty()) return;
     int running = 0;
     curl_multi_perform(m_state->multi, &running);
 

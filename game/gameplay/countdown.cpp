@@ -15,8 +15,30 @@ engine::Ref<Countdown> Countdown::instance;
 
 std::string timer_label(float minutes, float seconds) {
     // Whole numbers rounded half away from zero, as the format does.
+    const float m = std::round(minutes), s = std::round(seconds);
+    // The label of every frame of a level: whole numbers that are not negative are written
+    // without the formatting machinery, with the same characters. Anything else (a negative
+    // value, a negative zero, a huge one, not a number) goes through the format.
+    if (m >= 0 && s >= 0 && m < 1e9f && s < 1e9f && !std::signbit(m) && !std::signbit(s)) {
+        char buffer[32];
+        char* const end = buffer + sizeof buffer;
+        unsigned long sec = (unsigned long)s;
+        char* begin = end;
+        do {
+            *--begin = char('0' + sec % 10);
+            sec /= 10;
+        } while (sec != 0);
+        if (end - begin < 2) *--begin = '0';
+        *--begin = ':';
+        unsigned long min = (unsigned long)m;
+        do {
+            *--begin = char('0' + min % 10);
+            min /= 10;
+        } while (min != 0);
+        return std::string(begin, end);
+    }
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.0f:%02.0f", double(std::round(minutes)), double(std::round(seconds)));
+    std::snprintf(buffer, sizeof buffer, "%.0f:%02.0f", double(m), double(s));
     return buffer;
 }
 

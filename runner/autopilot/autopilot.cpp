@@ -23,7 +23,12 @@ constexpr float kSlowest = 3;  // m/s: it never plans slower
 // of the moment.
 constexpr float kSwitchShare = 0.7f;
 
-float planar_distance(engine::Vector3 a, engine::Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+// The ground distance, as std::hypot gives it for floats (their squares are exact in a double, and
+// the root is rounded once), without a call into the library for each rival every step.
+float planar_distance(engine::Vector3 a, engine::Vector3 b) {
+    const double dx = a.x - b.x, dz = a.z - b.z;
+    return float(std::sqrt(dx * dx + dz * dz));
+}
 
 }  // namespace
 
@@ -74,7 +79,7 @@ bool Autopilot::rival_target(engine::Vector3& out) const {
     // Aim where the rival will be when the car gets there, looking at most a second and a half ahead.
     out = nearest->transform().position();
     const auto* own = m_body.of(game_object());
-    if (const auto* body = nearest->get_component<kit::vehicle::Rigidbody>(); body && own) {
+    if (const auto* body = m_rival_body.of(*nearest); body && own) {
         const float lead = std::min(1.5f, best / std::max(own->speed(), 5.0f));
         out = out + body->velocity() * lead;
     }

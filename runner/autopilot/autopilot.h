@@ -48,6 +48,7 @@ private:
     mutable engine::Ref<gameplay::CHECKPOINT> m_gate;  // found on first use
     kit::vehicle::KeptComponent<kit::vehicle::CarController> m_car;
     mutable kit::vehicle::KeptComponent<kit::vehicle::Rigidbody> m_body;
+    mutable kit::vehicle::KeptComponent<kit::vehicle::Rigidbody> m_rival_body;  // the nearest rival's
     float m_stuck_for = 0;
     float m_reversing_for = 0;
     float m_reverse_steer = 1;

@@ -257,6 +257,16 @@ int run_command_line(int argc, const char* const* argv, const Environment& geten
                      "them as one run")
         ->expected(1, -1);
 
+    InspectCommandOptions inspect_options;
+    CLI::App* inspect_command =
+        cli.add_subcommand("inspect", "drive the game by hand from a browser page and record it as a session script");
+    inspect_command
+        ->add_option("--port", inspect_options.port, "port on 127.0.0.1 to serve the page on (0: any free one)")
+        ->check(CLI::Range(0, 65535));
+    inspect_command->add_option("--shots", phone.shots_folder,
+                                "folder for shots (shot NAME) and those of failed steps");
+    add_phone_options(inspect_command, phone);
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -283,6 +293,10 @@ int run_command_line(int argc, const char* const* argv, const Environment& geten
         check_options.report.arguments = arguments;
         check_options.jobs_given = jobs->count() > 0;
         return check(check_options, getenv, out, err);
+    }
+    if (inspect_command->parsed()) {
+        inspect_options.phone = phone;
+        return inspect(inspect_options, out, err);
     }
     if (dump_command->parsed()) {
         dump_options.phone = phone;

@@ -74,6 +74,11 @@ struct BalanceOptions {
     std::vector<std::string> arguments;      // the command line, word by word, for the report
 };
 
+struct InspectCommandOptions {
+    PhoneOptions phone;
+    int port = 0;  // 0: any free port
+};
+
 // `play [SCRIPT]`: runs the script (the built-in first session when none is named), prints its
 // trace, and with the text trace the summary; with --report writes the HTML report of it.
 int play(const PlayOptions& options, std::ostream& out, std::ostream& err);
@@ -83,6 +88,9 @@ int play(const PlayOptions& options, std::ostream& out, std::ostream& err);
 int check(const CheckCommandOptions& options, const Environment& getenv, std::ostream& out, std::ostream& err);
 // `dump [ads]`: launches, runs a frame (two for the ad layer) and prints the screen or the ad layer.
 int dump(const DumpOptions& options, std::ostream& out, std::ostream& err);
+// `inspect`: the live inspector and recorder (runner/inspect/): serves its page on 127.0.0.1 until
+// Ctrl-C or the page stops it, then ends the launch normally.
+int inspect(const InspectCommandOptions& options, std::ostream& out, std::ostream& err);
 // `commands`: the script language, each command and expectation with its synopsis.
 int list_language(std::ostream& out);
 // `lint`: the strict check of the content alone: every problem on `out`; 0 when there is none, 2

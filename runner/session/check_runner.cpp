@@ -1,13 +1,17 @@
 #include "runner/session/check_runner.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <poll.h>
 #include <sys/wait.h>
@@ -118,20 +122,51 @@ SessionReport finish_worker(const std::vector<Script>& scripts, Worker& w) {
                                    std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")");
 }
 
-// Runs the scripts `jobs` at a time; `done` is called with each report in script order.
+// About how many seconds of game time a script asks for: its waits, the longest its `within`
+// clauses allow, and its frames at 60 a second. Only the order in which scripts start goes by it.
+double game_seconds_asked(const Script& script) {
+    double total = 0;
+    for (const Command& c : script.commands) {
+        std::istringstream words(c.text);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;) w.push_back(word);
+        const auto number = [](const std::string& text) {
+            char* end = nullptr;
+            const double v = std::strtod(text.c_str(), &end);
+            return end != text.c_str() && *end == '\0' && v > 0 && v < 1e6 ? v : 0.0;
+        };
+        if (w.size() >= 2 && w[0] == "frames") total += number(w[1]) / 60;
+        if (w.size() >= 2 && (w[0] == "wait" || w[0] == "wait-game")) total += number(w[1]);
+        for (std::size_t i = 0; i + 1 < w.size(); ++i)
+            if (w[i] == "within") total += number(w[i + 1]);
+    }
+    return total;
+}
+
+// Runs the scripts `jobs` at a time, those that ask for the most game time first, so that a long
+// one does not start last and leave the others' processors idle at the end; `done` is called with
+// each report in script order.
 template <typename Done>
 void run_parallel(const std::vector<Script>& scripts, const CheckOptions& options, std::ostream& out, Done done) {
     std::vector<std::optional<SessionReport>> finished(scripts.size());
     std::vector<Worker> running;
-    std::size_t next = 0, reported = 0;
+    std::vector<std::size_t> order(scripts.size());
+    std::vector<double> asked(scripts.size());
+    for (std::size_t i = 0; i < scripts.size(); ++i) {
+        order[i] = i;
+        asked[i] = game_seconds_asked(scripts[i]);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&asked](std::size_t a, std::size_t b) { return asked[a] > asked[b]; });
+    std::size_t started = 0, reported = 0;
     while (reported < scripts.size()) {
-        while (running.size() < options.jobs && next < scripts.size()) {
+        while (running.size() < options.jobs && started < scripts.size()) {
+            const std::size_t next = order[started++];
             Worker w;
             if (start_worker(scripts, next, options, out, w))
                 running.push_back(std::move(w));
             else
                 finished[next] = lost_report(scripts[next], "cannot start a process for this script");
-            ++next;
         }
         if (!running.empty()) {
             std::vector<pollfd> fds;

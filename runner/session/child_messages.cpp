@@ -9,6 +9,7 @@
 
 #include "runner/report/report_data.h"
 #include "runner/session/child_process.h"
+#include "runner/session/message_channel.h"
 
 namespace runner {
 
@@ -443,7 +444,11 @@ std::optional<ChildMessage> decode(Tag tag, std::string_view payload, std::strin
 
 std::string encode_message(const ChildMessage& message) { return std::visit(Encoder{}, message); }
 
-bool send_message(int fd, const ChildMessage& message) { return write_all(fd, encode_message(message)); }
+bool send_message(int fd, const ChildMessage& message) {
+    const std::string frame = encode_message(message);
+    if (MessageChannel* channel = MessageChannel::sending_to(fd)) return channel->put(frame);
+    return write_all(fd, frame);
+}
 
 void MessageReader::feed(std::string_view bytes) {
     if (!m_error.empty()) return;

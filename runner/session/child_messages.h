@@ -9,8 +9,9 @@
 // A message is a frame: a tag byte, the payload's length (4 bytes, little-endian) and the payload.
 // In the payload a text is its length (4 bytes) and its bytes as they are (they need not be
 // UTF-8), a whole number is 4 or 8 bytes, a fraction the 8 bytes of its IEEE-754 double, a flag
-// one byte 0 or 1, all little-endian. Each frame is written with one write_all, so a frame the
-// child sent before it was killed arrives whole.
+// one byte 0 or 1, all little-endian. A frame goes to the pipe with one write_all, so a frame the
+// child sent before it was killed arrives whole; a launch process sends through the memory it
+// shares with the runner instead (message_channel.h), which keeps that promise too.
 //
 // The parent trusts nothing it reads: an unknown tag, a frame longer than kMaxMessageBytes, a
 // payload shorter or longer than its fields, a flag that is neither 0 nor 1, a trace kind the
@@ -64,7 +65,8 @@ constexpr std::size_t kMaxMessageBytes = std::size_t(64) << 20;
 // The frame of one message.
 std::string encode_message(const ChildMessage& message);
 
-// Writes the frame of `message` to `fd`; false when the other end is gone.
+// Writes the frame of `message` to `fd`, or puts it into the channel this process sends through to
+// `fd` (message_channel.h); false when the other end is gone.
 bool send_message(int fd, const ChildMessage& message);
 
 // Reads frames from bytes that arrive in pieces of any size.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <sstream>
@@ -70,6 +71,20 @@ LaunchContext::LaunchContext(const LaunchPlan& plan, const SessionOptions& optio
 }
 
 int LaunchContext::run() {
+    if (!begin()) return 4;
+    for (std::size_t i = m_plan.first; i < m_plan.last; ++i) {
+        const Command& c = m_plan.script->commands[i];
+        if (c.is<commands::Relaunch>()) break;
+        if (c.is<commands::Crash>()) crash();
+        if (c.spec) step(c);
+    }
+    // What the teardown lost belongs to the launch's last line, reported without a screen to show.
+    const std::size_t last = std::min(m_plan.last, m_plan.script->commands.size());
+    end(last > m_plan.first ? &m_plan.script->commands[last - 1] : nullptr);
+    return 0;
+}
+
+bool LaunchContext::begin() {
     game::LaunchOptions lo;
     lo.flavor = m_plan.launch.flavor.value_or(m_options.flavor);
     lo.platform = m_plan.launch.platform.value_or(m_options.platform);
@@ -93,11 +108,11 @@ int LaunchContext::run() {
         });
     } catch (const std::exception& e) {
         send_message(m_fd, LaunchFailedMessage{std::string("the launch failed: ") + e.what()});
-        return 4;
+        return false;
     }
     watch_level(world());
     start_film(*this);
-    std::size_t seen = m_launch_start;
+    m_seen = m_launch_start;
     if (m_platform == engine::PlatformKind::Desktop)
         note(
             "platform desktop: this launch has no host activity. Every host call fails as a missing host method "
@@ -109,49 +124,50 @@ int LaunchContext::run() {
     const bool last_launch = m_plan.last >= m_plan.script->commands.size() &&
                              !m_plan.script->commands.back().is<commands::Relaunch>() &&
                              !m_plan.script->commands.back().is<commands::Crash>();
-    const std::string end_label =
-        last_launch ? "end of the script" : "end of launch " + std::to_string(m_launch_number);
-    for (std::size_t i = m_plan.first; i < m_plan.last; ++i) {
-        const Command& c = m_plan.script->commands[i];
-        if (c.is<commands::Relaunch>()) break;
-        if (c.is<commands::Crash>()) {
-            finish_film(*this);
-            if (reporting()) send_ad_dump(end_label, -1);
-            send_message(m_fd, CrashMessage{});
-            // As the system killing the app: no destroy calls, no clean close of anything.
-            std::raise(SIGKILL);
+    m_end_label = last_launch ? "end of the script" : "end of launch " + std::to_string(m_launch_number);
+    return true;
+}
+
+void LaunchContext::step(const Command& c) {
+    // Writes lost while the game launched, or between commands, belong to the next command.
+    report_lost_writes(m_seen, c);
+    m_seen = m_events.size();
+    m_command = &c;
+    m_step = {};
+    const std::size_t begin = m_events.size();
+    // The script's actions appear in the output where they happen; expectations speak only
+    // when they fail.
+    if (c.spec->echo) print("> " + c.text);
+    try {
+        if (c.spec->execute) c.spec->execute(*this, c);
+        if (c.spec->setup && !c.spec->session_wide) {
+            LaunchSetup here = setup();
+            c.spec->setup(here, c);
         }
-        if (!c.spec) continue;
-        // Writes lost while the game launched, or between commands, belong to the next command.
-        report_lost_writes(seen, c);
-        seen = m_events.size();
-        m_command = &c;
-        m_step = {};
-        const std::size_t begin = m_events.size();
-        // The script's actions appear in the output where they happen; expectations speak only
-        // when they fail.
-        if (c.spec->echo) print("> " + c.text);
-        try {
-            if (c.spec->execute) c.spec->execute(*this, c);
-            if (c.spec->setup && !c.spec->session_wide) {
-                LaunchSetup here = setup();
-                c.spec->setup(here, c);
-            }
-        } catch (const CommandFailure& f) {
-            report(c, false, f.message, f.expected, f.found);
-        }
-        report_lost_writes(seen, c);
-        seen = m_events.size();
-        if (reporting()) end_step(i, begin);
+    } catch (const CommandFailure& f) {
+        report(c, false, f.message, f.expected, f.found);
     }
+    report_lost_writes(m_seen, c);
+    m_seen = m_events.size();
+    if (reporting()) end_step(std::size_t(&c - m_plan.script->commands.data()), begin);
+    m_command = nullptr;
+}
+
+void LaunchContext::crash() {
+    finish_film(*this);
+    if (reporting()) send_ad_dump(m_end_label, -1);
+    send_message(m_fd, CrashMessage{});
+    // As the system killing the app: no destroy calls, no clean close of anything.
+    std::raise(SIGKILL);
+    std::abort();  // SIGKILL cannot be caught; this only tells the compiler so
+}
+
+void LaunchContext::end(const Command* last) {
     m_command = nullptr;
     finish_film(*this);
-    if (reporting()) send_ad_dump(end_label, -1);
+    if (reporting()) send_ad_dump(m_end_label, -1);
     m_launch.world.reset();  // a normal end: every object gets its disable and destroy calls
-    // What the teardown lost belongs to the launch's last line, reported without a screen to show.
-    const std::size_t last = std::min(m_plan.last, m_plan.script->commands.size());
-    if (last > m_plan.first) report_lost_writes(seen, m_plan.script->commands[last - 1]);
-    return 0;
+    if (last) report_lost_writes(m_seen, *last);
 }
 
 void LaunchContext::report_lost_writes(std::size_t from, const Command& at) {

@@ -36,6 +36,15 @@ public:
     // Launches the game and runs the plan's commands; the exit status of the launch process.
     int run();
 
+    // run() in its parts, for a launch driven one command at a time (runner/inspect/): begin()
+    // launches the game (false when it could not start, which it has reported), step() runs one
+    // command as run() does, crash() ends the launch as the script's `crash` does, and end() ends
+    // it normally, the teardown's lost writes going to `last` (none when it is null).
+    bool begin();
+    void step(const Command& c);
+    [[noreturn]] void crash();
+    void end(const Command* last);
+
     engine::World& world() { return *m_launch.world; }
     standins::host::HostStandIn& host() { return *m_launch.host; }
     LaunchSetup setup() { return {world(), host()}; }
@@ -136,6 +145,10 @@ private:
     // declared first and outlive the launch, however run() is left.
     std::vector<engine::TraceEvent> m_events;
     std::size_t m_launch_start = 0;
+    // Where the events not yet looked at for lost writes begin.
+    std::size_t m_seen = 0;
+    // The label of the ad layer's dump at this launch's end, for a report.
+    std::string m_end_label;
     // Declared before the launch, so that what commands keep goes after the world.
     std::unordered_map<std::type_index, std::shared_ptr<void>> m_locals;
     game::Launch m_launch;

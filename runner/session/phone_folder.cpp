@@ -4,6 +4,8 @@
 #include <fstream>
 #include <system_error>
 
+#include <sys/statfs.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -71,8 +73,24 @@ int prepare_data_folder(const fs::path& folder, bool fresh, std::string& error) 
     return 0;
 }
 
+fs::path scratch_folder() {
+    if (const char* tmpdir = std::getenv("TMPDIR"); tmpdir && *tmpdir) return fs::temp_directory_path();
+    // A phone of a check lives for one script; on a disk, the settings store's waits for each of its
+    // writes to be durable (fsync) are most of a script's time, and they queue behind each other when
+    // scripts run side by side. In memory they cost nothing, so /dev/shm is taken when it is memory
+    // that this user may write, with room to spare.
+    constexpr long kTmpfsMagic = 0x01021994;
+    constexpr unsigned long long kRoom = 1ull << 30;
+    struct statfs kind {};
+    struct statvfs room {};
+    if (::statfs("/dev/shm", &kind) == 0 && kind.f_type == kTmpfsMagic && ::statvfs("/dev/shm", &room) == 0 &&
+        (unsigned long long)room.f_bavail * room.f_frsize >= kRoom && ::access("/dev/shm", W_OK | X_OK) == 0)
+        return "/dev/shm";
+    return fs::temp_directory_path();
+}
+
 fs::path make_temp_folder() {
-    std::string pattern = (fs::temp_directory_path() / "wreckfield-check-XXXXXX").string();
+    std::string pattern = (scratch_folder() / "wreckfield-check-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) return {};
     return pattern;
 }

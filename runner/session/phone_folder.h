@@ -16,7 +16,11 @@ std::filesystem::path default_data_folder();
 // `error` saying why), 0 when the folder is ready.
 int prepare_data_folder(const std::filesystem::path& folder, bool fresh, std::string& error);
 
-// A new, empty folder under the system's temporary folder (a new phone); empty on failure.
+// Where the phones of `check` go: $TMPDIR when it is set; otherwise /dev/shm when it is memory
+// (tmpfs) this user may write with 1 GiB free, else the system's temporary folder.
+std::filesystem::path scratch_folder();
+
+// A new, empty folder under scratch_folder() (a new phone); empty on failure.
 std::filesystem::path make_temp_folder();
 
 }  // namespace runner

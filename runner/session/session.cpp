@@ -12,6 +12,7 @@
 #include "runner/session/child_messages.h"
 #include "runner/session/child_process.h"
 #include "runner/session/launch_runner.h"
+#include "runner/session/message_channel.h"
 
 namespace runner {
 
@@ -25,9 +26,9 @@ struct LaunchOutcome {
     std::string misfit;  // a record of the report that did not fit the session
 };
 
-// Reads the child's messages until it closes the pipe (or sends one that is malformed), handling
+// Reads the child's messages until its end (or one that is malformed), handling
 // each one as it arrives. `first` is the command the launch starts with, its step the launch's.
-LaunchOutcome read_launch(int fd, const Script& script, std::size_t first, SessionResult& result,
+LaunchOutcome read_launch(MessageChannel& channel, const Script& script, std::size_t first, SessionResult& result,
                           const SessionOptions& options, std::ostream& out) {
     LaunchOutcome outcome;
     struct Handle {
@@ -97,7 +98,7 @@ LaunchOutcome read_launch(int fd, const Script& script, std::size_t first, Sessi
         }
     };
     Handle handle{outcome, script, first, result, options, out};
-    outcome.end = read_messages(fd, [&handle](ChildMessage&& m) { std::visit(handle, std::move(m)); });
+    outcome.end = channel.read_all([&handle](ChildMessage&& m) { std::visit(handle, std::move(m)); });
     // What does not fit is read as a malformed message: the launch is not listened to any more.
     if (outcome.end.error.empty() && !outcome.misfit.empty()) outcome.end.error = outcome.misfit;
     out.flush();
@@ -162,40 +163,37 @@ SessionResult run_session(const Script& script, const SessionOptions& options, s
         const std::size_t end =
             last < script.commands.size() ? last + 1 : last;  // the ending command runs in the child
 
-        int fds[2];
-        if (::pipe(fds) != 0) {
+        const std::unique_ptr<MessageChannel> channel = MessageChannel::open();
+        if (!channel) {
             result.crashed = true;
-            result.crash_report = "cannot create a pipe for the launch process";
+            result.crash_report = "cannot create a channel for the launch process";
             return result;
         }
         out.flush();
         // A launch dies with the runner: killed or crashed, it leaves no launch spinning.
         const pid_t pid = fork_child(4);
         if (pid < 0) {
-            ::close(fds[0]);
-            ::close(fds[1]);
             result.crashed = true;
             result.crash_report = "cannot start a launch process";
             return result;
         }
         if (pid == 0) {
-            ::close(fds[0]);
+            channel->become_sender();
+            const int fd = channel->fd();
             LaunchPlan plan{&script, first, end, launch_options, &result.trace};
             int status = 4;
             try {
-                status = run_launch(plan, options, fds[1]);
+                status = run_launch(plan, options, fd);
             } catch (const std::exception& e) {
-                send_message(fds[1], LaunchFailedMessage{std::string("the launch stopped on an error: ") + e.what()});
+                send_message(fd, LaunchFailedMessage{std::string("the launch stopped on an error: ") + e.what()});
             }
-            ::close(fds[1]);
             ::_exit(status);
         }
-        ::close(fds[1]);
+        channel->become_reader();
         ++result.launches;
-        LaunchOutcome outcome = read_launch(fds[0], script, first, result, options, out);
+        LaunchOutcome outcome = read_launch(*channel, script, first, result, options, out);
         // A child that sent what cannot be read is not listened to any more, nor waited for.
         if (!outcome.end.error.empty()) ::kill(pid, SIGKILL);
-        ::close(fds[0]);
         int status = 0;
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
         const bool killed_as_asked = outcome.crash_requested && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;

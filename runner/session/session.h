@@ -1,8 +1,9 @@
 #pragma once
 // The session runner: plays a script against the game, one operating-system process per launch.
 // The parent process parses the script, forks a child for each launch on the same data folder,
-// and reads the child's trace events and results from a pipe as they happen, so a launch that
-// is killed (the script's `crash`) loses nothing it had already reported. The parent prints the
+// and reads the child's trace events and results as they happen, from memory the two share
+// (message_channel.h), so a launch that is killed (the script's `crash`) loses nothing it had
+// already reported. The parent prints the
 // trace and keeps the whole session's events, which later launches' expectations can refer to.
 
 #include <filesystem>

@@ -246,6 +246,63 @@ TEST_F(LifecycleTest, ApplicationPauseReachesEveryCreatedBehaviour) {
     EXPECT_THAT(log, ElementsAre("A.pause", "A.resume"));
 }
 
+// A behaviour that has the update step alone; the base class's other steps do nothing.
+class UpdateOnly : public engine::Behaviour {
+public:
+    UpdateOnly(CallLog& log, std::string label) : m_log(log), m_label(std::move(label)) {}
+    void update() override { m_log.push_back(m_label + ".update"); }
+
+private:
+    CallLog& m_log;
+    std::string m_label;
+};
+
+// The frame loop keeps a list per step of the behaviours that have it; whatever joins, leaves,
+// switches off or turns out idle, each step reaches the rest in creation order, every frame.
+TEST_F(LifecycleTest, EachStepReachesTheBehaviourThatHaveItInCreationOrderWhateverComesAndGoes) {
+    GameObject& go = world->create_object("Go");
+    Recorder& a = go.add_component<Recorder>(log, "A");
+    world->create_object("Idle").add_component<engine::Behaviour>();
+    UpdateOnly& b = world->create_object("B").add_component<UpdateOnly>(log, "B");
+    Recorder& c = world->create_object("C").add_component<Recorder>(log, "C");
+    world->create_object("D").add_component<UpdateOnly>(log, "D");
+    for (Recorder* r : {&a, &c}) r->record_frames = true;
+    world.frames(2);  // the first frames: first-frame calls, and every idle step found
+    log.clear();
+    world.frames(1);  // 1/60 s frames, 0.02 s physics steps: this one has a physics step
+    EXPECT_THAT(log, ElementsAre("A.fixed_update", "C.fixed_update", "A.update", "B.update", "C.update", "D.update",
+                                 "A.late_update", "C.late_update"));
+
+    // In one frame's update step: A destroys B (it still has this frame), switches C off (it has
+    // no more steps from then on) and adds E behind everything (its steps start next frame).
+    UpdateOnly* e = nullptr;
+    a.record_frames = false;
+    a.on("update", [&](Recorder&) {
+        if (e) return;
+        log.push_back("A.update");
+        world->destroy(b);
+        c.set_enabled(false);
+        e = &go.add_component<UpdateOnly>(log, "E");
+    });
+    const auto without_physics = [this] {
+        CallLog out;
+        for (const std::string& call : log)
+            if (!call.ends_with(".fixed_update")) out.push_back(call);
+        return out;
+    };
+    log.clear();
+    world.frames(1);
+    EXPECT_THAT(without_physics(), ElementsAre("A.update", "C.on_disable", "B.update", "D.update"));
+    log.clear();
+    world.frames(1);
+    EXPECT_THAT(log, ElementsAre("D.update", "E.update"));
+    // Back on, C comes in its place again: before the ones made after it.
+    log.clear();
+    c.set_enabled(true);
+    world.frames(1);
+    EXPECT_THAT(without_physics(), ElementsAre("C.on_enable", "C.update", "D.update", "E.update", "C.late_update"));
+}
+
 TEST(WorldTeardown, DestroysEveryObjectWithItsCalls) {
     CallLog log;
     {

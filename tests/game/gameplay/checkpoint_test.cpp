@@ -2,6 +2,11 @@
 // gains and a rival's does not, the route starting over, and the timer's label, its stand-still
 // while frozen and the failure when it runs out.
 
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+
 #include "game/gameplay/checkpoint.h"
 #include "game/gameplay/countdown.h"
 #include "gameplay_fixture.h"
@@ -124,6 +129,19 @@ TEST(TimerLabel, RoundsBothPartsToWholeNumbers) {
     EXPECT_EQ(gameplay::timer_label(0, 59), "0:59");
     EXPECT_EQ(gameplay::timer_label(0, 0.4f), "0:00");
     EXPECT_EQ(gameplay::timer_label(12, 0.5f), "12:01") << "halves away from zero";
+}
+
+TEST(TimerLabel, EveryValueReadsAsTheFormatWritesIt) {
+    const auto formatted = [](float minutes, float seconds) {
+        char buffer[32];  // as the label always had: a longer one is cut at 31 characters
+        std::snprintf(buffer, sizeof buffer, "%.0f:%02.0f", double(std::round(minutes)), double(std::round(seconds)));
+        return std::string(buffer);
+    };
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const float values[] = {0,     -0.0f, 0.49f, 0.5f,   9.5f, 9.49f,   10,   59,    99.5f, 100,  1666,
+                            -0.4f, -0.5f, -1,    -59.5f, 1e9f, 9.99e8f, 4e9f, 1e20f, inf,   -inf, nan};
+    for (float m : values)
+        for (float s : values) EXPECT_EQ(gameplay::timer_label(m, s), formatted(m, s)) << m << " " << s;
 }
 
 TEST_F(CheckpointTest, TheTimerStandsStillWhileTheGameIsFrozen) {

@@ -54,6 +54,9 @@ TEST(CommandLine, FlavourAndPlatformAreNamesTheGameHas) {
         {{"check", "--shard", "0/2", "x.session"}, "--shard is K/N"},
         {{"check", "-j", "0", "x.session"}, "--jobs"},
         {{"dump", "screen"}, "what"},
+        {{"inspect", "--data", phone, "--port", "70000"}, "--port"},
+        {{"inspect", "--data", phone, "--port", "http"}, "--port"},
+        {{"inspect", "--data", phone, "--platform", "windows"}, "--platform is android, desktop or iphone"},
         {{"bogus"}, "A subcommand is required"},
         {{"check"}, "scripts is required"},
     };
@@ -69,9 +72,9 @@ TEST(CommandLine, FlavourAndPlatformAreNamesTheGameHas) {
 TEST(CommandLine, HelpListsWhatEachSubcommandTakes) {
     const Outcome top = run({"--help"});
     EXPECT_EQ(top.status, 0);
-    for (const char* sub : {"play", "check", "dump", "commands", "privacy"})
+    for (const char* sub : {"play", "check", "dump", "inspect", "commands", "privacy"})
         EXPECT_NE(top.out.find(sub), std::string::npos) << sub;
-    for (const char* sub : {"play", "check", "dump"}) {
+    for (const char* sub : {"play", "check", "dump", "inspect"}) {
         SCOPED_TRACE(sub);
         const Outcome help = run({sub, "--help"});
         EXPECT_EQ(help.status, 0);
