@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "game/ad_networks/ad_layer_settings.h"
+#include "game/build/content.h"
 #include "game/channel_ads/framework_settings.h"
 #include "game/frontend/frontend_content.h"
 #include "game/gameplay/gameplay_content.h"
@@ -135,6 +136,43 @@ std::vector<ContentProblem> check_content_text(std::string_view text, const std:
     return out;
 }
 
+namespace {
+
+// The scene files, read as a launch reads them with the content: each line of the error is a
+// problem, "FILE:LINE:COLUMN: MESSAGE".
+void check_scene_files(const fs::path& assets_folder, std::vector<ContentProblem>& out) {
+    try {
+        load_content(assets_folder);
+    } catch (const engine::DataFileError& e) {
+        std::istringstream lines(e.what());
+        for (std::string line; std::getline(lines, line);) {
+            ContentProblem p;
+            // FILE:LINE:COLUMN: MESSAGE, the file being a path that may hold colons itself.
+            const std::size_t message = line.find(": ");
+            const std::string where = line.substr(0, message);
+            const std::size_t column_at = where.rfind(':');
+            const std::size_t line_at = column_at == std::string::npos ? column_at : where.rfind(':', column_at - 1);
+            if (message != std::string::npos && line_at != std::string::npos) {
+                try {
+                    p.position = engine::TextPosition{std::stoi(where.substr(line_at + 1, column_at - line_at - 1)),
+                                                      std::stoi(where.substr(column_at + 1))};
+                    p.file = where.substr(0, line_at);
+                    p.message = line.substr(message + 2);
+                } catch (const std::exception&) {
+                    p.position.reset();
+                }
+            }
+            if (!p.position) {
+                p.file = assets_folder.string();
+                p.message = line;
+            }
+            out.push_back(std::move(p));
+        }
+    }
+}
+
+}  // namespace
+
 std::vector<ContentProblem> check_content(const fs::path& assets_folder) {
     const std::string folder = assets_folder.string();
     std::error_code ec;
@@ -166,7 +204,9 @@ std::vector<ContentProblem> check_content(const fs::path& assets_folder) {
     if (text.size() > kMaxContentBytes)
         return {whole_file(file, "is more than " + std::to_string(kMaxContentBytes >> 20) +
                                      " MiB, far more than any game's content: is it the right file?")};
-    return check_content_text(text, file);
+    std::vector<ContentProblem> problems = check_content_text(text, file);
+    if (problems.empty()) check_scene_files(assets_folder, problems);
+    return problems;
 }
 
 }  // namespace game

@@ -76,9 +76,9 @@ test('a real run opens on its failure: expectation, what was found, the level, t
   const { level: state } = failure.state;
   assert.match(await page.textContent('.level-state .gauge:nth-child(3) .gauge-value'),
                new RegExp('^' + state.rivals + ' / ' + state.rivals_total));
-  // The screen at the failure: the phone's screen with the level's view beside it, at full size.
+  // The screen at the failure: the phone's screen, the level's view under the interface, full size.
   await page.waitForFunction(() => document.querySelector('.failure-shot img').naturalWidth > 0);
-  assert.equal(await pictureWidth(page, '.failure-shot img'), 1920 + 1080);
+  assert.equal(await pictureWidth(page, '.failure-shot img'), 1920);
 
   const tail = await visibleRows(page, '.problem-failure .tail-body tr');
   assert.equal(tail.length, failure.trace_tail.length);

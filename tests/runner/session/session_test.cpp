@@ -561,8 +561,8 @@ TEST_F(SessionRunner, ObservationsReadWidgetsObjectsAudioAndRects) {
             "expect object LoadingPanel inactive\n"                                 // 11
             "expect object NoSuchThing absent\n"                                    // 12
             "expect object NoSuchThing exists\n"                                    // 13
-            "expect rect Zelk_PausePanelManager/TipPanel/Text position == 0, 50\n"  // 14
-            "expect rect Zelk_PauseContinueButton position == 0, 350\n"             // 15
+            "expect rect Zelk_PausePanelManager/TipPanel/Text position == 0, 40\n"  // 14
+            "expect rect Zelk_PauseContinueButton position == 0, 0\n"               // 15
             "expect rect TipPanel scale == 1, 1, 1\n"                               // 16
             "expect listener volume == 1\n"                                         // 17
             "expect slider StartButton value == 1\n"                                // 18
