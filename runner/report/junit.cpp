@@ -10,28 +10,6 @@
 
 namespace runner {
 
-namespace {
-// Markup escaped, and the text made valid UTF-8 as the document's encoding says it is.
-std::string escape(const std::string& text) {
-    const std::string s = valid_utf8(text);
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t')
-                    out += ' ';
-                else
-                    out += c;
-        }
-    }
-    return out;
-}
-}  // namespace
-
 std::string junit_xml(const std::vector<SessionReport>& sessions) {
     int failures = 0, errors = 0;
     for (const auto& s : sessions) {
@@ -46,21 +24,22 @@ std::string junit_xml(const std::vector<SessionReport>& sessions) {
     for (const auto& s : sessions) {
         char time[32];
         std::snprintf(time, sizeof time, "%.3f", s.wall_seconds);
-        xml += "  <testcase classname=\"sessions\" name=\"" + escape(s.name) + "\" time=\"" + time + "\">\n";
+        xml += "  <testcase classname=\"sessions\" name=\"" + markup_text(s.name) + "\" time=\"" + time + "\">\n";
         if (!s.script_error.empty()) {
-            xml += "    <error message=\"script error\">" + escape(s.script_error) + "</error>\n";
+            xml += "    <error message=\"script error\">" + markup_text(s.script_error) + "</error>\n";
         } else if (s.result.crashed) {
-            xml += "    <error message=\"launch crashed\">" + escape(s.result.crash_report) + "</error>\n";
+            xml += "    <error message=\"launch crashed\">" + markup_text(s.result.crash_report) + "</error>\n";
         } else {
             for (const auto& e : s.result.expectations)
                 if (!e.passed)
-                    xml += "    <failure message=\"" + escape(e.file + ":" + std::to_string(e.line) + ": " + e.source) +
-                           "\">" + escape(e.report) + "</failure>\n";
+                    xml += "    <failure message=\"" +
+                           markup_text(e.file + ":" + std::to_string(e.line) + ": " + e.source) + "\">" +
+                           markup_text(e.report) + "</failure>\n";
         }
         if (s.script_error.empty() && !s.result.passed() && !s.result.trace.empty()) {
             std::string tail = "the last " + std::to_string(s.result.trace.size()) + " trace events of the session:\n";
             for (const auto& e : s.result.trace) tail += engine::format_trace_text(e) + "\n";
-            xml += "    <system-out>" + escape(tail) + "</system-out>\n";
+            xml += "    <system-out>" + markup_text(tail) + "</system-out>\n";
         }
         xml += "  </testcase>\n";
     }
