@@ -2,7 +2,7 @@
 // as JPEG files named with the game id:
 //     make_streaming_pictures OUT_FOLDER [GAME_ID]      (GAME_ID: "wreckfield" by default)
 // Each picture is an interface laid out on a canvas of the 1280 × 720 reference screen (the same
-// places the consent screen's buttons and text fields sit on, see consent/consent_builders.cpp)
+// places the consent screen's buttons and text fields sit on, see assets/scenes/Consent.json)
 // and rendered by the screenshot renderer at half that size, so the files stay small.
 // The same program and font give the same files.
 

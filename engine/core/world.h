@@ -249,6 +249,10 @@ public:
 
     // True while a scene builder authors a scene.
     bool authoring() const { return m_authoring > 0; }
+    // Runs `build` as a scene builder runs: what it makes is authored (editor set-ups run, no
+    // behaviour is created) and comes to life as one piece when it returns, or with the scene
+    // when a scene is being built.
+    void author(const std::function<void()>& build);
 
 private:
     // ---- the flushes of step_frame, one per step -------------------------------------------

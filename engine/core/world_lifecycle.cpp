@@ -221,6 +221,20 @@ Ref<GameObject> World::instantiate(std::string_view template_name, Vector3 posit
     return go;
 }
 
+void World::author(const std::function<void()>& build) {
+    const std::size_t mark = m_authored.size();
+    ++m_authoring;
+    try {
+        build();
+    } catch (...) {
+        --m_authoring;
+        finish_authoring(mark);
+        throw;
+    }
+    --m_authoring;
+    finish_authoring(mark);
+}
+
 void World::finish_authoring(std::size_t mark) {
     if (m_authoring > 0 || mark >= m_authored.size()) return;
     const std::vector<GameObject*> batch(m_authored.begin() + std::ptrdiff_t(mark), m_authored.end());

@@ -5,22 +5,14 @@
 
 namespace engine {
 
-namespace {
-
-struct Key {
-    std::string name;         // as key_names() lists it
-    std::string string_name;  // as the string key query asks for it
-};
-
-// Every key, in the order key_names() lists them.
-const std::vector<Key>& keys() {
-    static const std::vector<Key> all = [] {
-        std::vector<Key> out;
+const std::vector<Input::KeyName>& Input::key_table() {
+    static const std::vector<KeyName> all = [] {
+        std::vector<KeyName> out;
         for (char c = 'A'; c <= 'Z'; ++c) out.push_back({std::string(1, c), std::string(1, char(c - 'A' + 'a'))});
         for (int i = 0; i <= 9; ++i) out.push_back({"Alpha" + std::to_string(i), std::to_string(i)});
         for (int i = 0; i <= 9; ++i) out.push_back({"Keypad" + std::to_string(i), "[" + std::to_string(i) + "]"});
         for (int i = 1; i <= 12; ++i) out.push_back({"F" + std::to_string(i), "f" + std::to_string(i)});
-        const Key named[] = {
+        const KeyName named[] = {
             {"Space", "space"},
             {"Return", "return"},
             {"Escape", "escape"},
@@ -50,12 +42,10 @@ const std::vector<Key>& keys() {
     return all;
 }
 
-}  // namespace
-
 const std::vector<std::string>& Input::key_names() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> out;
-        for (const Key& k : keys()) out.push_back(k.name);
+        for (const KeyName& k : key_table()) out.push_back(k.name);
         return out;
     }();
     return names;
@@ -70,7 +60,7 @@ std::string_view Input::key_of(std::string_view name) {
     // Every name and every string name, to the key's name.
     static const std::map<std::string, std::string, std::less<>> by_any_name = [] {
         std::map<std::string, std::string, std::less<>> out;
-        for (const Key& k : keys()) {
+        for (const KeyName& k : key_table()) {
             out.emplace(k.name, k.name);
             out.emplace(k.string_name, k.name);
         }

@@ -43,6 +43,12 @@ public:
     // "right shift", "left ctrl", "right ctrl", "left alt", "right alt" or "menu". "" for any
     // other name.
     static std::string_view key_of(std::string_view name);
+    // Every key with its string name, in the order key_names() lists them.
+    struct KeyName {
+        std::string name;         // as key_names() lists it
+        std::string string_name;  // as the string key query asks for it
+    };
+    static const std::vector<KeyName>& key_table();
 
     bool get_key(std::string_view key) const { return holds(m_held, key); }
     bool get_key_down(std::string_view key) const { return holds(m_down, key); }

@@ -178,10 +178,15 @@ void AdsFB_RewardVideoController::ShowRewardedVideo() {
     loadrewardedvideo();
 }
 
+void AdsFB_RewardVideoController::RequestRewardedVideo() {
+    if (AdsFB_RewardVideoController* video = instance.get()) video->ShowRewardedVideo();
+}
+
 const engine::MethodTable& AdsFB_RewardVideoController::methods() const {
     static const auto table = engine::MethodTable::of<AdsFB_RewardVideoController>({
         {"LoadRewardedVideo", &AdsFB_RewardVideoController::LoadRewardedVideo},
         {"ShowRewardedVideo", &AdsFB_RewardVideoController::ShowRewardedVideo},
+        {"RequestRewardedVideo", &AdsFB_RewardVideoController::RequestRewardedVideo},
     });
     return table;
 }

@@ -77,6 +77,8 @@ public:
     void LoadRewardedVideo();
     // Shows the video if one is loaded (no new load follows); otherwise clears the flags and loads.
     void ShowRewardedVideo();
+    // ShowRewardedVideo of the live controller, for a button of any scene; nothing without one.
+    static void RequestRewardedVideo();
 
     const engine::MethodTable& methods() const override;
 

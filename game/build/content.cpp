@@ -6,10 +6,13 @@
 #include "engine/core/log.h"
 #include "engine/io/json_document.h"
 #include "engine/io/json_fields.h"
+#include "game/build/scene_files.h"
 
 namespace game {
 
-std::shared_ptr<const Content> load_content(const std::filesystem::path& assets_folder) {
+namespace {
+
+std::shared_ptr<Content> read_game_json(const std::filesystem::path& assets_folder) {
     auto content = std::make_shared<Content>();
     content->file = (assets_folder / "game.json").string();
     std::ifstream in(assets_folder / "game.json");
@@ -38,6 +41,14 @@ std::shared_ptr<const Content> load_content(const std::filesystem::path& assets_
     content->gameplay = gameplay::read_gameplay_content(document, file);
     content->ad_layer = ad_networks::read_ad_layer_settings(document, file);
     content->promotion = promotion::PromotionConfig::from_document(document, file);
+    return content;
+}
+
+}  // namespace
+
+std::shared_ptr<const Content> load_content(const std::filesystem::path& assets_folder) {
+    std::shared_ptr<Content> content = read_game_json(assets_folder);
+    content->scenes = read_scene_files(assets_folder, *content);
     return content;
 }
 

@@ -6,7 +6,8 @@
 // launch. A missing or unparsable file is logged (a syntax error with its line and column) and the
 // build's defaults apply; a value of the wrong type throws engine::DataFileError naming the file
 // and the key, and the launch stops. The runner checks the content strictly before it launches
-// anything (content_check.h), so its launches meet neither.
+// anything (content_check.h), so its launches meet neither. The scene files under assets/scenes/
+// are read with it (game/build/scene_files.h).
 
 #include <filesystem>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "game/frontend/frontend_content.h"
 #include "game/gameplay/gameplay_content.h"
 #include "game/promotion/promotion_config.h"
+#include "game/shared/scene_data/scene_document.h"
 
 namespace game {
 
@@ -33,6 +35,8 @@ struct Content {
     gameplay::GameplayContent gameplay;        // "gameplay"
     ad_networks::AdLayerSettings ad_layer;     // "ad_networks"
     promotion::PromotionConfig promotion;      // "promotion"
+    // Every scene of the build, as assets/scenes/ (and the launch's assets folder) write them.
+    std::shared_ptr<const shared::scene_data::SceneLibrary> scenes;
 };
 
 std::shared_ptr<const Content> load_content(const std::filesystem::path& assets_folder);

@@ -8,6 +8,7 @@
 // the file, each with the file, the key path, the line and column and what was expected. Content
 // that passes is content the launch's section readers (content.h) take.
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,7 +26,8 @@ struct ContentProblem {
     std::optional<engine::TextPosition> position;  // none for a folder or a file that cannot be read
     std::string message;
 
-    // "FILE:LINE:COLUMN: MESSAGE", or "FILE: MESSAGE" without a position.
+    // "FILE:LINE:COLUMN: MESSAGE", or "FILE: MESSAGE" without a position: one line, every control
+    // character in the file's name or the message (from a key or a value) written as an escape.
     std::string text() const;
 };
 
@@ -36,8 +38,12 @@ const engine::JsonSchema& content_schema();
 
 // The problems of a game.json whose text is `text`, named `file` in messages; none when it is right.
 std::vector<ContentProblem> check_content_text(std::string_view text, const std::string& file);
-// The problems of the content in `assets_folder`: a folder that is missing or not a folder, a
-// game.json that is missing, not a regular file or unreadable, and those of its text.
+// The largest game.json the check reads: the shipped one is some 24 KB.
+constexpr std::size_t kMaxContentBytes = std::size_t(16) << 20;
+
+// The problems of the content in `assets_folder`: a folder that is missing, not a folder or that
+// cannot be read ("permission denied"), a game.json that is missing, not a regular file, that
+// cannot be read or is larger than kMaxContentBytes, and those of its text.
 std::vector<ContentProblem> check_content(const std::filesystem::path& assets_folder);
 
 }  // namespace game

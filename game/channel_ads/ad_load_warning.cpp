@@ -41,7 +41,7 @@ engine::Color color_field(const nlohmann::json& object, std::string_view key, en
 
 constexpr float kMaxHideSeconds = 60;
 
-// The overlay's look, as the data asset gives it.
+// The overlay's look, as the data asset gives it: a band with the text along the bottom edge.
 struct Look {
     std::string text = "广告加载中...";
     int font_size = 36;
@@ -49,6 +49,10 @@ struct Look {
     engine::Color panel_color{0, 0, 0, 0.6f};
     int sorting_order = 200;
     float hide_after_seconds = 1.5f;
+    // The band's size and its distance from the bottom edge, in the 1280 × 720 units of its canvas.
+    float width = 520;
+    float height = 72;
+    float bottom_margin = 24;
 };
 
 void stretch(engine::GameObject& go) {
@@ -82,6 +86,11 @@ bool register_ad_loading_template(engine::World& world) {
         look.panel_color = color_field(*asset, "panel_color", look.panel_color, top);
         look.sorting_order = engine::json_field(*asset, "sorting_order", look.sorting_order, top);
         look.hide_after_seconds = engine::json_field(*asset, "hide_after_seconds", look.hide_after_seconds, top);
+        look.width = engine::json_field(*asset, "width", look.width, top);
+        look.height = engine::json_field(*asset, "height", look.height, top);
+        look.bottom_margin = engine::json_field(*asset, "bottom_margin", look.bottom_margin, top);
+        if (!(look.width > 0 && look.width <= 1280 && look.height > 0 && look.height <= 720))
+            throw engine::DataFileError(top.file + ": the band's \"width\" and \"height\" are not within 1280 x 720");
         // An overlay that never hides would cover the screen for good.
         if (!(look.hide_after_seconds >= 0 && look.hide_after_seconds <= kMaxHideSeconds))
             throw engine::DataFileError(top.file + ": " + top.at("hide_after_seconds").describe() + " is " +
@@ -98,13 +107,21 @@ bool register_ad_loading_template(engine::World& world) {
         engine::CanvasScaler& scaler = canvas.add_component<engine::CanvasScaler>();
         scaler.set_ui_scale_mode(engine::ScaleMode::ScaleWithScreenSize);
         scaler.set_reference_resolution({1280, 720});
+        scaler.set_match_width_or_height(1);  // the screen's height: wide phones keep its size
+        // A band along the bottom edge, clear of the dialogs and panels it shows over.
         engine::GameObject& panel = w.create_ui_object("AdLoadingPanel", &canvas.transform());
-        stretch(panel);
+        engine::RectTransform& band = *panel.rect_transform();
+        band.set_anchor_min({0.5f, 0});
+        band.set_anchor_max({0.5f, 0});
+        band.set_pivot({0.5f, 0});
+        band.set_anchored_position({0, look.bottom_margin});
+        band.set_size(look.width, look.height);
         panel.add_component<engine::Image>().set_color(look.panel_color);
         engine::Text& text = engine::make_text(w, "AdLoadingText", panel.transform(), look.text.c_str());
         text.set_font_size(look.font_size);
         text.set_color(look.text_color);
-        text.game_object().rect_transform()->set_size(600, 80);
+        text.set_raycast_target(false);
+        stretch(text.game_object());
     });
     return true;
 }

@@ -4,8 +4,9 @@
 // the two tests run against them. It promises exactly the answers of the plain per-entry search
 // (byte-wise, case-sensitive), but finds them in one pass: a list of up to 32 words with a vector
 // filter over the words' first bytes (bad_word_prefilter.h), a longer one with a prebuilt
-// automaton, and on the avx512 path a list of up to a few thousand words of three bytes and more
-// with a vector filter over hashed windows of the text (bad_word_window_filter.h) instead.
+// automaton, and on the avx512 path a list of up to 8,192 words of three bytes and more, whose
+// tables let few enough positions through, with a vector filter over hashed windows of the text
+// (bad_word_window_filter.h) instead. The exact test is a look-up in a hash set of the entries.
 // Its limits: it answers only yes or no, never which entry or where; the automaton's tables grow
 // with the list (automaton_size() tells how much), and a list too large for one automaton's
 // 32-bit tables gets one automaton per part, each walked in turn.

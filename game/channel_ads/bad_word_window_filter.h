@@ -4,9 +4,9 @@
 // processors with the avx512 scan path: a filter over hashed windows of the text's bytes that
 // looks at 64 positions in about a hundred vector instructions, and an exact look-up of the words
 // at the rare positions it lets through. It promises exactly the answers of the plain search; its
-// limits: every word must be at least kShortKey bytes long, and past a few thousand words the
-// tables fill up and let too many positions through, so build() declines such a list (the list
-// then takes the automaton).
+// limits: every word must be at least kShortKey bytes long, the list at most kMaxWords (8,192)
+// words, and as the tables fill up they let more positions through, so build() declines a list
+// whose tables would let through too many (the list then takes the automaton).
 
 #include <array>
 #include <cstddef>

@@ -66,6 +66,7 @@ const engine::MethodTable& MainMenuScript::methods() const {
         {"MoreApps", &MainMenuScript::MoreApps},
         {"RateUs", &MainMenuScript::RateUs},
         {"RewardedVideo", &MainMenuScript::RewardedVideo},
+        {"EnableMenu", static_cast<void (MainMenuScript::*)(engine::GameObject&)>(&MainMenuScript::EnableMenu)},
     });
     return table;
 }

@@ -33,6 +33,8 @@ public:
     // Shows the panel if hidden, hides it if shown, after its ad requests. A panel that is gone
     // (or was never set) is logged and nothing happens, not even the requests.
     void EnableMenu(const engine::Ref<engine::GameObject>& panel);
+    // The same, as a scene's button binding names it ("EnableMenu" with the panel).
+    void EnableMenu(engine::GameObject& panel) { EnableMenu(engine::Ref<engine::GameObject>(panel)); }
     void shop();
     void No();
     void exitbtn();

@@ -119,7 +119,7 @@ private:
     // The arena's corners when the kit can build walls on them; the problems otherwise.
     std::optional<std::vector<Point>> walls(const json& level, const std::string& at) {
         const json* corners = array_field(level, "arena");
-        if (!corners || corners->size() < 3) return std::nullopt;
+        if (!corners || corners->size() < 3 || corners->size() > kMaxArenaCorners) return std::nullopt;
         std::vector<Point> loop;
         for (const json& c : *corners) {
             const std::optional<Point> p = point(c);

@@ -8,6 +8,7 @@
 #include "runner/balance/balance_table.h"
 #include "runner/report/html_report.h"
 #include "runner/report/report_assets.h"
+#include "runner/report/report_text.h"
 
 namespace runner::balance {
 
@@ -17,28 +18,6 @@ namespace fs = std::filesystem;
 
 // The colours of the vehicles' bars, told apart also by those who do not see every colour.
 const char* const kPalette[] = {"#4e79a7", "#f28e2b", "#e15759", "#76b7b2", "#59a14f", "#edc948", "#b07aa1", "#9c755f"};
-
-// Text for XML and HTML: the five characters with a meaning there written as references.
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
-std::string fixed(double v, int decimals) {
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
-    return buffer;
-}
 
 std::string n(double v) { return fixed(v, 1); }
 
@@ -61,41 +40,23 @@ constexpr std::string_view kBalanceStyle =
 std::string svg_open(int width, int height, const std::string& title) {
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) + "\" height=\"" +
            std::to_string(height) + "\" viewBox=\"0 0 " + std::to_string(width) + " " + std::to_string(height) +
-           "\" font-family=\"sans-serif\" font-size=\"12\">\n<title>" + escaped(title) + "</title>\n" +
+           "\" font-family=\"sans-serif\" font-size=\"12\">\n<title>" + markup_text(title) + "</title>\n" +
            "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
 }
 
 std::string text(double x, double y, const std::string& content, const std::string& attributes = "") {
     return "<text x=\"" + n(x) + "\" y=\"" + n(y) + "\"" + (attributes.empty() ? "" : " " + attributes) + ">" +
-           escaped(content) + "</text>\n";
+           markup_text(content) + "</text>\n";
 }
 
 std::string rect(double x, double y, double w, double h, const std::string& fill, const std::string& tip) {
     return "<rect x=\"" + n(x) + "\" y=\"" + n(y) + "\" width=\"" + n(w) + "\" height=\"" + n(h) + "\" fill=\"" + fill +
-           "\"><title>" + escaped(tip) + "</title></rect>\n";
+           "\"><title>" + markup_text(tip) + "</title></rect>\n";
 }
 
 std::string line(double x1, double y1, double x2, double y2, const std::string& stroke) {
     return "<line x1=\"" + n(x1) + "\" y1=\"" + n(y1) + "\" x2=\"" + n(x2) + "\" y2=\"" + n(y2) + "\" stroke=\"" +
            stroke + "\"/>\n";
-}
-
-struct SweepShape {
-    std::vector<int> levels, vehicles;
-    std::uint64_t runs = 0;
-};
-
-SweepShape shape_of(const std::vector<PlayRow>& rows) {
-    std::set<int> levels, vehicles;
-    SweepShape s;
-    for (const PlayRow& row : rows) {
-        levels.insert(row.play.level);
-        vehicles.insert(row.play.vehicle);
-        s.runs = std::max(s.runs, row.play.seed);
-    }
-    s.levels.assign(levels.begin(), levels.end());
-    s.vehicles.assign(vehicles.begin(), vehicles.end());
-    return s;
 }
 
 std::string plays_text(const std::optional<int>& plays, const std::optional<double>& minutes) {
@@ -105,17 +66,19 @@ std::string plays_text(const std::optional<int>& plays, const std::optional<doub
 
 }  // namespace
 
-std::string win_rate_chart(const std::vector<PlayRow>& rows) {
-    const std::vector<LevelVehicleSummary> summaries = summarize(rows);
-    const SweepShape shape = shape_of(rows);
+std::string win_rate_chart(const std::vector<PlayRow>& rows, const BalanceTables& tables) {
+    const std::vector<LevelVehicleSummary>& summaries = tables.summaries;
+    const SweepShape& shape = tables.shape;
     const int width = 960, left = 56, right = 16, top = 44, plot = 240;
     const int legend_rows = int((shape.vehicles.size() + 3) / 4);
     const int height = top + plot + 44 + 22 * legend_rows + 8;
     const double group = double(width - left - right) / double(std::max<std::size_t>(1, shape.levels.size()));
     const double bar = group * 0.8 / double(std::max<std::size_t>(1, shape.vehicles.size()));
     std::string out = svg_open(width, height, "Win rate per level");
-    out += text(left, 24, "Win rate per level, a bar per vehicle (" + std::to_string(shape.runs) + " runs each)",
-                "font-size=\"15\" font-weight=\"bold\"");
+    const std::string runs =
+        rows.size() == shape.plays() ? std::to_string(shape.runs) + " runs each" : "a part of the sweep's plays";
+    out +=
+        text(left, 24, "Win rate per level, a bar per vehicle (" + runs + ")", "font-size=\"15\" font-weight=\"bold\"");
     for (int pct = 0; pct <= 100; pct += 25) {
         const double y = top + plot - plot * pct / 100.0;
         out += line(left, y, width - right, y, pct == 0 ? "#555555" : "#dddddd");
@@ -155,10 +118,15 @@ std::string win_rate_chart(const std::vector<PlayRow>& rows) {
     return out + "</svg>\n";
 }
 
-std::string afford_chart(const std::vector<PlayRow>& rows) {
-    const std::vector<LevelVehicleSummary> summaries = summarize(rows);
-    const Economy e = economy(rows, summaries);
+std::string afford_chart(const BalanceTables& tables) {
     const int width = 960, left = 230, right = 180, top = 64, row_height = 40;
+    if (!tables.economy) {
+        std::string out = svg_open(width, 72, "Minutes of play to afford each vehicle");
+        out += text(16, 24, "Minutes of play a new player needs to afford each vehicle",
+                    "font-size=\"15\" font-weight=\"bold\"");
+        return out + text(16, 52, "No economy: " + tables.no_economy, "fill=\"#555555\"") + "</svg>\n";
+    }
+    const Economy& e = *tables.economy;
     const int count = int(e.vehicles.size());
     const int height = top + row_height * std::max(1, count) + 36;
     double most = 0;
@@ -200,11 +168,11 @@ std::string afford_chart(const std::vector<PlayRow>& rows) {
 
 void prepare_balance_report(const fs::path& dir) { prepare_report_folder(dir); }
 
-void write_balance_report(const fs::path& dir, const std::vector<PlayRow>& rows, const std::string& command_line) {
+void write_balance_report(const fs::path& dir, const std::vector<PlayRow>& rows, const BalanceTables& tables,
+                          const std::string& command_line) {
     prepare_report_folder(dir);
-    const std::vector<LevelVehicleSummary> summaries = summarize(rows);
-    const Economy e = economy(rows, summaries);
-    const SweepShape shape = shape_of(rows);
+    const std::vector<LevelVehicleSummary>& summaries = tables.summaries;
+    const SweepShape& shape = tables.shape;
     int wins = 0;
     for (const PlayRow& row : rows) wins += is_win(row.result.end) ? 1 : 0;
     const std::string goal = rows.empty() ? "both" : goal_name(rows.front().goal);
@@ -213,17 +181,17 @@ void write_balance_report(const fs::path& dir, const std::vector<PlayRow>& rows,
     std::string csv = csv_header();
     for (const PlayRow& row : rows) csv += csv_line(row);
     write_report_file(dir / "plays.csv", csv);
-    write_report_file(dir / "win_rate.svg", win_rate_chart(rows));
-    write_report_file(dir / "afford.svg", afford_chart(rows));
+    write_report_file(dir / "win_rate.svg", win_rate_chart(rows, tables));
+    write_report_file(dir / "afford.svg", afford_chart(tables));
     for (const ReportAsset& asset : report_assets())
         if (asset.name == "report.css") write_report_file(dir / "report.css", asset.bytes);
     write_report_file(dir / "balance.css", kBalanceStyle);
 
     const auto cell = [](const std::string& v, bool number = true) {
-        return std::string(number ? "<td class=\"num\">" : "<td>") + escaped(v) + "</td>";
+        return std::string(number ? "<td class=\"num\">" : "<td>") + markup_text(v) + "</td>";
     };
     const auto head = [](const std::string& v, bool number = true) {
-        return std::string(number ? "<th class=\"num\">" : "<th>") + escaped(v) + "</th>";
+        return std::string(number ? "<th class=\"num\">" : "<th>") + markup_text(v) + "</th>";
     };
     std::string levels_table = "<tr>" + head("level") + head("vehicle", false) + head("plays") + head("won") +
                                head("time up") + head("wrecked") + head("won by checkpoints") + head("won by wrecks") +
@@ -239,18 +207,30 @@ void write_balance_report(const fs::path& dir, const std::vector<PlayRow>& rows,
                         cell(fixed(s.mean_coins + s.mean_video_coins, 0)) +
                         cell(fixed(s.mean_rivals_wrecked, 1) + " of " + std::to_string(s.rivals)) +
                         cell(fixed(100 * s.median_health_share, 0) + "%") + "</tr>\n";
-    std::string economy_table = "<tr>" + head("vehicle", false) + head("price") + head("plays") + head("minutes") +
-                                head("plays with videos") + head("minutes with videos") + "</tr>\n";
-    const auto count = [](const std::optional<int>& v) { return v ? std::to_string(*v) : std::string("never"); };
-    const auto minutes = [](const std::optional<double>& v) { return v ? fixed(*v, 1) : std::string("—"); };
-    for (const Affordance& a : e.vehicles)
-        economy_table += "<tr>" + cell(std::to_string(a.vehicle) + " " + a.name, false) +
-                         cell(std::to_string(a.price)) + cell(count(a.plays)) + cell(minutes(a.minutes)) +
-                         cell(count(a.video_plays)) + cell(minutes(a.video_minutes)) + "</tr>\n";
+    std::string economy_section = "<h3>Economy</h3>\n";
+    if (const std::optional<Economy>& e = tables.economy) {
+        std::string economy_table = "<tr>" + head("vehicle", false) + head("price") + head("plays") + head("minutes") +
+                                    head("plays with videos") + head("minutes with videos") + "</tr>\n";
+        const auto count = [](const std::optional<int>& v) { return v ? std::to_string(*v) : std::string("never"); };
+        const auto minutes = [](const std::optional<double>& v) { return v ? fixed(*v, 1) : std::string("—"); };
+        for (const Affordance& a : e->vehicles)
+            economy_table += "<tr>" + cell(std::to_string(a.vehicle) + " " + a.name, false) +
+                             cell(std::to_string(a.price)) + cell(count(a.plays)) + cell(minutes(a.minutes)) +
+                             cell(count(a.video_plays)) + cell(minutes(a.video_minutes)) + "</tr>\n";
+        economy_section += "<p class=\"muted\">A new player (no coins, vehicle " +
+                           std::to_string(e->vehicles.front().vehicle) + ", level " + std::to_string(e->start_level) +
+                           ") plays on with the best vehicle they own and buys each vehicle as soon as they can pay "
+                           "it; every figure is an expectation over the runs (docs/designing.md).</p>\n"
+                           "<div class=\"steps-table-wrap\"><table class=\"steps balance\">\n" +
+                           economy_table + "</table></div>\n";
+    } else {
+        economy_section += "<p class=\"muted\">None: " + markup_text(tables.no_economy) + ".</p>\n";
+    }
 
-    const std::string sweep = std::to_string(shape.levels.size()) + " levels × " +
-                              std::to_string(shape.vehicles.size()) + " vehicles × " + std::to_string(shape.runs) +
-                              " runs";
+    const std::string grid =
+        std::to_string(shape.levels.size()) + " levels × " + std::to_string(shape.vehicles.size()) + " vehicles";
+    const std::string sweep =
+        rows.size() == shape.plays() ? grid + " × " + std::to_string(shape.runs) + " runs" : "of " + grid;
     std::string page = "<!doctype html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
     page += std::string(kReportGeneratorMark) + "\n";
     page +=
@@ -266,15 +246,16 @@ void write_balance_report(const fs::path& dir, const std::vector<PlayRow>& rows,
         "<div class=\"app\">\n<header class=\"topbar\"><div class=\"brand\"><span class=\"logo\" "
         "aria-hidden=\"true\"></span>wreckfield <span class=\"brand-command\">balance</span></div>"
         "<div class=\"totals\"><span class=\"pill pill-plain\">" +
-        escaped(std::to_string(rows.size()) + " plays") + "</span><span class=\"pill pill-plain\">" + escaped(sweep) +
-        "</span><span class=\"pill pill-passed\">" +
-        escaped("won " + fixed(rows.empty() ? 0 : 100.0 * wins / double(rows.size()), 0) + "%") +
+        markup_text(std::to_string(rows.size()) + " plays") + "</span><span class=\"pill pill-plain\">" +
+        markup_text(sweep) + "</span><span class=\"pill pill-passed\">" +
+        markup_text("won " + fixed(rows.empty() ? 0 : 100.0 * wins / double(rows.size()), 0) + "%") +
         "</span></div></header>\n";
     page +=
         "<section class=\"run-info\" aria-label=\"The run\"><dl class=\"facts\">"
         "<div><dt>autopilot goal</dt><dd>" +
-        escaped(goal) + "</dd></div><div><dt>content</dt><dd>" + escaped(content) +
-        "</dd></div><div><dt>command</dt><dd class=\"mono\">" + escaped(command_line) + "</dd></div></dl></section>\n";
+        markup_text(goal) + "</dd></div><div><dt>content</dt><dd>" + markup_text(content) +
+        "</dd></div><div><dt>command</dt><dd class=\"mono\">" + markup_text(command_line) +
+        "</dd></div></dl></section>\n";
     page += "<main class=\"detail\">\n";
     page +=
         "<h3>Win rate per level</h3>\n<img src=\"win_rate.svg\" alt=\"The win rate of each level, a bar per "
@@ -284,13 +265,7 @@ void write_balance_report(const fs::path& dir, const std::vector<PlayRow>& rows,
         "needs to afford each vehicle, without and with rewarded videos\">\n";
     page += "<h3>Levels and vehicles</h3>\n<div class=\"steps-table-wrap\"><table class=\"steps balance\">\n" +
             levels_table + "</table></div>\n";
-    page += "<h3>Economy</h3>\n<p class=\"muted\">A new player (no coins, vehicle " +
-            std::to_string(e.vehicles.empty() ? 1 : e.vehicles.front().vehicle) + ", level " +
-            std::to_string(e.start_level) +
-            ") plays on with the best vehicle they own and buys each vehicle as soon as they can pay it; every "
-            "figure is an expectation over the runs (docs/designing.md).</p>\n"
-            "<div class=\"steps-table-wrap\"><table class=\"steps balance\">\n" +
-            economy_table + "</table></div>\n";
+    page += economy_section;
     page +=
         "<p class=\"muted\">Every play, one row each: <a href=\"plays.csv\">plays.csv</a>.</p>\n</main>\n</div>\n"
         "</body>\n</html>\n";

@@ -12,19 +12,20 @@
 #include <string>
 #include <vector>
 
-#include "runner/balance/sweep.h"
+#include "runner/balance/balance_table.h"
 
 namespace runner::balance {
 
 // Throws std::runtime_error when DIR cannot hold a report; for a check before anything runs.
 void prepare_balance_report(const std::filesystem::path& dir);
 
-// Writes the report of `rows` (sorted by play). `command_line` is shown in the page's facts.
+// Writes the report of `rows` (sorted by play) and of their `tables`. `command_line` is shown in
+// the page's facts.
 void write_balance_report(const std::filesystem::path& dir, const std::vector<PlayRow>& rows,
-                          const std::string& command_line);
+                          const BalanceTables& tables, const std::string& command_line);
 
-// The charts alone, as SVG documents.
-std::string win_rate_chart(const std::vector<PlayRow>& rows);
-std::string afford_chart(const std::vector<PlayRow>& rows);
+// The charts alone, as SVG documents (without an economy, the afford chart says why).
+std::string win_rate_chart(const std::vector<PlayRow>& rows, const BalanceTables& tables);
+std::string afford_chart(const BalanceTables& tables);
 
 }  // namespace runner::balance

@@ -19,12 +19,6 @@ double quantile(const std::vector<double>& sorted, double q) {
     return sorted[below] + (sorted[above] - sorted[below]) * (at - double(below));
 }
 
-std::string fixed(double v, int decimals) {
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
-    return buffer;
-}
-
 std::string percent(double share) { return fixed(100 * share, 0) + "%"; }
 
 // `text` padded with spaces to `width` columns, on the left (right-aligned) or the right.
@@ -65,6 +59,12 @@ std::string plural(std::size_t n, const char* one, const char* many) {
 }
 
 }  // namespace
+
+std::string fixed(double v, int decimals) {
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
+    return buffer;
+}
 
 std::size_t display_width(const std::string& text) {
     std::size_t width = 0;
@@ -140,25 +140,20 @@ std::vector<LevelVehicleSummary> summarize(const std::vector<PlayRow>& rows) {
     return out;
 }
 
-Economy economy(const std::vector<PlayRow>& rows, const std::vector<LevelVehicleSummary>& summaries) {
-    Economy out;
-    std::vector<int> levels, vehicles;
-    std::map<int, std::pair<std::string, int>> shop;  // vehicle -> name, price
-    for (const PlayRow& row : rows) {
-        levels.push_back(row.play.level);
-        vehicles.push_back(row.play.vehicle);
-        shop.emplace(row.play.vehicle, std::pair(row.vehicle_name, row.price));
-    }
-    const auto unique = [](std::vector<int>& v) {
-        std::sort(v.begin(), v.end());
-        v.erase(std::unique(v.begin(), v.end()), v.end());
-    };
-    unique(levels);
-    unique(vehicles);
-    if (levels.empty()) return out;
-    out.start_level = levels.front();
+std::optional<Economy> economy(const std::vector<PlayRow>& rows, const std::vector<LevelVehicleSummary>& summaries) {
+    const SweepShape shape = shape_of(rows);
+    const std::vector<int>& levels = shape.levels;
+    const std::vector<int>& vehicles = shape.vehicles;
+    if (levels.empty()) return std::nullopt;
     std::map<std::pair<int, int>, const LevelVehicleSummary*> by_key;
     for (const LevelVehicleSummary& s : summaries) by_key[{s.level, s.vehicle}] = &s;
+    for (int level : levels)
+        for (int vehicle : vehicles)
+            if (!by_key.count({level, vehicle})) return std::nullopt;
+    std::map<int, std::pair<std::string, int>> shop;  // vehicle -> name, price
+    for (const PlayRow& row : rows) shop.emplace(row.play.vehicle, std::pair(row.vehicle_name, row.price));
+    Economy out;
+    out.start_level = levels.front();
     for (int v : vehicles) out.vehicles.push_back({v, shop[v].first, shop[v].second, {}, {}, {}, {}});
 
     for (const bool videos : {false, true}) {
@@ -190,23 +185,37 @@ Economy economy(const std::vector<PlayRow>& rows, const std::vector<LevelVehicle
     return out;
 }
 
-std::string text_report(const std::vector<PlayRow>& rows) {
-    if (rows.empty()) return "no plays\n";
-    const std::vector<LevelVehicleSummary> summaries = summarize(rows);
-    std::set<int> levels, vehicles;
-    std::uint64_t runs = 0;
-    for (const PlayRow& row : rows) {
-        levels.insert(row.play.level);
-        vehicles.insert(row.play.vehicle);
-        runs = std::max(runs, row.play.seed);
+BalanceTables balance_tables(const std::vector<PlayRow>& rows, bool shard) {
+    BalanceTables t;
+    t.shape = shape_of(rows);
+    t.summaries = summarize(rows);
+    if (shard) {
+        t.no_economy = "balance --merge of every shard's --csv file gives it";
+    } else if (rows.empty()) {
+        t.no_economy = "no plays";
+    } else {
+        t.economy = economy(rows, t.summaries);
+        if (!t.economy) t.no_economy = "the plays lack a level of the sweep with one of its vehicles";
     }
-    std::string out = "balance: " + plural(levels.size(), "level", "levels") + " × " +
-                      plural(vehicles.size(), "vehicle", "vehicles") + " × " + plural(runs, "run", "runs") + " = " +
-                      plural(rows.size(), "play", "plays") + ", autopilot goal " + goal_name(rows.front().goal) +
-                      ", content " + rows.front().content + "\n\n";
+    return t;
+}
+
+std::string text_report(const std::vector<PlayRow>& rows) { return text_report(rows, balance_tables(rows, false)); }
+
+std::string text_report(const std::vector<PlayRow>& rows, const BalanceTables& tables) {
+    if (rows.empty()) return "no plays\n";
+    const SweepShape& shape = tables.shape;
+    const std::string grid =
+        plural(shape.levels.size(), "level", "levels") + " × " + plural(shape.vehicles.size(), "vehicle", "vehicles");
+    // A shard's plays are a part of the sweep, not a sweep of fewer runs.
+    const std::string sweep = rows.size() == shape.plays() ? grid + " × " + plural(shape.runs, "run", "runs") + " = " +
+                                                                 plural(rows.size(), "play", "plays")
+                                                           : plural(rows.size(), "play", "plays") + " of " + grid;
+    std::string out = "balance: " + sweep + ", autopilot goal " + goal_name(rows.front().goal) + ", content " +
+                      rows.front().content + "\n\n";
 
     std::vector<std::vector<std::string>> cells;
-    for (const LevelVehicleSummary& s : summaries)
+    for (const LevelVehicleSummary& s : tables.summaries)
         cells.push_back({std::to_string(s.level), std::to_string(s.vehicle) + " " + s.vehicle_name,
                          std::to_string(s.plays), percent(s.win_rate()), std::to_string(s.time_up),
                          std::to_string(s.wrecked), std::to_string(s.by_checkpoints), std::to_string(s.by_wrecks),
@@ -227,7 +236,8 @@ std::string text_report(const std::vector<PlayRow>& rows) {
                   {"health left"}},
                  cells);
 
-    const Economy e = economy(rows, summaries);
+    if (!tables.economy) return out + "\neconomy: " + tables.no_economy + "\n";
+    const Economy& e = *tables.economy;
     out += "\neconomy: a new player (no coins, vehicle " + std::to_string(e.vehicles.front().vehicle) + ", level " +
            std::to_string(e.start_level) + ") buys each vehicle as soon as it can pay it\n";
     const auto count = [](const std::optional<int>& v) { return v ? std::to_string(*v) : std::string("never"); };
@@ -238,7 +248,7 @@ std::string text_report(const std::vector<PlayRow>& rows) {
                          time(a.minutes), count(a.video_plays), time(a.video_minutes)});
     out += table(
         {{"vehicle", false}, {"price"}, {"plays"}, {"minutes"}, {"plays with videos"}, {"minutes with videos"}}, cells);
-    if (rows.front().play.vehicle != 1 || e.vehicles.front().vehicle != 1)
+    if (e.vehicles.front().vehicle != 1)
         out += "(the sweep has no vehicle 1: the economy starts with its first vehicle)\n";
     return out;
 }

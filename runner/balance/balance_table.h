@@ -11,7 +11,9 @@
 // pays) in its mean finish time; its win rate carries them on (each play adds it to their
 // progress, and each whole one moves them to the next level of the sweep, the last one keeps
 // them). They buy the next vehicle of the sweep, in the shop's order, as soon as they can pay it.
-// Every figure is an expectation over the sweep's seeds; nothing is drawn at random.
+// Every figure is an expectation over the sweep's seeds; nothing is drawn at random. The economy
+// needs every level of the sweep with every vehicle, so a shard's plays have none of their own:
+// it comes with the merge of every shard.
 
 #include <optional>
 #include <string>
@@ -58,10 +60,25 @@ struct Economy {
     int start_level = 0;
 };
 
-Economy economy(const std::vector<PlayRow>& rows, const std::vector<LevelVehicleSummary>& summaries);
+// The economy of the rows' sweep; nullopt when they lack a level of it with a vehicle of it.
+std::optional<Economy> economy(const std::vector<PlayRow>& rows, const std::vector<LevelVehicleSummary>& summaries);
+
+// What the tables and charts of a run show, worked out once from its rows.
+struct BalanceTables {
+    SweepShape shape;
+    std::vector<LevelVehicleSummary> summaries;
+    std::optional<Economy> economy;
+    std::string no_economy;  // why there is none, when there is none
+};
+// `shard`: the rows are one shard's of a sweep, whose economy comes with the merge.
+BalanceTables balance_tables(const std::vector<PlayRow>& rows, bool shard);
 
 // The run's tables as the terminal shows them (the same bytes for the same rows).
-std::string text_report(const std::vector<PlayRow>& rows);
+std::string text_report(const std::vector<PlayRow>& rows, const BalanceTables& tables);
+std::string text_report(const std::vector<PlayRow>& rows);  // of a whole run
+
+// `v` with `decimals` decimals, as the tables write numbers.
+std::string fixed(double v, int decimals);
 
 // The number of terminal columns `text` takes (a wide character of East Asian scripts takes two).
 std::size_t display_width(const std::string& text);

@@ -7,15 +7,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <system_error>
+#include <variant>
 
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "game/build/content.h"
+#include "runner/session/child_messages.h"
 #include "runner/session/child_process.h"
 
 namespace runner::balance {
@@ -43,14 +46,15 @@ ContentFacts content_facts(const fs::path& assets) {
     return facts;
 }
 
-// The folder the phones go in: a new one under the shared-memory folder, or the temporary one.
+// The folder the phones go in: a new one under the shared-memory folder, or the temporary one,
+// named after the process (wf-balance-PID-XXXXXX).
 fs::path make_phones_folder() {
     std::vector<fs::path> bases;
     std::error_code ec;
     if (fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK | X_OK) == 0) bases.emplace_back("/dev/shm");
     bases.push_back(fs::temp_directory_path(ec));
     for (const fs::path& base : bases) {
-        std::string pattern = (base / "wf-balance-XXXXXX").string();
+        std::string pattern = (base / ("wf-balance-" + std::to_string(::getpid()) + "-XXXXXX")).string();
         if (::mkdtemp(pattern.data())) return pattern;
     }
     throw BalanceError("cannot make a folder for the plays' phones: " + std::string(std::strerror(errno)));
@@ -69,67 +73,48 @@ PlayRow row_of(const Play& play, const ContentFacts& facts, AutopilotGoal goal, 
     return row;
 }
 
-// Reads lines from a descriptor.
-class LineReader {
-public:
-    explicit LineReader(int fd) : m_fd(fd) {}
-    // The next line without its break; nullopt at the end.
-    std::optional<std::string> next() {
-        for (;;) {
-            if (const std::size_t end = m_buffer.find('\n'); end != std::string::npos) {
-                std::string line = m_buffer.substr(0, end);
-                m_buffer.erase(0, end + 1);
-                return line;
-            }
-            if (!fill()) return std::nullopt;
+// The next play the parent hands this job, nullopt when it has no more (its pipe closed) or sends
+// what is not a play of the run.
+std::optional<std::size_t> next_play(int commands, MessageReader& orders, std::size_t plays) {
+    for (;;) {
+        if (std::optional<ChildMessage> m = orders.next()) {
+            const auto* order = std::get_if<PlayOrderMessage>(&*m);
+            if (!order || order->play >= plays) return std::nullopt;
+            return order->play;
         }
+        if (!orders.error().empty()) return std::nullopt;
+        char chunk[64];
+        const ssize_t n = ::read(commands, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return std::nullopt;
+        orders.feed(std::string_view(chunk, std::size_t(n)));
     }
-    // Reads what is there; false at the end.
-    bool fill() {
-        char chunk[4096];
-        for (;;) {
-            const ssize_t n = ::read(m_fd, chunk, sizeof chunk);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
-            m_buffer.append(chunk, std::size_t(n));
-            return true;
-        }
-    }
-    bool has_line() const { return m_buffer.find('\n') != std::string::npos; }
+}
 
-private:
-    int m_fd;
-    std::string m_buffer;
-};
-
-// A job's life: read a play's index, play it, answer with its row (or its error), until the
-// parent closes the pipe.
+// A job's life: take a play, play it, answer with its numbers (or why it could not be played),
+// until the parent closes the pipe.
 [[noreturn]] void job(int commands, int answers, const std::vector<Play>& plays, const RunOptions& options,
-                      const ContentFacts& facts, const fs::path& phones) {
-    LineReader in(commands);
+                      const fs::path& phones) {
+    MessageReader orders;
     const fs::path phone = phones / "phone";
-    while (std::optional<std::string> line = in.next()) {
-        const std::size_t index = std::strtoull(line->c_str(), nullptr, 10);
-        std::string answer;
+    while (const std::optional<std::size_t> index = next_play(commands, orders, plays.size())) {
+        const std::uint32_t play = std::uint32_t(*index);
+        ChildMessage answer;
         try {
             std::error_code ec;
             fs::remove_all(phone, ec);
             PlaySpec spec;
             spec.assets_folder = options.assets_folder;
             spec.phone_folder = phone;
-            spec.level = plays[index].level - 1;
-            spec.vehicle = plays[index].vehicle - 1;
-            spec.seed = plays[index].seed;
+            spec.level = plays[*index].level - 1;
+            spec.vehicle = plays[*index].vehicle - 1;
+            spec.seed = plays[*index].seed;
             spec.goal = options.goal;
-            const PlayRow row = row_of(plays[index], facts, options.goal, play_level(spec));
-            answer = std::to_string(index) + "," + csv_line(row);
+            answer = PlayDoneMessage{play, play_level(spec)};
         } catch (const std::exception& e) {
-            std::string what = e.what();
-            for (char& c : what)
-                if (c == '\n') c = ' ';
-            answer = "!" + std::to_string(index) + " " + what + "\n";
+            answer = PlayFailedMessage{play, e.what()};
         }
-        if (!write_all(answers, answer)) break;
+        if (!send_message(answers, answer)) break;
     }
     std::error_code ec;
     fs::remove_all(phones, ec);
@@ -141,7 +126,7 @@ struct Job {
     int commands = -1;  // the parent writes play indices here
     int answers = -1;   // and reads rows here
     std::optional<std::size_t> playing;
-    std::unique_ptr<LineReader> reader;
+    MessageReader reader;
 };
 
 std::string play_name(const Play& p) {
@@ -166,6 +151,56 @@ void stop(std::vector<Job>& jobs, bool kill) {
     }
 }
 
+// While the plays run, an interrupt (Ctrl-C), a hang-up or a termination is noted here rather than
+// ending the program at once, so that the jobs are stopped and the phones' folder removed (it may
+// be in memory, under /dev/shm) before the program ends of that signal after all.
+volatile std::sig_atomic_t g_stop_signal = 0;
+extern "C" void note_stop_signal(int signal) { g_stop_signal = signal; }
+
+class StopSignals {
+public:
+    StopSignals() {
+        g_stop_signal = 0;
+        struct sigaction noted {};
+        noted.sa_handler = note_stop_signal;
+        sigemptyset(&noted.sa_mask);
+        noted.sa_flags = 0;  // no SA_RESTART: the wait for the jobs is cut short
+        for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+            ::sigaction(kSignals[i], &noted, &m_before[i]);
+            // A signal the program was started to ignore (nohup, a background job) stays ignored.
+            if (m_before[i].sa_handler == SIG_IGN) ::sigaction(kSignals[i], &m_before[i], nullptr);
+        }
+        // A job that is gone is found by the failed write to its pipe, in whatever program runs
+        // the plays (the command line ignores SIGPIPE throughout).
+        struct sigaction ignored {};
+        ignored.sa_handler = SIG_IGN;
+        sigemptyset(&ignored.sa_mask);
+        ::sigaction(SIGPIPE, &ignored, &m_pipe_before);
+    }
+    ~StopSignals() {
+        for (std::size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &m_before[i], nullptr);
+        ::sigaction(SIGPIPE, &m_pipe_before, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+    // The signal caught, 0 for none.
+    static int caught() { return g_stop_signal; }
+    // Ends the program of the signal caught, as it would have ended without this class.
+    [[noreturn]] void end_of_caught() {
+        const int signal = caught();
+        for (std::size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &m_before[i], nullptr);
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        std::_Exit(128 + signal);
+    }
+
+private:
+    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+    struct sigaction m_before[std::size(kSignals)]{};
+    struct sigaction m_pipe_before {};
+};
+
 std::string exit_text(pid_t pid) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
@@ -186,6 +221,7 @@ std::vector<PlayRow> run_plays(const std::vector<Play>& plays, const RunOptions&
                                std::to_string(facts.vehicles.size()) + ")");
     }
     if (plays.empty()) return {};
+    StopSignals signals;
     const fs::path phones = make_phones_folder();
     struct Cleanup {
         fs::path folder;
@@ -217,7 +253,7 @@ std::vector<PlayRow> run_plays(const std::vector<Play>& plays, const RunOptions&
                 ::close(other.commands);
                 ::close(other.answers);
             }
-            job(to_job[0], from_job[1], plays, options, facts, folder);
+            job(to_job[0], from_job[1], plays, options, folder);
         }
         ::close(to_job[0]);
         ::close(from_job[1]);
@@ -230,21 +266,28 @@ std::vector<PlayRow> run_plays(const std::vector<Play>& plays, const RunOptions&
         j.pid = pid;
         j.commands = to_job[1];
         j.answers = from_job[0];
-        j.reader = std::make_unique<LineReader>(j.answers);
         jobs.push_back(std::move(j));
     }
     if (jobs.empty()) throw BalanceError("cannot start a process for the plays: " + std::string(std::strerror(errno)));
 
     std::vector<std::optional<PlayRow>> rows(plays.size());
     std::size_t next = 0, done = 0;
+    // A job that is gone when it is handed a play is found here, its pipe closed (the program
+    // ignores SIGPIPE), rather than at its end of the pipe.
     const auto hand_out = [&](Job& j) {
         if (next >= plays.size()) return;
         j.playing = next;
-        write_all(j.commands, std::to_string(next++) + "\n");
+        if (!send_message(j.commands, PlayOrderMessage{std::uint32_t(next++)})) {
+            const std::string how = exit_text(j.pid);
+            j.pid = -1;
+            throw PlayFailure("the play of " + play_name(plays[*j.playing]) + " could not be handed out: its process " +
+                              how);
+        }
     };
-    for (Job& j : jobs) hand_out(j);
     try {
+        for (Job& j : jobs) hand_out(j);
         while (done < plays.size()) {
+            if (StopSignals::caught()) break;
             std::vector<pollfd> fds;
             for (const Job& j : jobs) fds.push_back({j.answers, short(j.playing ? POLLIN : 0), 0});
             if (::poll(fds.data(), fds.size(), -1) < 0) {
@@ -254,26 +297,29 @@ std::vector<PlayRow> run_plays(const std::vector<Play>& plays, const RunOptions&
             for (std::size_t k = 0; k < jobs.size(); ++k) {
                 Job& j = jobs[k];
                 if (!j.playing || !(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-                const bool open = j.reader->fill();
-                while (j.reader->has_line()) {
-                    const std::string line = *j.reader->next();
+                char chunk[4096];
+                ssize_t n = 0;
+                do n = ::read(j.answers, chunk, sizeof chunk);
+                while (n < 0 && errno == EINTR);
+                if (n > 0) j.reader.feed(std::string_view(chunk, std::size_t(n)));
+                while (j.playing) {
+                    std::optional<ChildMessage> answer = j.reader.next();
+                    if (!answer) break;
                     const std::size_t index = *j.playing;
-                    if (line.rfind("!", 0) == 0)
-                        throw PlayFailure("the play of " + play_name(plays[index]) +
-                                          " failed: " + line.substr(line.find(' ') + 1));
-                    const std::size_t comma = line.find(',');
-                    std::vector<PlayRow> parsed = read_csv(csv_header() + line.substr(comma + 1) + "\n", "a job");
-                    if (comma == std::string::npos || std::strtoull(line.c_str(), nullptr, 10) != index ||
-                        parsed.size() != 1)
-                        throw BalanceError("the job of the play of " + play_name(plays[index]) + " answered '" + line +
-                                           "'");
-                    rows[index] = std::move(parsed.front());
+                    if (const auto* failed = std::get_if<PlayFailedMessage>(&*answer); failed && failed->play == index)
+                        throw PlayFailure("the play of " + play_name(plays[index]) + " failed: " + failed->reason);
+                    const auto* numbers = std::get_if<PlayDoneMessage>(&*answer);
+                    if (!numbers || numbers->play != index)
+                        throw BalanceError("the job of the play of " + play_name(plays[index]) +
+                                           " answered with a message that is not that play's");
+                    rows[index] = row_of(plays[index], facts, options.goal, numbers->result);
                     ++done;
                     if (options.progress) options.progress(done, plays.size());
                     j.playing.reset();
                     hand_out(j);
                 }
-                if (!open && j.playing) {
+                if (!j.reader.error().empty()) throw BalanceError("a job of the run sent " + j.reader.error());
+                if (n <= 0 && j.playing) {
                     const std::size_t index = *j.playing;
                     const std::string how = exit_text(j.pid);
                     j.pid = -1;
@@ -284,6 +330,12 @@ std::vector<PlayRow> run_plays(const std::vector<Play>& plays, const RunOptions&
     } catch (...) {
         stop(jobs, true);
         throw;
+    }
+    if (StopSignals::caught()) {
+        stop(jobs, true);
+        std::error_code ec;
+        fs::remove_all(phones, ec);
+        signals.end_of_caught();
     }
     stop(jobs, false);
     std::vector<PlayRow> out;

@@ -136,6 +136,19 @@ std::optional<AutopilotGoal> goal_named(std::string_view name) {
     return std::nullopt;
 }
 
+SweepShape shape_of(const std::vector<PlayRow>& rows) {
+    std::set<int> levels, vehicles;
+    SweepShape shape;
+    for (const PlayRow& row : rows) {
+        levels.insert(row.play.level);
+        vehicles.insert(row.play.vehicle);
+        shape.runs = std::max(shape.runs, row.play.seed);
+    }
+    shape.levels.assign(levels.begin(), levels.end());
+    shape.vehicles.assign(vehicles.begin(), vehicles.end());
+    return shape;
+}
+
 std::string content_fingerprint(std::string_view bytes) {
     std::uint64_t hash = 0xcbf29ce484222325ull;  // FNV-1a
     for (unsigned char c : bytes) {
@@ -271,28 +284,21 @@ std::vector<PlayRow> merge_rows(std::vector<std::vector<PlayRow>> files, const s
     for (auto& file : files)
         for (PlayRow& row : file) rows.push_back(std::move(row));
     std::sort(rows.begin(), rows.end(), [](const PlayRow& a, const PlayRow& b) { return a.play < b.play; });
-    // The sweep the rows make up: every level and vehicle they name, seeds 1 to the highest.
-    std::set<int> levels, vehicles;
-    std::uint64_t runs = 0;
-    for (const PlayRow& row : rows) {
-        levels.insert(row.play.level);
-        vehicles.insert(row.play.vehicle);
-        runs = std::max(runs, row.play.seed);
-    }
-    const std::size_t expected = levels.size() * vehicles.size() * std::size_t(runs);
+    const SweepShape shape = shape_of(rows);
+    const std::size_t expected = shape.plays();
     if (rows.size() != expected) {
         std::string missing;
         int listed = 0;
-        for (int level : levels)
-            for (int vehicle : vehicles)
-                for (std::uint64_t seed = 1; seed <= runs && listed < 3; ++seed)
+        for (int level : shape.levels)
+            for (int vehicle : shape.vehicles)
+                for (std::uint64_t seed = 1; seed <= shape.runs && listed < 3; ++seed)
                     if (!from.count({level, vehicle, seed})) {
                         missing += (listed++ ? ", " : "") + std::string("level ") + std::to_string(level) +
                                    " vehicle " + std::to_string(vehicle) + " seed " + std::to_string(seed);
                     }
         throw BalanceError("the files hold " + std::to_string(rows.size()) + " of the " + std::to_string(expected) +
-                           " plays of " + std::to_string(levels.size()) + " levels × " +
-                           std::to_string(vehicles.size()) + " vehicles × " + std::to_string(runs) +
+                           " plays of " + std::to_string(shape.levels.size()) + " levels × " +
+                           std::to_string(shape.vehicles.size()) + " vehicles × " + std::to_string(shape.runs) +
                            " runs; missing: " + missing + (expected - rows.size() > 3 ? ", …" : "") +
                            " (is a shard missing?)");
     }

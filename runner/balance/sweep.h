@@ -71,6 +71,16 @@ struct PlayRow {
     PlayResult result;    // its time rounded to milliseconds, as the CSV keeps it
 };
 
+// The sweep that rows make up: every level and vehicle they name, ascending, and seeds 1 to the
+// highest seed among them.
+struct SweepShape {
+    std::vector<int> levels, vehicles;
+    std::uint64_t runs = 0;
+
+    std::size_t plays() const { return levels.size() * vehicles.size() * std::size_t(runs); }
+};
+SweepShape shape_of(const std::vector<PlayRow>& rows);
+
 // The fingerprint of a game.json's bytes: 16 hexadecimal digits.
 std::string content_fingerprint(std::string_view bytes);
 

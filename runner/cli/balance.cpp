@@ -45,8 +45,14 @@ std::vector<PlayRow> merged(const std::vector<std::string>& files) {
     return merge_rows(std::move(parts), files);
 }
 
-std::vector<PlayRow> played(const BalanceOptions& options, const fs::path& assets, const Environment& getenv,
-                            std::ostream& out, std::ostream& err) {
+// The plays of the sweep the options ask for, a shard's when one is asked for (said on `out`).
+struct ChosenPlays {
+    std::vector<Play> plays;
+    bool shard = false;
+};
+
+ChosenPlays chosen_plays(const BalanceOptions& options, const fs::path& assets, const Environment& getenv,
+                         std::ostream& out) {
     const std::shared_ptr<const game::Content> content = game::load_content(assets);
     Sweep sweep;
     const int level_count = int(content->frontend.levels.size());
@@ -57,7 +63,7 @@ std::vector<PlayRow> played(const BalanceOptions& options, const fs::path& asset
         parse_number_list(options.vehicles.empty() ? "1-" + std::to_string(vehicle_count) : options.vehicles,
                           vehicle_count, "--vehicles");
     sweep.runs = options.runs;
-    std::vector<Play> plays = plays_of(sweep);
+    ChosenPlays chosen{plays_of(sweep), false};
     std::optional<Shard> shard = options.shard;
     if (!shard) {
         std::string error;
@@ -65,11 +71,18 @@ std::vector<PlayRow> played(const BalanceOptions& options, const fs::path& asset
         if (!error.empty()) throw BalanceError(error);
     }
     if (shard) {
-        const std::size_t all = plays.size();
-        plays = shard_plays(plays, shard->index, shard->count);
-        out << "shard " << shard->index << " of " << shard->count << " (" << shard->source << "): " << plays.size()
-            << " of the " << all << " plays; balance --merge of every shard's --csv file gives the run's tables\n\n";
+        const std::size_t all = chosen.plays.size();
+        chosen.plays = shard_plays(chosen.plays, shard->index, shard->count);
+        chosen.shard = true;
+        out << "shard " << shard->index << " of " << shard->count << " (" << shard->source
+            << "): " << chosen.plays.size() << " of the " << all
+            << " plays; balance --merge of every shard's --csv file gives the run's tables\n\n";
     }
+    return chosen;
+}
+
+std::vector<PlayRow> played(const BalanceOptions& options, const fs::path& assets, const std::vector<Play>& plays,
+                            std::ostream& err) {
     RunOptions run;
     run.assets_folder = assets;
     run.goal = *goal_named(options.goal);
@@ -89,6 +102,22 @@ std::vector<PlayRow> played(const BalanceOptions& options, const fs::path& asset
     return rows;
 }
 
+// Whether the CSV file can be written, asked before anything runs and leaving nothing behind: a
+// file made and removed again in its folder. "" when it can, else why not.
+std::string csv_problem(const fs::path& file) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(file, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) return "it is there and is not a file";
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    if (!fs::is_directory(folder, ec)) return "its folder " + folder.string() + " is not there";
+    std::string probe = (folder / ".wreckfield-csv-XXXXXX").string();
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) return std::error_code(errno, std::generic_category()).message();
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return "";
+}
+
 }  // namespace
 
 int run_balance(const BalanceOptions& options, const Environment& getenv, std::ostream& out, std::ostream& err) {
@@ -97,54 +126,67 @@ int run_balance(const BalanceOptions& options, const Environment& getenv, std::o
             << " says what to play: give one of the two\n";
         return 2;
     }
-    // What cannot be written is found before anything runs.
+    // What cannot be written is found before anything runs; nothing is made until the run starts.
     if (!options.csv_file.empty()) {
-        std::error_code ec;
-        if (fs::is_directory(options.csv_file, ec) ||
-            !std::ofstream(options.csv_file, std::ios::binary | std::ios::app)) {
-            err << "cannot write the CSV file " << options.csv_file.string() << '\n';
-            return 2;
-        }
-    }
-    if (!options.report_folder.empty()) {
-        try {
-            prepare_balance_report(options.report_folder);
-        } catch (const std::exception& e) {
-            err << e.what() << '\n';
+        if (const std::string why = csv_problem(options.csv_file); !why.empty()) {
+            err << "cannot write the CSV file " << options.csv_file.string() << ": " << why << '\n';
             return 2;
         }
     }
     std::vector<PlayRow> rows;
+    bool shard = false;
     try {
+        ChosenPlays chosen;
+        fs::path assets;
         if (!options.merge.empty()) {
             rows = merged(options.merge);
         } else {
-            const fs::path assets = assets_folder_or_default(options.assets_folder);
+            assets = assets_folder_or_default(options.assets_folder);
             if (!content_ready(assets, err)) return 2;
-            rows = played(options, assets, getenv, out, err);
+            chosen = chosen_plays(options, assets, getenv, out);
+            shard = chosen.shard;
         }
+        if (!options.report_folder.empty()) {
+            try {
+                prepare_balance_report(options.report_folder);
+            } catch (const std::exception& e) {
+                err << e.what() << '\n';
+                return 2;
+            }
+        }
+        if (options.merge.empty()) rows = played(options, assets, chosen.plays, err);
     } catch (const PlayFailure& e) {
         err << e.what() << '\n';
         return 3;
     } catch (const BalanceError& e) {
         err << e.what() << '\n';
         return 2;
+    } catch (const std::exception& e) {
+        err << "balance stopped: " << e.what() << '\n';
+        return 3;
     }
-    out << text_report(rows);
-    try {
-        if (!options.csv_file.empty()) {
+    // The plays first, so that nothing after them can lose them.
+    int status = 0;
+    if (!options.csv_file.empty()) {
+        try {
             std::string csv = csv_header();
             for (const PlayRow& row : rows) csv += csv_line(row);
             write_report_file(options.csv_file, csv);
+        } catch (const std::exception& e) {
+            err << e.what() << '\n';
+            status = 2;
         }
-        if (!options.report_folder.empty()) {
-            write_balance_report(options.report_folder, rows, "wreckfield " + join(options.arguments));
-        }
+    }
+    try {
+        const BalanceTables tables = balance_tables(rows, shard);
+        out << text_report(rows, tables);
+        if (!options.report_folder.empty())
+            write_balance_report(options.report_folder, rows, tables, "wreckfield " + join(options.arguments));
     } catch (const std::exception& e) {
         err << e.what() << '\n';
         return 2;
     }
-    return 0;
+    return status;
 }
 
 }  // namespace runner

@@ -140,10 +140,8 @@ void add_report_options(CLI::App* sub, ReportOptions& report, SessionOptions& se
         ->needs(folder);
 }
 
-}  // namespace
-
-int run_command_line(int argc, const char* const* argv, const Environment& getenv, std::ostream& out,
-                     std::ostream& err) {
+// The command line's work, which may throw what nothing below it foresaw.
+int run_commands(int argc, const char* const* argv, const Environment& getenv, std::ostream& out, std::ostream& err) {
     // A tool for preparing a build's files, with its own command line and exit statuses.
     if (argc > 1 && std::string_view(argv[1]) == "privacy")
         return run_privacy_command({argv + 2, argv + argc}, game::default_assets_folder(), out, err);
@@ -334,6 +332,18 @@ int run_command_line(int argc, const char* const* argv, const Environment& geten
     play_options.phone = phone;
     play_options.report.arguments = arguments;
     return play(play_options, out, err);
+}
+
+}  // namespace
+
+int run_command_line(int argc, const char* const* argv, const Environment& getenv, std::ostream& out,
+                     std::ostream& err) {
+    try {
+        return run_commands(argc, argv, getenv, out, err);
+    } catch (const std::exception& e) {
+        err << "wreckfield stopped: " << e.what() << '\n';
+        return 3;
+    }
 }
 
 }  // namespace runner

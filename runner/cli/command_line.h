@@ -16,7 +16,8 @@
 
 namespace runner {
 
-// The program's exit status. `getenv` gives the environment (the CI's shard variables).
+// The program's exit status. `getenv` gives the environment (the CI's shard variables). A failure
+// no subcommand foresaw (an exception) is said on `err` and is status 3, never an abort.
 int run_command_line(int argc, const char* const* argv, const Environment& getenv, std::ostream& out,
                      std::ostream& err);
 

@@ -1,5 +1,9 @@
 #pragma once
-// What the subcommands that launch the game share (runner/cli/subcommands.h).
+// What the subcommands that launch the game (runner/cli/subcommands.h) do before anything runs,
+// so that a wrong option, script or content is a usage error (status 2) named up front rather
+// than a failure found part way: the content checked strictly, the script checked against its
+// launch, the shots and film folders made, the passphrase read and the phone's data folder made
+// ready.
 
 #include <cstddef>
 #include <filesystem>

@@ -189,6 +189,10 @@ std::optional<LaunchAnswer> LiveSession::ask(const nlohmann::json& request, Line
         void operator()(StepRecord&&) {}
         void operator()(FilmPicture&&) {}
         void operator()(AdSnapshot&&) {}
+        // A balance job's messages, which a launch never sends.
+        void operator()(PlayOrderMessage&&) {}
+        void operator()(PlayDoneMessage&&) {}
+        void operator()(PlayFailedMessage&&) {}
     };
     Handle handle{*this, outcome};
     char chunk[65536];

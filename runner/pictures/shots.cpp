@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -9,6 +10,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/ui/layout_check.h"
 #include "engine/ui/screenshot.h"
 #include "runner/pictures/film.h"
 #include "runner/pictures/top_down_view.h"
@@ -149,6 +151,16 @@ void write_shot(LaunchContext& launch, const fs::path& file, ShotKind kind) {
         return write_file(file, view.render(launch.world(), film.width, film.height).encode_png());
     }
     write_file(file, runner::screen_with_level(launch.world(), renderer).encode_png());
+    // With WF_LAYOUT_REPORT set, each screen's layout findings go beside its picture, one a line
+    // (an empty file for a clean screen), for the gallery's check (docs/screens.md).
+    if (const char* report = std::getenv("WF_LAYOUT_REPORT"); report && *report && std::string(report) != "0") {
+        std::string text;
+        for (const engine::LayoutFinding& f : engine::check_layout(launch.world(), renderer.font()))
+            text += f.describe() + "\n";
+        fs::path layout = file;
+        layout.replace_extension(".layout.txt");
+        write_file(layout, std::vector<std::uint8_t>(text.begin(), text.end()));
+    }
 }
 
 std::string report_step_shot(LaunchContext& launch, std::size_t command) {

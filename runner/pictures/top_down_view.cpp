@@ -303,7 +303,8 @@ TopDownMapping TopDownView::mapping(engine::World& world, int left, int bottom, 
     return mapping_of(read_level(world), left, bottom, width, height);
 }
 
-TopDownMapping TopDownView::paint(engine::World& world, Raster& into, int left, int bottom, int width, int height) {
+TopDownMapping TopDownView::paint(engine::World& world, Raster& into, int left, int bottom, int width, int height,
+                                  Corner corner) {
     Canvas canvas{into, std::max(0, left), std::max(0, bottom), std::min(into.width(), left + width),
                   std::min(into.height(), bottom + height)};
     for (int y = canvas.bottom; y < canvas.top; ++y)
@@ -342,6 +343,7 @@ TopDownMapping TopDownView::paint(engine::World& world, Raster& into, int left, 
         }
     }
 
+    if (corner == Corner::Hidden) return m;
     const float text_size = text_size_for(height);
     const int band = text_band_for(height);
     Canvas{into, canvas.left, std::max(canvas.bottom, canvas.top - band), canvas.right, canvas.top}.polygon(
@@ -363,15 +365,18 @@ Raster TopDownView::render(engine::World& world, int width, int height, TopDownM
 }
 
 Raster screen_with_level(engine::World& world, engine::ScreenRenderer& renderer, const engine::ShotOptions& options) {
-    Raster screen = renderer.render(world, options);
-    if (!level_running(world)) return screen;
-    const int side = screen.height();
-    Raster both(screen.width() + side, side, Color32{0, 0, 0, 255});
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < screen.width(); ++x) both.blend(x, y, screen.pixel(x, y));
+    if (!level_running(world)) return renderer.render(world, options);
+    // The interface on a clear screen, then over the level seen from above where the level's 3D
+    // view would be.
+    engine::ShotOptions clear = options;
+    clear.background = {0, 0, 0, 0};
+    const Raster interface = renderer.render(world, clear);
+    Raster screen(interface.width(), interface.height(), colours::Background);
     TopDownView view(renderer.font());
-    view.paint(world, both, screen.width(), 0, side, side);
-    return both;
+    view.paint(world, screen, 0, 0, screen.width(), screen.height(), TopDownView::Corner::Hidden);
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x) screen.blend(x, y, interface.pixel(x, y));
+    return screen;
 }
 
 }  // namespace runner

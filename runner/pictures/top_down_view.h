@@ -9,8 +9,8 @@
 // them and changes nothing.
 //
 // Painting is flat (no anti-aliasing but the text's), so a picture has few colours and films of it
-// compress well; the same state gives the same pixels. The film of a level (game/film.h) and a
-// script's `shot` in a level (the view beside the interface) use it.
+// compress well; the same state gives the same pixels. The film of a level (film.h) and a
+// script's `shot` in a level (the view under the interface, as the level's 3D view) use it.
 
 #include <vector>
 
@@ -70,9 +70,14 @@ public:
     // The mapping the view uses for an area of width × height pixels at (left, bottom).
     TopDownMapping mapping(engine::World& world, int left, int bottom, int width, int height) const;
 
+    // Whether the corner's band with the time left and the score is painted: the film's pictures
+    // have it; the phone's screen leaves it to the interface's own counters.
+    enum class Corner { Shown, Hidden };
+
     // Paints the level into the area of `into`; the area is cleared to the background first. With
     // no level running only the background is painted. Returns the mapping it painted with.
-    TopDownMapping paint(engine::World& world, engine::Raster& into, int left, int bottom, int width, int height);
+    TopDownMapping paint(engine::World& world, engine::Raster& into, int left, int bottom, int width, int height,
+                         Corner corner = Corner::Shown);
 
     // The view alone, as a picture of its own; its mapping in `mapping` when given.
     engine::Raster render(engine::World& world, int width, int height, TopDownMapping* mapping = nullptr);
@@ -81,9 +86,9 @@ private:
     engine::FontFace& m_font;
 };
 
-// The screen as a shot shows it: the interface, and in a level the top-down view beside it on the
-// right, a square as high as the screen. `options` size the screen's picture (the report's
-// reduced shot).
+// The screen as a shot shows it, the phone's screen: the interface, and in a level the top-down
+// view where the 3D view of the level would be, filling the screen under the interface. `options`
+// size the screen's picture (the report's reduced shot).
 engine::Raster screen_with_level(engine::World& world, engine::ScreenRenderer& renderer,
                                  const engine::ShotOptions& options = {});
 

@@ -15,26 +15,6 @@
 namespace runner {
 
 namespace {
-// Markup escaped, and the text made valid UTF-8 as the document's encoding says it is.
-std::string escape(const std::string& text) {
-    const std::string s = valid_utf8(text);
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t')
-                    out += ' ';
-                else
-                    out += c;
-        }
-    }
-    return out;
-}
-
 std::string seconds_text(double seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%.3f", seconds);
@@ -89,7 +69,7 @@ std::string junit_xml(const std::vector<SessionReport>& sessions, const JunitRun
            std::to_string(skipped) + "\" time=\"" + seconds_text(run.seconds) + "\" timestamp=\"" +
            timestamp(run.started) + "\">\n";
     for (const auto& s : sessions) {
-        xml += "  <testcase classname=\"sessions\" name=\"" + escape(s.name) + "\" time=\"" +
+        xml += "  <testcase classname=\"sessions\" name=\"" + markup_text(s.name) + "\" time=\"" +
                seconds_text(s.wall_seconds) + "\">\n";
         std::size_t count = 0;
         const ExpectationResult* first = nullptr;
@@ -97,22 +77,23 @@ std::string junit_xml(const std::vector<SessionReport>& sessions, const JunitRun
         const std::string more =
             count > 1 ? " (and " + std::to_string(count - 1) + " more failed step" + (count > 2 ? "s" : "") + ")" : "";
         if (!s.not_run.empty()) {
-            xml += "    <skipped message=\"" + escape(s.not_run) + "\"/>\n";
+            xml += "    <skipped message=\"" + markup_text(s.not_run) + "\"/>\n";
         } else if (!s.script_error.empty()) {
-            xml += "    <error message=\"script error: " + escape(s.script_error) + "\">" + escape(s.script_error) +
-                   "</error>\n";
+            xml += "    <error message=\"script error: " + markup_text(s.script_error) + "\">" +
+                   markup_text(s.script_error) + "</error>\n";
         } else if (s.result.crashed) {
             std::string text = s.result.crash_report;
             if (!steps.empty()) text += "\n\nfailed before the crash:\n" + steps;
-            xml += "    <error message=\"launch crashed: " + escape(s.result.crash_report) + more + "\">" +
-                   escape(text) + "</error>\n";
+            xml += "    <error message=\"launch crashed: " + markup_text(s.result.crash_report) + more + "\">" +
+                   markup_text(text) + "</error>\n";
         } else if (first) {
-            xml += "    <failure message=\"" + escape(where(*first) + more) + "\">" + escape(steps) + "</failure>\n";
+            xml += "    <failure message=\"" + markup_text(where(*first) + more) + "\">" + markup_text(steps) +
+                   "</failure>\n";
         }
         if (s.not_run.empty() && s.script_error.empty() && !s.result.passed() && !s.result.trace.empty()) {
             std::string tail = "the last " + std::to_string(s.result.trace.size()) + " trace events of the session:\n";
             for (const auto& e : s.result.trace) tail += engine::format_trace_text(e) + "\n";
-            xml += "    <system-out>" + escape(tail) + "</system-out>\n";
+            xml += "    <system-out>" + markup_text(tail) + "</system-out>\n";
         }
         xml += "  </testcase>\n";
     }

@@ -27,8 +27,11 @@ enum Tag : std::uint8_t {
     kStepTag = 8,
     kFilmPictureTag = 9,
     kAdSnapshotTag = 10,
+    kPlayOrderTag = 11,
+    kPlayDoneTag = 12,
+    kPlayFailedTag = 13,
 };
-constexpr std::uint8_t kLastTag = kAdSnapshotTag;
+constexpr std::uint8_t kLastTag = kPlayFailedTag;
 
 constexpr std::size_t kHeaderBytes = 5;  // the tag and the length
 
@@ -181,6 +184,28 @@ struct Encoder {
             }
         }
         return w.frame(kAdSnapshotTag);
+    }
+    std::string operator()(const PlayOrderMessage& m) const {
+        Writer w;
+        w.u32(m.play);
+        return w.frame(kPlayOrderTag);
+    }
+    std::string operator()(const PlayDoneMessage& m) const {
+        const balance::PlayResult& r = m.result;
+        Writer w;
+        w.u32(m.play);
+        w.u8(std::uint8_t(r.end));
+        w.f64(r.time);
+        for (const int n : {r.coins, r.video_coins, r.rivals_wrecked, r.rivals, r.checkpoints, r.checkpoints_needed,
+                            r.health_left, r.health_full})
+            w.i32(n);
+        return w.frame(kPlayDoneTag);
+    }
+    std::string operator()(const PlayFailedMessage& m) const {
+        Writer w;
+        w.u32(m.play);
+        w.text(m.reason);
+        return w.frame(kPlayFailedTag);
     }
     std::string operator()(const CrashMessage&) const { return Writer().frame(kCrashTag); }
     std::string operator()(const LaunchFailedMessage& m) const {
@@ -437,6 +462,41 @@ std::optional<ChildMessage> decode(Tag tag, std::string_view payload, std::strin
                 }
             }
             if (ok && r.done()) return a;
+            error = r.error();
+            return std::nullopt;
+        }
+        case kPlayOrderTag: {
+            Reader r(payload, "play order");
+            PlayOrderMessage m;
+            if (r.u32(m.play) && r.done()) return m;
+            error = r.error();
+            return std::nullopt;
+        }
+        case kPlayDoneTag: {
+            Reader r(payload, "play's numbers");
+            PlayDoneMessage m;
+            balance::PlayResult& p = m.result;
+            std::uint8_t end = 0;
+            bool ok = r.u32(m.play) && r.u8(end);
+            if (ok && end > std::uint8_t(balance::LevelEnd::Unfinished))
+                ok = r.fail("its end " + std::to_string(end) + " is none of a level's");
+            p.end = balance::LevelEnd(end);
+            ok = ok && r.seconds(p.time, "its time");
+            if (ok && p.time > balance::kPlayLimitSeconds + 1) ok = r.fail("its time is beyond a play's limit");
+            std::int32_t n = 0;
+            const auto count = [&](int& v, const char* name) { return r.place(n, 0, name) && (v = n, true); };
+            ok = ok && count(p.coins, "its coins") && count(p.video_coins, "its video's coins") &&
+                 count(p.rivals_wrecked, "its rivals wrecked") && count(p.rivals, "its rivals") &&
+                 count(p.checkpoints, "its checkpoints") && count(p.checkpoints_needed, "its checkpoints needed") &&
+                 count(p.health_left, "its health left") && count(p.health_full, "its full health");
+            if (ok && r.done()) return m;
+            error = r.error();
+            return std::nullopt;
+        }
+        case kPlayFailedTag: {
+            Reader r(payload, "play failure");
+            PlayFailedMessage m;
+            if (r.u32(m.play) && r.text(m.reason) && r.done()) return m;
             error = r.error();
             return std::nullopt;
         }

@@ -4,7 +4,9 @@
 // and every session), and with a report also each step, film picture and ad layer dump
 // (runner/session/step_records.h) and the facts of each result; a script's process under
 // `check -j` sends its session's results, the tail of its trace (all of it with a report), what
-// the report keeps, and the script's end. Both read with the same reader.
+// the report keeps, and the script's end. A balance job (runner/balance/run_plays.h) is handed
+// each play by its parent in a message of this encoding, the one that goes the other way, and
+// answers with the play's numbers or why it could not be played. All read with the same reader.
 //
 // A message is a frame: a tag byte, the payload's length (4 bytes, little-endian) and the payload.
 // In the payload a text is its length (4 bytes) and its bytes as they are (they need not be
@@ -16,7 +18,8 @@
 // The parent trusts nothing it reads: an unknown tag, a frame longer than kMaxMessageBytes, a
 // payload shorter or longer than its fields, a flag that is neither 0 nor 1, a trace kind the
 // engine does not have, a time that is not finite (or, for a step, a picture or a dump, negative),
-// a count, launch or line out of its range, or a picture named outside the report's folder
+// a count, launch or line out of its range, a play's end that is none of a level's, a negative
+// count or a time beyond a play's limit, or a picture named outside the report's folder
 // (report_data.h) makes the reader stop with an error that says what was wrong, and nothing after
 // it is read. Whether a step's events and a dump's place fit the trace they came with is the
 // session's to check (session.cpp, check_runner.cpp).
@@ -30,6 +33,7 @@
 #include <variant>
 
 #include "engine/core/trace.h"
+#include "runner/balance/play_level.h"
 #include "runner/session/session.h"
 
 namespace runner {
@@ -56,8 +60,25 @@ struct ScriptEndMessage {
     std::int32_t launches = 0;
 };
 
+// A balance job's next play, from its parent: the play's place in the run's list of plays.
+struct PlayOrderMessage {
+    std::uint32_t play = 0;
+};
+
+// A balance job's answer: the numbers of the play it was handed,
+struct PlayDoneMessage {
+    std::uint32_t play = 0;
+    balance::PlayResult result;
+};
+// or why it could not be played.
+struct PlayFailedMessage {
+    std::uint32_t play = 0;
+    std::string reason;
+};
+
 using ChildMessage = std::variant<engine::TraceEvent, NoteMessage, ExpectationResult, CrashMessage, LaunchFailedMessage,
-                                  ScriptEndMessage, StepRecord, FilmPicture, AdSnapshot>;
+                                  ScriptEndMessage, StepRecord, FilmPicture, AdSnapshot, PlayOrderMessage,
+                                  PlayDoneMessage, PlayFailedMessage>;
 
 // The largest payload a reader takes: a report with its screen and trace is far smaller.
 constexpr std::size_t kMaxMessageBytes = std::size_t(64) << 20;

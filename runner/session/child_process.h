@@ -1,6 +1,7 @@
 #pragma once
-// The runner's child processes (a session's launches, a check's scripts, the loopback server) die
-// with the process that started them: killed or crashed, it leaves none of them running.
+// The runner's child processes (a session's launches, a check's scripts, a balance run's jobs, the
+// loopback server) die with the process that started them: killed or crashed, it leaves none of
+// them running.
 
 #include <string_view>
 

@@ -67,6 +67,10 @@ LaunchOutcome read_launch(MessageChannel& channel, const Script& script, std::si
         }
         // Sent only by a script's process under check; a launch has no business sending it.
         void operator()(ScriptEndMessage&&) {}
+        // Nor a balance job's messages.
+        void operator()(PlayOrderMessage&&) { misfit("a message that only a balance run sends"); }
+        void operator()(PlayDoneMessage&&) { misfit("a message that only a balance run sends"); }
+        void operator()(PlayFailedMessage&&) { misfit("a message that only a balance run sends"); }
         void operator()(StepRecord&& s) {
             if (s.launch != result.launches)
                 return misfit("a step of launch " + std::to_string(s.launch) + " from launch " +

@@ -1,7 +1,8 @@
 # wreckfield balance gives the same numbers at any -j and across shards: the text table and the
 # CSV of a run at -j 1, at -j 3, and the merge of its shards' CSV files are the same bytes. A merge
-# refuses a shard given twice, a missing one, and the options of a sweep; the report folder holds
-# the page, its style, the charts and the plays.
+# refuses a shard given twice, a missing one, and the options of a sweep; shards that lack a level
+# with a vehicle or play nothing merge as well; the report folder holds the page, its style, the
+# charts and the plays.
 include(${CMAKE_CURRENT_LIST_DIR}/no_shard_environment.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -52,6 +53,32 @@ run(0 balance --merge ${WORK}/shard2.csv ${WORK}/shard1.csv --csv ${WORK}/merged
 file(WRITE ${WORK}/merged.txt "${out}")
 same(${WORK}/one.txt ${WORK}/merged.txt "the table of one run and of its merged shards")
 same(${WORK}/one.csv ${WORK}/merged.csv "the plays of one run and of its merged shards")
+
+# More shards than runs, in groups of two plays and of one: a shard may lack a level with a
+# vehicle, or play nothing at all, and still prints and writes what it played; the economy comes
+# with the merge.
+set(small --levels 1-2 --vehicles 1-3 --runs 1)
+run(0 balance ${small} --csv ${WORK}/small.csv)
+file(WRITE ${WORK}/small.txt "${out}")
+set(small_shards)
+foreach(k 1 2 3 4)
+  run(0 balance ${small} --shard ${k}/4 --csv ${WORK}/small-${k}.csv)
+  expect_printed("economy: balance --merge of every shard's --csv file gives it")
+  list(APPEND small_shards ${WORK}/small-${k}.csv)
+endforeach()
+file(READ ${WORK}/small-4.csv csv)
+string(REGEX MATCHALL "\n" breaks "${csv}")
+list(LENGTH breaks count)
+if(NOT count EQUAL 2)
+  message(FATAL_ERROR "shard 4 of 4 played one play, its CSV has ${count} lines:\n${csv}")
+endif()
+run(0 balance ${small} --shard 8/8 --csv ${WORK}/small-empty.csv)
+expect_printed("0 of the 6 plays")
+expect_printed("no plays")
+run(0 balance --merge ${small_shards} ${WORK}/small-empty.csv --csv ${WORK}/small-merged.csv)
+file(WRITE ${WORK}/small-merged.txt "${out}")
+same(${WORK}/small.txt ${WORK}/small-merged.txt "the table of one run and of its four uneven shards")
+same(${WORK}/small.csv ${WORK}/small-merged.csv "the plays of one run and of its four uneven shards")
 
 run(2 balance --merge ${WORK}/shard1.csv)
 expect_printed("the files hold 6 of the 12 plays")

@@ -40,9 +40,11 @@ inline void write_file(const std::filesystem::path& file, const std::vector<std:
     if (!out) ADD_FAILURE() << "cannot write " << file;
 }
 
-// Compares `picture` with the golden `name`.png, or rewrites the golden when WF_UPDATE_GOLDENS is set.
-inline void expect_matches_golden(const engine::Raster& picture, const std::string& name) {
-    const std::filesystem::path golden = golden_folder() / (name + ".png");
+// Compares `picture` with the golden `name`.png of `folder`, or rewrites the golden when
+// WF_UPDATE_GOLDENS is set.
+inline void expect_matches_golden(const engine::Raster& picture, const std::string& name,
+                                  const std::filesystem::path& folder = golden_folder()) {
+    const std::filesystem::path golden = folder / (name + ".png");
     if (updating_goldens()) {
         // Goldens are committed: the smallest file libpng makes.
         write_file(golden, picture.encode_png({9, engine::PngFilter::Adaptive}));

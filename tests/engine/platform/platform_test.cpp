@@ -4,6 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "test_world.h"
 
 namespace {
@@ -85,38 +90,22 @@ TEST(Input, KeyDownLastsOneFrameWhileTheKeyIsHeld) {
 // same key, held, down and up alike. Any other name is no key: never held, pressing it does
 // nothing.
 TEST(Input, KeysAnswerToTheirNameAndToTheirStringName) {
-    std::vector<std::pair<std::string, std::string>> keys = {
-        {"Space", "space"},
-        {"Return", "return"},
-        {"Escape", "escape"},
-        {"Backspace", "backspace"},
-        {"Tab", "tab"},
-        {"Delete", "delete"},
-        {"Insert", "insert"},
-        {"Home", "home"},
-        {"End", "end"},
-        {"PageUp", "page up"},
-        {"PageDown", "page down"},
-        {"UpArrow", "up"},
-        {"DownArrow", "down"},
-        {"LeftArrow", "left"},
-        {"RightArrow", "right"},
-        {"LeftShift", "left shift"},
-        {"RightShift", "right shift"},
-        {"LeftControl", "left ctrl"},
-        {"RightControl", "right ctrl"},
-        {"LeftAlt", "left alt"},
-        {"RightAlt", "right alt"},
-        {"Menu", "menu"},
-    };
-    for (char c = 'A'; c <= 'Z'; ++c) keys.push_back({std::string(1, c), std::string(1, char(c - 'A' + 'a'))});
-    for (int i = 0; i <= 9; ++i) keys.push_back({"Alpha" + std::to_string(i), std::to_string(i)});
-    for (int i = 0; i <= 9; ++i) keys.push_back({"Keypad" + std::to_string(i), "[" + std::to_string(i) + "]"});
-    for (int i = 1; i <= 12; ++i) keys.push_back({"F" + std::to_string(i), "f" + std::to_string(i)});
-    // Every key of the runtime has its string name.
+    const std::vector<engine::Input::KeyName>& keys = engine::Input::key_table();
+    // The table is the one key_names() lists, and no name stands for two keys.
     std::vector<std::string> named;
-    for (const auto& k : keys) named.push_back(k.first);
-    EXPECT_THAT(named, testing::UnorderedElementsAreArray(engine::Input::key_names()));
+    std::set<std::string> every_name;
+    for (const auto& k : keys) {
+        named.push_back(k.name);
+        EXPECT_TRUE(every_name.insert(k.name).second) << k.name;
+        EXPECT_TRUE(every_name.insert(k.string_name).second) << k.string_name;
+    }
+    EXPECT_EQ(named, engine::Input::key_names());
+    // String names as scripts and scenes write them, one of each kind.
+    const std::map<std::string, std::string> spelt = {
+        {"A", "a"},           {"Alpha0", "0"},       {"Keypad7", "[7]"}, {"F12", "f12"},
+        {"Escape", "escape"}, {"PageUp", "page up"}, {"UpArrow", "up"},  {"LeftControl", "left ctrl"},
+    };
+    for (const auto& [name, string_name] : spelt) EXPECT_EQ(engine::Input::key_of(string_name), name);
 
     for (const auto& [name, string_name] : keys) {
         SCOPED_TRACE(name);

@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -20,7 +22,10 @@
 #include "game/build/content.h"
 #include "game/build/content_check.h"
 #include "game/build/launch.h"
+#include "game/gameplay/gameplay_content_rules.h"
 #include "test_world.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -217,6 +222,34 @@ TEST(ContentCheck, RulesBeyondTheSchemaAreProblemsToo) {
     }
 }
 
+// An arena beyond the schema's corners is the schema's one problem: its walls, which are compared
+// each with each, are not looked at (nor what stands inside them), so that a file of any number
+// of corners is checked in a time in proportion to its size.
+TEST(ContentCheck, AnArenaOfTooManyCornersIsTheSchemasProblemAlone) {
+    const json schema = json::parse(game::content_schema_text());
+    ASSERT_EQ(schema["$defs"]["level"]["properties"]["arena"]["maxItems"], gameplay::kMaxArenaCorners);
+    for (const std::size_t corners : {gameplay::kMaxArenaCorners, gameplay::kMaxArenaCorners + 1}) {
+        SCOPED_TRACE(corners);
+        json doc = json::parse(shipped_text());
+        // A small circle: every spawn, waypoint and checkpoint of the level is outside it.
+        json arena = json::array();
+        for (std::size_t i = 0; i < corners; ++i) {
+            const double a = 2 * 3.14159265358979 * double(i) / double(corners);
+            arena.push_back({std::cos(a), std::sin(a)});
+        }
+        doc["gameplay"]["levels"][0]["arena"] = arena;
+        const std::vector<game::ContentProblem> problems = game::check_content_text(doc.dump(2), "game.json");
+        if (corners > gameplay::kMaxArenaCorners) {
+            ASSERT_EQ(problems.size(), 1u) << all_text(problems);
+            EXPECT_EQ(problems[0].path, "gameplay.levels[0].arena");
+        } else {
+            EXPECT_GT(problems.size(), 1u) << all_text(problems);
+            for (const game::ContentProblem& p : problems)
+                EXPECT_NE(p.message.find("outside the arena"), std::string::npos) << p.text();
+        }
+    }
+}
+
 TEST(ContentCheck, NamesTheFileLineAndColumnOfEachProblemAsTheDesignerWroteIt) {
     const std::string text =
         "{\n  \"frontend\": {\"vehicles\": [], \"levels\": []},\n"
@@ -234,6 +267,23 @@ TEST(ContentCheck, NamesTheFileLineAndColumnOfEachProblemAsTheDesignerWroteIt) {
                          R"(assets/game.json:5:17: "framework.min_loding_time" is not a key the game knows; did you )"
                          R"(mean "min_loading_time"?)",
                      }));
+}
+
+// A key or a value with control characters in it is shown with them escaped: a problem is one
+// line, and nothing in the file can forge another or send the terminal an escape sequence.
+TEST(ContentCheck, ControlCharactersInAProblemAreEscaped) {
+    json doc = json::parse(shipped_text());
+    doc["frontend"]["ba\nd\x1b[2J"] = 1;
+    doc["game_id"] = "x\r\ny\t\x7f\u009b";
+    const std::vector<game::ContentProblem> problems = game::check_content_text(doc.dump(2), "game.json");
+    const std::string text = all_text(problems);
+    ASSERT_EQ(problems.size(), 2u) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
+    for (const char c : text) EXPECT_TRUE(c == '\n' || (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F)) << text;
+    EXPECT_NE(text.find(R"("game_id" is "x\r\ny\t\x7f\u009b")"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("frontend.ba\nd\x1b[2J" is not a key)"), std::string::npos) << text;
+    EXPECT_EQ((game::ContentProblem{"a\nb/game.json", "", std::nullopt, "is not a regular file"}.text()),
+              R"(a\nb/game.json: is not a regular file)");
 }
 
 TEST(ContentCheck, ASyntaxErrorIsOneProblemWithItsLineAndColumn) {
@@ -264,6 +314,44 @@ TEST(ContentCheck, AFolderOrFileThatIsNotThereOrNotAFileIsAProblemOfItsOwn) {
     fs::remove(f / "game.json");
     engine::files::write_all_text(f / "game.json", shipped_text());
     EXPECT_EQ(all_text(game::check_content(f)), "");
+    // A file of any size is not read whole: past the limit it is a problem, not the memory's end.
+    fs::resize_file(f / "game.json", game::kMaxContentBytes);
+    EXPECT_EQ(game::check_content(f).at(0).path, "");  // read, and not JSON: a syntax error
+    EXPECT_TRUE(game::check_content(f).at(0).position);
+    fs::resize_file(f / "game.json", game::kMaxContentBytes + 1);
+    EXPECT_EQ(all_text(game::check_content(f)),
+              (f / "game.json").string() +
+                  ": is more than 16 MiB, far more than any game's content: is it the right file?\n");
+}
+
+// A folder or a game.json this user may not read is said so, with its path.
+TEST(ContentCheck, WhatCannotBeReadIsPermissionDenied) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not hold for root";
+    wf_test::TemporaryFolder folder;
+    const fs::path assets = folder.path() / "assets";
+    fs::create_directory(assets);
+    engine::files::write_all_text(assets / "game.json", shipped_text());
+    const std::string file = (assets / "game.json").string();
+    struct Case {
+        fs::path target;
+        fs::perms perms;
+        std::string problem;
+    };
+    const std::vector<Case> cases = {
+        {assets / "game.json", fs::perms::none, file + ": cannot be read: permission denied\n"},
+        {assets, fs::perms::owner_read, assets.string() + ": cannot be read: permission denied\n"},
+        {assets, fs::perms::owner_exec, assets.string() + ": cannot be read: permission denied\n"},
+        {assets, fs::perms::none, assets.string() + ": cannot be read: permission denied\n"},
+        {folder.path(), fs::perms::owner_read, assets.string() + ": cannot be read: permission denied\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target.string() + " " + std::to_string(int(c.perms)));
+        const fs::perms before = fs::status(c.target).permissions();
+        fs::permissions(c.target, c.perms);
+        const std::string found = all_text(game::check_content(assets));
+        fs::permissions(c.target, before);
+        EXPECT_EQ(found, c.problem);
+    }
 }
 
 // What the check lets through, every section's reader takes: the launch never meets content the

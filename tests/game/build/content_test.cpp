@@ -16,6 +16,8 @@
 #include "game/build/content.h"
 #include "game/build/launch.h"
 #include "game/build/scene_list.h"
+#include "game/shared/scene_data/scene_classes.h"
+#include "game/shared/scene_data/scene_document.h"
 #include "test_world.h"
 
 namespace {
@@ -128,3 +130,45 @@ TEST_F(GameContent, EverySectionIsReadIntoItsSubsystemsType) {
 }
 
 }  // namespace
+
+namespace {
+
+// A launch's scene that adds one object to the build's main menu, named `name`.
+void write_menu_extension(const fs::path& assets, const std::string& name) {
+    fs::create_directories(assets / "scenes");
+    engine::files::write_all_text(
+        assets / "scenes" / "MainMenu.json",
+        R"({"scene": "MainMenu", "extends": true, "objects": [{"name": ")" + name + R"("}]})");
+}
+
+bool menu_has(const shared::scene_data::SceneLibrary& library, const std::string& name) {
+    for (const auto& entry : library.scene("MainMenu")->objects)
+        if (entry.name == name) return true;
+    return false;
+}
+
+}  // namespace
+
+// Launches of one process read the scene files once while nothing changes; a changed file, other
+// content named by the scenes, or a class registered anew gives a fresh read (a kept one would point at freed fields).
+TEST(Content, TheSceneFilesAreReadAgainOnlyWhenTheirFilesOrTheClassesChange) {
+    TestWorld world({}, wf_test::DataFolder::None);
+    TemporaryFolder assets;
+    write_menu_extension(assets.path(), "Marker");
+    const auto first = game::load_content(assets.path())->scenes;
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(menu_has(*first, "Marker"));
+    EXPECT_EQ(game::load_content(assets.path())->scenes, first) << "nothing changed";
+
+    write_menu_extension(assets.path(), "OtherMarker");
+    const auto changed = game::load_content(assets.path())->scenes;
+    EXPECT_NE(changed, first);
+    EXPECT_TRUE(menu_has(*changed, "OtherMarker"));
+    EXPECT_FALSE(menu_has(*changed, "Marker"));
+
+    auto& classes = shared::scene_data::scene_classes();
+    shared::scene_data::register_engine_classes(classes);
+    const auto reregistered = game::load_content(assets.path())->scenes;
+    EXPECT_NE(reregistered, changed) << "the classes were registered anew";
+    EXPECT_TRUE(menu_has(*reregistered, "OtherMarker"));
+}

@@ -1,8 +1,8 @@
 // The game build's screens as the player sees them, each against a golden image: the entry canvas
 // at launch, its loading bar half filled, the pause panel over the main menu once it has loaded,
 // the main menu and its settings panel, the vehicle screen on a locked vehicle, the level screen
-// with a level chosen, the level's loading bar when its spark shows, and a level being driven with
-// its top-down view beside the interface. These screens change whenever their scenes are rebuilt;
+// with a level chosen, the level's loading bar when its spark shows, and a level being driven: the
+// phone's screen, the level seen from above under the interface. These screens change whenever their scenes are rebuilt;
 // after an intended
 // change regenerate the goldens with
 //     WF_UPDATE_GOLDENS=1 ctest --test-dir build -R 'Golden$'
@@ -22,6 +22,7 @@
 #include "engine/ui/ui_input.h"
 #include "game/build/launch.h"
 #include "game/build/scene_list.h"
+#include "game/channel_ads/zelk_canvas_controller.h"
 #include "game/shared/scene_names.h"
 #include "golden_image.h"
 #include "kit/vehicle/car_controller.h"
@@ -143,6 +144,8 @@ TEST_F(GameScreens, TheLevelLoadingBarAtItsSparkMatchesItsGolden) {
 
 TEST_F(GameScreens, ALevelBeingDrivenWithItsTopDownViewMatchesItsGolden) {
     world().settings().set_int("Level", 0);
+    // Straight into the level, the entry canvas's panels closed as its start would close them.
+    channel_ads::Zelk_CanvasController::ALL_Zelk_Panel_Close.raise();
     world().load_scene(shared::scenes::GamePlay);
     step();
     step();

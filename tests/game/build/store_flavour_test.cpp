@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -14,14 +15,16 @@
 #include "engine/io/files.h"
 #include "engine/media/sprite.h"
 #include "engine/media/texture.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/screenshot.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_input.h"
 #include "game/build/content.h"
 #include "game/build/launch.h"
-#include "game/consent/consent_builders.h"
 #include "game/consent/privacy_policy_ui_text.h"
+#include "game/consent/widget_names.h"
 #include "game/shared/scene_names.h"
 #include "golden_image.h"
 #include "scene_objects.h"
@@ -143,6 +146,53 @@ TEST_F(StoreFlavour, ConsentTakesTheNextLaunchToTheMenuAndAWithdrawalBringsTheSc
     frames(30);
     EXPECT_EQ(scene(), shared::scenes::Consent);
     EXPECT_TRUE(shown(names::UntickPanel));
+}
+
+// Each control the menu shows says what it does once: the store build's consent controls sit
+// beside the framework's privacy-policy button, and once both were captioned "隐私政策".
+TEST_F(StoreFlavour, NoTwoButtonsTheMenuShowsShareACaption) {
+    for (const game::Flavor flavor : {game::Flavor::Store, game::Flavor::Channel}) {
+        SCOPED_TRACE(flavor == game::Flavor::Store ? "store" : "channel");
+        options.flavor = flavor;
+        launch();
+        world().load_scene(shared::scenes::MainMenu);
+        frames(2);
+        ASSERT_EQ(scene(), shared::scenes::MainMenu);
+        std::map<std::string, std::string> captions;  // caption -> the button that has it
+        for (engine::GameObject* go : world().all_objects(engine::IncludeInactive::No)) {
+            if (!go->get_component<engine::Button>()) continue;
+            // The entry canvas's own screen, which the start button puts away in play.
+            if (go->transform().root().game_object().name() == "Zelk_Canvas") continue;
+            const engine::Text* caption = go->get_component_in_children<engine::Text>();
+            if (!caption || caption->text().empty()) continue;
+            const auto [at, fresh] = captions.emplace(caption->text(), go->name());
+            EXPECT_TRUE(fresh) << go->name() << " and " << at->second << " both say " << caption->text();
+        }
+        EXPECT_EQ(captions.count("隐私政策"), 1u);
+        current.world.reset();
+    }
+}
+
+// The consent screen and the store menu, like every screen of the channel build
+// (scene_behaviours_test.cpp), give each canvas that can be up a sorting order of its own.
+TEST_F(StoreFlavour, TheCanvasesOfTheConsentScreenAndTheMenuHaveOrdersOfTheirOwn) {
+    launch();
+    settle();
+    for (const char* scene : {shared::scenes::Consent, shared::scenes::MainMenu}) {
+        SCOPED_TRACE(scene);
+        if (scene != std::string(shared::scenes::Consent)) world().load_scene(scene);
+        frames(2);
+        ASSERT_EQ(this->scene(), scene);
+        std::map<int, std::string> orders;
+        for (engine::GameObject* go : world().all_objects(engine::IncludeInactive::Yes)) {
+            const auto* canvas = go->get_component<engine::Canvas>();
+            if (!canvas || !canvas->is_root_canvas()) continue;
+            const auto [at, fresh] = orders.emplace(canvas->sorting_order(), go->name());
+            EXPECT_TRUE(fresh) << go->name() << " shares sorting order " << canvas->sorting_order() << " with "
+                               << at->second;
+        }
+        EXPECT_GE(orders.size(), 2u);
+    }
 }
 
 TEST_F(StoreFlavour, TheChannelBuildsMenuHasNoConsentControls) {

@@ -15,10 +15,10 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_input.h"
-#include "game/channel_ads/framework_builders.h"
+#include "game/channel_ads/widget_names.h"
 #include "game/channel_ads/zelk_bgm_manager.h"
 #include "game/channel_ads/zelk_music_setting.h"
-#include "game/shared/screen_style.h"
+#include "scene_files.h"
 
 namespace {
 
@@ -42,12 +42,15 @@ protected:
             {"Menu",
              [manager_in_menu](engine::World& w, engine::Scene&) {
                  if (manager_in_menu)
-                     channel_ads::build_bgm_manager(w, std::make_shared<engine::AudioClip>("theme", 120.0));
+                     wf_test::scene_component<channel_ads::Zelk_BgmManager>(w, "Entry", "/Zelk_BGM Manager")
+                         ._backGroundMusic = std::make_shared<engine::AudioClip>("theme", 120.0);
              }},
             {"Settings",
              [this](engine::World& w, engine::Scene&) {
-                 engine::GameObject& canvas = shared::style::screen_canvas(w, "SettingsCanvas");
-                 setting = &channel_ads::build_music_setting(w, canvas.transform());
+                 engine::GameObject& canvas = wf_test::screen_canvas(w, "SettingsCanvas");
+                 setting = &wf_test::scene_component<channel_ads::Zelk_MusicSetting>(
+                     w, "MainMenu", "/MainMenuCanvas/Dialogs/SETTIGS/SETTIGSBox/Zelk_MusicSettingPanel",
+                     &canvas.transform());
              }},
         });
         tw.frames(1);

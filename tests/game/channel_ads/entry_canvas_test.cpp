@@ -7,9 +7,9 @@
 
 #include "channel_fixture.h"
 #include "engine/ui/canvas.h"
-#include "game/channel_ads/entry_canvas_builder.h"
 #include "game/channel_ads/show_ad_manager.h"
 #include "game/channel_ads/zelk_canvas_controller.h"
+#include "scene_files.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ engine::WorldConfig config_with_load_frames(int frames) {
 }
 
 std::vector<engine::SceneEntry> entry_and_menu() {
-    return {{"Entry", [](engine::World& w, engine::Scene&) { channel_ads::build_entry_canvas(w); }},
+    return {{"Entry", [](engine::World& w, engine::Scene&) { wf_test::scene_object(w, "Entry", "/Zelk_Canvas"); }},
             {"MainMenu", [](engine::World& w, engine::Scene&) { w.create_object("MainMenuMarker"); }}};
 }
 
@@ -57,7 +57,16 @@ TEST_F(EntryCanvasTest, FirstFrameShowsTheHomePanelOnly) {
 
 TEST_F(EntryCanvasTest, EditorSetUpNamesTheCanvasAndPutsItOnTop) {
     EXPECT_EQ(canvas->game_object().name(), "Zelk_Canvas");
-    EXPECT_EQ(canvas->game_object().get_component<engine::Canvas>()->sorting_order(), 32767);
+    // The set-up puts a canvas it is attached to on top of every other...
+    engine::GameObject& bare = world().create_ui_object("AnyCanvas");
+    bare.add_component<Zelk_CanvasController>().editor_setup();
+    EXPECT_EQ(bare.name(), "Zelk_Canvas");
+    EXPECT_EQ(bare.get_component<engine::Canvas>()->sorting_order(), 32767);
+    // ...and the entry scene's file puts the entry canvas under the reminder canvas, which
+    // must show over it: two canvases that can meet never share an order.
+    const int entry = canvas->game_object().get_component<engine::Canvas>()->sorting_order();
+    EXPECT_LT(entry, 32767);
+    EXPECT_GT(entry, 30000);  // over the house full screen
 }
 
 TEST_F(EntryCanvasTest, AQuickLoadStillKeepsTheLoadingPanelUpForTwoRealSeconds) {
@@ -223,7 +232,7 @@ protected:
 TEST_F(EntryWithDetectorTest, TheStartFlowMakesOnlyThePairedRequests) {
     std::vector<engine::SceneEntry> scenes = entry_and_menu();
     scenes[0].build = [](engine::World& w, engine::Scene&) {
-        channel_ads::build_entry_canvas(w);
+        wf_test::scene_object(w, "Entry", "/Zelk_Canvas");
         w.create_object("Zelk_ADManager").add_component<channel_ads::ShowADManager>();
     };
     tw.launch(scenes);

@@ -10,13 +10,12 @@
 #include "game/ad_networks/ad_calling.h"
 #include "game/ad_networks/ads_main_manager_controller.h"
 #include "game/channel_ads/ad_load_warning.h"
-#include "game/channel_ads/entry_canvas_builder.h"
-#include "game/channel_ads/framework_builders.h"
 #include "game/channel_ads/tip_timer.h"
+#include "game/channel_ads/widget_names.h"
 #include "game/channel_ads/zelk_canvas_controller.h"
 #include "game/channel_ads/zelk_pause_panel_controller.h"
 #include "game/channel_ads/zelk_pause_panel_manager.h"
-#include "game/shared/screen_style.h"
+#include "scene_files.h"
 #include "trace_lines.h"
 
 namespace {
@@ -36,7 +35,9 @@ class ReminderCanvasEvents : public PanelEventsTest {
 protected:
     void SetUp() override {
         tw.launch({{"Main", [this](engine::World& w, engine::Scene&) {
-                        manager = &channel_ads::build_pause_panel_manager(w, /*timed_reminder=*/true);
+                        manager = &wf_test::scene_component<channel_ads::Zelk_PausePanelManager>(
+                            w, "Entry", "/Zelk_PausePanelManager");
+                        manager->定时提示 = true;
                     }}});
         tw.frames(1);
     }
@@ -70,7 +71,7 @@ TEST_F(ReminderCanvasEvents, ATipWithCallbackIsATipWithItsText) {
 }
 
 TEST_F(PanelEventsTest, TheEntryCanvasPausePanelShowsItsLineAndHidesByItsButton) {
-    tw.launch({{"Entry", [](engine::World& w, engine::Scene&) { channel_ads::build_entry_canvas(w); }},
+    tw.launch({{"Entry", [](engine::World& w, engine::Scene&) { wf_test::scene_object(w, "Entry", "/Zelk_Canvas"); }},
                {"MainMenu", [](engine::World& w, engine::Scene&) { w.create_object("MainMenuMarker"); }}});
     tw.frames(1);
     press("StartButton");
@@ -86,8 +87,9 @@ TEST_F(PanelEventsTest, TheEntryCanvasPausePanelShowsItsLineAndHidesByItsButton)
 TEST_F(PanelEventsTest, TheMenusTimedReminderShowsOnceUntilConfirmed) {
     channel_ads::TipTimer* timer = nullptr;
     tw.launch({{"Main", [&timer](engine::World& w, engine::Scene&) {
-                    engine::GameObject& canvas = shared::style::screen_canvas(w, "TipCanvas");
-                    timer = &channel_ads::build_tip_timer(w, canvas.transform());
+                    engine::GameObject& canvas = wf_test::screen_canvas(w, "TipCanvas");
+                    timer = &wf_test::scene_component<channel_ads::TipTimer>(
+                        w, "MainMenu", "/MainMenuCanvas/Zelk_TipTimer", &canvas.transform());
                 }}});
     tw.frames(1);
     tw.seconds(112);  // the tips of 60 s and 108 s, neither confirmed: up all along

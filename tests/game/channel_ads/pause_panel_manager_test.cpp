@@ -13,14 +13,23 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/channel_ads/framework_builders.h"
+#include "game/channel_ads/widget_names.h"
 #include "game/channel_ads/zelk_pause_panel_controller.h"
 #include "game/channel_ads/zelk_pause_panel_manager.h"
+#include "scene_files.h"
 
 namespace {
 
 using channel_ads::Zelk_PausePanelManager;
 namespace names = channel_ads::widget_names;
+
+// The reminder canvas as every first scene carries it, its timed reminder on or off.
+Zelk_PausePanelManager& pause_panel_manager(engine::World& world, bool timed_reminder = false) {
+    Zelk_PausePanelManager& manager =
+        wf_test::scene_component<Zelk_PausePanelManager>(world, "Entry", "/Zelk_PausePanelManager");
+    manager.定时提示 = timed_reminder;
+    return manager;
+}
 
 // A scene object that asked for a tip with callback and counts the answers it gets.
 class TipRequester final : public engine::Behaviour {
@@ -43,7 +52,7 @@ class PausePanelTest : public channel_test::ChannelFixture {
 protected:
     void launch(bool timed_reminder, bool with_requester = true) {
         tw.launch({{"Main", [this, timed_reminder, with_requester](engine::World& w, engine::Scene&) {
-                        manager = &channel_ads::build_pause_panel_manager(w, timed_reminder);
+                        manager = &pause_panel_manager(w, timed_reminder);
                         if (with_requester) requester = &w.create_object("Player").add_component<TipRequester>();
                     }}});
         tw.frames(1);
@@ -139,7 +148,7 @@ TEST_F(PausePanelTest, ReminderDueWhileACallbackWaitsIsSkippedAndTheNextStillCom
 
 TEST_F(PausePanelTest, ConfirmShowsThePausePanelFrozenWithAnImageAndRequestsThePairedAds) {
     tw.launch({{"Main", [this](engine::World& w, engine::Scene&) {
-                    manager = &channel_ads::build_pause_panel_manager(w);
+                    manager = &pause_panel_manager(w);
                     auto texture = std::make_shared<engine::Texture2D>(4, 4);
                     manager->宣传图 = {engine::Sprite::of_whole(texture, {0.5f, 0.5f}, 100),
                                        engine::Sprite::of_whole(texture, {0.5f, 0.5f}, 100)};
@@ -312,7 +321,7 @@ TEST_F(PausePanelTest, CallbackReachesAnObjectWithoutAName) {
 TEST(PausePanelLaunches, CallbackLeftByAnEndedLaunchDoesNotCarryOver) {
     Zelk_PausePanelManager* manager = nullptr;
     auto build = [&manager](engine::World& w, engine::Scene&) {
-        manager = &channel_ads::build_pause_panel_manager(w);
+        manager = &pause_panel_manager(w);
         w.create_object("Player").add_component<TipRequester>();
     };
     {

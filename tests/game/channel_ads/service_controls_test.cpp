@@ -13,11 +13,11 @@
 #include "engine/ui/text.h"
 #include "game/channel_ads/clean_package_data.h"
 #include "game/channel_ads/email_manager.h"
-#include "game/channel_ads/framework_builders.h"
 #include "game/channel_ads/more_game_manager.h"
 #include "game/channel_ads/play_video_icon.h"
 #include "game/channel_ads/policy_manager.h"
-#include "game/shared/screen_style.h"
+#include "game/channel_ads/widget_names.h"
+#include "scene_files.h"
 
 namespace {
 
@@ -28,12 +28,21 @@ class ServiceControlsTest : public channel_test::ChannelFixture {
 protected:
     void launch() {
         tw.launch({{"Menu", [this](engine::World& w, engine::Scene&) {
-                        engine::GameObject& canvas = shared::style::screen_canvas(w, "MenuCanvas");
-                        email = &channel_ads::build_email_label(w, canvas.transform());
-                        channel_ads::build_policy_button(w, canvas.transform());
-                        channel_ads::build_more_game_button(w, canvas.transform());
-                        channel_ads::build_log_out_button(w, canvas.transform());
-                        icon = &channel_ads::build_video_icon(w, canvas.transform());
+                        engine::GameObject& canvas = wf_test::screen_canvas(w, "MenuCanvas");
+                        const auto part = [&](const char* name) -> engine::GameObject& {
+                            return wf_test::scene_object(w, "MainMenu", std::string("/MainMenuCanvas/") + name,
+                                                         &canvas.transform());
+                        };
+                        // The e-mail label as a designer first attaches it, so its set-up shows as
+                        // the set-up leaves it (the menu's file restyles it afterwards).
+                        engine::GameObject& label = w.create_ui_object(EmailManager::ObjectName, &canvas.transform());
+                        label.rect_transform()->set_size(400, 30);
+                        w.create_ui_object("Text", &label.transform()).add_component<engine::Text>();
+                        email = &label.add_component<EmailManager>();
+                        part("Zelk_PolicyManager");
+                        part("Zelk_MoreGameManager");
+                        part("Zelk_LogOutButton");
+                        icon = part("Zelk_PlayVideoIconManager").get_component<channel_ads::PlayVideoIcon>();
                     }}});
     }
     std::string email_text() { return email->EmailNum->text(); }

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "channel_fixture.h"
-#include "game/channel_ads/framework_builders.h"
 #include "game/channel_ads/tip_timer.h"
+#include "game/channel_ads/widget_names.h"
 #include "game/channel_ads/zelk_canvas_controller.h"
-#include "game/shared/screen_style.h"
+#include "scene_files.h"
 
 namespace {
 
@@ -26,8 +26,9 @@ protected:
         pause_listener = Zelk_CanvasController::ShowPausePanel.sink().connect(
             [this](std::string text) { pause_texts.push_back(text); });
         tw.launch({{"Main", [this](engine::World& w, engine::Scene&) {
-                        engine::GameObject& canvas = shared::style::screen_canvas(w, "TipCanvas");
-                        timer = &channel_ads::build_tip_timer(w, canvas.transform());
+                        engine::GameObject& canvas = wf_test::screen_canvas(w, "TipCanvas");
+                        timer = &wf_test::scene_component<TipTimer>(w, "MainMenu", "/MainMenuCanvas/Zelk_TipTimer",
+                                                                    &canvas.transform());
                     }}});
         tw.frames(1);
     }

@@ -24,13 +24,15 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_input.h"
 #include "game/consent/ads_consent_first_controller.h"
-#include "game/consent/consent_builders.h"
+#include "game/consent/loading_splash_start.h"
 #include "game/consent/privacy_cipher.h"
 #include "game/consent/privacy_policy_ui_text.h"
 #include "game/consent/privacy_text.h"
 #include "game/consent/privacy_text_getter.h"
+#include "game/consent/widget_names.h"
 #include "game/shared/game_id.h"
 #include "privacy_test_files.h"
+#include "scene_files.h"
 #include "scene_objects.h"
 #include "test_world.h"
 
@@ -158,11 +160,13 @@ protected:
     // Scene builders; a test may replace one before it launches.
     std::function<void(engine::World&)> build_consent = [this](engine::World& w) {
         w.create_object("GameId").add_component<shared::GameId>().gameid = game_id;
-        consent::build_consent_screen(w);
+        engine::GameObject& canvas = wf_test::scene_object(w, "Consent", "/ConsentCanvas", nullptr, "store");
+        // The tests start the loading screen's work themselves.
+        canvas.get_component_in_children<consent::LoadingSplashStart>(engine::IncludeInactive::Yes)->set_enabled(false);
     };
     std::function<void(engine::World&)> build_menu = [](engine::World& w) {
         engine::GameObject& canvas = w.create_ui_object("MenuCanvas");
-        consent::build_menu_consent(w, canvas.transform());
+        wf_test::scene_object(w, "MainMenu", "/MainMenuCanvas/MenuConsent", &canvas.transform(), "store");
     };
     std::function<void(engine::World&)> build_garage = [](engine::World& w) {
         engine::Text& field = w.create_ui_object("GaragePrivacyText").add_component<engine::Text>();

@@ -219,11 +219,11 @@ TEST_F(ConsentFlow, AMissingOrUnreadablePictureLogsFilenotfoundWithTheErrorAndLe
 TEST_F(ConsentFlow, APanelWithoutAnImageIsLeftUntouchedAndNotShown) {
     build_consent = [this](engine::World& w) {
         w.create_object("GameId").add_component<shared::GameId>().gameid = game_id;
-        consent::ConsentScreen screen = consent::build_consent_screen(w);
+        engine::GameObject& canvas = wf_test::scene_object(w, "Consent", "/ConsentCanvas", nullptr, "store");
         // An unticked panel of the scene that carries no image of its own.
-        engine::GameObject& bare = w.create_ui_object("BarePanel", &screen.canvas.transform());
+        engine::GameObject& bare = w.create_ui_object("BarePanel", &canvas.transform());
         bare.set_active(false);
-        screen.controller.consentad_untickpanel = bare;
+        canvas.get_component<consent::AdsConsentFirstController>()->consentad_untickpanel = bare;
     };
     launch();
     settle();

@@ -3,9 +3,9 @@
 // stored, and the gameplay scene playing only what is switched on.
 
 #include "game/gameplay/game_settings_manager.h"
-#include "game/gameplay/gameplay_scenes.h"
 #include "gameplay_fixture.h"
 #include "kit/vehicle/vehicle_kit.h"
+#include "scene_files.h"
 #include "scene_objects.h"
 #include "standins/host/host_stand_in.h"
 #include "test_world.h"
@@ -23,7 +23,9 @@ protected:
         tw.launch({{"Menu", [this](engine::World& w, engine::Scene&) {
                         engine::GameObject& canvas = w.create_ui_object("Canvas");
                         canvas.set_active(false);
-                        manager = &gameplay::build_game_settings_panel(w, canvas.transform());
+                        manager = &wf_test::scene_component<gameplay::GameSettingsManager>(
+                            w, "MainMenu", "/MainMenuCanvas/Dialogs/SETTIGS/SETTIGSBox/SettingsPanel",
+                            &canvas.transform());
                     }}});
         tw->settings().set_int(keys::Sound, sound);
         tw->settings().set_int(keys::Music, music);

@@ -16,13 +16,17 @@
 #include "game/ad_networks/ads_main_manager_controller.h"
 #include "game/ad_networks/ads_manager_main_menu.h"
 #include "game/promotion/full_screen_controller.h"
+#include "game/promotion/full_screen_feed.h"
 #include "game/promotion/full_screen_saver.h"
+#include "game/promotion/gif_feed.h"
 #include "game/promotion/gif_handler.h"
 #include "game/promotion/gif_view.h"
 #include "game/promotion/muni_gif.h"
+#include "game/promotion/object_names.h"
 #include "game/promotion/popup_view.h"
-#include "game/promotion/promotion_builders.h"
+#include "game/promotion/scene_classes.h"
 #include "promotion_fixture.h"
+#include "scene_files.h"
 #include "scene_objects.h"
 #include "standins/native_dialog/native_dialog.h"
 #include "trace_lines.h"
@@ -54,15 +58,23 @@ protected:
                  w.create_object("AdsManagerMainMenu").add_component<ad_networks::AdsManagerMainMenu>();
                  promotion::PromotionConfig config;
                  config.full_screen = {image_url, "com.studio.racer"};
-                 promotion::build_full_screen_saver(w, config);
-                 promotion::build_gif_service(w, config);
+                 promotion::configure_feed(
+                     wf_test::scene_component<promotion::PromotionFullScreenFeed>(w, "Entry", "/FuLLInster_ImageSaver"),
+                     config, w);
+                 promotion::configure_feed(
+                     wf_test::scene_component<promotion::PromotionGifFeed>(w, "Entry", "/MyGifHandler"), config, w);
                  listener = &w.create_object("Listener").add_component<CrossListener>();
                  engine::GameObject& canvas = w.create_ui_object("MenuCanvas");
-                 popup = &promotion::build_popup_view(w, canvas.transform());
+                 popup = &wf_test::scene_component<promotion::PopupView>(w, "MainMenu", "/MainMenuCanvas/PopupView",
+                                                                         &canvas.transform());
              }},
             {"MainMenu", [](engine::World&, engine::Scene&) {}},
-            {"PromotionGif", [](engine::World& w, engine::Scene&) { promotion::build_promotion_gif_canvas(w); }},
-            {"HouseFullScreen", [](engine::World& w, engine::Scene&) { promotion::build_house_full_screen(w); }},
+            {"PromotionGif",
+             [](engine::World& w, engine::Scene&) { wf_test::scene_object(w, "PromotionGif", "/PromotionGifCanvas"); }},
+            {"HouseFullScreen",
+             [](engine::World& w, engine::Scene&) {
+                 wf_test::scene_object(w, "HouseFullScreen", "/HouseFullScreenCanvas");
+             }},
         });
         frames(4);  // the saver's prefetch is done
     }

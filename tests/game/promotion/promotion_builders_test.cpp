@@ -1,5 +1,6 @@
-// The promotion's scene objects as the build makes them from its settings: the menu icon reading
-// the build's own images from the streaming assets, its tap and close buttons, and the services.
+// The promotion's scene objects as the build's scene files make them, with a launch's promotion
+// settings: the menu icon reading the build's own images from the streaming assets, its tap and
+// close buttons, and the services.
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,17 @@
 #include "engine/media/sprite.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_input.h"
+#include "game/promotion/full_screen_feed.h"
 #include "game/promotion/full_screen_saver.h"
+#include "game/promotion/gif_feed.h"
 #include "game/promotion/gif_handler.h"
+#include "game/promotion/icon_feed.h"
 #include "game/promotion/mini_ad_icon.h"
-#include "game/promotion/promotion_builders.h"
+#include "game/promotion/object_names.h"
+#include "game/promotion/promotion_server.h"
+#include "game/promotion/scene_classes.h"
 #include "promotion_fixture.h"
+#include "scene_files.h"
 #include "scene_objects.h"
 
 namespace {
@@ -48,7 +55,11 @@ TEST_F(PromotionBuildersTest, TheMenuIconShowsTheBuildsOwnImagesWithoutAServer) 
         "icons": {"rotation_period": 1, "images": [{"url": "promotion/icons/com.studio.racer.png"},
                                                    {"url": "/promotion/icons/com.studio.drift.png"}]}})");
     engine::GameObject& canvas = world().create_ui_object("Canvas");
-    promotion::MiniADdIcon_script& icon = promotion::build_promotion_icon(world(), canvas.transform(), config);
+    promotion::MiniADdIcon_script& icon = wf_test::scene_component<promotion::MiniADdIcon_script>(
+        world(), "MainMenu", "/MainMenuCanvas/MiniADdIcon", &canvas.transform());
+    icon.switchadicon = config.rotate_icons;
+    promotion::configure_feed(*icon.game_object().get_component<promotion::PromotionIconFeed>(),
+                              promotion::launch_promotion_config(world(), config), world());
     frames(3);
     auto* image = icon.game_object().get_component<engine::Image>();
     ASSERT_TRUE(image->sprite());
@@ -100,8 +111,11 @@ TEST_F(PromotionBuildersTest, AddressesGoUnderTheServerOrElseTheStreamingAssets)
     EXPECT_EQ(PromotionConfig{}.address("full/a.png", "file:///assets/"), "file:///assets/full/a.png");
     EXPECT_EQ(config.address("file:///elsewhere/a.png", "file:///assets"), "file:///elsewhere/a.png");
 
-    promotion::build_gif_service(world(), config);
-    promotion::build_full_screen_saver(world(), config);
+    promotion::configure_feed(wf_test::scene_component<promotion::PromotionGifFeed>(world(), "Entry", "/MyGifHandler"),
+                              config, world());
+    promotion::configure_feed(
+        wf_test::scene_component<promotion::PromotionFullScreenFeed>(world(), "Entry", "/FuLLInster_ImageSaver"),
+        config, world());
     EXPECT_TRUE(promotion::MyGifHandler::instance);
     EXPECT_TRUE(promotion::FuLLInster_ImageSaver::instance);
 }

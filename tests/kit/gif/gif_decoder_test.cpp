@@ -298,6 +298,12 @@ TEST(GifDecoderTest, FramesBeyondThePixelBudgetAreRefused) {
 
     options.max_total_pixels = 300;
     EXPECT_EQ(decode_gif(bytes, options).frames.size(), 3u);
+
+    // A screen the budget cannot hold once is refused from the header, before its first frame.
+    options.max_total_pixels = 99;
+    const DecodedGif screen = decode_gif(bytes, options);
+    expect_refused(screen, "a screen past the budget");
+    EXPECT_EQ(screen.error, "logical screen of 10x10 exceeds the decode limit of 99 pixels");
 }
 
 TEST(GifDecoderTest, FramesBeyondTheFrameLimitAreRefused) {

@@ -77,7 +77,7 @@ std::vector<PlayRow> economy_rows() {
 
 TEST(BalanceEconomy, ANewPlayerPlaysOnWithTheBestVehicleTheyOwnAndBuysTheNextAsSoonAsTheyCan) {
     const std::vector<PlayRow> rows = economy_rows();
-    const Economy e = economy(rows, summarize(rows));
+    const Economy e = economy(rows, summarize(rows)).value();
     ASSERT_EQ(e.vehicles.size(), 3u);
     EXPECT_EQ(e.start_level, 1);
     EXPECT_EQ(e.vehicles[0].plays, 0);
@@ -97,15 +97,37 @@ TEST(BalanceEconomy, ANewPlayerPlaysOnWithTheBestVehicleTheyOwnAndBuysTheNextAsS
 
 TEST(BalanceEconomy, AVehicleNoPlayCanPayForIsNever) {
     std::vector<PlayRow> rows = {play(1, 1, 1, LevelEnd::Wrecked, 30, 0), play(1, 2, 1, LevelEnd::Wrecked, 30, 0, 10)};
-    Economy e = economy(rows, summarize(rows));
+    Economy e = economy(rows, summarize(rows)).value();
     EXPECT_FALSE(e.vehicles[1].plays);
     EXPECT_FALSE(e.vehicles[1].video_minutes);
     // A price that takes more plays than the economy follows.
     rows = {play(1, 1, 1, LevelEnd::Wrecked, 30, 1), play(1, 2, 1, LevelEnd::Wrecked, 30, 1, 1000000000)};
-    e = economy(rows, summarize(rows));
+    e = economy(rows, summarize(rows)).value();
     EXPECT_FALSE(e.vehicles[1].plays);
     const std::string text = text_report(rows);
     EXPECT_NE(text.find("never"), std::string::npos) << text;
+}
+
+// A shard's plays may lack a level with a vehicle (here level 2 with vehicle 1): they have no
+// economy of their own, and their tables say that it comes with the merge.
+TEST(BalanceEconomy, RowsThatLackALevelWithAVehicleHaveNone) {
+    std::vector<PlayRow> rows;
+    for (const PlayRow& row : economy_rows())
+        if (row.play.seed == 1 && !(row.play.level == 2 && row.play.vehicle == 1)) rows.push_back(row);
+    EXPECT_FALSE(economy(rows, summarize(rows)));
+    const BalanceTables whole = balance_tables(rows, false);
+    EXPECT_FALSE(whole.economy);
+    EXPECT_EQ(whole.summaries.size(), 5u);
+    EXPECT_NE(
+        text_report(rows, whole).find("\neconomy: the plays lack a level of the sweep with one of its vehicles\n"),
+        std::string::npos)
+        << text_report(rows, whole);
+    const BalanceTables shard = balance_tables(economy_rows(), true);
+    EXPECT_FALSE(shard.economy);
+    const std::string text = text_report(economy_rows(), shard);
+    EXPECT_NE(text.find("\neconomy: balance --merge of every shard's --csv file gives it\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("2 泥地拖车"), std::string::npos) << "the shard's own table is there";
 }
 
 TEST(BalanceText, TheTablesLineUpWideCharactersAndSayTheSweep) {

@@ -63,8 +63,8 @@ TEST_F(DesignerChange, ADearerVehicleTakesMorePlaysToAffordAndChangesNoPlay) {
         EXPECT_EQ(shipped[i].result.coins, dearer[i].result.coins);
         EXPECT_EQ(dearer[i].price, dearer[i].play.vehicle == 2 ? 6000 : 0);
     }
-    const Economy before = economy(shipped, summarize(shipped));
-    const Economy after = economy(dearer, summarize(dearer));
+    const Economy before = economy(shipped, summarize(shipped)).value();
+    const Economy after = economy(dearer, summarize(dearer)).value();
     ASSERT_TRUE(before.vehicles[1].plays && after.vehicles[1].plays);
     EXPECT_GT(*after.vehicles[1].plays, *before.vehicles[1].plays);
     EXPECT_GT(*after.vehicles[1].minutes, *before.vehicles[1].minutes);
@@ -119,6 +119,26 @@ TEST_F(DesignerChange, ThePlaysAreTheSameAtAnyNumberOfJobs) {
     options.assets_folder = assets;
     const std::vector<PlayRow> alone = run_plays(single, options);
     EXPECT_NE(one.find(csv_line(alone.at(0))), std::string::npos);
+}
+
+// A job's answer carries the play's numbers alone; the names come from the content, whatever
+// characters they hold.
+TEST_F(DesignerChange, ANameOfTwoLinesComesThroughWhole) {
+    const fs::path folder = m_folder.path() / "two-lines";
+    fs::copy(fs::path(WF_SOURCE_DIR) / "assets", folder, fs::copy_options::recursive);
+    std::ifstream in(folder / "game.json");
+    json doc = json::parse(in);
+    in.close();
+    doc["frontend"]["levels"][0]["name"] = "two\nlines, \"quoted\"";
+    doc["frontend"]["vehicles"][0]["name"] = "car\r\n";
+    std::ofstream(folder / "game.json", std::ios::trunc) << doc.dump(2);
+    RunOptions options;
+    options.assets_folder = folder;
+    const std::vector<PlayRow> rows = run_plays({{1, 1, 1}}, options);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].level_name, "two\nlines, \"quoted\"");
+    EXPECT_EQ(rows[0].vehicle_name, "car\r\n");
+    EXPECT_EQ(read_csv(csv_header() + csv_line(rows[0]), "x").at(0).level_name, rows[0].level_name);
 }
 
 TEST_F(DesignerChange, APlayTheGameCannotPlayIsNamed) {

@@ -6,32 +6,22 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
+#include <streambuf>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "run_command.h"
 #include "test_world.h"
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
+using Outcome = wf_test::CommandOutcome;
 
-Outcome run(
-    std::vector<std::string> args,
-    const runner::Environment& getenv = [](const char*) -> const char* { return nullptr; }) {
-    args.insert(args.begin(), "wreckfield");
-    std::vector<const char*> argv;
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    std::ostringstream out, err;
-    Outcome r;
-    r.status = runner::run_command_line(int(argv.size()), argv.data(), getenv, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
+Outcome run(std::vector<std::string> args, const runner::Environment& getenv = wf_test::no_environment) {
+    return wf_test::run_wreckfield(std::move(args), getenv);
 }
 
 TEST(CommandLine, FlavourAndPlatformAreNamesTheGameHas) {
@@ -141,6 +131,47 @@ TEST(CommandLine, CheckTakesItsShardFromTheOptionOrTheEnvironment) {
     r = run({"check", scripts[0]}, half);
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("the environment sets CI_NODE_INDEX without CI_NODE_TOTAL"), std::string::npos) << r.err;
+}
+
+// An output that fails, with the stream set to throw as it does: what no subcommand foresees.
+class FailingBuffer : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+};
+
+// Whatever a subcommand meets that nothing below the command line catches is said, and is
+// status 3 rather than an abort of the program.
+TEST(CommandLine, AFailureNoSubcommandForesawIsSaidAndIsStatus3) {
+    wf_test::TemporaryFolder folder;
+    const std::string script = (folder.path() / "a.session").string();
+    std::ofstream(script) << "launch\nframes 1\n";
+    struct Case {
+        std::vector<std::string> args;
+        bool failing_output;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {{"check", "-j", "1", "--data", (folder.path() / "phone").string(), script}, false, "no environment"},
+        {{"commands"}, true, "basic_ios::clear"},
+        {{"lint"}, true, "basic_ios::clear"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        FailingBuffer failing;
+        std::ostringstream fine;
+        std::ostream broken(&failing);
+        broken.exceptions(std::ios::badbit);
+        const Outcome r = wf_test::run_wreckfield(
+            c.args,
+            [&](const char*) -> const char* {
+                if (!c.failing_output) throw std::runtime_error("no environment");
+                return nullptr;
+            },
+            c.failing_output ? broken : fine);
+        EXPECT_EQ(r.status, 3);
+        EXPECT_NE(r.err.find("wreckfield stopped: "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+    }
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "runner/cli/command_line.h"
+#include "run_command.h"
 #include "test_world.h"
 
 namespace fs = std::filesystem;
@@ -22,23 +22,9 @@ using nlohmann::json;
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
+using Outcome = wf_test::CommandOutcome;
 
-Outcome run(std::vector<std::string> args) {
-    args.insert(args.begin(), "wreckfield");
-    std::vector<const char*> argv;
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    std::ostringstream out, err;
-    Outcome r;
-    r.status = runner::run_command_line(
-        int(argv.size()), argv.data(), [](const char*) -> const char* { return nullptr; }, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
-}
+Outcome run(std::vector<std::string> args) { return wf_test::run_wreckfield(std::move(args)); }
 
 std::string read(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -75,7 +61,8 @@ protected:
     ReportOption() {
         std::ofstream(failing) << "launch\nframes 1\npress PauseCloseButton\nexpect scene MainMenu\ndump ads\n";
         std::ofstream(passing)
-            << "launch seed=7\nset int Level 0\nload GamePlay\nframes 2\nwait-for inactive "
+            << "launch seed=7\nset int Level 0\nframes 1\ncall Zelk_Canvas closeallPanel\nload GamePlay\nframes "
+               "2\nwait-for inactive "
                "AdLoadingPanel within 3\npress MissionStartButton\nwait-game 0.5\nexpect timescale 1\n";
     }
     wf_test::TemporaryFolder folder;

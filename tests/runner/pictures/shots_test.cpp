@@ -146,6 +146,8 @@ TEST_F(SessionPictures, ShotsOfAMissingLevelViewAreAFailedStep) {
 const char* const kLevelScript =
     "launch seed=7\n"
     "set int Level 0\n"
+    "frames 1\n"
+    "call Zelk_Canvas closeallPanel\n"
     "load GamePlay\n"
     "frames 2\n"
     "shot panel\n"
@@ -171,7 +173,7 @@ TEST_F(SessionPictures, TheSameSeedAndScriptGiveTheSameFilesByteForByte) {
     }
     const std::vector<std::string> names = files_in(a.path());
     EXPECT_EQ(names, (std::vector<std::string>{"film.gif", "shots/driving.png", "shots/panel.png",
-                                               "shots/pictures-line12.png", "shots/view.png"}));
+                                               "shots/pictures-line14.png", "shots/view.png"}));
     EXPECT_EQ(files_in(b.path()), names);
     for (const std::string& name : names) EXPECT_EQ(bytes_of(a.path() / name), bytes_of(b.path() / name)) << name;
     // The film holds the panel's picture and then one each 0.1 s of driving.

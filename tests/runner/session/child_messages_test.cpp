@@ -91,6 +91,27 @@ void expect_same(const runner::ChildMessage& a, const runner::ChildMessage& b) {
         }
         EXPECT_EQ(x->facts->shot, y.shot);
     }
+    if (const auto* x = std::get_if<runner::PlayOrderMessage>(&a)) {
+        EXPECT_EQ(x->play, std::get<runner::PlayOrderMessage>(b).play);
+    }
+    if (const auto* x = std::get_if<runner::PlayDoneMessage>(&a)) {
+        const auto& y = std::get<runner::PlayDoneMessage>(b);
+        EXPECT_EQ(x->play, y.play);
+        EXPECT_EQ(x->result.end, y.result.end);
+        EXPECT_EQ(std::memcmp(&x->result.time, &y.result.time, sizeof(double)), 0);
+        EXPECT_EQ(x->result.coins, y.result.coins);
+        EXPECT_EQ(x->result.video_coins, y.result.video_coins);
+        EXPECT_EQ(x->result.rivals_wrecked, y.result.rivals_wrecked);
+        EXPECT_EQ(x->result.rivals, y.result.rivals);
+        EXPECT_EQ(x->result.checkpoints, y.result.checkpoints);
+        EXPECT_EQ(x->result.checkpoints_needed, y.result.checkpoints_needed);
+        EXPECT_EQ(x->result.health_left, y.result.health_left);
+        EXPECT_EQ(x->result.health_full, y.result.health_full);
+    }
+    if (const auto* x = std::get_if<runner::PlayFailedMessage>(&a)) {
+        EXPECT_EQ(x->play, std::get<runner::PlayFailedMessage>(b).play);
+        EXPECT_EQ(x->reason, std::get<runner::PlayFailedMessage>(b).reason);
+    }
     if (const auto* x = std::get_if<runner::ScriptEndMessage>(&a)) {
         const auto& y = std::get<runner::ScriptEndMessage>(b);
         EXPECT_EQ(x->name, y.name);
@@ -161,6 +182,28 @@ runner::StepRecord step() {
     return s;
 }
 
+runner::balance::PlayResult play_result() {
+    runner::balance::PlayResult r;
+    r.end = runner::balance::LevelEnd::WonByWrecks;
+    r.time = 61.583333333333336;  // not rounded on the way
+    r.coins = 1660;
+    r.video_coins = 3320;
+    r.rivals_wrecked = 3;
+    r.rivals = 3;
+    r.checkpoints = 1;
+    r.checkpoints_needed = 4;
+    r.health_left = 72;
+    r.health_full = 100;
+    return r;
+}
+
+template <typename Change>
+std::string with_play_result(Change change) {
+    runner::PlayDoneMessage m{7, play_result()};
+    change(m.result);
+    return runner::encode_message(m);
+}
+
 const std::vector<runner::ChildMessage>& every_kind() {
     using namespace std::string_literals;
     static const std::vector<runner::ChildMessage> messages = {
@@ -194,6 +237,10 @@ const std::vector<runner::ChildMessage>& every_kind() {
                            52,
                            {{"dispatcher", {{"present", "true"}, {"is_banner", "false"}}}, {"consent", {}}}},
         runner::AdSnapshot{"end of the script", 3, -1, 0, 0, 0, {}},
+        runner::PlayOrderMessage{1599},
+        runner::PlayDoneMessage{1599, play_result()},
+        runner::PlayDoneMessage{0, runner::balance::PlayResult{}},
+        runner::PlayFailedMessage{12, "PlayerCarSpawner has no car template 7\nsecond line"},
     };
     return messages;
 }
@@ -313,6 +360,21 @@ TEST(ChildMessages, AMalformedFrameIsRefusedWithWhatWasWrongAndNothingAfterIsRea
          "'.' and '/'"},
         {with_facts([](runner::ResultFacts& f) { f.level->time_left = std::numeric_limits<double>::quiet_NaN(); }),
          "a malformed result message: its time left is not a finite number"},
+        // A balance play's numbers: an end of a level's, a time within a play's limit, no count below 0.
+        {with_play_result([](runner::balance::PlayResult& r) { r.end = runner::balance::LevelEnd(5); }),
+         "a malformed play's numbers message: its end 5 is none of a level's"},
+        {with_play_result([](runner::balance::PlayResult& r) { r.time = std::numeric_limits<double>::quiet_NaN(); }),
+         "a malformed play's numbers message: its time is not a finite number"},
+        {with_play_result([](runner::balance::PlayResult& r) { r.time = -1; }),
+         "a malformed play's numbers message: its time is negative"},
+        {with_play_result([](runner::balance::PlayResult& r) { r.time = 1e9; }),
+         "a malformed play's numbers message: its time is beyond a play's limit"},
+        {with_play_result([](runner::balance::PlayResult& r) { r.coins = -20; }),
+         "a malformed play's numbers message: its coins is -20"},
+        {with_play_result([](runner::balance::PlayResult& r) { r.health_full = -1; }),
+         "a malformed play's numbers message: its full health is -1"},
+        {frame(11, u32(3) + "x"), "a malformed play order message: 1 bytes are left over after its fields"},
+        {frame(13, u32(3)), "a malformed play failure message: it ends before a number it has"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);

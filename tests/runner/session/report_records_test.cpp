@@ -143,6 +143,8 @@ TEST_F(ReportRecords, ALevelKeepsItsFilmAndAFailureItsState) {
     const runner::SessionResult result =
         run("launch seed=7\n"
             "set int Level 0\n"
+            "frames 1\n"
+            "call Zelk_Canvas closeallPanel\n"
             "load GamePlay\n"
             "frames 2\n"
             "wait-for inactive AdLoadingPanel within 3\n"
@@ -180,8 +182,8 @@ TEST_F(ReportRecords, ALevelKeepsItsFilmAndAFailureItsState) {
     EXPECT_GT(*level.time_left, 100);
     ASSERT_EQ(failed.facts->values.size(), 2u);
     EXPECT_TRUE(failed.facts->values[0].name.starts_with("rival ")) << failed.facts->values[0].name;
-    // Shots off keep the failure's screenshot: the screen with the level's view beside it.
-    EXPECT_EQ(png_size(failed.facts->shot), std::make_pair(1920 + 1080, 1080));
+    // Shots off keep the failure's screenshot: the phone's screen, the level's view under the interface.
+    EXPECT_EQ(png_size(failed.facts->shot), std::make_pair(1920, 1080));
 }
 
 TEST_F(ReportRecords, WithoutAReportNothingOfItIsMade) {

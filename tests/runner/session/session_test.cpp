@@ -194,7 +194,7 @@ TEST_F(SessionRunner, AFailureReportsExpectedFoundTheStateTheLastEventsAndTheScr
     EXPECT_EQ(failed.report, "expected scene MainMenu\n  found: active scene Entry");
     // The panels on the screen, the topmost canvas first.
     EXPECT_NE(failed.state.find("scene Entry, time scale 1\n"), std::string::npos) << failed.state;
-    EXPECT_NE(failed.state.find("Zelk_Canvas (order 32767): HomePanel"), std::string::npos) << failed.state;
+    EXPECT_NE(failed.state.find("Zelk_Canvas (order 32000): HomePanel"), std::string::npos) << failed.state;
     // The last events of the kinds that matter end with the mark; the game's ordinary log lines
     // are not among them, though the tail of every kind has them.
     ASSERT_FALSE(failed.recent.empty());
@@ -594,8 +594,8 @@ TEST_F(SessionRunner, ObservationsReadWidgetsObjectsAudioAndRects) {
             "expect object LoadingPanel inactive\n"                                 // 11
             "expect object NoSuchThing absent\n"                                    // 12
             "expect object NoSuchThing exists\n"                                    // 13
-            "expect rect Zelk_PausePanelManager/TipPanel/Text position == 0, 50\n"  // 14
-            "expect rect Zelk_PauseContinueButton position == 0, 350\n"             // 15
+            "expect rect Zelk_PausePanelManager/TipPanel/Text position == 0, 40\n"  // 14
+            "expect rect Zelk_PauseContinueButton position == 0, 0\n"               // 15
             "expect rect TipPanel scale == 1, 1, 1\n"                               // 16
             "expect listener volume == 1\n"                                         // 17
             "expect slider StartButton value == 1\n"                                // 18

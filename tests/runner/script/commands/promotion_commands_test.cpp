@@ -38,6 +38,10 @@ protected:
         engine::files::write_all_text(folder.path().parent_path() / (folder.path().filename().string() + "_secret"),
                                       "no");
     }
+    ~LoopbackServerTest() override {
+        std::error_code ec;
+        std::filesystem::remove(folder.path().parent_path() / (folder.path().filename().string() + "_secret"), ec);
+    }
 
     struct Answer {
         std::string error;

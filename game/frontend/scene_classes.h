@@ -1,0 +1,10 @@
+#pragma once
+// The front end's classes as scene files name them, with their scene-configured fields.
+
+#include "game/shared/scene_data/scene_classes.h"
+
+namespace frontend {
+
+void register_scene_classes(shared::scene_data::SceneClasses& classes);
+
+}  // namespace frontend

@@ -1,0 +1,20 @@
+# example_block(PAGE LANGUAGE FIRST OUT): sets OUT to the fenced LANGUAGE block of PAGE whose first
+# line is FIRST (a comment naming the example), that line included; fails when the page has no
+# such block or it is not closed.
+function(example_block page language first out)
+  file(READ ${page} text)
+  string(FIND "${text}" "```${language}\n${first}\n" start)
+  if(start EQUAL -1)
+    message(FATAL_ERROR "${page} has no ```${language} block starting with ${first}")
+  endif()
+  string(LENGTH "```${language}\n" fence)
+  math(EXPR start "${start} + ${fence}")
+  string(SUBSTRING "${text}" ${start} -1 rest)
+  string(FIND "${rest}" "\n```" end)
+  if(end EQUAL -1)
+    message(FATAL_ERROR "the block of ${first} in ${page} is not closed")
+  endif()
+  math(EXPR end "${end} + 1")
+  string(SUBSTRING "${rest}" 0 ${end} block)
+  set(${out} "${block}" PARENT_SCOPE)
+endfunction()
