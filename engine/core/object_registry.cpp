@@ -55,4 +55,10 @@ const ObjectRegistry::TemplateBuild* ObjectRegistry::find_template(std::string_v
     return it == m_templates.end() ? nullptr : &it->second;
 }
 
+std::vector<std::string> ObjectRegistry::template_names() const {
+    std::vector<std::string> names;
+    for (const auto& [name, build] : m_templates) names.push_back(name);
+    return names;
+}
+
 }  // namespace engine

@@ -38,6 +38,8 @@ public:
 
     void register_template(std::string name, TemplateBuild build);
     const TemplateBuild* find_template(std::string_view name) const;
+    // The names of the templates, in order.
+    std::vector<std::string> template_names() const;
 
 private:
     std::map<ObjectId, std::unique_ptr<GameObject>> m_objects;

@@ -150,6 +150,7 @@ public:
         m_objects.register_template(std::move(name), std::move(build));
     }
     bool has_template(std::string_view name) const { return m_objects.find_template(name) != nullptr; }
+    std::vector<std::string> template_names() const { return m_objects.template_names(); }
     Ref<GameObject> instantiate(std::string_view template_name, Vector3 position = {}, Quaternion rotation = {},
                                 Transform* parent = nullptr);
 

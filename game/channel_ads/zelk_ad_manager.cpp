@@ -137,7 +137,7 @@ void ZelkRewardManager::awake() {
 }
 
 void ZelkRewardManager::editor_setup() {
-    if (game_object().name() != "Zelk_RewardManager") game_object().set_name("Zelk_RewardManager");
+    if (game_object().name() != ObjectName) game_object().set_name(ObjectName);
     Zelk_KuoZhan::Zero(transform());
     engine::log("激励管理器已就绪");
 }

@@ -65,6 +65,8 @@ public:
 class ZelkRewardManager : public engine::Behaviour {
 public:
     static engine::Ref<ZelkRewardManager> instance;
+    // The name its object takes, made on the first rewarded video.
+    static inline const std::string ObjectName = "Zelk_RewardManager";
     // The one pending reward. It belongs to its launch: one left pending when an earlier world of
     // this process went is gone with that world, and never paid.
     static engine::LaunchLocal<std::function<void()>> rewardAction;

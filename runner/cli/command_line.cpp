@@ -73,11 +73,11 @@ void add_assets_option(CLI::App* sub, std::filesystem::path& folder) {
         ->type_name("DIR");
 }
 
-// The options every subcommand that launches the game takes, read into `phone`.
-void add_phone_options(CLI::App* sub, PhoneOptions& phone) {
+// The options every subcommand that launches the game takes, read into `phone`; `data_help` says
+// which phone the subcommand uses without --data.
+void add_phone_options(CLI::App* sub, PhoneOptions& phone, const std::string& data_help) {
     SessionOptions& session = phone.session;
-    sub->add_option("--data", phone.data_folder,
-                    "data folder of the simulated phone (default under the user's data home)");
+    sub->add_option("--data", phone.data_folder, data_help)->type_name("DIR");
     sub->add_flag("--fresh", phone.fresh, "empty the data folder first: a first launch on a new phone");
     add_named(sub, "--flavor", "FLAVOR", "build flavour", session.flavor, flavor_named, flavor_choices());
     add_named(sub, "--platform", "PLATFORM", "platform", session.platform, platform_named, platform_choices());
@@ -112,6 +112,16 @@ void add_phone_options(CLI::App* sub, PhoneOptions& phone) {
     add_assets_option(sub, session.assets_folder);
 }
 
+// -q and -v, read into `verbosity`.
+void add_output_options(CLI::App* sub, Verbosity& verbosity) {
+    CLI::Option* quiet = sub->add_flag_callback(
+        "-q,--quiet", [&verbosity] { verbosity = Verbosity::Quiet; }, "print only the verdict lines");
+    CLI::Option* verbose = sub->add_flag_callback(
+        "-v,--verbose", [&verbosity] { verbosity = Verbosity::Verbose; },
+        "print failures in full: the whole screen and the last trace events of any kind");
+    quiet->excludes(verbose);
+}
+
 // --report DIR and --report-shots, for the subcommands that run scripts.
 void add_report_options(CLI::App* sub, ReportOptions& report, SessionOptions& session) {
     CLI::Option* folder =
@@ -144,7 +154,8 @@ int run_commands(int argc, const char* const* argv, const Environment& getenv, s
     PhoneOptions phone;
 
     PlayOptions play_options;
-    CLI::App* play_command = cli.add_subcommand("play", "run a session script and print its trace");
+    CLI::App* play_command =
+        cli.add_subcommand("play", "run a session script, print its trace and, as check does, its verdict");
     play_command->add_option("script", play_options.script, "session script (default: the built-in first session)");
     play_command
         ->add_option_function<std::string>(
@@ -156,7 +167,10 @@ int run_commands(int argc, const char* const* argv, const Environment& getenv, s
         ->check(CLI::IsMember({"text", "json"}));
     play_command->add_option("--shots", phone.shots_folder,
                              "folder for the script's shots (shot NAME) and those of failed steps");
-    add_phone_options(play_command, phone);
+    add_output_options(play_command, play_options.verbosity);
+    add_phone_options(play_command, phone,
+                      "data folder of the simulated phone (default: the phone under the user's data home, kept "
+                      "between plays)");
     add_report_options(play_command, play_options.report, phone.session);
 
     CheckCommandOptions check_options;
@@ -185,21 +199,34 @@ int run_commands(int argc, const char* const* argv, const Environment& getenv, s
     check_command->add_option("--shots", phone.shots_folder,
                               "folder for the scripts' shots (each script's in a folder named after it) and those of "
                               "failed steps (default for these: the JUnit report's folder)");
-    add_phone_options(check_command, phone);
+    add_output_options(check_command, check_options.verbosity);
+    check_command
+        ->add_option("-k", check_options.keyword,
+                     "run only the scripts whose paths match EXPR: substrings (without case) joined by and, or, "
+                     "not and parentheses, as 'menu and not store'")
+        ->type_name("EXPR");
+    check_command->add_flag("-x,--exitfirst", check_options.exit_first,
+                            "stop at the first script that does not pass; the rest are reported as not run");
+    check_command->add_flag("--last-failed,--lf", check_options.last_failed,
+                            "run only the scripts that failed in the last check in this folder (all of them when "
+                            "none did); the list is kept in .wreckfield/lastfailed");
+    add_phone_options(check_command, phone,
+                      "data folder of one phone for every script, one after the other (default: a new phone for "
+                      "each script)");
     add_report_options(check_command, check_options.report, phone.session);
 
     CLI::App* commands_command =
         cli.add_subcommand("commands", "list the commands and expectations of session scripts");
 
     DumpOptions dump_options;
-    CLI::App* dump_command =
-        cli.add_subcommand("dump", "launch, run one frame and print the screen (`dump ads`: the ad layer)");
+    CLI::App* dump_command = cli.add_subcommand(
+        "dump", "launch on a new phone (or --data), run one frame and print the screen (`dump ads`: the ad layer)");
     dump_command
         ->add_option_function<std::string>(
             "what", [&dump_options](const std::string&) { dump_options.ads = true; },
             "ads: the ad layer's state, after two frames (the first loads answered)")
         ->check(CLI::IsMember({"ads"}));
-    add_phone_options(dump_command, phone);
+    add_phone_options(dump_command, phone, "data folder of the simulated phone (default: a new phone, removed after)");
 
     LintOptions lint_options;
     CLI::App* lint_command = cli.add_subcommand(
@@ -263,7 +290,9 @@ int run_commands(int argc, const char* const* argv, const Environment& getenv, s
         ->check(CLI::Range(0, 65535));
     inspect_command->add_option("--shots", phone.shots_folder,
                                 "folder for shots (shot NAME) and those of failed steps");
-    add_phone_options(inspect_command, phone);
+    add_phone_options(inspect_command, phone,
+                      "data folder of the simulated phone (default: the phone under the user's data home, kept "
+                      "between plays)");
 
     try {
         cli.parse(argc, argv);

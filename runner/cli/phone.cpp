@@ -15,6 +15,7 @@
 #include "game/build/launch.h"
 #include "game/consent/privacy_passphrase.h"
 #include "runner/script/command_registry.h"
+#include "runner/session/name_catalogue.h"
 #include "runner/session/phone_folder.h"
 
 namespace fs = std::filesystem;
@@ -108,7 +109,7 @@ std::optional<Script> checked_script(const std::function<Script()>& read, const 
                                      std::ostream& err, std::string* error) {
     try {
         Script script = read();
-        check_script(script, launch_settings(session));
+        check_script(script, launch_settings(session), name_catalogue(session));
         return script;
     } catch (const ScriptError& e) {
         err << "script error: " << e.what() << '\n';

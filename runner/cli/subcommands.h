@@ -2,8 +2,8 @@
 // The subcommands of `wreckfield`, each a function of its options (parsed and checked by the
 // command line, runner/cli/command_line.h) and the streams it prints to; each returns the
 // program's exit status:
-//   0 every expectation held, 1 one failed, 2 a usage, script or content error (nothing ran),
-//   3 a launch crashed, other statuses for a data folder that cannot be used.
+//   0 every expectation held, 1 one failed (or a command), 2 a usage, script or content error
+//   (nothing ran), 3 a launch crashed, other statuses for a data folder that cannot be used.
 
 #include <filesystem>
 #include <iosfwd>
@@ -37,6 +37,7 @@ struct PlayOptions {
     PhoneOptions phone;
     std::filesystem::path script;  // empty: the flavour's built-in session
     TraceFormat trace = TraceFormat::Text;
+    Verbosity verbosity = Verbosity::Normal;  // -q: the verdict lines alone; -v: failures in full
     ReportOptions report;
 };
 
@@ -48,6 +49,10 @@ struct CheckCommandOptions {
     unsigned jobs = 1;
     bool jobs_given = false;     // -j was on the command line
     std::optional<Shard> shard;  // --shard; without it the environment may give one
+    Verbosity verbosity = Verbosity::Normal;
+    std::string keyword;       // -k EXPR: the scripts whose paths it selects (runner/cli/selection.h)
+    bool exit_first = false;   // -x: stop at the first script that does not pass
+    bool last_failed = false;  // --last-failed: the scripts that failed in the last run in this folder
 };
 
 struct DumpOptions {

@@ -192,12 +192,8 @@ std::string failure_shot(LaunchContext& launch, const Command& c) {
     const fs::path& folder = launch.options().failure_shots_folder;
     if (folder.empty()) return "";
     const fs::path file = failure_shot_file(folder, c.file, c.line);
-    try {
-        write_shot(launch, file);
-    } catch (const std::exception& e) {
-        return std::string("\n  screenshot not written: ") + e.what();
-    }
-    return "\n  screenshot: " + file.string();
+    write_shot(launch, file);
+    return file.string();
 }
 
 void start_film(LaunchContext& launch) {

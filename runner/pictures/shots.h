@@ -41,9 +41,9 @@ enum class ShotKind { Screen, View };
 // Throws std::runtime_error naming the file (or, for the view, saying no level is running).
 void write_shot(LaunchContext& launch, const std::filesystem::path& file, ShotKind kind = ShotKind::Screen);
 
-// For the report of a failed step: writes its shot when the session has a folder for them and
-// returns the line that names it ("\n  screenshot: FILE"), or says why none was written; "" when
-// there is no folder.
+// For the report of a failed step: writes its shot when the session has a folder for them. The
+// file written, or "" when there is no folder; throws std::runtime_error saying why none was
+// written.
 std::string failure_shot(LaunchContext& launch, const Command& c);
 
 // The HTML report's pictures, written into the session's folder of them inside the report

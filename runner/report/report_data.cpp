@@ -219,6 +219,11 @@ bool event_matters(const json& event) {
     return true;
 }
 
+bool event_matters(const engine::TraceEvent& event) {
+    if (event.kind != engine::TraceKind::Log) return true;
+    return event.detail == "warning" || event.detail == "error";
+}
+
 std::string picture_name_problem(const std::string& name) {
     if (name.empty()) return "a picture's name is empty";
     if (name.size() > 400) return "a picture's name is longer than 400 characters";

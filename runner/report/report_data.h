@@ -30,6 +30,8 @@ nlohmann::json report_event(const engine::TraceEvent& event);
 // Whether an event belongs in a failure's trace tail: every kind but the runner's notes and the
 // game's ordinary log lines (its warnings and errors stay).
 bool event_matters(const nlohmann::json& event);
+// The same for an event of the trace (which has no runner's notes).
+bool event_matters(const engine::TraceEvent& event);
 
 // Checks one script's data and returns it completed (see the header comment). `index` is the
 // script's place in the run, from 1. Throws std::invalid_argument naming the script, the field

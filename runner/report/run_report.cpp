@@ -17,11 +17,8 @@ using nlohmann::json;
 
 double rounded(double seconds) { return std::round(seconds * 1e6) / 1e6; }
 
-// A result's kind when the session kept no facts of it: what its line starts with.
-bool is_expectation(const ExpectationResult& r) {
-    if (r.facts) return r.facts->expectation;
-    return r.source.starts_with("expect ") || r.source.starts_with("wait-for ");
-}
+// Whether a result is an expectation's: the rest are commands' (failed, or noticed).
+bool is_expectation(const ExpectationResult& r) { return r.kind == StepKind::Expectation; }
 
 // Each line of a message without the indentation the terminal's text gives it.
 std::string unindented(const std::string& text) {

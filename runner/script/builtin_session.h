@@ -37,6 +37,25 @@ press PauseCloseButton
 expect inactive PausePanel
 dump
 
+# The ad layer in the menu: a new player's welcome panel leads to the daily reward (the two stand
+# over the menu, so they are answered before anything under them can be pressed), and the
+# free-coins offer's watch-video button arms 100 coins and shows the audience network's video,
+# which pays when it completes a second later.
+mark ads
+expect active WelcomePanel
+press WelcomeGetButton
+expect active DailyRewardPanel
+press DailyRewardClaimButton
+expect log since ads has "DailyReward: claimed"
+press DailyRewardCloseButton
+press ShopButton
+press WatchVideoYesButton
+wait 1.2
+expect prefs TotalEarning == 100
+expect sdk since ads order audience.rewarded.show, audience.rewarded.completed
+expect analytics since ads count "Video Reward" == 2
+dump ads
+
 # The settings panel carries the framework's music controls (music off and quieter) beside the
 # game's settings, which ask for an ad when they first show.
 mark controls
@@ -67,24 +86,6 @@ wait 2.5
 press Zelk_PauseContinueButton
 expect inactive Zelk_PausePanel
 expect timescale 1
-
-# The ad layer in the menu: a new player's welcome panel leads to the daily reward, and the
-# free-coins offer's watch-video button arms 100 coins and shows the audience network's video,
-# which pays when it completes a second later.
-mark ads
-expect active WelcomePanel
-press WelcomeGetButton
-expect active DailyRewardPanel
-press DailyRewardClaimButton
-expect log since ads has "DailyReward: claimed"
-press DailyRewardCloseButton
-press ShopButton
-press WatchVideoYesButton
-wait 1.2
-expect prefs TotalEarning == 100
-expect sdk since ads order audience.rewarded.show, audience.rewarded.completed
-expect analytics since ads count "Video Reward" == 2
-dump ads
 
 # The vehicle screen: the first vehicle is free, the second is unlocked by a rewarded video.
 mark vehicles
@@ -134,6 +135,8 @@ mark play
 expect active MissionPanel
 expect log since levels has "car1"
 expect rivals == 2
+# The level's ad warning covers the screen for its moment (1.5 s of real time).
+wait-for inactive AdLoadingPanel within 3
 press MissionStartButton
 autopilot checkpoints
 wait-for checkpoints == 3 within 60
@@ -143,6 +146,12 @@ expect text CompleteRewardText == "报酬 : $1060"
 expect prefs TotalEarning == 1160
 expect prefs UnlockedLevel == 1
 dump
+# The health reminder has come round again during the level and stands over the dialog: it is
+# answered as before, and so is the dialog's ad warning.
+press Zelk_TipConfirmButton
+wait 2.5
+press Zelk_PauseContinueButton
+wait-for inactive AdLoadingPanel within 3
 press CompleteNextButton
 expect scene LevelSelection
 

@@ -6,8 +6,10 @@
 #include <initializer_list>
 #include <map>
 
+#include "engine/core/similar_names.h"
 #include "runner/report/report_text.h"
 #include "runner/script/commands/launches.h"
+#include "runner/script/known_names.h"
 
 namespace runner {
 
@@ -79,39 +81,6 @@ std::vector<std::string> group_words(std::string_view group) {
     return out;
 }
 
-namespace {
-
-// The edit distance of two words, for "did you mean" (small words only).
-std::size_t distance(const std::string& a, const std::string& b) {
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t up = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = up;
-        }
-    }
-    return row[b.size()];
-}
-
-}  // namespace
-
-std::string closest_word(const std::string& word, const std::vector<std::string>& known) {
-    std::string best;
-    std::size_t best_distance = 3;  // at most two edits away
-    for (const std::string& k : known) {
-        const std::size_t d = distance(word, k);
-        if (d < best_distance && d < std::max<std::size_t>(k.size(), 2)) {
-            best = k;
-            best_distance = d;
-        }
-    }
-    return best;
-}
-
 Command parse_command(const std::string& text, const std::string& file, int line) {
     ScriptReader r(text, file, line);
     Command c;
@@ -125,7 +94,7 @@ Command parse_command(const std::string& text, const std::string& file, int line
         if (words.empty()) {
             std::vector<std::string> names;
             for (const CommandSpec* s : all_commands()) names.push_back(s->name.substr(0, s->name.find(' ')));
-            const std::string near = closest_word(verb, names);
+            const std::string near = engine::closest_name(verb, names);
             r.fail("unknown command '" + verb + "'" + (near.empty() ? "" : "; did you mean '" + near + "'?") +
                    " (`wreckfield commands` lists them)");
         }
@@ -133,7 +102,7 @@ Command parse_command(const std::string& text, const std::string& file, int line
         def = find_command(verb + " " + sub);
         if (!def) {
             const std::string list = join(words);
-            const std::string near = closest_word(sub, words);
+            const std::string near = engine::closest_name(sub, words);
             r.fail("unknown " + verb + " command '" + sub + "' (" + list + ")" +
                    (near.empty() ? "" : "; did you mean '" + near + "'?"));
         }
@@ -144,7 +113,11 @@ Command parse_command(const std::string& text, const std::string& file, int line
     return c;
 }
 
-void check_script(const Script& script, const LaunchSettings& defaults) {
+std::vector<NameUse> expectation_names(const Expectation& x) {
+    return x.spec && x.spec->names ? x.spec->names(x) : std::vector<NameUse>{};
+}
+
+void check_script(const Script& script, const LaunchSettings& defaults, const KnownNamesSource& known) {
     LaunchSettings settings = defaults;
     if (const auto* launch = script.commands.empty() ? nullptr : script.commands.front().get<commands::Launch>()) {
         settings.platform = launch->platform.value_or(settings.platform);
@@ -162,6 +135,14 @@ void check_script(const Script& script, const LaunchSettings& defaults) {
         }
         if (c.spec->validate)
             if (const std::string problem = c.spec->validate(c, settings); !problem.empty())
+                throw ScriptError(where + problem);
+        if (!c.spec->names || !known) continue;
+        const std::vector<NameUse> uses = c.spec->names(c);
+        if (uses.empty()) continue;
+        const KnownNames* names = known(settings);
+        if (!names) continue;
+        for (const NameUse& use : uses)
+            if (const std::string problem = name_problem(use, *names); !problem.empty())
                 throw ScriptError(where + problem);
     }
 }

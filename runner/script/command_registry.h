@@ -54,6 +54,18 @@ struct SessionResources {
     std::vector<std::shared_ptr<void>> held;
 };
 
+// A name of the build that a line refers to, checked against what the build can hold before
+// anything runs (runner/script/known_names.h).
+enum class NameKind {
+    Object,         // an object's name or a path Parent/Child
+    ObjectOrClass,  // an object, or a behaviour class whose static operations scripts call
+    Scene,          // a scene of the build's list
+};
+struct NameUse {
+    NameKind kind = NameKind::Object;
+    std::string name;
+};
+
 // Entries list in `order`, then by name: the built-in ones have small numbers in the order the
 // documentation gives them; an entry that does not say comes after them.
 constexpr int kDefaultOrder = 1000;
@@ -93,6 +105,9 @@ struct CommandEntry {
     std::function<std::string(const Data&, const LaunchSettings&)> validate{};
     // At most once in a script: a second one is a script error naming the first one's line.
     bool once_per_session = false;
+    // The objects and scenes the line names, for the check before anything runs: a name that no
+    // scene of the build can hold is a script error with a suggestion.
+    std::function<std::vector<NameUse>(const Data&)> names{};
 };
 
 // An expectation as its file writes it; `Data` is the type its text parses into.
@@ -108,6 +123,9 @@ struct ExpectationEntry {
     // CommandFailure when it cannot look (no such object): `expect` reports that as a failure and
     // `wait-for` waits on.
     std::function<bool(LaunchContext&, const Data&, std::string& found)> check{};
+    // The objects and scenes the expectation names (as a command's `names`). Leave out a name the
+    // expectation can hold without (`object NAME absent`).
+    std::function<std::vector<NameUse>(const Data&)> names{};
 };
 
 // What the registry keeps of an entry: its words, and its functions over the parsed command.
@@ -125,6 +143,7 @@ struct CommandSpec {
     std::function<void(LaunchSetup&, const Command&)> setup;
     std::function<void(SessionResources&, const Command&)> prepare;
     std::function<std::string(const Command&, const LaunchSettings&)> validate;
+    std::function<std::vector<NameUse>(const Command&)> names;
 };
 
 struct ExpectationSpec {
@@ -134,6 +153,7 @@ struct ExpectationSpec {
     int order = kDefaultOrder;
     std::function<EntryData(ScriptReader&)> parse;
     std::function<bool(LaunchContext&, const Expectation&, std::string& found)> check;
+    std::function<std::vector<NameUse>(const Expectation&)> names;
 };
 
 // Adds an entry; a second entry of one name stops the program at its start.
@@ -171,6 +191,7 @@ CommandSpec command_spec(CommandEntry<Data> entry) {
         spec.prepare = [f](SessionResources& resources, const Command& c) { f(resources, data_of<Data>(c)); };
     if (auto f = std::move(entry.validate))
         spec.validate = [f](const Command& c, const LaunchSettings& launch) { return f(data_of<Data>(c), launch); };
+    if (auto f = std::move(entry.names)) spec.names = [f](const Command& c) { return f(data_of<Data>(c)); };
     return spec;
 }
 
@@ -188,6 +209,7 @@ ExpectationSpec expectation_spec(ExpectationEntry<Data> entry) {
         spec.check = [f](LaunchContext& launch, const Expectation& x, std::string& found) {
             return f(launch, data_of<Data>(x), found);
         };
+    if (auto f = std::move(entry.names)) spec.names = [f](const Expectation& x) { return f(data_of<Data>(x)); };
     return spec;
 }
 
@@ -215,12 +237,18 @@ std::vector<const ExpectationSpec*> all_expectations();
 // The words of a group ("host": video, answer, lacks, has), in order; empty when `group` is none.
 std::vector<std::string> group_words(std::string_view group);
 
-// The known word at most two edits from `word` (the closest, the first of equals), or "".
-std::string closest_word(const std::string& word, const std::vector<std::string>& known);
+// The names an expectation refers to (nothing when its entry says none).
+std::vector<NameUse> expectation_names(const Expectation& x);
+
+struct KnownNames;
+// What the build can hold for a launch of these settings; nullptr when it cannot be told (then
+// names are not checked).
+using KnownNamesSource = std::function<const KnownNames*(const LaunchSettings&)>;
 
 // Checks every command of the script against its launch (the script's launch options over
-// `defaults`); throws the first ScriptError.
-void check_script(const Script& script, const LaunchSettings& defaults);
+// `defaults`) and, when `known` is given, every object and scene it names against what the build
+// can hold; throws the first ScriptError.
+void check_script(const Script& script, const LaunchSettings& defaults, const KnownNamesSource& known = {});
 // Reads an expectation from the reader's next word to the end of the line; `source` is the
 // expectation as written, for reports.
 Expectation read_expectation(ScriptReader& r, const std::string& source);

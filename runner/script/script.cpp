@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/similar_names.h"
 #include "runner/script/command_registry.h"
 #include "runner/script/commands/launches.h"
 #include "runner/script/script_reader.h"
@@ -22,7 +23,7 @@ Expectation read_expectation(ScriptReader& r, const std::string& source) {
             list += (list.empty() ? "" : ", ") + s->name;
             names.push_back(s->name);
         }
-        const std::string near = closest_word(what, names);
+        const std::string near = engine::closest_name(what, names);
         r.fail("unknown expectation '" + what + "'" + (near.empty() ? "" : "; did you mean '" + near + "'?") + " (" +
                list + ")");
     }

@@ -144,6 +144,48 @@ int LoopbackTable::requests(std::string_view path) {
     return s ? s->requests.load() : 0;
 }
 
+int LoopbackTable::delay_begin(int ms) {
+    for (std::size_t i = 0; i < kDelays; ++i) {
+        int free = 0;
+        DelaySlot& d = m_delays[i];
+        if (!d.state.compare_exchange_strong(free, -1)) continue;  // taken while it is filled in
+        d.ms.store(ms);
+        d.due_us.store(0);
+        ++m_held;
+        d.state.store(1);
+        return int(i);
+    }
+    return -1;
+}
+
+bool LoopbackTable::delay_released(int slot) const { return m_delays[std::size_t(slot)].state.load() == 3; }
+
+void LoopbackTable::delay_end(int slot) {
+    DelaySlot& d = m_delays[std::size_t(slot)];
+    // Not released: the answer's client went away, and the hold ends here.
+    for (int state : {1, 2}) {
+        int expected = state;
+        if (d.state.compare_exchange_strong(expected, 0)) {
+            --m_held;
+            return;
+        }
+    }
+    d.state.store(0);
+}
+
+void LoopbackTable::delays_tick(double now) {
+    const long long now_us = static_cast<long long>(now * 1e6 + 0.5);
+    for (DelaySlot& d : m_delays) {
+        int waiting = 1;
+        if (d.state.load() == 1) {
+            d.due_us.store(now_us + static_cast<long long>(d.ms.load()) * 1000);
+            d.state.compare_exchange_strong(waiting, 2);
+        }
+        int timed = 2;
+        if (d.state.load() == 2 && d.due_us.load() <= now_us && d.state.compare_exchange_strong(timed, 3)) --m_held;
+    }
+}
+
 // ---- the server -------------------------------------------------------------------------------
 
 ListeningSocket ListeningSocket::open() {
@@ -190,13 +232,21 @@ LoopbackServer::~LoopbackServer() {
 
 std::string LoopbackServer::url() const { return "http://127.0.0.1:" + std::to_string(m_port); }
 
-bool LoopbackServer::pause(int ms) const {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!m_stop) {
-        if (std::chrono::steady_clock::now() >= until) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+bool LoopbackServer::wait_for_release(int socket, int ms) const {
+    const int slot = m_table->delay_begin(ms);
+    if (slot < 0) return true;
+    // The client may go away meanwhile (its launch ended): the answer is then not sent.
+    bool released = false, gone = false;
+    while (!m_stop && !gone) {
+        if ((released = m_table->delay_released(slot))) break;
+        pollfd watch{socket, POLLIN, 0};
+        if (::poll(&watch, 1, 1) > 0) {
+            char buffer[256];
+            if (::recv(socket, buffer, sizeof buffer, MSG_DONTWAIT) <= 0) gone = true;
+        }
     }
-    return false;
+    m_table->delay_end(slot);
+    return released;
 }
 
 void LoopbackServer::hold(int socket) const {
@@ -264,10 +314,11 @@ void LoopbackServer::serve(int socket) {
             send_all(socket, head(fault.value, body.size()) + body);
             break;
         case FaultKind::Delay: {
-            m_table->hold_begin();
-            const bool waited = pause(fault.value);
-            m_table->hold_end();
-            if (!waited) break;
+            const bool waited = wait_for_release(socket, fault.value);
+            if (!waited) {
+                ::close(socket);
+                return;
+            }
         }
             [[fallthrough]];
         case FaultKind::None:

@@ -30,7 +30,7 @@ enum class FaultKind : int {
     None = 0,  // the file, or 404 when there is none
     Status,    // this HTTP status with a short body, whatever the folder holds
     Reset,     // the connection is reset before any answer
-    Delay,     // the normal answer after `value` milliseconds
+    Delay,     // the normal answer once `value` milliseconds of the session's clock have passed
     Truncate,  // the headers of the whole file, then only `value` bytes of it, then the end
     Silent,    // never answers; the connection is held until the client gives up
 };
@@ -62,6 +62,25 @@ public:
     void hold_begin() { ++m_held; }
     void hold_end() { --m_held; }
 
+    // ---- delays, on the session's clock ------------------------------------------------------
+    // A delayed answer waits for the launch, not for the wall clock: the server takes a slot for
+    // it (held from then on); the launch, at a fixed point of each frame, gives each new slot its
+    // due time on the session's clock (simulated seconds, as `wait` counts them) and releases the
+    // slots that are due, which stop being held at once. So the frame a delayed answer arrives in
+    // is the same on every machine.
+    static constexpr std::size_t kDelays = 64;
+    // Server: a slot for an answer held `ms` milliseconds, counted as held; -1 when every slot is
+    // taken (the answer then goes at once).
+    int delay_begin(int ms);
+    // Server: whether the launch released the slot (then free it with delay_end).
+    bool delay_released(int slot) const;
+    // Server: the slot is done with: released, or its client went away before (then it stops
+    // being held here).
+    void delay_end(int slot);
+    // Launch: gives new slots their due time, `now` + their delay, and releases those due at `now`
+    // (seconds of the session's clock).
+    void delays_tick(double now);
+
 private:
     struct Slot {
         std::atomic<int> used{0};
@@ -73,6 +92,12 @@ private:
     // The slot of `path`, made when `add`; nullptr when there is none (or no room).
     Slot* find(std::string_view path, bool add);
 
+    struct DelaySlot {
+        std::atomic<int> state{0};  // 0 free, 1 waiting for a due time, 2 timed, 3 released
+        std::atomic<int> ms{0};
+        std::atomic<long long> due_us{0};
+    };
+    DelaySlot m_delays[kDelays];
     std::atomic<bool> m_lock{false};
     std::atomic<int> m_total{0};
     std::atomic<int> m_held{0};
@@ -108,9 +133,10 @@ public:
 private:
     void accept_loop();
     void serve(int socket);
-    // Waits up to `ms` milliseconds, less when the server stops; false when it stopped.
-    bool pause(int ms) const;
     void hold(int socket) const;
+    // A delayed answer: true once the launch released it, false when the client went away or the
+    // server stops.
+    bool wait_for_release(int socket, int ms) const;
 
     std::filesystem::path m_folder;
     std::shared_ptr<LoopbackTable> m_table;

@@ -178,6 +178,39 @@ std::optional<std::string> ad_layer_value(engine::World& world, const std::strin
     return std::nullopt;
 }
 
+const std::vector<std::string>& ad_layer_fields() {
+    // The rows and fields of ad_layer_state with every part present (a test holds the two alike).
+    static const std::vector<std::string> fields = [] {
+        const std::vector<std::pair<const char*, std::vector<const char*>>> rows = {
+            {"dispatcher",
+             {"present", "is_banner", "is_admobbaner", "is_ApLovinbaner", "is_vantabanner", "is_facebookbaner",
+              "is_mpbaner", "is_nativebanercheck"}},
+            {"events", {"crossbtn", "videocomplete", "video_reward_armed"}},
+            {"placements",
+             {"IsBigBannerShowing", "PanelActivate", "mainmenufirst", "isLoadingScene", "helper", "banner_position"}},
+            {"audience.interstitial", {"present", "loaded", "check1", "check2", "fb_idSelector", "placement"}},
+            {"audience.rewarded", {"present", "loaded", "check1", "check2", "placement"}},
+            {"audience.banner", {"present", "shown", "view"}},
+            {"applovin",
+             {"present", "bannershow", "preloading", "interstitial_ready", "rewarded_ready", "banner_loaded",
+              "banner_showing"}},
+            {"chartboost",
+             {"present", "reward_subscribed", "auto_cache", "interstitials_cached", "videos_cached", "caching"}},
+            {"vanta", {"present"}},
+            {"ironsource", {"app_started", "initialised", "paused"}},
+            {"main_menu", {"present", "is_admobban_show", "check_interestitialAdmob", "check_VideoAdmob"}},
+            {"sdk", {"pending_callbacks", "held_shows", "analytics_initialised"}},
+            {"consent", {"ConsentAd"}},
+            {"daily_reward", {"reward_total", "next_reward_time", "device_time"}},
+        };
+        std::vector<std::string> out;
+        for (const auto& [row, names] : rows)
+            for (const char* name : names) out.push_back(std::string(row) + "." + name);
+        return out;
+    }();
+    return fields;
+}
+
 std::vector<std::string> ad_layer_keys(engine::World& world) {
     std::vector<std::string> keys;
     for (const AdRow& row : ad_layer_state(world))

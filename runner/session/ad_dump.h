@@ -30,7 +30,10 @@ std::vector<AdRow> ad_layer_state(engine::World& world);
 std::string dump_ads(engine::World& world);
 // The value of "ROW.FIELD" ("audience.interstitial.loaded"); nothing when there is no such field.
 std::optional<std::string> ad_layer_value(engine::World& world, const std::string& key);
-// Every "ROW.FIELD" there is, for the message of an unknown one.
+// Every "ROW.FIELD" there is now, for the message of an unknown one.
 std::vector<std::string> ad_layer_keys(engine::World& world);
+// Every "ROW.FIELD" the table can have, whatever is present, in the table's order: what a script
+// may name, checked when it is read.
+const std::vector<std::string>& ad_layer_fields();
 
 }  // namespace runner

@@ -145,9 +145,12 @@ double game_seconds_asked(const Script& script) {
 
 // Runs the scripts `jobs` at a time, those that ask for the most game time first, so that a long
 // one does not start last and leave the others' processors idle at the end; `done` is called with
-// each report in script order.
+// each report in script order, and says whether the run goes on. When it does not, the scripts
+// still running are stopped (those after it that had finished are dropped); the number of scripts
+// reported is returned.
 template <typename Done>
-void run_parallel(const std::vector<Script>& scripts, const CheckOptions& options, std::ostream& out, Done done) {
+std::size_t run_parallel(const std::vector<Script>& scripts, const CheckOptions& options, std::ostream& out,
+                         Done done) {
     std::vector<std::optional<SessionReport>> finished(scripts.size());
     std::vector<Worker> running;
     std::vector<std::size_t> order(scripts.size());
@@ -195,11 +198,21 @@ void run_parallel(const std::vector<Script>& scripts, const CheckOptions& option
             }
         }
         while (reported < scripts.size() && finished[reported]) {
-            done(std::move(*finished[reported]));
+            const bool go_on = done(std::move(*finished[reported]));
             finished[reported].reset();
             ++reported;
+            if (!go_on) {
+                for (Worker& w : running) {
+                    ::kill(w.pid, SIGKILL);
+                    ::close(w.fd);
+                    int status = 0;
+                    while (::waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {}
+                }
+                return reported;
+            }
         }
     }
+    return reported;
 }
 
 }  // namespace
@@ -258,17 +271,21 @@ void ScriptReportReader::feed(std::string_view bytes) {
 CheckRun run_checks(const std::vector<Script>& scripts, const CheckOptions& options, std::ostream& out,
                     std::ostream& err) {
     CheckRun run;
+    // Whether the run goes on after this report.
     const auto take = [&](SessionReport report) {
-        out << script_block(report);
+        out << script_block(report, options.output);
         out.flush();
+        const bool passed = report.result.passed();
         if (options.each_report) options.each_report(report);
-        (report.result.passed() ? run.passed : run.failed)++;
+        (passed ? run.passed : run.failed)++;
         run.crashed = run.crashed || report.result.crashed;
         run.reports.push_back(std::move(report));
+        return passed || !options.exit_first;
     };
     const bool parallel = options.jobs > 1 && scripts.size() > 1 && options.data_folder.empty();
+    std::size_t ran = 0;
     if (parallel) {
-        run_parallel(scripts, options, out, take);
+        ran = run_parallel(scripts, options, out, take);
     } else {
         for (const Script& script : scripts) {
             fs::path folder = options.data_folder;
@@ -283,17 +300,29 @@ CheckRun run_checks(const std::vector<Script>& scripts, const CheckOptions& opti
             } else {
                 folder = make_temp_folder();  // each script starts on a new phone
                 if (folder.empty()) {
-                    take(lost_report(script, "cannot make a temporary data folder for this script"));
+                    ++ran;
+                    if (!take(lost_report(script, "cannot make a temporary data folder for this script"))) break;
                     continue;
                 }
             }
-            take(run_one(script, options.session, folder, run.reports.size() + 1));
+            ++ran;
+            const bool go_on = take(run_one(script, options.session, folder, run.reports.size() + 1));
             if (options.data_folder.empty()) {
                 std::error_code ec;
                 fs::remove_all(folder, ec);
             }
+            if (!go_on) break;
         }
     }
+    for (std::size_t i = ran; i < scripts.size(); ++i) {
+        SessionReport skipped;
+        skipped.name = scripts[i].file;
+        skipped.not_run = "not run: -x stopped the run at the first script that did not pass";
+        run.reports.push_back(std::move(skipped));
+        ++run.not_run;
+    }
+    if (run.not_run > 0 && options.output.verbosity != Verbosity::Quiet)
+        out << "stopped at the first script that did not pass (-x): " << run.not_run << " not run\n";
     out << check_summary(run.passed, run.failed);
     run.status = run.crashed ? 3 : run.failed ? 1 : 0;
     return run;

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runner/report/check_report.h"
 #include "runner/report/session_report.h"
 #include "runner/script/script.h"
 #include "runner/session/child_messages.h"
@@ -24,16 +25,20 @@ struct CheckOptions {
     std::filesystem::path data_folder;  // empty: a new phone for each script
     bool fresh = false;                 // with data_folder: empty it first (each time)
     unsigned jobs = 1;                  // scripts at once; 1 with a data folder
+    OutputOptions output;               // how much each script's block says
+    bool exit_first = false;            // stop at the first script that does not pass
     // Called with each script's report in script order, before the run keeps it (the HTML report
     // writes it then, and may leave only what the run's summary and JUnit report need).
     std::function<void(SessionReport&)> each_report;
 };
 
 struct CheckRun {
-    // In script order; each result's trace is its tail, or all of it with an HTML report.
+    // In script order, every script (those not run too); each result's trace is its tail, or all
+    // of it with an HTML report.
     std::vector<SessionReport> reports;
     int passed = 0;
     int failed = 0;
+    int not_run = 0;  // after a script that did not pass, with exit_first
     bool crashed = false;
     bool stopped = false;  // the data folder could not be prepared: the run stopped there
     int status = 0;        // the exit status: 0 all passed, 1 a failure, 3 a crash, or the data folder's

@@ -53,6 +53,21 @@ public:
         u32(std::uint32_t(s.size()));
         m_out.append(s);
     }
+    void event(const engine::TraceEvent& e) {
+        u64(e.frame);
+        f64(e.game_time);
+        f64(e.real_time);
+        u8(std::uint8_t(e.kind));
+        text(e.name);
+        u32(std::uint32_t(e.args.size()));
+        for (const std::string& a : e.args) text(a);
+        text(e.detail);
+        flag(e.ok);
+    }
+    void events(const std::vector<engine::TraceEvent>& list) {
+        u32(std::uint32_t(list.size()));
+        for (const engine::TraceEvent& e : list) event(e);
+    }
     std::string frame(Tag tag) const {
         Writer header;
         header.u8(tag);
@@ -99,15 +114,7 @@ void facts(Writer& w, const ResultFacts& f) {
 struct Encoder {
     std::string operator()(const engine::TraceEvent& e) const {
         Writer w;
-        w.u64(e.frame);
-        w.f64(e.game_time);
-        w.f64(e.real_time);
-        w.u8(std::uint8_t(e.kind));
-        w.text(e.name);
-        w.u32(std::uint32_t(e.args.size()));
-        for (const std::string& a : e.args) w.text(a);
-        w.text(e.detail);
-        w.flag(e.ok);
+        w.event(e);
         return w.frame(kTraceTag);
     }
     std::string operator()(const NoteMessage& m) const {
@@ -120,8 +127,14 @@ struct Encoder {
         w.text(r.file);
         w.i32(r.line);
         w.text(r.source);
+        w.u8(std::uint8_t(r.kind));
         w.flag(r.passed);
         w.text(r.report);
+        w.text(r.state);
+        w.events(r.recent);
+        w.events(r.tail);
+        w.text(r.screen);
+        w.text(r.shot);
         if (!r.facts) return w.frame(kResultTag);
         facts(w, *r.facts);
         return w.frame(kResultWithFactsTag);
@@ -299,6 +312,26 @@ public:
         m_pos += n;
         return true;
     }
+    bool event(engine::TraceEvent& e) {
+        std::uint8_t kind = 0;
+        std::uint32_t args = 0;
+        bool ok = u64(e.frame) && time(e.game_time, "its game time") && time(e.real_time, "its real time") && u8(kind);
+        if (ok && kind > std::uint8_t(engine::kLastTraceKind))
+            ok = fail("its kind " + std::to_string(kind) + " is none of the trace's");
+        e.kind = engine::TraceKind(kind);
+        ok = ok && text(e.name) && count(args, 4);
+        for (std::uint32_t i = 0; ok && i < args; ++i) ok = text(e.args.emplace_back());
+        return ok && text(e.detail) && flag(e.ok, "its outcome");
+    }
+    // The smallest event: its numbers, kind, flag and three lengths.
+    static constexpr std::size_t kSmallestEvent = 8 + 8 + 8 + 1 + 4 + 4 + 4 + 1;
+    bool events(std::vector<engine::TraceEvent>& list) {
+        std::uint32_t n = 0;
+        if (!count(n, kSmallestEvent)) return false;
+        for (std::uint32_t i = 0; i < n; ++i)
+            if (!event(list.emplace_back())) return false;
+        return true;
+    }
     // A count of items of at least `smallest` bytes each, which the payload must have room for.
     bool count(std::uint32_t& n, std::size_t smallest) {
         if (!u32(n)) return false;
@@ -357,17 +390,7 @@ std::optional<ChildMessage> decode(Tag tag, std::string_view payload, std::strin
         case kTraceTag: {
             Reader r(payload, "trace event");
             engine::TraceEvent e;
-            std::uint8_t kind = 0;
-            std::uint32_t args = 0;
-            bool ok = r.u64(e.frame) && r.time(e.game_time, "its game time") && r.time(e.real_time, "its real time") &&
-                      r.u8(kind);
-            if (ok && kind > std::uint8_t(engine::kLastTraceKind))
-                ok = r.fail("its kind " + std::to_string(kind) + " is none of the trace's");
-            e.kind = engine::TraceKind(kind);
-            ok = ok && r.text(e.name) && r.count(args, 4);
-            for (std::uint32_t i = 0; ok && i < args; ++i) ok = r.text(e.args.emplace_back());
-            ok = ok && r.text(e.detail) && r.flag(e.ok, "its outcome") && r.done();
-            if (ok) return e;
+            if (r.event(e) && r.done()) return e;
             error = r.error();
             return std::nullopt;
         }
@@ -382,8 +405,13 @@ std::optional<ChildMessage> decode(Tag tag, std::string_view payload, std::strin
         case kResultWithFactsTag: {
             Reader r(payload, "result");
             ExpectationResult x;
-            bool ok = r.text(x.file) && r.i32(x.line) && r.text(x.source) && r.flag(x.passed, "its outcome") &&
-                      r.text(x.report);
+            std::uint8_t kind = 0;
+            bool ok = r.text(x.file) && r.i32(x.line) && r.text(x.source) && r.u8(kind);
+            if (ok && kind > std::uint8_t(StepKind::Notice))
+                ok = r.fail("its step kind " + std::to_string(kind) + " is none of the runner's");
+            x.kind = StepKind(kind);
+            ok = ok && r.flag(x.passed, "its outcome") && r.text(x.report) && r.text(x.state) && r.events(x.recent) &&
+                 r.events(x.tail) && r.text(x.screen) && r.text(x.shot);
             if (ok && tag == kResultWithFactsTag) ok = read_facts(r, x.facts.emplace());
             if (ok && r.done()) return x;
             error = r.error();

@@ -7,9 +7,12 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/core/similar_names.h"
 #include "engine/platform/screen.h"
 #include "runner/pictures/shots.h"
+#include "runner/report/report_data.h"
 #include "runner/script/commands/launches.h"
+#include "runner/script/commands/state.h"
 #include "runner/session/ad_dump.h"
 #include "runner/session/child_messages.h"
 #include "runner/session/level_view.h"
@@ -54,8 +57,6 @@ std::string trimmed(const std::string& text) {
     const std::size_t from = text.find_first_not_of(' ');
     return from == std::string::npos ? std::string() : text.substr(from);
 }
-
-bool is_expectation(const Command& c) { return c.spec && (c.spec->name == "expect" || c.spec->name == "wait-for"); }
 
 }  // namespace
 
@@ -174,24 +175,29 @@ void LaunchContext::report_lost_writes(std::size_t from, const Command& at) {
     for (std::size_t i = from; i < m_events.size(); ++i) {
         const engine::TraceEvent& e = m_events[i];
         if (e.kind != engine::TraceKind::SettingsWrite || e.ok) continue;
-        const std::string message = "a settings write was lost: " + engine::format_trace_text(e);
-        if (m_launch.world) {
-            report(at, false, message);
-        } else {
-            ExpectationResult result;
-            result.file = at.file;
-            result.line = at.line;
-            result.source = at.text;
-            result.report = message;
-            // Past its world a report knows which line it was and where in the trace.
-            if (reporting()) {
+        ExpectationResult result;
+        result.file = at.file;
+        result.line = at.line;
+        result.source = at.text;
+        result.kind = StepKind::Command;  // whatever the line is, the loss is no expectation's
+        result.report = "a settings write was lost: " + engine::format_trace_text(e);
+        if (reporting()) {
+            if (m_launch.world) {
+                result.facts = facts_of(at, false, "", result.report);
+                if (&at == m_command) {
+                    m_step.failed = true;
+                    m_step.failure += (m_step.failure.empty() ? "" : "\n") + result.report;
+                }
+            } else {
+                // Past its world a report knows which line it was and where in the trace.
                 ResultFacts& facts = result.facts.emplace();
                 facts.command = std::int32_t(&at - m_plan.script->commands.data());
                 facts.trace_end = m_events.size();
-                facts.found = message;
+                facts.found = result.report;
             }
-            send_message(m_fd, result);
         }
+        if (m_launch.world) describe_failure(at, result);
+        send_message(m_fd, result);
     }
 }
 
@@ -208,6 +214,7 @@ void LaunchContext::report(const Command& c, bool passed, const std::string& mes
     result.file = c.file;
     result.line = c.line;
     result.source = c.text;
+    result.kind = c.is<commands::Expect>() ? StepKind::Expectation : StepKind::Command;
     result.passed = passed;
     result.report = message;
     if (reporting()) {
@@ -217,8 +224,39 @@ void LaunchContext::report(const Command& c, bool passed, const std::string& mes
             m_step.failure += (m_step.failure.empty() ? "" : "\n") + message;
         }
     }
-    if (!passed) result.report += failure_shot(*this, c) + context();
+    if (!passed) describe_failure(c, result);
     send_message(m_fd, result);
+}
+
+void LaunchContext::notice(const std::string& message) {
+    ExpectationResult result;
+    result.file = command().file;
+    result.line = command().line;
+    result.source = command().text;
+    result.kind = StepKind::Notice;
+    result.passed = true;
+    result.report = message;
+    if (reporting()) {
+        result.facts = facts_of(command(), true, "", "");
+        m_step.remarks.push_back(command().text + ": " + message);
+    }
+    send_message(m_fd, result);
+}
+
+void LaunchContext::describe_failure(const Command& c, ExpectationResult& result) {
+    try {
+        result.shot = failure_shot(*this, c);
+    } catch (const std::exception& e) {
+        result.report += std::string("\n  screenshot not written: ") + e.what();
+    }
+    engine::World& w = world();
+    result.state = describe_level(w);
+    if (result.state.empty()) result.state = describe_panels(w);
+    for (std::size_t i = m_events.size(); i-- > 0 && result.recent.size() < kFailureRecentEvents;)
+        if (event_matters(m_events[i])) result.recent.insert(result.recent.begin(), m_events[i]);
+    const std::size_t from = m_events.size() > kFailureTailEvents ? m_events.size() - kFailureTailEvents : 0;
+    result.tail.assign(m_events.begin() + std::ptrdiff_t(from), m_events.end());
+    result.screen = dump_screen(w);
 }
 
 void LaunchContext::report_expectation(bool passed, const std::string& expected, const std::string& found) {
@@ -230,7 +268,7 @@ void LaunchContext::report_expectation(bool passed, const std::string& expected,
 ResultFacts LaunchContext::facts_of(const Command& c, bool passed, const std::string& expected,
                                     const std::string& found) {
     ResultFacts facts;
-    facts.expectation = is_expectation(c);
+    facts.expectation = c.is<commands::Expect>();
     facts.command = std::int32_t(&c - m_plan.script->commands.data());
     facts.trace_end = m_events.size();
     if (passed) return facts;
@@ -287,19 +325,6 @@ void LaunchContext::keep_ad_dump() {
                  std::int32_t(m_command - m_plan.script->commands.data()));
 }
 
-std::string LaunchContext::context() {
-    std::ostringstream out;
-    out << "\n  last trace events:\n";
-    const std::size_t from = m_events.size() > 20 ? m_events.size() - 20 : 0;
-    for (std::size_t i = from; i < m_events.size(); ++i)
-        out << "    " << engine::format_trace_text(m_events[i]) << '\n';
-    out << "  screen:\n";
-    std::istringstream screen(dump_screen(world()));
-    std::string line;
-    while (std::getline(screen, line)) out << "    " << line << '\n';
-    return out.str();
-}
-
 // ---- objects ----------------------------------------------------------------------------------
 
 std::string LaunchContext::path_of(const engine::GameObject& go) {
@@ -316,11 +341,22 @@ std::vector<engine::GameObject*> LaunchContext::find_objects(const std::string& 
 }
 
 std::string LaunchContext::similar_objects(const std::string& name, bool active_only) {
-    std::string similar;
     const std::string leaf = name.substr(name.rfind('/') + 1);
+    std::vector<engine::GameObject*> objects;
+    std::vector<std::string> names;
     for (engine::GameObject* go : world().all_objects(engine::IncludeInactive::Yes)) {
         if (active_only && !go->active_in_hierarchy()) continue;
-        if (go->name().find(leaf) != std::string::npos || leaf.find(go->name()) != std::string::npos)
+        objects.push_back(go);
+        names.push_back(go->name());
+    }
+    // Names that hold the leaf or lie inside it, and those a typing mistake most likely came from
+    // (the case, a few edits).
+    const std::vector<std::string> near = engine::closest_names(leaf, names, 3);
+    std::string similar;
+    for (engine::GameObject* go : objects) {
+        const std::string& n = go->name();
+        if (n.find(leaf) != std::string::npos || leaf.find(n) != std::string::npos ||
+            std::find(near.begin(), near.end(), n) != near.end())
             similar += "\n    " + path_of(*go);
     }
     return similar;
@@ -341,15 +377,11 @@ engine::GameObject& LaunchContext::resolve(const std::string& name) {
     throw CommandFailure{message};
 }
 
-bool LaunchContext::operate(engine::GameObject& go, std::function<bool(engine::GameObject&)> action) {
-    auto reached = std::make_shared<bool>(false);
-    engine::Ref<engine::GameObject> ref(go);
-    world().queue_input([ref, reached, action = std::move(action)] {
-        if (ref) *reached = action(*ref.get());
-    });
+Reach LaunchContext::operate(std::function<Reach()> event) {
+    auto reach = std::make_shared<Reach>(Reach{false, "the frame ran before the event could"});
+    world().queue_input([reach, event = std::move(event)] { *reach = event(); });
     world().step_frame();
-    if (!*reached) note("  " + command().text + ": reached nothing (inactive, disabled or not interactable)");
-    return *reached;
+    return *reach;
 }
 
 // ---- the trace --------------------------------------------------------------------------------

@@ -29,6 +29,12 @@ struct CommandFailure {
     std::string found{};
 };
 
+// What an interface event reached: a handler took it, or why nothing did.
+struct Reach {
+    bool reached = false;
+    std::string why;
+};
+
 class LaunchContext {
 public:
     LaunchContext(const LaunchPlan& plan, const SessionOptions& options, int fd);
@@ -81,6 +87,9 @@ public:
     void keep_ad_dump();
     // A picture of the film written into the report's folder as FILE, for the parent.
     void keep_film_picture(const std::string& file, std::uint64_t frame, double game_time);
+    // A step of the running command that went through but did not do what a player would have seen
+    // it do (a press that reached nothing): in the output and the reports, not a failure.
+    void notice(const std::string& message);
 
     // ---- objects -------------------------------------------------------------------------
     // The one object, active or not, that NAME or the path Parent/Child names; a CommandFailure
@@ -88,14 +97,15 @@ public:
     engine::GameObject& resolve(const std::string& name);
     // Every object, active or not, that NAME or the path names (none, one or several).
     std::vector<engine::GameObject*> find_objects(const std::string& name);
-    // The paths of the objects whose names hold NAME's last part or lie inside it, one per line
+    // The paths of the objects whose names hold NAME's last part or lie inside it, or differ from
+    // it only in case or a few edits, one per line
     // ("\n    Canvas/Panel/StartButton"); only active ones when asked; "" when there are none.
     std::string similar_objects(const std::string& name, bool active_only = false);
     static std::string path_of(const engine::GameObject& go);
 
-    // An interface event as a finger gives it: `action` runs at the input step of the next frame,
-    // which runs. False, with a note, when it reached nothing (inactive, disabled, not interactable).
-    bool operate(engine::GameObject& go, std::function<bool(engine::GameObject&)> action);
+    // An interface event as a finger gives it: `event` runs at the input step of the next frame,
+    // which runs, and says what it reached (runner/script/commands/input.cpp aims the finger).
+    Reach operate(std::function<Reach()> event);
 
     // ---- the trace -----------------------------------------------------------------------
     // Every event of the session so far: the earlier launches' and this one's.
@@ -119,7 +129,8 @@ public:
     }
 
 private:
-    std::string context();
+    // What a failure's result carries of the moment: its shot, the state, the trace, the screen.
+    void describe_failure(const Command& c, ExpectationResult& result);
     // The step that ran command `index` is over: its record goes to the parent.
     void end_step(std::size_t index, std::size_t events_begin);
     void send_ad_dump(const std::string& label, std::int32_t command);

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "runner/report/check_report.h"
 #include "runner/report/trace_output.h"
 #include "runner/script/command_registry.h"
 #include "runner/session/child_messages.h"
@@ -54,9 +55,9 @@ LaunchOutcome read_launch(MessageChannel& channel, const Script& script, std::si
                         "a result of command " + std::to_string(r.facts->command) + ", which the script does not have";
                 if (!why.empty()) return misfit(why);
             }
-            if (!r.passed)
-                print_note(out, options.format,
-                           "FAILED " + r.file + ":" + std::to_string(r.line) + ": " + r.source + "\n  " + r.report);
+            OutputOptions shown;
+            shown.verbosity = options.verbosity;
+            if (const std::string text = step_text(r, shown); !text.empty()) print_note(out, options.format, text);
             result.expectations.push_back(std::move(r));
         }
         void operator()(CrashMessage&&) { outcome.crash_requested = true; }
@@ -110,6 +111,24 @@ LaunchOutcome read_launch(MessageChannel& channel, const Script& script, std::si
 }
 
 }  // namespace
+
+int SessionResult::expectations_held() const {
+    int n = 0;
+    for (const ExpectationResult& s : expectations) n += s.kind == StepKind::Expectation && s.passed;
+    return n;
+}
+
+int SessionResult::expectations_total() const {
+    int n = 0;
+    for (const ExpectationResult& s : expectations) n += s.kind == StepKind::Expectation;
+    return n;
+}
+
+int SessionResult::failed_commands() const {
+    int n = 0;
+    for (const ExpectationResult& s : expectations) n += s.kind == StepKind::Command && !s.passed;
+    return n;
+}
 
 std::string keep_step(SessionResult& result, StepRecord step) {
     if (step.events_begin > step.events_end || step.events_end > result.trace.size())

@@ -6,6 +6,7 @@
 // already reported. The parent prints the
 // trace and keeps the whole session's events, which later launches' expectations can refer to.
 
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
@@ -33,6 +34,8 @@ struct SessionOptions {
     unsigned long long seed = 0;
     double frame_rate = 60;
     TraceFormat format = TraceFormat::Text;
+    // How much of a failure the output shows as it happens (runner/report/trace_output.h).
+    Verbosity verbosity = Verbosity::Normal;
     // In place of the build's setting: read once, from --privacy-passphrase-file, for every launch.
     std::shared_ptr<const consent::PrivacyPassphrase> privacy_passphrase;
     std::filesystem::path assets_folder;  // the content launched; empty: the build's
@@ -59,17 +62,39 @@ struct SessionOptions {
     bool reporting() const { return !report_folder.empty(); }
 };
 
-struct ExpectationResult {
-    std::string file;
-    int line = 0;
-    std::string source;
-    bool passed = false;
-    std::string report;                  // what was expected and found, with context, for a failure
-    std::optional<ResultFacts> facts{};  // with a report only
+// What a step of a script is, for its result.
+enum class StepKind : std::uint8_t {
+    Expectation,  // `expect`: held or failed
+    Command,      // a command that failed (a wait-for that ran out, a press! that reached nothing, ...)
+    Notice,       // a command that ran but did not do what a player would have seen it do (a press that
+                  // reached nothing); not a failure
 };
 
+// The result of one step. A failure carries what the output and the reports show of the moment:
+// what was expected and found, the state of the level or the open panels, the trace around it,
+// the whole screen and the failure's screenshot.
+// (Named for its first kind; it holds every step's result.)
+struct ExpectationResult {
+    std::string file{};
+    int line = 0;
+    std::string source{};
+    StepKind kind = StepKind::Expectation;
+    bool passed = false;
+    std::string report{};  // a failure: what was expected and found; a notice: what happened
+    std::string state{};   // a failure: the level's state, or the panels on the screen, in a few lines
+    std::vector<engine::TraceEvent> recent{};  // a failure: the last events of the kinds that matter
+    std::vector<engine::TraceEvent> tail{};    // a failure: the last events of any kind
+    std::string screen{};                      // a failure: the whole screen tree (dump)
+    std::string shot{};                        // a failure: its screenshot's file; "" when none was written
+    std::optional<ResultFacts> facts{};        // with a report only
+};
+
+// The trace events a failure keeps: the last of the kinds that matter, and the last of any kind.
+constexpr std::size_t kFailureRecentEvents = 6;
+constexpr std::size_t kFailureTailEvents = 20;
+
 struct SessionResult {
-    std::vector<ExpectationResult> expectations;
+    std::vector<ExpectationResult> expectations;  // every step's result, in the order they happened
     std::vector<engine::TraceEvent> trace;
     bool crashed = false;  // a launch died without the script asking for it
     std::string crash_report;
@@ -84,6 +109,10 @@ struct SessionResult {
             if (!e.passed) return false;
         return true;
     }
+    // Counts of the results: expectations held and in all, commands that failed.
+    int expectations_held() const;
+    int expectations_total() const;
+    int failed_commands() const;
 };
 
 // What the report keeps, as a child sent it, checked against the session so far and kept: a step's

@@ -58,7 +58,7 @@ struct NamedValue {
 
 // What a report says of a result beyond its text.
 struct ResultFacts {
-    bool expectation = false;     // `expect` or `wait-for`; else a command that failed
+    bool expectation = false;     // `expect`; else a command (a wait-for among them) that failed
     std::int32_t command = 0;     // its index in the script's commands
     std::uint64_t trace_end = 0;  // the session's trace length when it was reported
     std::string expected{};       // for a failed expectation: as written

@@ -32,13 +32,18 @@ foreach(i RANGE 1 200)
 endforeach()
 
 foreach(jobs 1 4)
-  execute_process(COMMAND ${PROGRAM} check -j ${jobs} --junit ${WORK}/junit-${jobs}.xml ${scripts}
-                  RESULT_VARIABLE status OUTPUT_FILE ${WORK}/out-${jobs}.txt ERROR_VARIABLE err)
+  # Each run's report in a folder of its own under the same name, since a failure names the report.
+  execute_process(COMMAND ${PROGRAM} check -j ${jobs} --junit ${WORK}/junit-${jobs}/report.xml ${scripts}
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  string(REPLACE "${WORK}/junit-${jobs}/" "${WORK}/junit/" out "${out}")
+  file(WRITE ${WORK}/out-${jobs}.txt "${out}")
   if(NOT status STREQUAL 1)
     message(FATAL_ERROR "check -j ${jobs} exited with ${status}, expected 1 (some scripts fail)\n${err}")
   endif()
-  file(READ ${WORK}/junit-${jobs}.xml xml)
+  file(READ ${WORK}/junit-${jobs}/report.xml xml)
   string(REGEX REPLACE " time=\"[0-9.]+\"" "" xml "${xml}")
+  string(REGEX REPLACE " timestamp=\"[-0-9T:]+\"" "" xml "${xml}")
+  string(REPLACE "${WORK}/junit-${jobs}/" "${WORK}/junit/" xml "${xml}")
   file(WRITE ${WORK}/junit-${jobs}-untimed.xml "${xml}")
 endforeach()
 

@@ -46,7 +46,7 @@ require_file(${WORK}/check-shots/pictures_menu_failure-line8.png)
 # play: shots, the view alone, the failure's shot and the film.
 run(1 play pictures/level_drive.session --fresh --data ${WORK}/phone --shots ${WORK}/shots --film ${WORK}/film.gif
     --film-interval 0.2)
-foreach(f panel.png driving.png driving-view.png pictures_level_drive-line15.png)
+foreach(f panel.png driving.png driving-view.png pictures_level_drive-line20.png)
   require_file(${WORK}/shots/${f})
 endforeach()
 require_file(${WORK}/film.gif)

@@ -26,8 +26,13 @@ run(2 check ${WORK}/a-folder)
 expect_printed("is a folder, not a script file")
 run(2 play --data ${WORK}/phone ${WORK}/a-folder)
 
-# A JUnit report that cannot be written: its folder is missing, it is a folder, the disk is full.
-run(2 check --junit ${WORK}/missing/report.xml ${WORK}/one.session)
+# A JUnit report's missing folders are made, as the shots' folder is.
+run(0 check --junit ${WORK}/made/deeper/report.xml ${WORK}/one.session)
+if(NOT EXISTS ${WORK}/made/deeper/report.xml)
+  message(FATAL_ERROR "check did not make the JUnit report's folder")
+endif()
+# One that cannot be written: its folder cannot be made, it is a folder, the disk is full.
+run(2 check --junit ${WORK}/one.session/report.xml ${WORK}/one.session)
 expect_printed("cannot write the JUnit report")
 run(2 check --junit ${WORK}/a-folder ${WORK}/one.session)
 if(EXISTS /dev/full)

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/core/similar_names.h"
 #include "engine/core/world.h"
 #include "game/ad_networks/audience_controllers.h"
 #include "runner/report/report_text.h"
@@ -31,13 +32,17 @@ namespace sdk = standins::ads_sdk;
 sdk::Network read_network(ScriptReader& r) {
     const std::string word = r.word("network (audience, applovin, chartboost, ironsource, vanta)");
     if (auto n = sdk::parse_network(word)) return *n;
-    r.fail("unknown network '" + word + "' (audience, applovin, chartboost, ironsource, vanta)");
+    const std::string near = engine::closest_name(word, {"audience", "applovin", "chartboost", "ironsource", "vanta"});
+    r.fail("unknown network '" + word + "'" + (near.empty() ? "" : "; did you mean '" + near + "'?") +
+           " (audience, applovin, chartboost, ironsource, vanta)");
 }
 
 sdk::AdKind read_kind(ScriptReader& r) {
     const std::string word = r.word("ad kind (interstitial, rewarded, banner)");
     if (auto k = sdk::parse_ad_kind(word)) return *k;
-    r.fail("unknown ad kind '" + word + "' (interstitial, rewarded or video, banner)");
+    const std::string near = engine::closest_name(word, {"interstitial", "rewarded", "video", "banner"});
+    r.fail("unknown ad kind '" + word + "'" + (near.empty() ? "" : "; did you mean '" + near + "'?") +
+           " (interstitial, rewarded or video, banner)");
 }
 
 int read_times(ScriptReader& r) {
@@ -306,6 +311,18 @@ std::string describe_sdk_event(const engine::TraceEvent& e) {
     return s + ")";
 }
 
+// The network of NETWORK.NAME, checked when the line is read.
+void check_sdk_item(ScriptReader& r, const std::string& item) {
+    const std::string network = item.substr(0, item.find('.'));
+    if (item.find('.') == std::string::npos || item.find('.') + 1 >= item.size())
+        r.fail("expected NETWORK.NAME (audience.interstitial.load), found '" + item + "'");
+    if (standins::ads_sdk::parse_network(network)) return;
+    const std::vector<std::string> networks = {"audience", "applovin", "chartboost", "ironsource", "vanta"};
+    const std::string near = engine::closest_name(network, networks);
+    r.fail("unknown network '" + network + "' in " + item + (near.empty() ? "" : "; did you mean '" + near + "'?") +
+           " (audience, applovin, chartboost, ironsource, vanta)");
+}
+
 const ExpectationRegistration<Sdk> sdk_expectation{{
     .name = "sdk",
     .synopsis = "sdk [calls|callbacks] [since LABEL] count NETWORK.NAME == N | sdk [calls|callbacks] [since LABEL] "
@@ -325,11 +342,13 @@ const ExpectationRegistration<Sdk> sdk_expectation{{
             if (mode == "count") {
                 e.counted = true;
                 e.name = r.word("NETWORK.NAME");
+                check_sdk_item(r, e.name);
                 r.expect_word("==");
                 e.count = r.integer("count");
             } else if (mode == "order") {
                 e.order = r.call_list();
                 if (e.order.empty()) r.fail("order needs at least one NETWORK.NAME");
+                for (const CallPattern& item : e.order) check_sdk_item(r, item.method);
             } else {
                 r.fail("expected 'count' or 'order' after 'expect sdk', found '" + mode + "'");
             }
@@ -372,6 +391,18 @@ const ExpectationRegistration<Ads> ads_expectation{{
         [](ScriptReader& r) {
             Ads e;
             e.field = r.word("ROW.FIELD");
+            const std::vector<std::string>& fields = ad_layer_fields();
+            if (std::find(fields.begin(), fields.end(), e.field) == fields.end()) {
+                const std::string near = engine::closest_name(e.field, fields);
+                std::vector<std::string> rows;
+                for (const std::string& f : fields) {
+                    const std::string row = f.substr(0, f.rfind('.'));
+                    if (rows.empty() || rows.back() != row) rows.push_back(row);
+                }
+                r.fail("the ad layer has no field '" + e.field + "'" +
+                       (near.empty() ? "" : "; did you mean '" + near + "'?") + " (its rows: " + join(rows) +
+                       "; `wreckfield dump ads` shows their fields)");
+            }
             r.expect_word("==");
             e.value = r.word("value");
             return e;
@@ -380,8 +411,11 @@ const ExpectationRegistration<Ads> ads_expectation{{
         [](LaunchContext& launch, const Ads& x, std::string& found) {
             const std::optional<std::string> value = ad_layer_value(launch.world(), x.field);
             if (!value) {
-                throw CommandFailure{"the ad layer has no " + x.field + "; it has " +
-                                     join(ad_layer_keys(launch.world()))};
+                // The field is one of the table's (the line was checked when read): its part is
+                // not there now.
+                const std::string row = x.field.substr(0, x.field.rfind('.'));
+                throw CommandFailure{"the ad layer's " + row + " is not there now (" + row +
+                                     ".present == false), so it has no " + x.field.substr(row.size() + 1)};
             }
             found = x.field + " == " + (value->empty() ? "\"\"" : *value);
             return *value == x.value;

@@ -132,6 +132,10 @@ const ExpectationRegistration<Text> text_expectation{{
             found = quote_bytes(text->text());
             return text->text() == x.text;
         },
+    .names =
+        [](const Text& x) {
+            return std::vector<NameUse>{{NameKind::Object, x.object}};
+        },
 }};
 
 bool activity_holds(LaunchContext& launch, const std::string& object, bool active, std::string& found) {
@@ -148,6 +152,10 @@ const ExpectationRegistration<Active> active_expectation{{
     .parse = [](ScriptReader& r) { return Active{r.word("object name")}; },
     .check = [](LaunchContext& launch, const Active& x,
                 std::string& found) { return activity_holds(launch, x.object, true, found); },
+    .names =
+        [](const Active& x) {
+            return std::vector<NameUse>{{NameKind::Object, x.object}};
+        },
 }};
 
 const ExpectationRegistration<Inactive> inactive_expectation{{
@@ -158,6 +166,10 @@ const ExpectationRegistration<Inactive> inactive_expectation{{
     .parse = [](ScriptReader& r) { return Inactive{r.word("object name")}; },
     .check = [](LaunchContext& launch, const Inactive& x,
                 std::string& found) { return activity_holds(launch, x.object, false, found); },
+    .names =
+        [](const Inactive& x) {
+            return std::vector<NameUse>{{NameKind::Object, x.object}};
+        },
 }};
 
 const ExpectationRegistration<Scene> scene_expectation{{
@@ -171,6 +183,10 @@ const ExpectationRegistration<Scene> scene_expectation{{
             engine::Scene* active = launch.world().active_scene();
             found = "active scene " + (active ? active->name() : std::string("(none)"));
             return active && active->name() == x.name;
+        },
+    .names =
+        [](const Scene& x) {
+            return std::vector<NameUse>{{NameKind::Scene, x.name}};
         },
 }};
 

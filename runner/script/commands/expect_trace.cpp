@@ -3,6 +3,8 @@
 
 #include "runner/script/commands/expect_trace.h"
 
+#include <map>
+
 #include "runner/report/report_text.h"
 #include "runner/script/command_registry.h"
 #include "runner/session/launch_context.h"
@@ -109,8 +111,17 @@ bool analytics_count_or_order_hold(const std::vector<const engine::TraceEvent*>&
                                    std::string& found) {
     if (x.form == Analytics::Form::Count) {
         int n = 0;
-        for (const engine::TraceEvent* e : events) n += analytics_item_matches(*e, x.counted);
-        found = std::to_string(n) + " events " + quote_bytes(x.counted);
+        std::map<std::string, int> per_service;
+        for (const engine::TraceEvent* e : events) {
+            if (!analytics_item_matches(*e, x.counted)) continue;
+            ++n;
+            ++per_service[e->args.empty() ? std::string("?") : e->args[0]];
+        }
+        std::string split;
+        for (const auto& [service, count] : per_service)
+            split += (split.empty() ? "" : ", ") + service + " " + std::to_string(count);
+        found = std::to_string(n) + (n == 1 ? " event " : " events ") + quote_bytes(x.counted) +
+                (split.empty() ? "" : " (" + split + ")");
         return n == x.count;
     }
     const std::size_t matched = matched_in_order(events, x.names, analytics_item_matches);
@@ -171,11 +182,59 @@ const ExpectationRegistration<Analytics> analytics_expectation{{
                     if (events[i].kind == engine::TraceKind::Analytics) analytics.push_back(&events[i]);
                 return analytics_count_or_order_hold(analytics, x, found);
             }
-            std::vector<std::string> names;
+            std::vector<const engine::TraceEvent*> analytics;
             for (std::size_t i = launch.since_index(x.since); i < events.size(); ++i)
-                if (events[i].kind == engine::TraceKind::Analytics) names.push_back(events[i].name);
-            found = names.empty() ? "no analytics events" : join(names);
-            return names == x.names;
+                if (events[i].kind == engine::TraceKind::Analytics) analytics.push_back(&events[i]);
+            bool equal = analytics.size() == x.names.size();
+            for (std::size_t i = 0; equal && i < analytics.size(); ++i)
+                equal = analytics_item_matches(*analytics[i], x.names[i]);
+            std::vector<std::string> shown;
+            for (const engine::TraceEvent* e : analytics)
+                shown.push_back((e->args.empty() ? std::string() : e->args[0] + ":") + e->name);
+            found = shown.empty() ? "no analytics events" : join(shown);
+            return equal;
+        },
+}};
+
+bool url_matches(const std::string& opened, const std::string& url) {
+    if (!url.empty() && url.back() == '*') return opened.starts_with(std::string_view(url).substr(0, url.size() - 1));
+    return opened == url;
+}
+
+const ExpectationRegistration<Opened> opened_expectation{{
+    .name = "opened",
+    .synopsis = "opened [since LABEL] URL | opened [since LABEL] count URL == N",
+    .summary = "the game opened URL through the phone's URL opener (trace `open`), or did N times; a URL ending "
+               "in * stands for every URL it begins (market://details?id=*); quote a URL with blanks, commas or "
+               "parentheses",
+    .order = 43,
+    .parse =
+        [](ScriptReader& r) {
+            Opened e;
+            e.since = r.since();
+            e.counted = r.accept("count");
+            e.url = r.word("URL");
+            if (e.url.empty()) r.fail("expected a URL, found \"\"");
+            if (e.counted) {
+                r.expect_word("==");
+                e.count = r.integer("count");
+                if (e.count < 0) r.fail("a count is not negative, found " + std::to_string(e.count));
+            }
+            return e;
+        },
+    .check =
+        [](LaunchContext& launch, const Opened& x, std::string& found) {
+            const auto& events = launch.events();
+            std::vector<std::string> opened;
+            int n = 0;
+            for (std::size_t i = launch.since_index(x.since); i < events.size(); ++i) {
+                if (events[i].kind != engine::TraceKind::UrlOpen) continue;
+                opened.push_back(quote_bytes(events[i].name));
+                n += url_matches(events[i].name, x.url);
+            }
+            found = std::to_string(n) + (n == 1 ? " opening of " : " openings of ") + quote_bytes(x.url) +
+                    "; the URLs opened: " + (opened.empty() ? std::string("none") : join(opened));
+            return x.counted ? n == x.count : n > 0;
         },
 }};
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the expectations on the trace parse into: host calls, log lines and analytics events, in
-// this launch or since a mark.
+// What the expectations on the trace parse into: host calls, log lines, analytics events and the
+// URLs the game opened, in this launch or since a mark.
 
 #include <optional>
 #include <string>
@@ -33,6 +33,15 @@ struct Analytics {
     std::string counted;             // Count: the item
     int count = 0;                   // Count: N
     std::vector<std::string> names;  // Exactly and Order (at least one for Order)
+};
+
+// `opened [since LABEL] URL | opened [since LABEL] count URL == N`: URL as written (quoted when
+// it holds a blank, a comma or a parenthesis); one that ends in `*` matches every URL it begins.
+struct Opened {
+    std::string since;
+    std::string url;
+    bool counted = false;
+    int count = 0;
 };
 
 }  // namespace runner::expectations

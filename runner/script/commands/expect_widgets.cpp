@@ -125,6 +125,14 @@ void register_state(const char* name, const char* synopsis, const char* summary,
                 return e;
             },
         .check = std::move(check),
+        // An object that need not exist for the expectation to hold is not checked.
+        .names =
+            [named](const Observation& e) {
+                const bool may_be_missing =
+                    (e.property == "absent" && !e.negated) || (e.property == "exists" && e.negated);
+                if (!named || may_be_missing) return std::vector<NameUse>{};
+                return std::vector<NameUse>{{NameKind::Object, e.object}};
+            },
     }));
 }
 

@@ -3,25 +3,66 @@
 
 #include <cctype>
 #include <functional>
+#include <type_traits>
 
 #include "runner/script/commands/input.h"
 
 #include "engine/core/world.h"
 #include "engine/platform/input.h"
+#include "engine/platform/screen.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/hit_test.h"
+#include "engine/ui/screen_rect.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_input.h"
+#include "runner/report/report_text.h"
 #include "runner/script/command_registry.h"
 #include "runner/session/launch_context.h"
 
 namespace runner::commands {
 namespace {
 
-// Why a press on `go` reached nothing, for the strict forms of the commands.
-std::string why_unreached(engine::GameObject& go) {
+using Operate = std::function<bool(engine::GameObject&)>;
+
+// Where a finger aimed at `go` lands now, as the engine's hit test finds it: "" when a finger there
+// reaches the widget (or a part of it), else why it does not. An object that is no widget on a
+// screen canvas (it has no rectangle there) is reached by name, as before there was a screen.
+std::string finger_problem(engine::World& world, engine::GameObject& go, engine::Vector2& point, bool& aimed) {
     const std::string path = LaunchContext::path_of(go);
+    aimed = false;
     if (!go.active_in_hierarchy()) return path + " is inactive";
     if (!engine::presses_reach(go))
-        return "presses do not reach " + path + " (a canvas is disabled or a canvas group blocks them)";
+        return "presses do not reach " + path + " (a canvas above it is disabled or a canvas group lets them through)";
+    const engine::RectTransform* rect = go.rect_transform();
+    const engine::Vector2 screen{float(world.screen().width()), float(world.screen().height())};
+    const std::optional<engine::ScreenPlacement> placement =
+        rect ? engine::screen_placement(*rect, screen) : std::nullopt;
+    if (!placement) return "";
+    const engine::FingerAim aim = engine::aim_at(world, go);
+    if (!aim.on_screen) {
+        const engine::Rect r = placement->rect();
+        return path + " lies outside the screen: its rectangle is " + format_number(r.width) + " x " +
+               format_number(r.height) + " at (" + format_number(r.x) + ", " + format_number(r.y) + ") on a " +
+               format_number(screen.x) + " x " + format_number(screen.y) + " screen";
+    }
+    const std::string at = "(" + format_number(aim.point.x) + ", " + format_number(aim.point.y) + ")";
+    if (aim.cover) {
+        const engine::Canvas* canvas = aim.topmost ? aim.topmost->canvas : nullptr;
+        std::string cover = LaunchContext::path_of(*aim.cover);
+        if (canvas)
+            cover +=
+                " (canvas " + canvas->game_object().name() + ", order " + std::to_string(canvas->sorting_order()) + ")";
+        return path + " is covered at " + at + " by " + cover;
+    }
+    if (!aim.topmost) return "nothing at " + at + " catches a finger: " + path + " has no drawn part there";
+    point = aim.point;
+    aimed = true;
+    return "";
+}
+
+// Why a finger that landed on `go` was refused.
+std::string refusal(engine::GameObject& go) {
+    const std::string path = LaunchContext::path_of(go);
     if (const engine::Selectable* s = go.get_component<engine::Selectable>()) {
         if (!s->enabled()) return "the widget on " + path + " is disabled";
         if (!s->is_interactable()) return "the widget on " + path + " is not interactable";
@@ -29,15 +70,31 @@ std::string why_unreached(engine::GameObject& go) {
     return "nothing on " + path + " (or above it) takes this press";
 }
 
-// The strict forms (press!, toggle!, slide!) fail when the event reached nothing.
-void operate_strictly(LaunchContext& launch, engine::GameObject& go, std::function<bool(engine::GameObject&)> action) {
-    engine::Ref<engine::GameObject> ref(go);
-    if (launch.operate(go, std::move(action))) return;
-    throw CommandFailure{launch.command().text +
-                         " reached nothing: " + (ref ? why_unreached(*ref.get()) : "the object is gone")};
+// A finger on the widget `go` at the input step of the next frame, which runs: a press goes to
+// whatever is on top where it lands (press_at), a toggle or a slider is operated when the finger
+// lands on it. A finger that reaches nothing is a notice, or for the strict forms a failure,
+// saying why.
+void finger(LaunchContext& launch, engine::GameObject& go, bool is_press, const Operate& action, bool strict) {
+    const engine::Ref<engine::GameObject> ref(go);
+    const Reach reach = launch.operate([&launch, ref, is_press, action]() -> Reach {
+        engine::GameObject* target = ref.get();
+        if (!target) return {false, "the object is gone"};
+        engine::Vector2 point{};
+        bool aimed = false;
+        if (std::string why = finger_problem(launch.world(), *target, point, aimed); !why.empty())
+            return {false, std::move(why)};
+        if (is_press && aimed) {
+            const engine::PointPress pressed = engine::press_at(launch.world(), point);
+            if (pressed.reached) return {true, ""};
+            return {false, refusal(pressed.hit ? *pressed.hit->object : *target)};
+        }
+        if (action(*target)) return {true, ""};
+        return {false, refusal(*target)};
+    });
+    if (reach.reached) return;
+    if (strict) throw CommandFailure{launch.command().text + " reached nothing: " + reach.why};
+    launch.notice("reached nothing: " + reach.why);
 }
-
-using Operate = std::function<bool(engine::GameObject&)>;
 
 // The plain and the strict form of an input command: the strict one's name ends in '!'. Both
 // parse into Data, whose `object` names what the finger goes to.
@@ -52,17 +109,14 @@ struct InputForms {
             entry.name += "!";
             entry.synopsis.insert(entry.synopsis.find(' '), "!");
             entry.summary = "as " + entry.name.substr(0, entry.name.size() - 1) +
-                            ", and a failure (saying why) when it "
-                            "reaches nothing";
+                            ", and a failure (saying why: what covers the widget, or what else stops the finger) "
+                            "when it reaches nothing";
             entry.order += 5;
         }
         entry.execute = [event, strict](LaunchContext& launch, const Data& data) {
-            engine::GameObject& go = launch.resolve(data.object);
-            if (strict)
-                operate_strictly(launch, go, event(data));
-            else
-                launch.operate(go, event(data));
+            finger(launch, launch.resolve(data.object), std::is_same_v<Data, Press>, event(data), strict);
         };
+        entry.names = [](const Data& data) { return std::vector<NameUse>{{NameKind::Object, data.object}}; };
         return entry;
     }
 };

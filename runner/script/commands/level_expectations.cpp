@@ -38,6 +38,12 @@ void read_comparison(ScriptReader& r, Compared& c, const char* what) {
     c.value = r.number(what);
 }
 
+// The car a line names, for the check before anything runs: "player" is no object's name.
+std::vector<NameUse> car_names(const std::string& car) {
+    if (car.empty() || car == "player") return {};
+    return {{NameKind::Object, car}};
+}
+
 // An expectation OP VALUE on a number the level keeps; `car` when it is about a car.
 ExpectationEntry<Compared> compared(const char* name, const char* synopsis, const char* summary, bool about_car,
                                     double (*read)(LaunchContext&, const Compared&)) {
@@ -58,6 +64,7 @@ ExpectationEntry<Compared> compared(const char* name, const char* synopsis, cons
                 found = std::string(name) + (c.car.empty() ? "" : " " + c.car) + " is " + format_number(value);
                 return c.holds(value);
             },
+        .names = [](const Compared& c) { return car_names(c.car); },
     };
 }
 
@@ -128,6 +135,7 @@ const ExpectationRegistration<Position> position_expectation{{
                     format_number(distance) + " m away";
             return distance <= c.within;
         },
+    .names = [](const Position& c) { return car_names(c.car); },
 }};
 
 }  // namespace

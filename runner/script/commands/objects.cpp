@@ -29,6 +29,10 @@ const CommandRegistration<Activate> activate_command{{
     .order = 70,
     .parse = [](ScriptReader& r) { return Activate{r.word("object name")}; },
     .execute = [](LaunchContext& launch, const Activate& a) { launch.resolve(a.object).set_active(true); },
+    .names =
+        [](const Activate& a) {
+            return std::vector<NameUse>{{NameKind::Object, a.object}};
+        },
 }};
 
 const CommandRegistration<Deactivate> deactivate_command{{
@@ -38,6 +42,10 @@ const CommandRegistration<Deactivate> deactivate_command{{
     .order = 71,
     .parse = [](ScriptReader& r) { return Deactivate{r.word("object name")}; },
     .execute = [](LaunchContext& launch, const Deactivate& d) { launch.resolve(d.object).set_active(false); },
+    .names =
+        [](const Deactivate& d) {
+            return std::vector<NameUse>{{NameKind::Object, d.object}};
+        },
 }};
 
 const CommandRegistration<Load> load_command{{
@@ -59,6 +67,10 @@ const CommandRegistration<Load> load_command{{
             return load;
         },
     .execute = load_scene,
+    .names =
+        [](const Load& load) {
+            return std::vector<NameUse>{{NameKind::Scene, load.scene}};
+        },
 }};
 
 }  // namespace

@@ -321,6 +321,10 @@ const CommandRegistration<Send> send_command{{
     .order = 45,
     .parse = parse_send,
     .execute = send,
+    .names =
+        [](const Send& s) {
+            return std::vector<NameUse>{{NameKind::Object, s.object}};
+        },
 }};
 
 const CommandRegistration<Call> call_command{{
@@ -333,6 +337,13 @@ const CommandRegistration<Call> call_command{{
     .order = 46,
     .parse = parse_call,
     .execute = call,
+    .names =
+        [](const Call& c) {
+            std::vector<NameUse> uses{{NameKind::ObjectOrClass, c.target}};
+            for (const Value& v : c.arguments)
+                if (v.type == Value::Type::Object) uses.push_back({NameKind::Object, v.text});
+            return uses;
+        },
 }};
 
 }  // namespace

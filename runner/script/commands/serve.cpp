@@ -4,7 +4,9 @@
 // While a launch runs on a session with a server, each frame first lets the requests in flight
 // reach their answer (up to a few seconds of wall time), unless the server holds them on purpose
 // (a silent path, a delay), so a download takes the same frames whatever the machine's load, and
-// a session replays as the script reads.
+// a session replays as the script reads. A delay counts the session's clock, not the wall's: the
+// launch gives a delayed request its due time in the frame the server took it, and releases it in
+// the first frame at or past that time.
 
 #include "runner/script/commands/serve.h"
 
@@ -47,10 +49,21 @@ std::string request_path_word(ScriptReader& r) {
     return path;
 }
 
-void settle_transfers(engine::World& world, const LoopbackTable& table) {
+void settle_transfers(engine::World& world, LoopbackTable& table) {
     engine::WebClient* web = world.services().find_made<engine::WebClient>();
     if (!web) return;
+    const double now = world.time().realtime_since_startup();
+    // Delays that are due now are released first, so their answers arrive in this frame.
+    table.delays_tick(now);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (web->active_count() > std::size_t(std::max(table.held(), 0)) &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        web->pump();
+    }
+    // Requests that the server now holds for a delay get their due time from this frame on (a
+    // delay of 0 is due at once, and answers here).
+    table.delays_tick(now);
     while (web->active_count() > std::size_t(std::max(table.held(), 0)) &&
            std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));

@@ -126,6 +126,7 @@ const CommandRegistration<Expect> expect_command{{
             const bool ok = launch.holds(expect.expectation, found);
             launch.report_expectation(ok, expect.expectation.source, found);
         },
+    .names = [](const Expect& expect) { return expectation_names(expect.expectation); },
 }};
 
 }  // namespace

@@ -122,6 +122,7 @@ const CommandRegistration<WaitFor> wait_for_command{{
     .order = 23,
     .parse = parse_wait_for,
     .execute = wait_for,
+    .names = [](const WaitFor& wait) { return expectation_names(wait.expectation); },
 }};
 
 }  // namespace

@@ -32,7 +32,8 @@ test('a closed output ends neither the play nor its report', async () => {
   const r = await closedEarly(['play', '--data', join(work, 'phone'), '--trace', 'json', '--report', report]);
   assert.equal(r.signal, null, 'not ended by a signal');
   assert.equal(r.code, 0);
-  assert.equal(r.err, '');
+  // The JSON trace leaves the verdict to the error stream; nothing is said of the closed pipe.
+  assert.match(r.err, /^PASS built-in first session \(\d+ of \d+ expectations held\)\n1 passed, 0 failed\n$/);
   const index = readFileSync(join(report, 'index.html'), 'utf8');
   assert.ok(index.trimEnd().endsWith('</html>'), 'the report is whole');
   assert.ok(existsSync(join(report, 'report.js')));

@@ -60,8 +60,10 @@ class ReportOption : public ::testing::Test {
 protected:
     ReportOption() {
         std::ofstream(failing) << "launch\nframes 1\npress PauseCloseButton\nexpect scene MainMenu\ndump ads\n";
-        std::ofstream(passing) << "launch seed=7\nset int Level 0\nload GamePlay\nframes 2\npress "
-                                  "MissionStartButton\nwait-game 0.5\nexpect timescale 1\n";
+        std::ofstream(passing)
+            << "launch seed=7\nset int Level 0\nframes 1\ncall Zelk_Canvas closeallPanel\nload GamePlay\nframes "
+               "2\nwait-for inactive "
+               "AdLoadingPanel within 3\npress MissionStartButton\nwait-game 0.5\nexpect timescale 1\n";
     }
     wf_test::TemporaryFolder folder;
     const std::string failing = (folder.path() / "failing.session").string();

@@ -3,6 +3,7 @@
 // same seed and script. What the pictures show is tested with the renderer and the top-down view.
 
 #include "runner/pictures/shots.h"
+#include "runner/report/check_report.h"
 
 #include <filesystem>
 #include <fstream>
@@ -105,8 +106,10 @@ TEST_F(SessionPictures, ShotsAndFailedStepsGoToTheirFoldersAndTheReportNamesTheF
     ASSERT_EQ(r.expectations.size(), 1u);
     EXPECT_FALSE(r.expectations[0].passed);
     const fs::path failed = out.path() / "failed" / "pictures-line6.png";
-    EXPECT_NE(r.expectations[0].report.find("\n  screenshot: " + failed.string() + "\n"), std::string::npos)
-        << r.expectations[0].report;
+    EXPECT_EQ(r.expectations[0].shot, failed.string());
+    EXPECT_NE(runner::step_text(r.expectations[0], {}).find("\n    screenshot: " + failed.string() + "\n"),
+              std::string::npos)
+        << runner::step_text(r.expectations[0], {});
     EXPECT_EQ(files_in(out.path()),
               (std::vector<std::string>{"failed/pictures-line6.png", "shots/again.png", "shots/entry.png"}));
     for (const char* f : {"failed/pictures-line6.png", "shots/again.png", "shots/entry.png"}) {
@@ -122,7 +125,8 @@ TEST_F(SessionPictures, WithoutFoldersNothingIsWrittenAndTheOutputSaysSo) {
     const fs::path before = fs::current_path();
     const runner::SessionResult r = play(kMenuScript, {}, phone.path());
     ASSERT_EQ(r.expectations.size(), 1u);
-    EXPECT_EQ(r.expectations[0].report.find("screenshot"), std::string::npos);
+    EXPECT_EQ(r.expectations[0].shot, "");
+    EXPECT_EQ(runner::step_text(r.expectations[0], {}).find("screenshot"), std::string::npos);
     EXPECT_NE(m_out.str().find("  shot entry: not written (give --shots DIR to keep shots)"), std::string::npos);
     EXPECT_FALSE(fs::exists(before / "entry.png"));
 }
@@ -142,9 +146,12 @@ TEST_F(SessionPictures, ShotsOfAMissingLevelViewAreAFailedStep) {
 const char* const kLevelScript =
     "launch seed=7\n"
     "set int Level 0\n"
+    "frames 1\n"
+    "call Zelk_Canvas closeallPanel\n"
     "load GamePlay\n"
     "frames 2\n"
     "shot panel\n"
+    "wait-for inactive AdLoadingPanel within 3\n"
     "press MissionStartButton\n"
     "autopilot checkpoints\n"
     "wait-game 3\n"
@@ -166,7 +173,7 @@ TEST_F(SessionPictures, TheSameSeedAndScriptGiveTheSameFilesByteForByte) {
     }
     const std::vector<std::string> names = files_in(a.path());
     EXPECT_EQ(names, (std::vector<std::string>{"film.gif", "shots/driving.png", "shots/panel.png",
-                                               "shots/pictures-line11.png", "shots/view.png"}));
+                                               "shots/pictures-line14.png", "shots/view.png"}));
     EXPECT_EQ(files_in(b.path()), names);
     for (const std::string& name : names) EXPECT_EQ(bytes_of(a.path() / name), bytes_of(b.path() / name)) << name;
     // The film holds the panel's picture and then one each 0.1 s of driving.

@@ -1,5 +1,5 @@
-// The JUnit report of `check`: one case per session, failures and errors counted apart, and
-// every text escaped.
+// The JUnit report of `check`: one case per session, failures, errors and scripts not run counted
+// apart, one <failure> per case naming its first failed step, and every text escaped.
 
 #include "runner/report/junit.h"
 
@@ -36,21 +36,41 @@ TEST(JunitXml, CountsFailuresAndErrorsPerSession) {
     broken.name = "d.session";
     broken.script_error = "d.session:2: unknown command 'pres'";
     reports.push_back(broken);
+    runner::SessionReport skipped;
+    skipped.name = "e.session";
+    skipped.not_run = "not run: -x stopped the run";
+    reports.push_back(skipped);
     reports[0].wall_seconds = 1.23456;
 
-    const std::string xml = runner::junit_xml(reports);
-    EXPECT_NE(xml.find("<testsuite name=\"wreckfield sessions\" tests=\"4\" failures=\"1\" errors=\"2\">"),
+    // 2027-01-05 02:00:00 UTC, and the run's wall time.
+    const std::string xml = runner::junit_xml(reports, {1799114400, 12.5});
+    EXPECT_NE(xml.find("<testsuite name=\"wreckfield sessions\" tests=\"5\" failures=\"1\" errors=\"2\" "
+                       "skipped=\"1\" time=\"12.500\" timestamp=\"2027-01-05T02:00:00\">"),
               std::string::npos)
         << xml;
     EXPECT_NE(xml.find("<testcase classname=\"sessions\" name=\"a.session\" time=\"1.235\">\n  </testcase>"),
               std::string::npos)
         << xml;
-    EXPECT_NE(xml.find("<failure message=\"b.session:7: expect scene MainMenu\">found: active scene Entry</failure>"),
+    // One failure for the two failed steps: its message names the first, its text gives both.
+    const std::size_t failure =
+        xml.find("<failure message=\"b.session:7: expect scene MainMenu (and 1 more failed step)\">");
+    ASSERT_NE(failure, std::string::npos) << xml;
+    EXPECT_EQ(xml.find("<failure", failure + 1), std::string::npos) << xml;
+    const std::string text = xml.substr(failure, xml.find("</failure>") - failure);
+    EXPECT_NE(text.find("  FAILED b.session:7: expect scene MainMenu\n    found: active scene Entry\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("FAILED", text.find("FAILED") + 1), std::string::npos) << text;
+    EXPECT_NE(
+        xml.find("<error message=\"launch crashed: launch 1 died on signal 11\">launch 1 died on signal 11</error>"),
+        std::string::npos)
+        << xml;
+    EXPECT_NE(xml.find("<error message=\"script error: d.session:2: unknown command 'pres'\">d.session:2: unknown "
+                       "command 'pres'</error>"),
               std::string::npos)
         << xml;
-    EXPECT_NE(xml.find("<error message=\"launch crashed\">launch 1 died on signal 11</error>"), std::string::npos)
-        << xml;
-    EXPECT_NE(xml.find("<error message=\"script error\">d.session:2: unknown command 'pres'</error>"),
+    EXPECT_NE(xml.find("<testcase classname=\"sessions\" name=\"e.session\" time=\"0.000\">\n    <skipped "
+                       "message=\"not run: -x stopped the run\"/>"),
               std::string::npos)
         << xml;
 }
@@ -69,7 +89,7 @@ TEST(JunitXml, EscapesMarkupAndControlCharacters) {
     const std::string xml = runner::junit_xml({r});
     EXPECT_NE(xml.find("name=\"a&amp;b &lt;c&gt;.session\""), std::string::npos) << xml;
     EXPECT_NE(xml.find("message=\"x:1: expect text T == &quot;&lt;b&gt;&amp;&quot;\""), std::string::npos) << xml;
-    EXPECT_NE(xml.find(">found: &quot;a b&quot;\n  screen: 进入游戏</failure>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("\n    found: &quot;a b&quot;\n    screen: 进入游戏\n</failure>"), std::string::npos) << xml;
     EXPECT_EQ(xml.find('\x01'), std::string::npos);
 }
 
@@ -103,7 +123,8 @@ TEST(JunitXml, AFailedSessionCarriesItsTraceTail) {
 TEST(JunitXml, NoSessionsIsAnEmptySuite) {
     EXPECT_EQ(runner::junit_xml({}),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-              "<testsuite name=\"wreckfield sessions\" tests=\"0\" failures=\"0\" errors=\"0\">\n"
+              "<testsuite name=\"wreckfield sessions\" tests=\"0\" failures=\"0\" errors=\"0\" skipped=\"0\" "
+              "time=\"0.000\" timestamp=\"1970-01-01T00:00:00\">\n"
               "</testsuite>\n");
 }
 

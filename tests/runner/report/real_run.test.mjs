@@ -147,10 +147,10 @@ test('the film of a real run plays, each picture with the step it was taken duri
 
   // The first picture shows the level as it was loaded, the last comes from the second wait.
   const during = (p) => 'during line ' + level().steps[p.step].line + ': ' + level().steps[p.step].command;
-  assert.equal(during(film[0]), 'during line 5: load GamePlay');
+  assert.equal(during(film[0]), 'during line 7: load GamePlay');
   await page.$eval('.film-scrubber', (s) => { s.value = s.max; s.dispatchEvent(new Event('input')); });
   assert.equal(await page.textContent('.film-step-link'), during(film[film.length - 1]));
-  assert.equal(during(film[film.length - 1]), 'during line 15: wait-game 4');
+  assert.equal(during(film[film.length - 1]), 'during line 18: wait-game 4');
   const waits = film.filter((p) => level().steps[p.step].command === 'wait-game 6');
   const interval = report.data.run.options.film_interval;
   assert.equal(interval, 0.25);

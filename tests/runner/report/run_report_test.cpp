@@ -48,8 +48,12 @@ runner::StepRecord step(std::int32_t command, std::int32_t line, std::string tex
 
 runner::ExpectationResult result(int line, std::string source, bool passed, bool expectation, std::int32_t command,
                                  std::uint64_t trace_end) {
-    runner::ExpectationResult r{"a.session", line, std::move(source), passed,
-                                passed ? "" : "expected x\n  found: y\n  screenshot: s.png\n  last trace events:"};
+    runner::ExpectationResult r{"a.session",
+                                line,
+                                std::move(source),
+                                expectation ? runner::StepKind::Expectation : runner::StepKind::Command,
+                                passed,
+                                passed ? "" : "expected x\n  found: y"};
     runner::ResultFacts& f = r.facts.emplace();
     f.expectation = expectation;
     f.command = command;

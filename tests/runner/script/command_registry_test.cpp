@@ -2,6 +2,7 @@
 // writers, and lists in a defined order; group words and near misses are found.
 
 #include "runner/script/command_registry.h"
+#include "runner/script/known_names.h"
 
 #include <fstream>
 #include <sstream>
@@ -129,13 +130,69 @@ TEST(CommandRegistry, ATypedEntryParsesIntoItsOwnTypeAndValidatesWithItsLine) {
     EXPECT_THROW(spec.validate(wrong, {}), std::logic_error);
 }
 
-TEST(CommandRegistry, TheClosestWordIsAtMostTwoEditsAway) {
-    const std::vector<std::string> known = {"press", "wait", "wait-for", "wait-game", "frames"};
-    EXPECT_EQ(runner::closest_word("pres", known), "press");
-    EXPECT_EQ(runner::closest_word("waitfor", known), "wait-for");
-    EXPECT_EQ(runner::closest_word("frame", known), "frames");
-    EXPECT_EQ(runner::closest_word("xyzzy", known), "");
-    EXPECT_EQ(runner::closest_word("", known), "");
+}  // namespace
+
+namespace {
+
+// The names a script uses are checked against what the build can hold before anything runs: a
+// name nothing can have is a script error with the likeliest name it meant (case first, then a
+// few edits); a name the expectation can hold without is not checked.
+TEST(CommandRegistry, NamesNoSceneCanHoldAreScriptErrorsWithASuggestion) {
+    runner::KnownNames known;
+    known.scenes = {"Entry", "MainMenu"};
+    known.objects = {"Canvas", "StartButton", "Text"};
+    known.classes = {"BadWordTest"};
+    int looks = 0;
+    const runner::KnownNamesSource source = [&](const runner::LaunchSettings&) {
+        ++looks;
+        return &known;
+    };
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"press StartButon", "t.session:2: no object of the build is named 'StartButon'; did you mean 'StartButton'?"},
+        {"press! startbutton",
+         "t.session:2: no object of the build is named 'startbutton'; did you mean 'StartButton'?"},
+        {"toggle Qwertyuiop on",
+         "t.session:2: no object of the build is named 'Qwertyuiop' (and none has a similar name)"},
+        {"wait-for scene MainMenuu within 1",
+         "t.session:2: no scene 'MainMenuu' in the build; did you mean 'MainMenu'? (its scenes: Entry, MainMenu)"},
+        {"load Menu", "t.session:2: no scene 'Menu' in the build (its scenes: Entry, MainMenu)"},
+        {"expect text Canvas/Txt == \"a\"",
+         "t.session:2: no object of the build is named 'Txt' (in 'Canvas/Txt'); did you mean 'Text'?"},
+        {"expect object Ghost exists",
+         "t.session:2: no object of the build is named 'Ghost' (and none has a similar name)"},
+        {"call BadWordTst HaveBadWord \"a\"",
+         "t.session:2: no object or class of the build is named 'BadWordTst'; did you mean 'BadWordTest'? (the "
+         "classes scripts call by name: BadWordTest)"},
+        {"call BadWordTest HaveBadWord object(Txet)",
+         "t.session:2: no object of the build is named 'Txet'; did you mean 'Text'?"},
+        {"expect health Rival > 0",
+         "t.session:2: no object of the build is named 'Rival' (and none has a similar name)"},
+        // Names that are all right, or need not exist.
+        {"press StartButton", ""},
+        {"expect active Canvas/Text", ""},
+        {"expect object Ghost absent", ""},
+        {"expect object Ghost not exists", ""},
+        {"expect health player > 0", ""},
+        {"call BadWordTest HaveBadWord \"a\"", ""},
+        {"message Ghost Anything", ""},
+        {"expect scene MainMenu", ""},
+    };
+    for (const auto& [line, message] : cases) {
+        SCOPED_TRACE(line);
+        const runner::Script script = runner::parse_script("launch\n" + line + "\n", "t.session");
+        try {
+            runner::check_script(script, {}, source);
+            EXPECT_EQ(message, "");
+        } catch (const runner::ScriptError& e) {
+            EXPECT_EQ(e.what(), message);
+        }
+    }
+    // Without a source, or when the build cannot be looked at, nothing is checked.
+    const runner::Script misspelt = runner::parse_script("launch\npress StartButon\n", "t.session");
+    EXPECT_NO_THROW(runner::check_script(misspelt, {}));
+    EXPECT_NO_THROW(runner::check_script(
+        misspelt, {}, [](const runner::LaunchSettings&) { return static_cast<const runner::KnownNames*>(nullptr); }));
+    EXPECT_GT(looks, 0);
 }
 
 }  // namespace

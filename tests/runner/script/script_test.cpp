@@ -380,7 +380,7 @@ TEST(ScriptParser, ErrorsNameFileAndLine) {
         {"launch\nwait-for scene\n", "t.session:2: missing scene name"},
         {"launch\nexpect colour Red\n",
          "t.session:2: unknown expectation 'colour' (prefs, text, active, inactive, scene, timescale, calls, log, "
-         "analytics, result, slider, toggle, button, "
+         "analytics, opened, result, slider, toggle, button, "
          "image, canvas, object, audio, listener, rect, ads, checkpoint, checkpoints, file, health, position, rivals, "
          "sdk, served, time-left)"},
         {"launch\nexpect prefs K = 1\n", "t.session:2: expected '==', found '='"},
@@ -410,7 +410,8 @@ TEST(ScriptParser, ErrorsNameFileAndLine) {
         {"launch\nexpect prefs K ==\n", "t.session:2: missing the value after =="},
         {"launch\nexpect scen MainMenu\n",
          "t.session:2: unknown expectation 'scen'; did you mean 'scene'? (prefs, text, active, inactive, scene, "
-         "timescale, calls, log, analytics, result, slider, toggle, button, image, canvas, object, audio, listener, "
+         "timescale, calls, log, analytics, opened, result, slider, toggle, button, image, canvas, object, audio, "
+         "listener, "
          "rect, ads, checkpoint, checkpoints, file, health, position, rivals, sdk, served, time-left)"},
         {"launch\nhost vidoe skip\n",
          "t.session:2: unknown host command 'vidoe' (video, answer, lacks, has); did you mean 'video'?"},
@@ -419,6 +420,22 @@ TEST(ScriptParser, ErrorsNameFileAndLine) {
         {"launch\nwaitfor scene MainMenu\n",
          "t.session:2: unknown command 'waitfor'; did you mean 'wait-for'? (`wreckfield commands` lists them)"},
         {"launch\nxyzzy\n", "t.session:2: unknown command 'xyzzy' (`wreckfield commands` lists them)"},
+        // A name that differs only in case is the best guess.
+        {"launch\nFrames 1\n",
+         "t.session:2: unknown command 'Frames'; did you mean 'frames'? (`wreckfield commands` lists them)"},
+        // The ad layer's fields and the SDKs' networks are known when the line is read.
+        {"launch\nexpect ads audience.interstital.loaded == true\n",
+         "t.session:2: the ad layer has no field 'audience.interstital.loaded'; did you mean "
+         "'audience.interstitial.loaded'? (its rows: dispatcher, events, placements, audience.interstitial, "
+         "audience.rewarded, audience.banner, applovin, chartboost, vanta, ironsource, main_menu, sdk, consent, "
+         "daily_reward; `wreckfield dump ads` shows their fields)"},
+        {"launch\nexpect sdk count audiense.interstitial.load == 1\n",
+         "t.session:2: unknown network 'audiense' in audiense.interstitial.load; did you mean 'audience'? (audience, "
+         "applovin, chartboost, ironsource, vanta)"},
+        {"launch\nexpect sdk order applovin.LoadRewardedInterstitial, admob.load\n",
+         "t.session:2: unknown network 'admob' in admob.load (audience, applovin, chartboost, ironsource, vanta)"},
+        {"launch\nexpect sdk count audience == 1\n",
+         "t.session:2: expected NETWORK.NAME (audience.interstitial.load), found 'audience'"},
         {"launch\nmessage X M(\"a\")\n",
          "t.session:2: a method name takes no parentheses: write message OBJECT METHOD VALUE, the value after a blank"},
     };

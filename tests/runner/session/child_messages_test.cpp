@@ -50,8 +50,16 @@ void expect_same(const runner::ChildMessage& a, const runner::ChildMessage& b) {
         EXPECT_EQ(x->file, y.file);
         EXPECT_EQ(x->line, y.line);
         EXPECT_EQ(x->source, y.source);
+        EXPECT_EQ(x->kind, y.kind);
         EXPECT_EQ(x->passed, y.passed);
         EXPECT_EQ(x->report, y.report);
+        EXPECT_EQ(x->state, y.state);
+        ASSERT_EQ(x->recent.size(), y.recent.size());
+        for (std::size_t i = 0; i < x->recent.size(); ++i) expect_same(x->recent[i], y.recent[i]);
+        ASSERT_EQ(x->tail.size(), y.tail.size());
+        for (std::size_t i = 0; i < x->tail.size(); ++i) expect_same(x->tail[i], y.tail[i]);
+        EXPECT_EQ(x->screen, y.screen);
+        EXPECT_EQ(x->shot, y.shot);
     }
     if (const auto* x = std::get_if<runner::LaunchFailedMessage>(&a)) {
         EXPECT_EQ(x->reason, std::get<runner::LaunchFailedMessage>(b).reason);
@@ -114,9 +122,34 @@ void expect_same(const runner::ChildMessage& a, const runner::ChildMessage& b) {
     }
 }
 
+// A failed step with everything a failure carries: the state, the trace around it, the screen.
+runner::ExpectationResult failed_step() {
+    runner::ExpectationResult r{"t.session",
+                                7,
+                                "expect scene MainMenu",
+                                runner::StepKind::Expectation,
+                                false,
+                                "expected scene MainMenu\n  found: …"};
+    r.state = "scene Entry, time scale 1\non top: AdsStartCanvas (order 0): AdsStartText\n";
+    r.recent = {event(engine::TraceKind::HostCall, "ShowOPPO", {}, {}, false)};
+    r.tail = {event(engine::TraceKind::Log, "Damage 3"), event(engine::TraceKind::HostCall, "ShowOPPO", {}, {}, false)};
+    r.screen = "screen at frame 1\n  + GameId\n";
+    r.shot = "out/t-line7.png";
+    return r;
+}
+
+runner::ExpectationResult with_facts(runner::ExpectationResult r, runner::ResultFacts facts) {
+    r.facts = std::move(facts);
+    return r;
+}
+
 // A failed expectation in a level as a report keeps it.
 runner::ExpectationResult failed_with_facts() {
-    runner::ExpectationResult r{"t.session", 16, "expect rivals == 0", false,
+    runner::ExpectationResult r{"t.session",
+                                16,
+                                "expect rivals == 0",
+                                runner::StepKind::Expectation,
+                                false,
                                 "expected rivals == 0\n  found: rivals is 2"};
     runner::ResultFacts& f = r.facts.emplace();
     f.expectation = true;
@@ -186,14 +219,13 @@ const std::vector<runner::ChildMessage>& every_kind() {
         event(engine::TraceKind::Level, "checkpoint", {"2", "5"}),
         event(engine::TraceKind::Ui, "tip", {"健康游戏提醒"}, "shown"),
         runner::NoteMessage{"> press \"caf\xe9\""},
-        runner::ExpectationResult{"t.session", 7, "expect scene MainMenu", false,
-                                  "expected scene MainMenu\n  found: …"},
-        runner::ExpectationResult{"t.session", -1, "", true, ""},
+        failed_step(),
+        runner::ExpectationResult{"t.session", -1, "", runner::StepKind::Notice, true, "reached nothing"},
         runner::CrashMessage{},
         runner::LaunchFailedMessage{"the launch failed: phone\xff/settings.db is not a database"},
         runner::ScriptEndMessage{"tests/a.session", 0.125, true, "launch 2 died on signal 9 (Killed)", 2},
         failed_with_facts(),
-        runner::ExpectationResult{"t.session", 4, "expect timescale 1", true, "", runner::ResultFacts{true, 3, 17}},
+        with_facts({"t.session", 4, "expect timescale 1", runner::StepKind::Expectation, true, ""}, {true, 3, 17}),
         step(),
         runner::StepRecord{0, 0, "launch", 1, 0, 0, 0, runner::StepOutcome::Ok, "", {}, "", "", 0, 0},
         runner::FilmPicture{"pictures/script-0001/film-1-00004.png", 2, 361, 6.0166666},
@@ -280,8 +312,15 @@ TEST(ChildMessages, AMalformedFrameIsRefusedWithWhatWasWrongAndNothingAfterIsRea
         {'\2' + u32(0x7FFFFFFF), "a message of 2147483647 bytes, more than the 67108864 a message may have"},
         {frame(2, text("note") + "!!"), "a malformed note message: 2 bytes are left over after its fields"},
         {frame(2, u32(1000) + "short"), "a malformed note message: it ends before a text it has"},
-        {frame(3, text("f") + u32(1) + text("s") + '\2' + text("r")),
+        {frame(3, text("f") + u32(1) + text("s") + '\0' + '\2' + text("r")),
          "a malformed result message: its outcome is 2, not 0 or 1"},
+        {frame(3, text("f") + u32(1) + text("s") + '\7' + '\1' + text("r")),
+         "a malformed result message: its step kind 7 is none of the runner's"},
+        {frame(3, text("f") + u32(1) + text("s") + '\0' + '\0' + text("r") + text("") + u32(1000) + text("x")),
+         "a malformed result message: it counts 1000 items, more than its bytes hold"},
+        {frame(3, text("f") + u32(1) + text("s") + '\0' + '\0' + text("r") + text("") + u32(1) + trace_payload(200, 0) +
+                      u32(0) + text("") + text("")),
+         "a malformed result message: its kind 200 is none of the trace's"},
         {frame(1, trace_payload(200, 0)), "a malformed trace event message: its kind 200 is none of the trace's"},
         {frame(1, trace_payload(std::uint8_t(int(engine::kLastTraceKind) + 1), 0)),
          "a malformed trace event message: its kind 17 is none of the trace's"},
@@ -393,8 +432,9 @@ TEST(ScriptReports, AReportComesBackWholeAndStrayMessagesAreRefused) {
     runner::SessionReport sent;
     sent.name = "tests/s\xff.session";
     sent.wall_seconds = 0.75;
-    sent.result.expectations = {{"s.session", 3, "expect prefs K == 1", false, "found: K == 2 (int)"},
-                                {"s.session", 4, "expect scene Entry", true, ""}};
+    sent.result.expectations = {
+        {"s.session", 3, "expect prefs K == 1", runner::StepKind::Expectation, false, "found: K == 2 (int)"},
+        {"s.session", 4, "expect scene Entry", runner::StepKind::Expectation, true, ""}};
     sent.result.trace = {event(engine::TraceKind::Mark, "before"), event(engine::TraceKind::Quit, "")};
     sent.result.crashed = true;
     sent.result.crash_report = "launch 2 died on signal 9 (Killed)";
@@ -448,8 +488,7 @@ TEST(ScriptReports, AReportComesBackWholeAndStrayMessagesAreRefused) {
          "a step of a command that ran before the step before it"},
         {runner::encode_message(runner::AdSnapshot{"x", 1, -1, 0, 0, 1, {}}) + end,
          "an ad layer dump at event 1 of a trace of 0"},
-        {runner::encode_message(runner::ExpectationResult{"s", 1, "x", true, "", runner::ResultFacts{true, 0, 9}}) +
-             end,
+        {runner::encode_message(with_facts({"s", 1, "x", runner::StepKind::Expectation, true, ""}, {true, 0, 9})) + end,
          "a result at event 9 of a trace of 0"},
     };
     for (const auto& [bytes, error] : stray) {

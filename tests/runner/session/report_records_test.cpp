@@ -87,9 +87,9 @@ TEST_F(ReportRecords, EachLineIsAStepOfItsLaunchWithTheEventsItCaused) {
         EXPECT_EQ(png_size(s.shot), std::make_pair(480, 270)) << s.shot;
     }
     EXPECT_LE(end, result.trace.size());
-    EXPECT_EQ(
-        result.steps[2].remarks,
-        std::vector<std::string>{"press PauseCloseButton: reached nothing (inactive, disabled or not interactable)"});
+    EXPECT_EQ(result.steps[2].remarks,
+              std::vector<std::string>{
+                  "press PauseCloseButton: reached nothing: Zelk_Canvas/PausePanel/PauseCloseButton is inactive"});
     EXPECT_EQ(result.steps[3].failure, "expected scene MainMenu\n  found: active scene Entry");
     // A launch's step holds its launch event; its relaunch's, the end of the launch before it too.
     for (std::size_t i : {std::size_t(0), std::size_t(4), std::size_t(7)}) {
@@ -107,6 +107,7 @@ TEST_F(ReportRecords, EachLineIsAStepOfItsLaunchWithTheEventsItCaused) {
     const runner::ExpectationResult* failed = nullptr;
     for (const runner::ExpectationResult& r : result.expectations) {
         ASSERT_TRUE(r.facts) << r.source;
+        if (r.kind == runner::StepKind::Notice) continue;  // the press that reached nothing
         EXPECT_TRUE(r.facts->expectation);
         if (!r.passed) failed = &r;
     }
@@ -142,8 +143,11 @@ TEST_F(ReportRecords, ALevelKeepsItsFilmAndAFailureItsState) {
     const runner::SessionResult result =
         run("launch seed=7\n"
             "set int Level 0\n"
+            "frames 1\n"
+            "call Zelk_Canvas closeallPanel\n"
             "load GamePlay\n"
             "frames 2\n"
+            "wait-for inactive AdLoadingPanel within 3\n"
             "press MissionStartButton\n"
             "wait-game 2\n"
             "expect rivals == 0\n");

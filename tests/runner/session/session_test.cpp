@@ -18,6 +18,8 @@
 
 #include "child_processes.h"
 #include "engine/io/settings_store.h"
+#include "runner/report/check_report.h"
+#include "runner/session/name_catalogue.h"
 #include "test_world.h"
 
 namespace {
@@ -35,7 +37,8 @@ protected:
     // The outcome of each expectation by line: a mismatch names the line and its report.
     static void expect_outcomes(const runner::SessionResult& result, const std::vector<std::pair<int, bool>>& wanted) {
         std::vector<std::pair<int, bool>> got;
-        for (const auto& e : result.expectations) got.emplace_back(e.line, e.passed);
+        for (const auto& e : result.expectations)
+            if (e.kind != runner::StepKind::Notice) got.emplace_back(e.line, e.passed);
         EXPECT_EQ(got, wanted);
         for (const auto& e : result.expectations) {
             for (const auto& [line, pass] : wanted)
@@ -178,7 +181,7 @@ TEST_F(SessionRunner, ObjectSceneAndTimeScaleExpectations) {
     EXPECT_NE(at_line(result, 15).report.find("found: time scale 1"), std::string::npos);
 }
 
-TEST_F(SessionRunner, AFailureReportsExpectedFoundTheLastEventsAndTheScreen) {
+TEST_F(SessionRunner, AFailureReportsExpectedFoundTheStateTheLastEventsAndTheScreen) {
     const auto result =
         run("launch\n"
             "frames 30\n"
@@ -186,15 +189,45 @@ TEST_F(SessionRunner, AFailureReportsExpectedFoundTheLastEventsAndTheScreen) {
             "expect scene MainMenu\n"
             "expect scene Entry\n");
     expect_outcomes(result, {{4, false}, {5, true}});  // the session goes on after a failure
-    const std::string& report = at_line(result, 4).report;
-    EXPECT_NE(report.find("expected scene MainMenu"), std::string::npos) << report;
-    EXPECT_NE(report.find("found: active scene Entry"), std::string::npos) << report;
-    EXPECT_NE(report.find("last trace events:"), std::string::npos) << report;
-    EXPECT_NE(report.find("mark  before"), std::string::npos) << "the last event before the failure\n" << report;
-    EXPECT_NE(report.find("screen:"), std::string::npos) << report;
-    EXPECT_NE(report.find("+ StartButton"), std::string::npos) << report;
-    EXPECT_EQ(at_line(result, 4).file, "t.session");
-    EXPECT_EQ(at_line(result, 4).source, "expect scene MainMenu");
+    const runner::ExpectationResult& failed = at_line(result, 4);
+    EXPECT_EQ(failed.kind, runner::StepKind::Expectation);
+    EXPECT_EQ(failed.report, "expected scene MainMenu\n  found: active scene Entry");
+    // The panels on the screen, the topmost canvas first.
+    EXPECT_NE(failed.state.find("scene Entry, time scale 1\n"), std::string::npos) << failed.state;
+    EXPECT_NE(failed.state.find("Zelk_Canvas (order 32000): HomePanel"), std::string::npos) << failed.state;
+    // The last events of the kinds that matter end with the mark; the game's ordinary log lines
+    // are not among them, though the tail of every kind has them.
+    ASSERT_FALSE(failed.recent.empty());
+    EXPECT_LE(failed.recent.size(), runner::kFailureRecentEvents);
+    EXPECT_EQ(failed.recent.back().name, "before");
+    for (const engine::TraceEvent& e : failed.recent)
+        EXPECT_FALSE(e.kind == engine::TraceKind::Log && e.detail == "info") << e.name;
+    EXPECT_EQ(failed.tail.size(), runner::kFailureTailEvents);
+    EXPECT_EQ(failed.tail.back().name, "before");
+    EXPECT_NE(failed.screen.find("+ StartButton"), std::string::npos) << failed.screen;
+    EXPECT_EQ(failed.file, "t.session");
+    EXPECT_EQ(failed.source, "expect scene MainMenu");
+
+    // In the output: short by default, the screen and the whole tail with -v, nothing with -q.
+    runner::OutputOptions options;
+    options.report_files = {"out/report.xml"};
+    const std::string shown = runner::step_text(failed, options);
+    EXPECT_TRUE(
+        shown.starts_with("  FAILED t.session:4: expect scene MainMenu\n"
+                          "    expected scene MainMenu\n"
+                          "    found: active scene Entry\n"
+                          "    state:\n"
+                          "      scene Entry, time scale 1\n"))
+        << shown;
+    EXPECT_NE(shown.find("    recent events:\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("mark  before\n    report: out/report.xml\n"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("screen:"), std::string::npos) << shown;
+    options.verbosity = runner::Verbosity::Verbose;
+    const std::string full = runner::step_text(failed, options);
+    EXPECT_NE(full.find("    last trace events:\n"), std::string::npos) << full;
+    EXPECT_NE(full.find("    screen:\n      screen at frame 30"), std::string::npos) << full;
+    options.verbosity = runner::Verbosity::Quiet;
+    EXPECT_EQ(runner::step_text(failed, options), "");
 }
 
 TEST_F(SessionRunner, UnknownAndAmbiguousNamesListTheCandidates) {
@@ -273,7 +306,7 @@ TEST_F(SessionRunner, CallLogAndAnalyticsExpectationsWithSinceAcrossARelaunch) {
     EXPECT_NE(at_line(result, 15).report.find("found: 1 calls of ShowOPPO"), std::string::npos);
     EXPECT_NE(at_line(result, 17).report.find("no mark named 'nowhere' in this session"), std::string::npos);
     EXPECT_NE(at_line(result, 19).report.find("found: log line \"新场景已加载，场景名字MainMenu\""), std::string::npos);
-    EXPECT_NE(at_line(result, 31).report.find("found: Level-1, Level Fail"), std::string::npos);
+    EXPECT_NE(at_line(result, 31).report.find("found: facebook:Level-1, flurry:Level Fail"), std::string::npos);
     EXPECT_NE(at_line(result, 33).report.find("found: no analytics events"), std::string::npos);
 }
 
@@ -587,6 +620,11 @@ TEST_F(SessionRunner, ObservationsReadWidgetsObjectsAudioAndRects) {
         << at_line(result, 20).report;
     EXPECT_NE(at_line(result, 23).report.find("reached nothing: Zelk_Canvas/HomePanel/StartButton is inactive"),
               std::string::npos);
+    // The plain press is a notice in the results, not a failure.
+    const runner::ExpectationResult& noticed = at_line(result, 19);
+    EXPECT_EQ(noticed.kind, runner::StepKind::Notice);
+    EXPECT_TRUE(noticed.passed);
+    EXPECT_EQ(noticed.report, "reached nothing: Zelk_Canvas/LoadingPanel is inactive");
 }
 
 // A launch refuses what its platform cannot do even when no check ran before it; the desktop's
@@ -682,6 +720,128 @@ TEST_F(SessionRunner, TheSameSeedAndScriptGiveTheSameJsonTrace) {
     EXPECT_NE(first.find("\"kind\":\"launch\",\"name\":\"channel\",\"args\":[\"android\",\"7\"]"), std::string::npos)
         << first.substr(0, 400);
     EXPECT_NE(first.find("{\"kind\":\"runner\",\"text\":\"> press StartButton\"}"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Analytics items may name their service in every form, `==` too (it compared bare names only,
+// so "facebook:Level-1" never held); a count that fails says how the events split by service.
+// The URL opener's openings are read by `expect opened`.
+TEST_F(SessionRunner, AnalyticsItemsNameTheirServiceAndOpenedUrlsAreExpected) {
+    const auto result =
+        run("launch\n"                                                           // 1
+            "frames 1\n"                                                         // 2
+            "expect analytics == \"facebook:Level-1\", \"flurry:Level Fail\"\n"  // 3
+            "expect analytics == \"flurry:Level-1\", \"flurry:Level Fail\"\n"    // 4
+            "expect analytics == Level-1, \"Level Fail\"\n"                      // 5
+            "expect analytics count \"Level-1\" == 2\n"                          // 6
+            "load GameOver\n"                                                    // 7
+            "mark rate\n"                                                        // 8
+            "call GameOverCanvas GameOver.RateUs \"market://details?id=a.b\"\n"  // 9
+            "expect opened since rate market://details?id=a.b\n"                 // 10
+            "expect opened since rate count market://* == 1\n"                   // 11
+            "expect opened since rate count \"market://details?id=a\" == 1\n"    // 12
+            "expect opened market://nothing\n"                                   // 13
+            "expect opened count market://nothing == 0\n");                      // 14
+    expect_outcomes(
+        result,
+        {{3, true}, {4, false}, {5, true}, {6, false}, {10, true}, {11, true}, {12, false}, {13, false}, {14, true}});
+    EXPECT_NE(at_line(result, 4).report.find("found: facebook:Level-1, flurry:Level Fail"), std::string::npos)
+        << at_line(result, 4).report;
+    EXPECT_NE(at_line(result, 6).report.find("found: 1 event \"Level-1\" (facebook 1)"), std::string::npos)
+        << at_line(result, 6).report;
+    EXPECT_NE(
+        at_line(result, 13)
+            .report.find("found: 0 openings of \"market://nothing\"; the URLs opened: \"market://details?id=a.b\""),
+        std::string::npos)
+        << at_line(result, 13).report;
+}
+
+}  // namespace
+
+namespace {
+
+// The build's names, found by building it headless: the scene list, the objects its scenes make
+// at their start (the entry's button, the menu's, the level's cars made from templates, the ad
+// warning), the names the build gives its objects later in play, and the classes scripts call.
+TEST(NameCatalogue, HoldsWhatTheBuildsScenesAndTemplatesMake) {
+    std::string error;
+    const std::optional<runner::KnownNames> names = runner::build_name_catalogue({}, {}, error);
+    ASSERT_TRUE(names) << error;
+    EXPECT_EQ(names->scenes, (std::vector<std::string>{"Entry", "MainMenu", "PromotionGif", "HouseFullScreen",
+                                                       "vehicleSelection", "LevelSelection", "GamePlay", "GameOver"}));
+    for (const char* name : {"StartButton", "PlayButton", "WelcomeGetButton", "MissionStartButton", "Level7",
+                             "AdLoading(Clone)", "AdLoadingPanel", "RivalBruiser(Clone)", "HatchbackWreck(Clone)",
+                             "Zelk_RewardManager", "BadWordTestManager", "Zelk_EmailManager_QRTB", "FullInsterImage"})
+        EXPECT_TRUE(std::binary_search(names->objects.begin(), names->objects.end(), name)) << name;
+    EXPECT_FALSE(std::binary_search(names->objects.begin(), names->objects.end(), "StartButon"));
+    EXPECT_NE(std::find(names->classes.begin(), names->classes.end(), "BadWordTest"), names->classes.end());
+    // The store build's first scene is its consent screen.
+    runner::LaunchSettings store;
+    store.flavor = game::Flavor::Store;
+    const std::optional<runner::KnownNames> store_names = runner::build_name_catalogue({}, store, error);
+    ASSERT_TRUE(store_names) << error;
+    EXPECT_EQ(store_names->scenes.front(), "Consent");
+    EXPECT_TRUE(std::binary_search(store_names->objects.begin(), store_names->objects.end(), "TickButton"));
+}
+
+}  // namespace
+
+namespace {
+
+// A press is a finger: while the house full screen covers the menu, nothing under it is reached,
+// and the strict press says what covers it; so a second HomeAd never stacks a second copy of the
+// full-screen scene. (Pressing by name reached both buttons, and each extra HomeAd loaded the
+// scene again.) Once the full screen is closed, the menu is reached again.
+TEST_F(SessionRunner, APressReachesOnlyWhatIsOnTopWhereTheFingerLands) {
+    const std::string script =
+        "launch flavor=channel platform=desktop seed=5\n"  // 1
+        "serve folder " WF_SOURCE_DIR
+        "/assets/StreamingAssets\n"                                            // 2
+        "frames 1\n"                                                           // 3
+        "press StartButton\n"                                                  // 4
+        "wait-for text InfoText == \"进入游戏\" within 10\n"                   // 5
+        "press PauseCloseButton\n"                                             // 6
+        "press! PlayButton\n"                                                  // 7: the welcome panel
+        "press WelcomeGetButton\n"                                             // 8
+        "press DailyRewardCloseButton\n"                                       // 9
+        "wait-for file com.wreckfield.rally%fullinster.png exists within 5\n"  // 10
+        "press! HomeAdButton\n"                                                // 11
+        "wait-for active FullInsterImage within 2\n"                           // 12
+        "press! PlayButton\n"                                                  // 13
+        "press HomeAdButton\n"                                                 // 14: a notice
+        "frames 10\n"                                                          // 15
+        "expect scene MainMenu\n"                                              // 16
+        "press! FullInsterCloseButton\n"                                       // 17
+        "wait 0.5\n"                                                           // 18
+        "press! PlayButton\n"                                                  // 19
+        "expect scene vehicleSelection\n";                                     // 20
+    const auto result = run(script);
+    expect_outcomes(result, {{7, false}, {13, false}, {16, true}, {20, true}});
+    EXPECT_NE(at_line(result, 7).report.find("press! PlayButton reached nothing: MainMenuCanvas/PlayButton is "
+                                             "covered at (1578.6, 772.2) by MainMenuCanvas/MainMenuAdPrompts/"
+                                             "WelcomePanel (canvas MainMenuCanvas, order 0)"),
+              std::string::npos)
+        << at_line(result, 7).report;
+    EXPECT_EQ(at_line(result, 7).kind, runner::StepKind::Command);
+    const std::string& covered = at_line(result, 13).report;
+    EXPECT_NE(covered.find("press! PlayButton reached nothing: MainMenuCanvas/PlayButton is covered at"),
+              std::string::npos)
+        << covered;
+    EXPECT_NE(covered.find("by HouseFullScreenCanvas/FullInsterImage (canvas HouseFullScreenCanvas, order 30000)"),
+              std::string::npos)
+        << covered;
+    const runner::ExpectationResult& noticed = at_line(result, 14);
+    EXPECT_EQ(noticed.kind, runner::StepKind::Notice);
+    EXPECT_NE(noticed.report.find("reached nothing: MainMenuCanvas/PopupView/HomeAdButton is covered at"),
+              std::string::npos)
+        << noticed.report;
+    int full_screens = 0;
+    for (const auto& e : result.trace)
+        full_screens += e.kind == engine::TraceKind::SceneLoad && e.name == "HouseFullScreen";
+    EXPECT_EQ(full_screens, 1);
 }
 
 }  // namespace

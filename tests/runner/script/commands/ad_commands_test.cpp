@@ -9,6 +9,7 @@
 #include "runner/script/commands/ad_layer.h"
 #include "runner/script/commands/state.h"
 #include "runner/script/script.h"
+#include "runner/session/ad_dump.h"
 #include "runner/session/session.h"
 #include "test_world.h"
 
@@ -92,8 +93,13 @@ TEST(AdCommands, ErrorsNameTheLineAndWhatWasWanted) {
     } cases[] = {
         {"sdk load admob interstitial succeed",
          "t.session:2: unknown network 'admob' (audience, applovin, chartboost, ironsource, vanta)"},
+        {"sdk load vantaa rewarded succeed",
+         "t.session:2: unknown network 'vantaa'; did you mean 'vanta'? (audience, applovin, chartboost, ironsource, "
+         "vanta)"},
         {"sdk load audience splash succeed",
          "t.session:2: unknown ad kind 'splash' (interstitial, rewarded or video, banner)"},
+        {"sdk show audience Rewarded complete",
+         "t.session:2: unknown ad kind 'Rewarded'; did you mean 'rewarded'? (interstitial, rewarded or video, banner)"},
         {"sdk load audience interstitial fail", "t.session:2: missing the error message"},
         {"sdk load audience interstitial maybe", "t.session:2: sdk load takes succeed, fail or never, found 'maybe'"},
         {"sdk load audience interstitial never after 3", "t.session:2: a load that never answers has no 'after'"},
@@ -148,7 +154,7 @@ TEST_F(AdSession, TheStandInsFollowTheScriptAndTheStateReadsBack) {
             "audience.rewarded.closed\n"                                                 // 12
             "expect analytics count \"Video Reward\" == 1\n"                             // 13: Flurry alone
             "expect analytics count \"facebook:Video Reward\" == 0\n"                    // 14
-            "expect ads nothing.here == 1\n"                                             // 15
+            "expect ads audience.banner.view == showing\n"                               // 15
             "expect sdk order audience.rewarded.closed, audience.rewarded.impression\n"  // 16
             "relaunch\n"                                                                 // 17
             "frames 1\n"                                                                 // 18
@@ -167,8 +173,7 @@ TEST_F(AdSession, TheStandInsFollowTheScriptAndTheStateReadsBack) {
                                                       {19, true}}));
     for (const auto& e : result.expectations) {
         if (e.line == 15) {
-            EXPECT_NE(e.report.find("the ad layer has no nothing.here; it has dispatcher.present"), std::string::npos)
-                << e.report;
+            EXPECT_NE(e.report.find("found: audience.banner.view == none"), std::string::npos) << e.report;
         }
         if (e.line == 16) {
             EXPECT_NE(e.report.find("the first 1 in order, then no audience.rewarded.impression"), std::string::npos)
@@ -176,6 +181,41 @@ TEST_F(AdSession, TheStandInsFollowTheScriptAndTheStateReadsBack) {
         }
     }
     EXPECT_NE(out.str().find("audience.rewarded      present=true  loaded=false"), std::string::npos) << out.str();
+}
+
+}  // namespace
+
+namespace {
+
+// The fields a script may name (checked when it is read) are those the table has in the menu,
+// where every part of the ad layer is there: the two lists cannot drift apart.
+TEST_F(AdSession, EveryFieldTheReaderKnowsIsOneTheTableHasInTheMenu) {
+    std::string script = "launch\nframes 1\npress StartButton\nwait-for scene MainMenu within 10\nframes 2\n";
+    for (const std::string& field : runner::ad_layer_fields()) script += "expect ads " + field + " == ?\n";
+    script += "dump ads\n";
+    const auto result = run(script);
+    ASSERT_FALSE(result.crashed) << result.crash_report;
+    std::size_t looked = 0;
+    for (const auto& e : result.expectations) {
+        if (e.source.rfind("expect ads ", 0) != 0) continue;
+        ++looked;
+        EXPECT_NE(e.report.find("found: "), std::string::npos) << e.source << ": " << e.report;
+        EXPECT_EQ(e.report.find("is not there now"), std::string::npos) << e.source << ": " << e.report;
+    }
+    EXPECT_EQ(looked, runner::ad_layer_fields().size());
+    // And the table has no field the list lacks: the dump's fields, row by row, are the list.
+    const std::string text = out.str();
+    std::istringstream dump(text.substr(text.rfind("ad layer at frame")));
+    std::vector<std::string> dumped;
+    std::string line;
+    std::getline(dump, line);
+    while (std::getline(dump, line) && line.rfind("  ", 0) == 0) {
+        std::istringstream words(line);
+        std::string row, field;
+        words >> row;
+        while (words >> field) dumped.push_back(row + "." + field.substr(0, field.find('=')));
+    }
+    EXPECT_EQ(dumped, runner::ad_layer_fields());
 }
 
 }  // namespace

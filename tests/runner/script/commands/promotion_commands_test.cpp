@@ -2,6 +2,9 @@
 // (shared with forked launches), the lines of `serve`, `dialog`, `expect served` and `expect file`
 // and their errors, and a session against the server with a relaunch.
 
+#include <atomic>
+#include <thread>
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -82,10 +85,25 @@ TEST_F(LoopbackServerTest, EachFaultAnswersAsScripted) {
     const Answer cut = get("/icons/a.png");
     EXPECT_NE(cut.error, "");
     EXPECT_EQ(cut.body, "0123");
+    // A delayed answer waits for the session's clock, which the launch moves, however long the
+    // wall clock runs meanwhile: due 0.3 s after the frame that saw it held.
     table->set_fault("/icons/a.png", {FaultKind::Delay, 300});
-    const auto before = std::chrono::steady_clock::now();
-    EXPECT_EQ(get("/icons/a.png").body, "0123456789");
-    EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(300));
+    std::atomic<bool> answered{false};
+    std::thread launch([&] {
+        while (table->held() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        table->delays_tick(10.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        EXPECT_FALSE(answered) << "answered by the wall clock";
+        table->delays_tick(10.29);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_FALSE(answered) << "answered before it was due";
+        EXPECT_EQ(table->held(), 1);
+        table->delays_tick(10.3);
+        EXPECT_EQ(table->held(), 0) << "a released answer is no longer held";
+    });
+    EXPECT_EQ(get("/icons/a.png", std::chrono::seconds(10)).body, "0123456789");
+    answered = true;
+    launch.join();
     table->set_fault("/icons/a.png", {FaultKind::Silent, 0});
     EXPECT_EQ(get("/icons/a.png", std::chrono::milliseconds(300)).error, "not done");
     table->set_fault("/icons/a.png", {FaultKind::None, 0});
