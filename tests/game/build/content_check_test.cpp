@@ -25,6 +25,7 @@
 #include "game/gameplay/gameplay_content_rules.h"
 #include "test_world.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -324,9 +325,36 @@ TEST(ContentCheck, AFolderOrFileThatIsNotThereOrNotAFileIsAProblemOfItsOwn) {
                   ": is more than 16 MiB, far more than any game's content: is it the right file?\n");
 }
 
+// What `check` gives, run in a child process as the user `nobody` owning `folder`'s tree: for root
+// the permissions below do not hold, and CI runs as root.
+std::string as_nobody(const fs::path& folder, const std::function<std::string()>& check) {
+    constexpr uid_t nobody = 65534;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (::chown(entry.path().c_str(), nobody, nobody) != 0) return "chown failed";
+    if (::chown(folder.c_str(), nobody, nobody) != 0) return "chown failed";
+    int ends[2];
+    if (::pipe(ends) != 0) return "pipe failed";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ends[0]);
+        if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(2);
+        const std::string found = check();
+        const bool written = ::write(ends[1], found.data(), found.size()) == ssize_t(found.size());
+        ::_exit(written ? 0 : 3);
+    }
+    ::close(ends[1]);
+    std::string found;
+    char chunk[4096];
+    for (ssize_t n; (n = ::read(ends[0], chunk, sizeof chunk)) > 0;) found.append(chunk, std::size_t(n));
+    ::close(ends[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child as nobody failed";
+    return found;
+}
+
 // A folder or a game.json this user may not read is said so, with its path.
 TEST(ContentCheck, WhatCannotBeReadIsPermissionDenied) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not hold for root";
     wf_test::TemporaryFolder folder;
     const fs::path assets = folder.path() / "assets";
     fs::create_directory(assets);
@@ -348,7 +376,8 @@ TEST(ContentCheck, WhatCannotBeReadIsPermissionDenied) {
         SCOPED_TRACE(c.target.string() + " " + std::to_string(int(c.perms)));
         const fs::perms before = fs::status(c.target).permissions();
         fs::permissions(c.target, c.perms);
-        const std::string found = all_text(game::check_content(assets));
+        const auto check = [&] { return all_text(game::check_content(assets)); };
+        const std::string found = ::geteuid() == 0 ? as_nobody(folder.path(), check) : check();
         fs::permissions(c.target, before);
         EXPECT_EQ(found, c.problem);
     }
