@@ -13,7 +13,8 @@ int lint(const LintOptions& options, std::ostream& out, std::ostream&) {
     const std::vector<game::ContentProblem> problems = game::check_content(assets);
     for (const game::ContentProblem& p : problems) out << p.text() << '\n';
     if (problems.empty()) {
-        out << (assets / "game.json").string() << ": no problems\n";
+        // The check reads the scene files as well as game.json; say both were looked at.
+        out << assets.string() << ": no problems in game.json and scenes/\n";
         return 0;
     }
     out << problems.size() << (problems.size() == 1 ? " problem\n" : " problems\n");

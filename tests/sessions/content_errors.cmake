@@ -70,7 +70,7 @@ endif()
 
 # lint: every problem on standard output, 0 when there is none.
 run(0 lint --assets ${SOURCE}/assets)
-expect_printed("game.json: no problems")
+expect_printed("assets: no problems in game.json and scenes/")
 run(2 lint --assets ${WORK}/misspelt)
 expect_printed("${WORK}/misspelt/game.json:")
 expect_printed("2 problems")
