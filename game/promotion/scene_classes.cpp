@@ -41,18 +41,18 @@ PromotionConfig from_scene_content(const nlohmann::json& v) {
 // The "promotion" section as the launch uses it: its server, or the one the launch names.
 template <typename T>
 FieldSpec promotion_section(void (*fill)(T&, const PromotionConfig&, engine::World&)) {
-    FieldSpec spec;
-    spec.name = "promotion";
-    spec.expected = "the promotion section of the content";
-    spec.check = [](const nlohmann::json& v, const CheckContext&) -> std::string {
+    FieldSpec desc;
+    desc.name = "promotion";
+    desc.expected = "the promotion section of the content";
+    desc.check = [](const nlohmann::json& v, const CheckContext&) -> std::string {
         return v.is_object() && v.contains("icons") && v.contains("gifs") && v.contains("full_screen")
                    ? ""
                    : "is not the promotion section ({\"content\": \"promotion\"})";
     };
-    spec.apply = [fill](engine::Component& c, const nlohmann::json& v, ApplyContext& context) {
+    desc.apply = [fill](engine::Component& c, const nlohmann::json& v, ApplyContext& context) {
         fill(static_cast<T&>(c), launch_promotion_config(context.world(), from_scene_content(v)), context.world());
     };
-    return spec;
+    return desc;
 }
 
 std::string complete(engine::World& world, const PromotionConfig& config, const std::string& path) {

@@ -63,20 +63,20 @@ std::optional<LevelEnd> level_end_named(std::string_view name) {
 
 bool is_win(LevelEnd end) { return end == LevelEnd::WonByCheckpoints || end == LevelEnd::WonByWrecks; }
 
-PlayResult play_level(const PlaySpec& spec) {
+PlayResult play_level(const PlaySpec& desc) {
     game::LaunchOptions options;
-    options.data_folder = spec.phone_folder;
-    options.assets_folder = spec.assets_folder;
-    options.seed = spec.seed;
+    options.data_folder = desc.phone_folder;
+    options.assets_folder = desc.assets_folder;
+    options.seed = desc.seed;
     game::Launch launch = game::launch(options);
     engine::World& world = *launch.world;
     world.step_frame();
 
     // The new player has chosen the level and the vehicle on their screens.
     engine::SettingsStore& prefs = world.settings();
-    prefs.set_int(keys::Level, spec.level);
-    prefs.set_int(keys::UnlockedLevel, spec.level);
-    frontend::VehicleSelection::activeObjectIdx = spec.vehicle;
+    prefs.set_int(keys::Level, desc.level);
+    prefs.set_int(keys::UnlockedLevel, desc.level);
+    frontend::VehicleSelection::activeObjectIdx = desc.vehicle;
     world.load_scene(shared::scenes::GamePlay);
     world.run_frames(2);
 
@@ -84,8 +84,8 @@ PlayResult play_level(const PlaySpec& spec) {
     const gameplay::Mission* mission = manager ? manager->current_mission() : nullptr;
     gameplay::HealthPlayer* health = player_health(world);
     if (!mission || !health || !gameplay::UIManager::instance)
-        throw std::runtime_error("level " + std::to_string(spec.level + 1) + " with vehicle " +
-                                 std::to_string(spec.vehicle + 1) + " cannot be played: the content has " +
+        throw std::runtime_error("level " + std::to_string(desc.level + 1) + " with vehicle " +
+                                 std::to_string(desc.vehicle + 1) + " cannot be played: the content has " +
                                  (!mission ? "no such level" : "no car for the vehicle"));
     PlayResult result;
     result.rivals = mission->Enemy;
@@ -94,7 +94,7 @@ PlayResult play_level(const PlaySpec& spec) {
 
     // The mission panel closed, as its start button does, and the autopilot at the wheel.
     gameplay::UIManager::instance->GamePlay();
-    runner::engage_autopilot(world, spec.goal);
+    runner::engage_autopilot(world, desc.goal);
     const double start = world.time().time();
 
     const gameplay::CustomGameManager& counters = gameplay::CustomGameManager::Instance();

@@ -56,6 +56,6 @@ struct PlayResult {
 
 // Plays the level. Throws std::runtime_error when the launch cannot be made or the level or
 // vehicle is not in the content.
-PlayResult play_level(const PlaySpec& spec);
+PlayResult play_level(const PlaySpec& desc);
 
 }  // namespace runner::balance

@@ -103,14 +103,14 @@ std::optional<std::size_t> next_play(int commands, MessageReader& orders, std::s
         try {
             std::error_code ec;
             fs::remove_all(phone, ec);
-            PlaySpec spec;
-            spec.assets_folder = options.assets_folder;
-            spec.phone_folder = phone;
-            spec.level = plays[*index].level - 1;
-            spec.vehicle = plays[*index].vehicle - 1;
-            spec.seed = plays[*index].seed;
-            spec.goal = options.goal;
-            answer = PlayDoneMessage{play, play_level(spec)};
+            PlaySpec desc;
+            desc.assets_folder = options.assets_folder;
+            desc.phone_folder = phone;
+            desc.level = plays[*index].level - 1;
+            desc.vehicle = plays[*index].vehicle - 1;
+            desc.seed = plays[*index].seed;
+            desc.goal = options.goal;
+            answer = PlayDoneMessage{play, play_level(desc)};
         } catch (const std::exception& e) {
             answer = PlayFailedMessage{play, e.what()};
         }

@@ -126,7 +126,7 @@ int drive_launch(Script& script, const commands::Launch& launch, const std::vect
             }
             if (c.is<commands::Crash>()) context.crash();
             const std::uint64_t before = context.world().time().frame_count();
-            if (c.spec) context.step(c);
+            if (c.desc) context.step(c);
             const std::uint64_t frames = context.world().time().frame_count() - before;
             if (!driver.answer_state({{"op", "done"}, {"frames", frames}})) return 0;
         }

@@ -271,7 +271,7 @@ void LiveSession::take_state(const LaunchAnswer& answer) {
 
 std::string LiveSession::script_error(const Command& c) const {
     if (c.is<commands::Launch>()) return "a session launches once, at its start: `relaunch` launches again";
-    if (c.spec && c.spec->prepare)
+    if (c.desc && c.desc->prepare)
         return c.name() + " sets the session up before its first launch, so a session under way cannot take it";
     Script probe = m_script;
     probe.commands.push_back(c);

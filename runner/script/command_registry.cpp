@@ -64,8 +64,8 @@ Registry<ExpectationSpec>& expectation_registry() {
 
 }  // namespace
 
-void register_command(CommandSpec spec) { command_registry().add(std::move(spec)); }
-void register_expectation(ExpectationSpec spec) { expectation_registry().add(std::move(spec)); }
+void register_command(CommandSpec desc) { command_registry().add(std::move(desc)); }
+void register_expectation(ExpectationSpec desc) { expectation_registry().add(std::move(desc)); }
 
 const CommandSpec* find_command(std::string_view name) { return command_registry().find(name); }
 const ExpectationSpec* find_expectation(std::string_view name) { return expectation_registry().find(name); }
@@ -107,14 +107,14 @@ Command parse_command(const std::string& text, const std::string& file, int line
                    (near.empty() ? "" : "; did you mean '" + near + "'?"));
         }
     }
-    c.spec = def;
+    c.desc = def;
     c.data = def->parse(r);
     r.done();
     return c;
 }
 
 std::vector<NameUse> expectation_names(const Expectation& x) {
-    return x.spec && x.spec->names ? x.spec->names(x) : std::vector<NameUse>{};
+    return x.desc && x.desc->names ? x.desc->names(x) : std::vector<NameUse>{};
 }
 
 void check_script(const Script& script, const LaunchSettings& defaults, const KnownNamesSource& known) {
@@ -125,19 +125,19 @@ void check_script(const Script& script, const LaunchSettings& defaults, const Kn
     }
     std::map<const CommandSpec*, int> first_line;
     for (const Command& c : script.commands) {
-        if (!c.spec) continue;
+        if (!c.desc) continue;
         const std::string where = c.file + ":" + std::to_string(c.line) + ": ";
-        if (c.spec->once_per_session) {
-            const auto [first, inserted] = first_line.emplace(c.spec, c.line);
+        if (c.desc->once_per_session) {
+            const auto [first, inserted] = first_line.emplace(c.desc, c.line);
             if (!inserted)
-                throw ScriptError(where + c.spec->name + " comes once in a session, and line " +
+                throw ScriptError(where + c.desc->name + " comes once in a session, and line " +
                                   std::to_string(first->second) + " has it already");
         }
-        if (c.spec->validate)
-            if (const std::string problem = c.spec->validate(c, settings); !problem.empty())
+        if (c.desc->validate)
+            if (const std::string problem = c.desc->validate(c, settings); !problem.empty())
                 throw ScriptError(where + problem);
-        if (!c.spec->names || !known) continue;
-        const std::vector<NameUse> uses = c.spec->names(c);
+        if (!c.desc->names || !known) continue;
+        const std::vector<NameUse> uses = c.desc->names(c);
         if (uses.empty()) continue;
         const KnownNames* names = known(settings);
         if (!names) continue;
@@ -149,12 +149,12 @@ void check_script(const Script& script, const LaunchSettings& defaults, const Kn
 
 const std::string& Command::name() const {
     static const std::string none;
-    return spec ? spec->name : none;
+    return desc ? desc->name : none;
 }
 
 const std::string& Expectation::name() const {
     static const std::string none;
-    return spec ? spec->name : none;
+    return desc ? desc->name : none;
 }
 
 }  // namespace runner

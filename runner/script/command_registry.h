@@ -157,8 +157,8 @@ struct ExpectationSpec {
 };
 
 // Adds an entry; a second entry of one name stops the program at its start.
-void register_command(CommandSpec spec);
-void register_expectation(ExpectationSpec spec);
+void register_command(CommandSpec desc);
+void register_expectation(ExpectationSpec desc);
 
 namespace detail {
 
@@ -172,45 +172,45 @@ const Data& data_of(const Parsed& parsed) {
 
 template <typename Data>
 CommandSpec command_spec(CommandEntry<Data> entry) {
-    CommandSpec spec;
-    spec.name = std::move(entry.name);
-    spec.synopsis = std::move(entry.synopsis);
-    spec.summary = std::move(entry.summary);
-    spec.order = entry.order;
-    spec.echo = entry.echo;
-    spec.session_wide = entry.session_wide;
-    spec.once_per_session = entry.once_per_session;
-    spec.parse = [parse = std::move(entry.parse)](ScriptReader& r) {
+    CommandSpec desc;
+    desc.name = std::move(entry.name);
+    desc.synopsis = std::move(entry.synopsis);
+    desc.summary = std::move(entry.summary);
+    desc.order = entry.order;
+    desc.echo = entry.echo;
+    desc.session_wide = entry.session_wide;
+    desc.once_per_session = entry.once_per_session;
+    desc.parse = [parse = std::move(entry.parse)](ScriptReader& r) {
         return EntryData::of<Data>(parse ? parse(r) : Data{});
     };
     if (auto f = std::move(entry.execute))
-        spec.execute = [f](LaunchContext& launch, const Command& c) { f(launch, data_of<Data>(c)); };
+        desc.execute = [f](LaunchContext& launch, const Command& c) { f(launch, data_of<Data>(c)); };
     if (auto f = std::move(entry.setup))
-        spec.setup = [f](LaunchSetup& setup, const Command& c) { f(setup, data_of<Data>(c)); };
+        desc.setup = [f](LaunchSetup& setup, const Command& c) { f(setup, data_of<Data>(c)); };
     if (auto f = std::move(entry.prepare))
-        spec.prepare = [f](SessionResources& resources, const Command& c) { f(resources, data_of<Data>(c)); };
+        desc.prepare = [f](SessionResources& resources, const Command& c) { f(resources, data_of<Data>(c)); };
     if (auto f = std::move(entry.validate))
-        spec.validate = [f](const Command& c, const LaunchSettings& launch) { return f(data_of<Data>(c), launch); };
-    if (auto f = std::move(entry.names)) spec.names = [f](const Command& c) { return f(data_of<Data>(c)); };
-    return spec;
+        desc.validate = [f](const Command& c, const LaunchSettings& launch) { return f(data_of<Data>(c), launch); };
+    if (auto f = std::move(entry.names)) desc.names = [f](const Command& c) { return f(data_of<Data>(c)); };
+    return desc;
 }
 
 template <typename Data>
 ExpectationSpec expectation_spec(ExpectationEntry<Data> entry) {
-    ExpectationSpec spec;
-    spec.name = std::move(entry.name);
-    spec.synopsis = std::move(entry.synopsis);
-    spec.summary = std::move(entry.summary);
-    spec.order = entry.order;
-    spec.parse = [parse = std::move(entry.parse)](ScriptReader& r) {
+    ExpectationSpec desc;
+    desc.name = std::move(entry.name);
+    desc.synopsis = std::move(entry.synopsis);
+    desc.summary = std::move(entry.summary);
+    desc.order = entry.order;
+    desc.parse = [parse = std::move(entry.parse)](ScriptReader& r) {
         return EntryData::of<Data>(parse ? parse(r) : Data{});
     };
     if (auto f = std::move(entry.check))
-        spec.check = [f](LaunchContext& launch, const Expectation& x, std::string& found) {
+        desc.check = [f](LaunchContext& launch, const Expectation& x, std::string& found) {
             return f(launch, data_of<Data>(x), found);
         };
-    if (auto f = std::move(entry.names)) spec.names = [f](const Expectation& x) { return f(data_of<Data>(x)); };
-    return spec;
+    if (auto f = std::move(entry.names)) desc.names = [f](const Expectation& x) { return f(data_of<Data>(x)); };
+    return desc;
 }
 
 }  // namespace detail

@@ -27,7 +27,7 @@ Expectation read_expectation(ScriptReader& r, const std::string& source) {
         r.fail("unknown expectation '" + what + "'" + (near.empty() ? "" : "; did you mean '" + near + "'?") + " (" +
                list + ")");
     }
-    e.spec = def;
+    e.desc = def;
     e.data = def->parse(r);
     r.done();
     return e;
@@ -55,7 +55,7 @@ Script parse_script(const std::string& text, const std::string& file) {
     // A session begins with a launch; one is implied when the script does not start with one.
     if (script.commands.empty() || !script.commands.front().is<commands::Launch>()) {
         Command launch;
-        launch.spec = find_command("launch");
+        launch.desc = find_command("launch");
         launch.data = EntryData::of(commands::Launch{});
         launch.file = file;
         launch.text = "launch";

@@ -58,7 +58,7 @@ struct CallPattern {
 // An expectation as `expect` and `wait-for` read it.
 struct Expectation {
     std::string source;  // as written, for reports
-    const ExpectationSpec* spec = nullptr;
+    const ExpectationSpec* desc = nullptr;
     EntryData data;
 
     const std::string& name() const;
@@ -72,7 +72,7 @@ struct Command {
     std::string file;
     int line = 0;
     std::string text;  // the line as written, without comment
-    const CommandSpec* spec = nullptr;
+    const CommandSpec* desc = nullptr;
     EntryData data;
 
     // The command's name as the registry knows it ("press", "host video").

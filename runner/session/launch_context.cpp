@@ -77,7 +77,7 @@ int LaunchContext::run() {
         const Command& c = m_plan.script->commands[i];
         if (c.is<commands::Relaunch>()) break;
         if (c.is<commands::Crash>()) crash();
-        if (c.spec) step(c);
+        if (c.desc) step(c);
     }
     // What the teardown lost belongs to the launch's last line, reported without a screen to show.
     const std::size_t last = std::min(m_plan.last, m_plan.script->commands.size());
@@ -104,7 +104,7 @@ bool LaunchContext::begin() {
             // and session-wide ones wherever they stand.
             for (std::size_t i = 0; i < m_plan.script->commands.size(); ++i) {
                 const Command& c = m_plan.script->commands[i];
-                if (c.spec && c.spec->setup && (i < m_plan.first || c.spec->session_wide)) c.spec->setup(setup, c);
+                if (c.desc && c.desc->setup && (i < m_plan.first || c.desc->session_wide)) c.desc->setup(setup, c);
             }
         });
     } catch (const std::exception& e) {
@@ -138,12 +138,12 @@ void LaunchContext::step(const Command& c) {
     const std::size_t begin = m_events.size();
     // The script's actions appear in the output where they happen; expectations speak only
     // when they fail.
-    if (c.spec->echo) print("> " + c.text);
+    if (c.desc->echo) print("> " + c.text);
     try {
-        if (c.spec->execute) c.spec->execute(*this, c);
-        if (c.spec->setup && !c.spec->session_wide) {
+        if (c.desc->execute) c.desc->execute(*this, c);
+        if (c.desc->setup && !c.desc->session_wide) {
             LaunchSetup here = setup();
-            c.spec->setup(here, c);
+            c.desc->setup(here, c);
         }
     } catch (const CommandFailure& f) {
         report(c, false, f.message, f.expected, f.found);
@@ -394,11 +394,11 @@ std::size_t LaunchContext::since_index(const std::string& label) const {
 }
 
 bool LaunchContext::holds(const Expectation& x, std::string& found) {
-    if (!x.spec || !x.spec->check) {
+    if (!x.desc || !x.desc->check) {
         found = "the expectation '" + x.source + "' has nothing to check it";
         return false;
     }
-    return x.spec->check(*this, x, found);
+    return x.desc->check(*this, x, found);
 }
 
 }  // namespace runner

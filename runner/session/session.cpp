@@ -163,9 +163,9 @@ SessionResult run_session(const Script& script, const SessionOptions& options, s
     SessionResult result;
     SessionResources resources;
     for (const Command& c : script.commands) {
-        if (!c.spec || !c.spec->prepare) continue;
+        if (!c.desc || !c.desc->prepare) continue;
         try {
-            c.spec->prepare(resources, c);
+            c.desc->prepare(resources, c);
         } catch (const std::exception& e) {
             result.crashed = true;
             result.crash_report =

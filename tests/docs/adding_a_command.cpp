@@ -26,10 +26,10 @@ void check(bool ok, const std::string& what) {
 }  // namespace
 
 int main() {
-    const runner::CommandSpec* spec = runner::find_command("settings copy");
-    check(spec != nullptr, "the example registers `settings copy`");
-    if (!spec) return 1;
-    check(spec->synopsis == "settings copy FROM TO", "its synopsis is listed");
+    const runner::CommandSpec* desc = runner::find_command("settings copy");
+    check(desc != nullptr, "the example registers `settings copy`");
+    if (!desc) return 1;
+    check(desc->synopsis == "settings copy FROM TO", "its synopsis is listed");
     check(runner::group_words("settings") == std::vector<std::string>{"copy"}, "it is the word copy of a group");
 
     try {

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    "a session starts with a launch");
     for (std::size_t i = 0; i < script.commands.size(); ++i) {
         const runner::Command& c = script.commands[i];
-        wf_fuzz::check(c.spec != nullptr, "a command has its entry", c.text);
+        wf_fuzz::check(c.desc != nullptr, "a command has its entry", c.text);
         wf_fuzz::check(i == 0 || !c.is<commands::Launch>(), "launch only starts a session", c.text);
         if (const auto* frames = c.get<commands::Frames>())
             wf_fuzz::check(frames->count >= 0 && frames->count <= runner::kMaxScriptFrames, "frame counts are bounded",
@@ -48,10 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             wf_fuzz::check(bounded_seconds(wait->seconds), "waits are bounded", c.text);
         if (const auto* wait = c.get<commands::WaitFor>()) {
             wf_fuzz::check(bounded_seconds(wait->within), "waits are bounded", c.text);
-            wf_fuzz::check(wait->expectation.spec != nullptr, "a wait has its expectation", c.text);
+            wf_fuzz::check(wait->expectation.desc != nullptr, "a wait has its expectation", c.text);
         }
         if (const auto* expect = c.get<commands::Expect>())
-            wf_fuzz::check(expect->expectation.spec != nullptr, "an expect has its expectation", c.text);
+            wf_fuzz::check(expect->expectation.desc != nullptr, "an expect has its expectation", c.text);
         if (const auto* video = c.get<commands::HostVideo>())
             wf_fuzz::check(!video->after || bounded_seconds(*video->after), "delays are bounded", c.text);
         if (const auto* set = c.get<commands::Set>()) {

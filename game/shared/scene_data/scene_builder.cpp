@@ -173,8 +173,8 @@ public:
         std::vector<std::pair<engine::Component*, const ComponentEntry*>> added;
         std::vector<const engine::Component*> taken;
         for (const ComponentEntry& c : entry.components) {
-            engine::Component* component = c.spec->existing(go, taken);
-            if (!component) component = &c.spec->add(go);
+            engine::Component* component = c.desc->existing(go, taken);
+            if (!component) component = &c.desc->add(go);
             taken.push_back(component);
             added.emplace_back(component, &c);
         }
@@ -312,7 +312,7 @@ private:
     static bool matches(engine::Component& component, const ComponentEntry& c) {
         std::vector<const engine::Component*> none;
         engine::GameObject& go = component.game_object();
-        return c.spec->existing && c.spec->existing(go, none) == &component;
+        return c.desc->existing && c.desc->existing(go, none) == &component;
     }
 
     std::function<void()> binding(const nlohmann::json& call) {
@@ -360,7 +360,7 @@ private:
             const std::string name = call["class"].get<std::string>();
             const engine::MethodTable* table = engine::find_behaviour_class(name);
             if (!table)
-                if (const ClassSpec* spec = scene_classes().find(name); spec && spec->methods) table = spec->methods();
+                if (const ClassSpec* desc = scene_classes().find(name); desc && desc->methods) table = desc->methods();
             if (!table) return nullptr;
             return [table, method, gather, where] {
                 auto args = gather();
@@ -388,9 +388,9 @@ private:
             auto* b = dynamic_cast<engine::Behaviour*>(owned.get());
             if (!b) continue;
             if (!component.empty()) {
-                const ClassSpec* spec = scene_classes().find(component);
+                const ClassSpec* desc = scene_classes().find(component);
                 std::vector<const engine::Component*> none;
-                if (!spec || !spec->existing || spec->existing(*target, none) != b) continue;
+                if (!desc || !desc->existing || desc->existing(*target, none) != b) continue;
             }
             if (b->methods().operations(method).empty()) continue;
             engine::Ref<engine::Behaviour> behaviour = b;

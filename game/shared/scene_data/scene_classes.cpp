@@ -16,9 +16,9 @@ std::vector<std::string> ClassSpec::field_names() const {
 
 ClassSpec& SceneClasses::slot(const std::string& name) {
     ++m_generation;
-    std::unique_ptr<ClassSpec>& spec = m_classes[name];
-    if (!spec) spec = std::make_unique<ClassSpec>();
-    return *spec;
+    std::unique_ptr<ClassSpec>& desc = m_classes[name];
+    if (!desc) desc = std::make_unique<ClassSpec>();
+    return *desc;
 }
 
 const ClassSpec* SceneClasses::find(std::string_view name) const {
@@ -28,8 +28,8 @@ const ClassSpec* SceneClasses::find(std::string_view name) const {
 
 std::vector<std::string> SceneClasses::names() const {
     std::vector<std::string> out;
-    for (const auto& [name, spec] : m_classes)
-        if (spec->add) out.push_back(name);
+    for (const auto& [name, desc] : m_classes)
+        if (desc->add) out.push_back(name);
     return out;
 }
 

@@ -68,74 +68,74 @@ class SceneClasses;
 template <typename V>
 FieldSpec field_of(std::string name) {
     ValueSpec v = ValueOf<V>::value_spec();
-    FieldSpec spec;
-    spec.name = std::move(name);
-    spec.expected = v.expected;
-    spec.kind = v.kind;
-    spec.timing = v.reference ? Timing::Reference : Timing::Value;
-    spec.check = std::move(v.check);
-    return spec;
+    FieldSpec desc;
+    desc.name = std::move(name);
+    desc.expected = v.expected;
+    desc.kind = v.kind;
+    desc.timing = v.reference ? Timing::Reference : Timing::Value;
+    desc.check = std::move(v.check);
+    return desc;
 }
 
 template <typename T>
 class ClassBuilder {
 public:
-    ClassBuilder(SceneClasses& classes, ClassSpec& spec) : m_classes(classes), m_spec(spec) {}
+    ClassBuilder(SceneClasses& classes, ClassSpec& desc) : m_classes(classes), m_spec(desc) {}
 
     // A member field: its type says what the file writes (scene_values.h).
     template <typename C, typename V>
     requires std::is_base_of_v<C, T> ClassBuilder& field(std::string name, V C::*member) {
         using Value = ValueOf<V>;
-        FieldSpec spec = field_of<V>(std::move(name));
-        spec.apply = [member](engine::Component& c, const nlohmann::json& value, ApplyContext& context) {
+        FieldSpec desc = field_of<V>(std::move(name));
+        desc.apply = [member](engine::Component& c, const nlohmann::json& value, ApplyContext& context) {
             Value::read(value, context, static_cast<T&>(c).*member);
         };
-        return add_field(std::move(spec));
+        return add_field(std::move(desc));
     }
     // A value set through a setter of the class or of a base.
     template <typename C, typename P>
     requires std::is_base_of_v<C, T> ClassBuilder& property(std::string name, void (C::*setter)(P)) {
         using Value = ValueOf<std::remove_cvref_t<P>>;
-        FieldSpec spec = field_of<std::remove_cvref_t<P>>(std::move(name));
-        spec.apply = [setter](engine::Component& c, const nlohmann::json& value, ApplyContext& context) {
+        FieldSpec desc = field_of<std::remove_cvref_t<P>>(std::move(name));
+        desc.apply = [setter](engine::Component& c, const nlohmann::json& value, ApplyContext& context) {
             std::remove_cvref_t<P> v{};
             Value::read(value, context, v);
             (static_cast<T&>(c).*setter)(std::move(v));
         };
-        return add_field(std::move(spec));
+        return add_field(std::move(desc));
     }
     // A value of kind V set by `set`, for what a member or a setter cannot say.
     template <typename V>
     ClassBuilder& custom(std::string name, std::function<void(T&, const V&, ApplyContext&)> set) {
         using Value = ValueOf<V>;
-        FieldSpec spec = field_of<V>(std::move(name));
-        spec.apply = [set](engine::Component& c, const nlohmann::json& value, ApplyContext& context) {
+        FieldSpec desc = field_of<V>(std::move(name));
+        desc.apply = [set](engine::Component& c, const nlohmann::json& value, ApplyContext& context) {
             V v{};
             Value::read(value, context, v);
             set(static_cast<T&>(c), v, context);
         };
-        return add_field(std::move(spec));
+        return add_field(std::move(desc));
     }
     // One of a few names, each standing for a value of the enumeration E, set through `setter`.
     template <typename C, typename E>
     requires std::is_base_of_v<C, T> ClassBuilder& choice(std::string name, void (C::*setter)(E),
                                                           std::vector<std::pair<std::string, E>> names) {
-        FieldSpec spec;
-        spec.name = std::move(name);
+        FieldSpec desc;
+        desc.name = std::move(name);
         std::string words;
         for (const auto& [n, e] : names) words += (words.empty() ? "\"" : ", \"") + n + "\"";
-        spec.expected = "one of " + words;
-        spec.check = [names, words](const nlohmann::json& v, const CheckContext&) -> std::string {
+        desc.expected = "one of " + words;
+        desc.check = [names, words](const nlohmann::json& v, const CheckContext&) -> std::string {
             if (v.is_string())
                 for (const auto& [n, e] : names)
                     if (n == v.get<std::string>()) return {};
             return "is not one of " + words;
         };
-        spec.apply = [names, setter](engine::Component& c, const nlohmann::json& v, ApplyContext&) {
+        desc.apply = [names, setter](engine::Component& c, const nlohmann::json& v, ApplyContext&) {
             for (const auto& [n, e] : names)
                 if (n == v.get<std::string>()) (static_cast<T&>(c).*setter)(e);
         };
-        return add_field(std::move(spec));
+        return add_field(std::move(desc));
     }
     // The same for an enumeration member.
     template <typename C, typename E>
@@ -144,40 +144,40 @@ public:
         struct Setter {
             E C::*member;
         };
-        FieldSpec spec;
-        spec.name = std::move(name);
+        FieldSpec desc;
+        desc.name = std::move(name);
         std::string words;
         for (const auto& [n, e] : names) words += (words.empty() ? "\"" : ", \"") + n + "\"";
-        spec.expected = "one of " + words;
-        spec.check = [names, words](const nlohmann::json& v, const CheckContext&) -> std::string {
+        desc.expected = "one of " + words;
+        desc.check = [names, words](const nlohmann::json& v, const CheckContext&) -> std::string {
             if (v.is_string())
                 for (const auto& [n, e] : names)
                     if (n == v.get<std::string>()) return {};
             return "is not one of " + words;
         };
-        spec.apply = [names, member](engine::Component& c, const nlohmann::json& v, ApplyContext&) {
+        desc.apply = [names, member](engine::Component& c, const nlohmann::json& v, ApplyContext&) {
             for (const auto& [n, e] : names)
                 if (n == v.get<std::string>()) static_cast<T&>(c).*member = e;
         };
-        return add_field(std::move(spec));
+        return add_field(std::move(desc));
     }
     // A list of listener bindings, each call added to the event `event` of the component.
     template <typename... Args>
     ClassBuilder& bindings(std::string name, engine::UiEvent<Args...> T::*event) {
-        FieldSpec spec;
-        spec.name = std::move(name);
-        spec.expected = "a list of calls";
-        spec.kind = ValueKind::Bindings;
-        spec.timing = Timing::Reference;
-        spec.check = [](const nlohmann::json& v, const CheckContext& c) { return c.check_bindings(v); };
-        spec.apply = [event](engine::Component& c, const nlohmann::json& v, ApplyContext& context) {
+        FieldSpec desc;
+        desc.name = std::move(name);
+        desc.expected = "a list of calls";
+        desc.kind = ValueKind::Bindings;
+        desc.timing = Timing::Reference;
+        desc.check = [](const nlohmann::json& v, const CheckContext& c) { return c.check_bindings(v); };
+        desc.apply = [event](engine::Component& c, const nlohmann::json& v, ApplyContext& context) {
             for (std::function<void()>& call : context.bindings(v))
                 (static_cast<T&>(c).*event).add_listener([call](Args...) { call(); });
         };
-        return add_field(std::move(spec));
+        return add_field(std::move(desc));
     }
     // A field whose check and apply the caller writes out.
-    ClassBuilder& raw(FieldSpec spec) { return add_field(std::move(spec)); }
+    ClassBuilder& raw(FieldSpec desc) { return add_field(std::move(desc)); }
     // Its editor set-up makes child objects (a file may name them in an "extend").
     ClassBuilder& makes_objects() {
         m_spec.makes_objects = true;
@@ -187,8 +187,8 @@ public:
     ClassBuilder& inherit(std::string_view base);
 
 private:
-    ClassBuilder& add_field(FieldSpec spec) {
-        m_spec.fields.push_back(std::move(spec));
+    ClassBuilder& add_field(FieldSpec desc) {
+        m_spec.fields.push_back(std::move(desc));
         return *this;
     }
     SceneClasses& m_classes;
@@ -205,11 +205,11 @@ public:
     }
     template <typename T>
     ClassBuilder<T> add(std::string name, std::function<T&(engine::GameObject&)> make) {
-        ClassSpec& spec = slot(name);
-        spec = ClassSpec{};
-        spec.name = std::move(name);
-        spec.add = [make](engine::GameObject& go) -> engine::Component& { return make(go); };
-        spec.existing = [](engine::GameObject& go,
+        ClassSpec& desc = slot(name);
+        desc = ClassSpec{};
+        desc.name = std::move(name);
+        desc.add = [make](engine::GameObject& go) -> engine::Component& { return make(go); };
+        desc.existing = [](engine::GameObject& go,
                            const std::vector<const engine::Component*>& taken) -> engine::Component* {
             for (const auto& c : go.components()) {
                 if (typeid(*c) != typeid(T)) continue;
@@ -220,18 +220,18 @@ public:
             return nullptr;
         };
         if constexpr (std::is_base_of_v<engine::Behaviour, T>) {
-            spec.behaviour = true;
-            spec.methods = method_table_of<T>();
+            desc.behaviour = true;
+            desc.methods = method_table_of<T>();
         }
-        return ClassBuilder<T>(*this, spec);
+        return ClassBuilder<T>(*this, desc);
     }
     // A class that only lends its fields to others (an abstract base such as Graphic).
     template <typename T>
     ClassBuilder<T> add_base(std::string name) {
-        ClassSpec& spec = slot(name);
-        spec = ClassSpec{};
-        spec.name = std::move(name);
-        return ClassBuilder<T>(*this, spec);
+        ClassSpec& desc = slot(name);
+        desc = ClassSpec{};
+        desc.name = std::move(name);
+        return ClassBuilder<T>(*this, desc);
     }
 
     const ClassSpec* find(std::string_view name) const;

@@ -304,7 +304,7 @@ private:
             const std::string name = call["class"].get<std::string>();
             const engine::MethodTable* table = engine::find_behaviour_class(name);
             if (!table)
-                if (const ClassSpec* spec = scene_classes().find(name); spec && spec->methods) table = spec->methods();
+                if (const ClassSpec* desc = scene_classes().find(name); desc && desc->methods) table = desc->methods();
             if (!table) return "\"" + name + "\" is no class whose operations a scene may call";
             tables.push_back(table);
         } else {
@@ -319,12 +319,12 @@ private:
                 if (!call["component"].is_string()) return "\"component\" is not a string";
                 component = call["component"].get<std::string>();
             }
-            for (const ClassSpec* spec : found.front()->classes) {
-                if (!component.empty() && spec->name != component) continue;
-                if (!spec->methods) continue;
-                if (const engine::MethodTable* table = spec->methods()) {
+            for (const ClassSpec* desc : found.front()->classes) {
+                if (!component.empty() && desc->name != component) continue;
+                if (!desc->methods) continue;
+                if (const engine::MethodTable* table = desc->methods()) {
                     tables.push_back(table);
-                    class_names.push_back(spec->name);
+                    class_names.push_back(desc->name);
                 }
             }
             if (tables.empty() && !component.empty())
@@ -640,26 +640,26 @@ private:
                      std::vector<ObjectEntry>& out) {
         for (const auto& [key, value] : item.items())
             if (key != "repeat" && key != "object") unknown_key(where.at(key), key, {"repeat", "object"}, "a repeat");
-        const nlohmann::json& spec = item["repeat"];
-        if (!spec.is_object()) return error(where.at("repeat"), "is not {\"content\": LIST, \"items\": [...]}");
-        for (const auto& [key, value] : spec.items())
+        const nlohmann::json& desc = item["repeat"];
+        if (!desc.is_object()) return error(where.at("repeat"), "is not {\"content\": LIST, \"items\": [...]}");
+        for (const auto& [key, value] : desc.items())
             if (key != "content" && key != "items")
                 unknown_key(where.at("repeat").at(key), key, {"content", "items"}, "a repeat's \"repeat\"");
         if (!item.contains("object") || !item["object"].is_object()) return error(where, "has no \"object\" to repeat");
         std::vector<nlohmann::json> items;
         bool have_list = false;
-        if (spec.contains("content")) {
+        if (desc.contains("content")) {
             have_list = true;
-            if (!spec["content"].is_string()) return error(where.at("repeat").at("content"), "is not a content name");
-            const std::string name = spec["content"].get<std::string>();
+            if (!desc["content"].is_string()) return error(where.at("repeat").at("content"), "is not a content name");
+            const std::string name = desc["content"].get<std::string>();
             const nlohmann::json* list = content_value(name);
             if (!list || !list->is_array())
                 return error(where.at("repeat").at("content"),
                              "\"" + name + "\" is no list of the content" + suggest_content(name));
             for (const auto& e : *list) items.push_back(e.is_object() ? e : nlohmann::json::object({{"value", e}}));
         }
-        if (spec.contains("items")) {
-            const nlohmann::json& own = spec["items"];
+        if (desc.contains("items")) {
+            const nlohmann::json& own = desc["items"];
             if (!own.is_array()) return error(where.at("repeat").at("items"), "is not an array of objects");
             if (have_list && own.size() != items.size())
                 return error(where.at("repeat").at("items"), "has " + std::to_string(own.size()) +
@@ -671,7 +671,7 @@ private:
                 for (const auto& [k, v] : own[i].items()) items[i][k] = v;
             }
         }
-        if (!spec.contains("content") && !spec.contains("items"))
+        if (!desc.contains("content") && !desc.contains("items"))
             return error(where.at("repeat"), "names neither \"content\" nor \"items\"");
         for (std::size_t i = 0; i < items.size(); ++i) {
             nlohmann::json params = items[i];
@@ -829,8 +829,8 @@ private:
                 continue;
             }
             const std::string type = c["type"].get<std::string>();
-            const ClassSpec* spec = scene_classes().find(type);
-            if (!spec || !spec->add) {
+            const ClassSpec* desc = scene_classes().find(type);
+            if (!desc || !desc->add) {
                 std::string message = "\"" + type + "\" is no class a scene may put on an object";
                 if (std::string guess = engine::closest_name(type, scene_classes().names()); !guess.empty())
                     message += "; did you mean \"" + guess + "\"?";
@@ -838,12 +838,12 @@ private:
                 continue;
             }
             ComponentEntry entry;
-            entry.spec = spec;
+            entry.desc = desc;
             entry.place = at.place;
             for (const auto& [key, value] : c.items()) {
                 if (key == "type") continue;
-                if (key == "enabled" && !spec->field("enabled")) {
-                    if (!spec->behaviour)
+                if (key == "enabled" && !desc->field("enabled")) {
+                    if (!desc->behaviour)
                         error(at.at(key), type + " cannot be switched off");
                     else if (!value.is_boolean())
                         error(at.at(key), "\"enabled\" is not true or false");
@@ -851,9 +851,9 @@ private:
                         entry.enabled = value.get<bool>();
                     continue;
                 }
-                const FieldSpec* field = spec->field(key);
+                const FieldSpec* field = desc->field(key);
                 if (!field) {
-                    std::vector<std::string> known = spec->field_names();
+                    std::vector<std::string> known = desc->field_names();
                     known.push_back("enabled");
                     std::string message = "\"" + key + "\" is no field of " + type;
                     if (std::string guess = engine::closest_name(key, known); !guess.empty())
@@ -1017,8 +1017,8 @@ private:
         if (v.contains("components")) {
             entry.components = read_components(v["components"], where.at("components"));
             for (const ComponentEntry& c : entry.components) {
-                node->classes.push_back(c.spec);
-                node->makes_objects = node->makes_objects || c.spec->makes_objects;
+                node->classes.push_back(c.desc);
+                node->makes_objects = node->makes_objects || c.desc->makes_objects;
             }
             queue_checks(*node, entry.components, where.document);
         }

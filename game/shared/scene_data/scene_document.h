@@ -30,7 +30,7 @@ struct PlacedValue {
 };
 
 struct ComponentEntry {
-    const ClassSpec* spec = nullptr;
+    const ClassSpec* desc = nullptr;
     std::optional<bool> enabled;
     std::vector<PlacedValue> values;
     std::string place;

@@ -77,7 +77,7 @@ public:
     virtual void error(const std::string& what) = 0;
 };
 
-// What a field of type V takes. spec() gives its kind, the words for messages and the check;
+// What a field of type V takes. desc() gives its kind, the words for messages and the check;
 // read() sets the C++ value.
 template <typename V, typename = void>
 struct ValueOf;
@@ -102,7 +102,7 @@ inline std::string check_numbers(const nlohmann::json& v, std::size_t count, con
 }
 }  // namespace detail
 
-// The shared shape of a ValueOf's spec: kind, words, timing and check.
+// The shared shape of a ValueOf's desc: kind, words, timing and check.
 struct ValueSpec {
     ValueKind kind;
     std::string expected;

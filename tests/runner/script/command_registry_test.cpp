@@ -86,23 +86,23 @@ runner::CommandSpec repeat_spec() {
     });
 }
 
-runner::Command repeat_command(const runner::CommandSpec& spec, const std::string& text, int line) {
+runner::Command repeat_command(const runner::CommandSpec& desc, const std::string& text, int line) {
     runner::ScriptReader r(text, "t.session", line);
     r.word("command");
     runner::Command c;
     c.file = "t.session";
     c.line = line;
     c.text = text;
-    c.spec = &spec;
-    c.data = spec.parse(r);
+    c.desc = &desc;
+    c.data = desc.parse(r);
     return c;
 }
 
 TEST(CommandRegistry, ATypedEntryParsesIntoItsOwnTypeAndValidatesWithItsLine) {
-    const runner::CommandSpec spec = repeat_spec();
-    EXPECT_FALSE(spec.execute);
-    EXPECT_FALSE(spec.setup);
-    const runner::Command twice = repeat_command(spec, "repeat hello 2", 3);
+    const runner::CommandSpec desc = repeat_spec();
+    EXPECT_FALSE(desc.execute);
+    EXPECT_FALSE(desc.setup);
+    const runner::Command twice = repeat_command(desc, "repeat hello 2", 3);
     ASSERT_TRUE(twice.is<Repeat>());
     EXPECT_EQ(twice.get<Repeat>()->word, "hello");
     EXPECT_EQ(twice.get<Repeat>()->times, 2);
@@ -116,7 +116,7 @@ TEST(CommandRegistry, ATypedEntryParsesIntoItsOwnTypeAndValidatesWithItsLine) {
     } catch (const runner::ScriptError& e) {
         EXPECT_STREQ(e.what(), "t.session:3: an iPhone repeats nothing");
     }
-    script.commands.push_back(repeat_command(spec, "repeat again", 5));
+    script.commands.push_back(repeat_command(desc, "repeat again", 5));
     try {
         runner::check_script(script, {});
         ADD_FAILURE() << "no error";
@@ -127,7 +127,7 @@ TEST(CommandRegistry, ATypedEntryParsesIntoItsOwnTypeAndValidatesWithItsLine) {
     // A command whose data is not its entry's is refused rather than read as the wrong type.
     runner::Command wrong = twice;
     wrong.data = runner::EntryData::of(42);
-    EXPECT_THROW(spec.validate(wrong, {}), std::logic_error);
+    EXPECT_THROW(desc.validate(wrong, {}), std::logic_error);
 }
 
 }  // namespace

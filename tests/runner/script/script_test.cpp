@@ -131,7 +131,7 @@ TEST(ScriptParser, SetWritesHoldTypedValues) {
 
 TEST(ScriptParser, ACommandKnowsItsEntryFileLineAndText) {
     const runner::Command c = parse_one("press  StartButton");
-    ASSERT_TRUE(c.spec);
+    ASSERT_TRUE(c.desc);
     EXPECT_EQ(c.name(), "press");
     EXPECT_EQ(c.file, "t.session");
     EXPECT_EQ(c.line, 2);
