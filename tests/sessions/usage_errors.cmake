@@ -6,20 +6,7 @@ file(MAKE_DIRECTORY ${WORK}/a-folder)
 file(WRITE ${WORK}/one.session "launch\nframes 1\nset int Level 3\n")
 file(WRITE ${WORK}/fresh.session "launch\nexpect prefs Level absent\n")
 
-function(run expected)
-  execute_process(COMMAND ${PROGRAM} ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status STREQUAL expected)
-    message(FATAL_ERROR "wreckfield ${ARGN} exited with ${status}, expected ${expected}\n${out}${err}")
-  endif()
-  set(printed "${out}${err}" PARENT_SCOPE)
-endfunction()
-
-function(expect_printed text)
-  string(FIND "${printed}" "${text}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "the output does not say \"${text}\":\n${printed}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/run_program.cmake)
 
 # A folder is not a script.
 run(2 check ${WORK}/a-folder)
