@@ -6,6 +6,7 @@
 #include "engine/core/behaviour_classes.h"
 #include "engine/core/log.h"
 #include "engine/ui/text.h"
+#include "game/shared/scene_data/split.h"
 
 namespace shared::scene_data {
 
@@ -51,17 +52,7 @@ void apply_transform(engine::GameObject& go, const nlohmann::json& t) {
 // Every object `path` reaches from `base` (null: the roots), in tree order.
 void live_resolve(const std::vector<engine::GameObject*>& roots, engine::GameObject* base, const std::string& path,
                   std::vector<engine::GameObject*>& out) {
-    std::vector<std::string> parts;
-    std::string part;
-    for (char c : path) {
-        if (c == '/') {
-            parts.push_back(part);
-            part.clear();
-        } else {
-            part += c;
-        }
-    }
-    parts.push_back(part);
+    const std::vector<std::string> parts = split_at(path, '/');
     // A null entry stands for the roots.
     std::vector<engine::GameObject*> at;
     std::size_t first = 0;

@@ -9,6 +9,7 @@
 #include "engine/core/behaviour_classes.h"
 #include "engine/core/similar_names.h"
 #include "engine/io/json_fields.h"
+#include "game/shared/scene_data/split.h"
 
 namespace shared::scene_data {
 
@@ -94,20 +95,7 @@ struct DryNode {
     bool makes_objects = false;  // a set-up on it makes objects the file may extend
 };
 
-std::vector<std::string> split_path(std::string_view path) {
-    std::vector<std::string> out;
-    std::string part;
-    for (char c : path) {
-        if (c == '/') {
-            out.push_back(part);
-            part.clear();
-        } else {
-            part += c;
-        }
-    }
-    out.push_back(part);
-    return out;
-}
+std::vector<std::string> split_path(std::string_view path) { return split_at(path, '/'); }
 
 // Every node `path` reaches from `base` (a leading "/" starts at `root`), in tree order.
 void dry_resolve(DryNode& root, DryNode& base, std::string_view path, std::vector<DryNode*>& out) {
@@ -699,17 +687,7 @@ private:
 
     // The content value at `name` ("frontend.vehicles", "frontend.vehicles[*].price"), or null.
     const nlohmann::json* content_value(const std::string& name) {
-        std::vector<std::string> parts;
-        std::string part;
-        for (char c : name) {
-            if (c == '.') {
-                parts.push_back(part);
-                part.clear();
-            } else {
-                part += c;
-            }
-        }
-        parts.push_back(part);
+        const std::vector<std::string> parts = split_at(name, '.');
         // Walks the content by pointer while it is one value, and copies only what a "[*]" lists.
         const nlohmann::json* at = &m_content;
         nlohmann::json listed_values;
